@@ -1,0 +1,457 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+Engine* g_Current = nullptr;
+
+enum PhaseIndex { kUpdateIndex = 0, kFixedIndex = 1, kLateIndex = 2 };
+
+std::string Describe(const Component* c) {
+  if (!c) return "engine";
+  if (!Object::IsAlive(c->InstanceId(), c->Generation())) return "a destroyed component";
+  std::string who = c->TypeName();
+  return "'" + c->Name() + "' (" + who + ")";
+}
+}  // namespace
+
+Engine::Engine(EngineSettings settings) : m_Settings(settings), m_Scenes(std::make_unique<SceneManager>()) {
+  if (g_Current) throw std::logic_error("Only one Engine may run at a time");
+  g_Current = this;
+  Time::Mutable() = Time::State{};
+  Time::Mutable().fixedDeltaTime = settings.fixedDeltaTime;
+  Random::InitState(settings.seed);
+  Input::SetFrame(InputFrame{});
+}
+
+Engine::~Engine() {
+  m_Scenes->UnloadAll();
+  m_Routines.clear();
+  m_Scenes.reset();
+  m_Systems.clear();
+  m_Assets.Clear();
+  g_Current = nullptr;
+}
+
+Engine* Engine::Current() { return g_Current; }
+Engine& Engine::Get() {
+  if (!g_Current) throw std::logic_error("No engine is running");
+  return *g_Current;
+}
+SceneManager& Scenes() { return Engine::Get().Scenes(); }
+
+bool Engine::Guard(const Component* component, const char* phase, const std::function<void()>& fn) {
+  try {
+    fn();
+    return true;
+  } catch (...) {
+    ReportException(component, phase);
+    return false;
+  }
+}
+
+void Engine::ReportException(const Component* component, const char* phase) {
+  std::string what;
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+    what = "unknown exception";
+  }
+  Log::Error("Exception in " + Describe(component) + " during " + phase + ": " + what);
+}
+
+// ---- life cycle -------------------------------------------------------------
+
+void Engine::QueueAwake(Component& c) {
+  if (m_AwakeBatch > 0)
+    m_AwakeQueue.emplace_back(&c);
+  else
+    CallAwake(c);
+}
+
+void Engine::EndAwakeBatch() {
+  if (--m_AwakeBatch > 0) return;
+  m_AwakeBatch = 0;
+  // Awake may create objects (which queue more); keep going until none are left.
+  for (size_t i = 0; i < m_AwakeQueue.size(); ++i) {
+    Ref<Component> r = m_AwakeQueue[i];
+    if (Component* c = r.Get()) CallAwake(*c);
+  }
+  m_AwakeQueue.clear();
+}
+
+void Engine::CallAwake(Component& c) {
+  GameObject* go = c.m_GameObject;
+  if (!go || !go->IsLive() || c.m_DestroyQueued || !go->ActiveInHierarchy()) return;
+  Ref<Component> self(&c);
+  if (!c.m_Awake) {
+    c.m_Awake = true;
+    Guard(&c, "Awake", [&] { c.Awake(); });
+    if (!self) return;
+  }
+  if (c.m_Enabled && !c.m_EnableCalled && go->ActiveInHierarchy() && !c.m_DestroyQueued) {
+    c.m_EnableCalled = true;
+    Guard(&c, "OnEnable", [&] { c.OnEnable(); });
+    if (!self) return;
+    QueueStart(c);
+  }
+}
+
+void Engine::QueueStart(Component& c) {
+  if (c.m_Started || c.m_StartQueued) return;
+  c.m_StartQueued = true;
+  m_StartQueue.emplace_back(&c);
+}
+
+void Engine::RunPendingStarts() {
+  while (!m_StartQueue.empty()) {
+    auto queue = std::move(m_StartQueue);
+    m_StartQueue.clear();
+    for (auto& r : queue) {
+      Component* c = r.Get();
+      if (!c) continue;
+      c->m_StartQueued = false;
+      if (c->m_Started || !c->m_Awake || !c->IsActiveAndEnabled()) continue;
+      c->m_Started = true;
+      uint32_t phases = c->EnginePhases();
+      if (phases & kPhaseUpdate) m_PhaseLists[kUpdateIndex].emplace_back(c);
+      if (phases & kPhaseFixedUpdate) m_PhaseLists[kFixedIndex].emplace_back(c);
+      if (phases & kPhaseLateUpdate) m_PhaseLists[kLateIndex].emplace_back(c);
+      Guard(c, "Start", [&] { c->Start(); });
+    }
+  }
+}
+
+void Engine::QueueDestroy(GameObject& go) {
+  if (go.m_DestroyQueued) return;
+  std::vector<GameObject*> stack{&go};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    g->m_DestroyQueued = true;
+    for (auto* ch : g->m_Children) stack.push_back(ch);
+  }
+  m_DestroyObjects.emplace_back(&go);
+}
+
+void Engine::QueueDestroy(Component& c) {
+  if (c.m_DestroyQueued) return;
+  if (&c == &c.GetGameObject().GetTransform()) {
+    Log::Error("A Transform cannot be destroyed on its own; destroy its object instead");
+    return;
+  }
+  c.m_DestroyQueued = true;
+  m_DestroyComponents.emplace_back(&c);
+}
+
+void Engine::RunEndOfFrameDestruction() {
+  while (!m_DestroyObjects.empty() || !m_DestroyComponents.empty()) {
+    auto comps = std::move(m_DestroyComponents);
+    m_DestroyComponents.clear();
+    for (auto& r : comps) {
+      Component* c = r.Get();
+      if (!c) continue;
+      StopRoutines(*c);
+      if (c->m_EnableCalled) {
+        c->m_EnableCalled = false;
+        Guard(c, "OnDisable", [&] { c->OnDisable(); });
+      }
+      if (c->m_Awake && !c->m_Destroyed) {
+        c->m_Destroyed = true;
+        Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
+      }
+      if (Component* still = r.Get()) {
+        auto& list = still->m_GameObject->m_Components;
+        std::erase_if(list, [&](auto& p) { return p.get() == still; });
+      }
+    }
+    auto objs = std::move(m_DestroyObjects);
+    m_DestroyObjects.clear();
+    std::vector<GameObject*> live;
+    for (auto& r : objs)
+      if (GameObject* g = r.Get()) live.push_back(g);
+    DestroyNow(live);
+  }
+}
+
+void Engine::DestroyNow(std::vector<GameObject*> roots) {
+  // Collect every subtree first (parents before children), run the hooks, then free.
+  std::vector<Ref<GameObject>> all;
+  for (GameObject* root : roots) {
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+      GameObject* g = stack.back();
+      stack.pop_back();
+      g->m_DestroyQueued = true;
+      all.emplace_back(g);
+      for (auto it = g->m_Children.rbegin(); it != g->m_Children.rend(); ++it) stack.push_back(*it);
+    }
+  }
+  for (auto& r : all) {
+    GameObject* g = r.Get();
+    if (!g) continue;
+    StopRoutinesOf(*g);
+    for (size_t i = 0; i < g->m_Components.size(); ++i) {
+      Component* c = g->m_Components[i].get();
+      Ref<Component> cr(c);
+      if (c->m_EnableCalled) {
+        c->m_EnableCalled = false;
+        Guard(c, "OnDisable", [&] { c->OnDisable(); });
+      }
+      if (cr && c->m_Awake && !c->m_Destroyed) {
+        c->m_Destroyed = true;
+        Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
+      }
+      if (!r) break;
+    }
+  }
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    GameObject* g = it->Get();
+    if (!g) continue;
+    if (g->m_Scene && g->m_Scene->IsLoaded()) NotifyFreed(*g);
+    for (auto* ch : std::vector<GameObject*>(g->m_Children)) ch->m_Parent = nullptr;
+    g->m_Children.clear();
+    if (g->m_Parent) std::erase(g->m_Parent->m_Children, g);
+    g->m_Parent = nullptr;
+    if (g->m_Scene) g->m_Scene->Release(*g);  // frees it
+  }
+}
+
+void Engine::NotifyFreed(GameObject& go) {
+  for (auto& s : m_Systems) s->OnObjectFreed(go);
+}
+
+// ---- the frame ----------------------------------------------------------------
+
+void Engine::PhasePass(uint32_t phase, const char* name) {
+  int idx = phase == kPhaseUpdate ? kUpdateIndex : phase == kPhaseFixedUpdate ? kFixedIndex : kLateIndex;
+  auto& list = m_PhaseLists[idx];
+  bool dead = false;
+  const size_t n = list.size();
+  for (size_t i = 0; i < n && i < list.size(); ++i) {
+    Component* c = list[i].Get();
+    if (!c) {
+      dead = true;
+      continue;
+    }
+    if (!c->m_Enabled || c->m_DestroyQueued || !c->m_GameObject->ActiveInHierarchy()) continue;
+    try {
+      if (idx == kUpdateIndex)
+        c->Update();
+      else if (idx == kFixedIndex)
+        c->FixedUpdate();
+      else
+        c->LateUpdate();
+    } catch (...) {
+      ReportException(c, name);
+    }
+  }
+  if (dead) std::erase_if(list, [](const Ref<Component>& r) { return !r; });
+}
+
+void Engine::Step(float realDeltaSeconds) {
+  auto& t = Time::Mutable();
+  if (!(realDeltaSeconds >= 0.f)) realDeltaSeconds = 0.f;
+  float unscaled = std::min(realDeltaSeconds, m_Settings.maximumDeltaTime);
+  t.frameCount++;
+  t.realtime += realDeltaSeconds;
+  t.unscaledDeltaTime = unscaled;
+  t.deltaTime = unscaled * t.timeScale;
+  t.time += t.deltaTime;
+  m_Settings.fixedDeltaTime = t.fixedDeltaTime;
+
+  for (auto& s : m_Systems) {
+    try {
+      s->BeforeFrame();
+    } catch (...) {
+      ReportException(nullptr, "BeforeFrame");
+    }
+  }
+  RunPendingStarts();
+
+  bool fixedRan = false;
+  if (t.timeScale > 0.f) {
+    m_Accumulator += t.deltaTime;
+    int32_t steps = 0;
+    const float h = t.fixedDeltaTime;
+    // A small tolerance keeps 0.1 s of frames from yielding 4.999 steps.
+    while (m_Accumulator + h * 1e-4f >= h && steps < m_Settings.maxFixedStepsPerFrame) {
+      t.inFixedStep = true;
+      t.fixedTime += h;
+      PhasePass(kPhaseFixedUpdate, "FixedUpdate");
+      for (auto& s : m_Systems) {
+        try {
+          s->AfterFixedPass(h);
+        } catch (...) {
+          ReportException(nullptr, "physics step");
+        }
+      }
+      t.inFixedStep = false;
+      m_Accumulator -= h;
+      ++steps;
+      ++m_FixedSteps;
+      fixedRan = true;
+      RunPendingStarts();
+    }
+    if (steps == m_Settings.maxFixedStepsPerFrame && m_Accumulator > h) m_Accumulator = h;
+    if (m_Accumulator < 0.f) m_Accumulator = 0.f;
+  }
+
+  PhasePass(kPhaseUpdate, "Update");
+  ResumeRoutines(fixedRan);
+  RunPendingStarts();
+  PhasePass(kPhaseLateUpdate, "LateUpdate");
+  for (auto& s : m_Systems) {
+    try {
+      s->AfterLatePass();
+    } catch (...) {
+      ReportException(nullptr, "AfterLatePass");
+    }
+  }
+  RunEndOfFrameDestruction();
+  m_Scenes->ProcessPendingLoads();
+}
+
+// ---- routines -----------------------------------------------------------------
+
+RoutineId Engine::StartRoutine(Component& owner, std::shared_ptr<IEnumerator> routine) {
+  if (!routine) return 0;
+  if (!owner.m_GameObject || !owner.m_GameObject->ActiveInHierarchy()) {
+    Log::Warning("Coroutine couldn't be started because the game object '" +
+                 (owner.m_GameObject ? owner.Name() : std::string("?")) + "' is inactive!");
+    return 0;
+  }
+  auto r = std::make_unique<RunningRoutine>();
+  r->id = m_NextRoutineId++;
+  r->owner.Reset(&owner);
+  r->stack.push_back(std::move(routine));
+  r->startedFrame = Time::FrameCount();
+  RunningRoutine& ref = *r;
+  m_Routines.push_back(std::move(r));
+  RoutineId id = ref.id;
+  AdvanceRoutine(ref);
+  return id;
+}
+
+void Engine::StopRoutine(RoutineId id) {
+  for (auto& r : m_Routines)
+    if (r->id == id) r->wait = RunningRoutine::Wait::Done;
+}
+
+void Engine::StopRoutines(const Component& owner) {
+  for (auto& r : m_Routines)
+    if (r->owner.Get() == &owner) r->wait = RunningRoutine::Wait::Done;
+}
+
+void Engine::StopRoutinesOf(const GameObject& owner) {
+  for (auto& r : m_Routines) {
+    Component* c = r->owner.Get();
+    if (!c || c->m_GameObject == &owner) r->wait = RunningRoutine::Wait::Done;
+  }
+}
+
+bool Engine::AdvanceRoutine(RunningRoutine& r) {
+  using Wait = RunningRoutine::Wait;
+  while (r.wait != Wait::Done) {
+    if (r.stack.empty()) {
+      r.wait = Wait::Done;
+      return false;
+    }
+    std::shared_ptr<IEnumerator> top = r.stack.back();
+    bool more = false;
+    try {
+      more = top->MoveNext();
+    } catch (...) {
+      ReportException(r.owner.Get(), "coroutine");
+      r.wait = Wait::Done;
+      return false;
+    }
+    if (r.wait == Wait::Done) return false;  // stopped from inside
+    if (!more) {
+      r.stack.pop_back();
+      continue;
+    }
+    YieldValue y = top->Current();
+    if (y.IsRoutine()) {
+      r.stack.push_back(y.AsRoutine());
+      continue;
+    }
+    if (auto* w = y.As<WaitForSeconds>()) {
+      r.wait = Wait::GameTime;
+      r.until = static_cast<double>(Time::TimeSinceStart()) + w->seconds;
+    } else if (auto* wr = y.As<WaitForSecondsRealtime>()) {
+      r.wait = Wait::RealTime;
+      r.until = Time::Mutable().realtime + wr->seconds;
+    } else if (y.As<WaitForFixedUpdate>()) {
+      r.wait = Wait::FixedStep;
+      r.until = static_cast<double>(m_FixedSteps);
+    } else {
+      r.wait = Wait::Frame;
+    }
+    return true;
+  }
+  return false;
+}
+
+void Engine::ResumeRoutines(bool) {
+  using Wait = RunningRoutine::Wait;
+  const size_t n = m_Routines.size();
+  const int64_t frame = Time::FrameCount();
+  for (size_t i = 0; i < n; ++i) {
+    RunningRoutine* r = m_Routines[i].get();
+    if (r->wait == Wait::Done) continue;
+    Component* owner = r->owner.Get();
+    if (!owner || owner->m_DestroyQueued || !owner->m_GameObject->ActiveInHierarchy()) {
+      r->wait = Wait::Done;
+      continue;
+    }
+    if (r->startedFrame == frame) continue;
+    bool ready = false;
+    switch (r->wait) {
+      case Wait::Frame: ready = true; break;
+      case Wait::GameTime: ready = Time::TimeSinceStart() >= r->until; break;
+      case Wait::RealTime: ready = Time::Mutable().realtime >= r->until; break;
+      case Wait::FixedStep: ready = static_cast<double>(m_FixedSteps) > r->until; break;
+      case Wait::Done: break;
+    }
+    if (ready) AdvanceRoutine(*r);
+  }
+  std::erase_if(m_Routines, [](auto& r) { return r->wait == Wait::Done; });
+}
+
+// ---- conveniences ---------------------------------------------------------------
+
+GameObject& Instantiate(const GameObject& original, Transform* parent) {
+  Engine& e = Engine::Get();
+  Scene* scene = parent ? parent->GetGameObject().GetScene() : e.Scenes().GetActiveScene();
+  if (!scene) throw std::logic_error("Instantiate: no scene is loaded");
+  e.BeginAwakeBatch();
+  GameObject& copy = CopyHierarchy(original, *scene, parent ? &parent->GetGameObject() : nullptr);
+  e.EndAwakeBatch();
+  return copy;
+}
+
+GameObject& Instantiate(const GameObject& original, Transform* parent, glm::vec3 position, glm::quat rotation) {
+  Engine& e = Engine::Get();
+  Scene* scene = parent ? parent->GetGameObject().GetScene() : e.Scenes().GetActiveScene();
+  if (!scene) throw std::logic_error("Instantiate: no scene is loaded");
+  e.BeginAwakeBatch();
+  GameObject& copy = CopyHierarchy(original, *scene, parent ? &parent->GetGameObject() : nullptr);
+  copy.GetTransform().SetPositionAndRotation(position, rotation);
+  e.EndAwakeBatch();
+  return copy;
+}
+
+void Destroy(GameObject& obj) { Engine::Get().QueueDestroy(obj); }
+void Destroy(Component& component) { Engine::Get().QueueDestroy(component); }
+
+}  // namespace engine

@@ -1,0 +1,142 @@
+#pragma once
+// The main loop. One Engine exists while the game (or a test) runs; hosts create
+// it, feed input and call Step once per frame. Per frame:
+//   1. pending starts
+//   2. zero or more fixed steps (accumulator of scaled time; the fixed step
+//      length a setting; at most maxFixedStepsPerFrame; none at time scale 0):
+//      FixedUpdate pass, then every system's AfterFixedPass (physics steps and
+//      delivers its notifications)
+//   3. Update pass
+//   4. routines resumed
+//   5. LateUpdate pass, systems' AfterLatePass
+//   6. end-of-frame destruction
+//   7. pending scene loads
+// Exceptions from any component hook, routine or system are caught, logged with
+// the object and the phase, and the loop goes on.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/core/Component.h"
+#include "engine/core/SceneManager.h"
+
+namespace engine {
+
+struct EngineSettings {
+  float fixedDeltaTime = 0.02f;
+  int32_t maxFixedStepsPerFrame = 8;
+  float maximumDeltaTime = 1.f / 3.f;  // a longer real frame counts as this long
+  uint32_t seed = 0;
+};
+
+// An engine service driven by the loop (physics world, renderer, audio mixer).
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void BeforeFrame() {}
+  virtual void AfterFixedPass(float /*fixedDeltaTime*/) {}
+  virtual void AfterLatePass() {}
+  // An object of a loaded scene is about to be freed.
+  virtual void OnObjectFreed(GameObject&) {}
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineSettings settings = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* Current();
+  static Engine& Get();  // throws when no engine runs
+
+  SceneManager& Scenes() { return *m_Scenes; }
+  Assets& SharedAssets() { return m_Assets; }
+  const EngineSettings& Settings() const { return m_Settings; }
+
+  // One frame of realDeltaSeconds of real time.
+  void Step(float realDeltaSeconds);
+  int64_t FixedStepCount() const { return m_FixedSteps; }
+
+  template <class S>
+  S* GetSystem() const {
+    for (auto& s : m_Systems)
+      if (auto* t = dynamic_cast<S*>(s.get())) return t;
+    return nullptr;
+  }
+  template <class S, class... Args>
+  S& AddSystem(Args&&... args) {
+    auto s = std::make_unique<S>(std::forward<Args>(args)...);
+    S& ref = *s;
+    m_Systems.push_back(std::move(s));
+    return ref;
+  }
+
+  // Runs fn, catching and logging anything it throws as "<phase>" of component.
+  static bool Guard(const Component* component, const char* phase, const std::function<void()>& fn);
+  static void ReportException(const Component* component, const char* phase);
+
+  // --- used by the core's own classes ---
+  void QueueAwake(Component& c);
+  void BeginAwakeBatch() { ++m_AwakeBatch; }
+  void EndAwakeBatch();
+  void QueueStart(Component& c);
+  void QueueDestroy(GameObject& go);
+  void QueueDestroy(Component& c);
+  void RunPendingStarts();
+  void RunEndOfFrameDestruction();
+  // Destroys at once, running OnDisable/OnDestroy (scene unload, shutdown).
+  void DestroyNow(std::vector<GameObject*> objects);
+  void NotifyFreed(GameObject& go);
+  RoutineId StartRoutine(Component& owner, std::shared_ptr<IEnumerator> routine);
+  void StopRoutine(RoutineId id);
+  void StopRoutines(const Component& owner);
+  void StopRoutinesOf(const GameObject& owner);
+  size_t RunningRoutineCount() const { return m_Routines.size(); }
+
+ private:
+  struct RunningRoutine;
+  void FixedPass();
+  void PhasePass(uint32_t phase, const char* name);
+  void ResumeRoutines(bool fixedStepRan);
+  bool AdvanceRoutine(RunningRoutine& r);  // false when finished
+  void CallAwake(Component& c);
+
+  EngineSettings m_Settings;
+  std::unique_ptr<SceneManager> m_Scenes;
+  Assets m_Assets;
+  std::vector<std::unique_ptr<EngineSystem>> m_Systems;
+
+  int32_t m_AwakeBatch = 0;
+  std::vector<Ref<Component>> m_AwakeQueue;
+  std::vector<Ref<Component>> m_StartQueue;
+  std::vector<Ref<GameObject>> m_DestroyObjects;
+  std::vector<Ref<Component>> m_DestroyComponents;
+  std::vector<Ref<Component>> m_PhaseLists[3];
+
+  struct RunningRoutine {
+    RoutineId id;
+    Ref<Component> owner;
+    std::vector<std::shared_ptr<IEnumerator>> stack;
+    enum class Wait { Frame, GameTime, RealTime, FixedStep, Done } wait = Wait::Frame;
+    double until = 0.0;
+    int64_t startedFrame = 0;
+  };
+  std::vector<std::unique_ptr<RunningRoutine>> m_Routines;
+  RoutineId m_NextRoutineId = 1;
+
+  float m_Accumulator = 0.f;
+  int64_t m_FixedSteps = 0;
+};
+
+// Unity-like conveniences on the current engine.
+GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+GameObject& Instantiate(const GameObject& original, Transform* parent, glm::vec3 position, glm::quat rotation);
+void Destroy(GameObject& obj);
+void Destroy(Component& component);
+SceneManager& Scenes();
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// Touches, keys and the device orientation for the current frame. A host (window,
+// headless script, test) fills an InputFrame before each frame; game code reads
+// through the static queries. Positions are in pixels, origin bottom-left.
+#include <glm/vec2.hpp>
+#include <cstdint>
+#include <set>
+#include <vector>
+
+namespace engine {
+
+enum class KeyCode : int32_t {
+  None, A, B, D, S, W, R, P, Escape, Space, Return, Left, Right, Up, Down, F1, F2, F3
+};
+
+enum class TouchPhase : int32_t { Began, Moved, Stationary, Ended, Canceled };
+
+enum class DeviceOrientation : int32_t {
+  Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, FaceUp, FaceDown
+};
+
+struct Touch {
+  int32_t fingerId = 0;
+  glm::vec2 position{0.f};
+  glm::vec2 deltaPosition{0.f};
+  TouchPhase phase = TouchPhase::Began;
+};
+
+struct InputFrame {
+  std::vector<Touch> touches;     // touches present this frame (Ended ones included once)
+  std::set<KeyCode> keysDown;     // went down this frame
+  std::set<KeyCode> keysHeld;     // held this frame
+  std::set<KeyCode> keysUp;       // released this frame
+  DeviceOrientation orientation = DeviceOrientation::Unknown;
+  glm::vec2 screenSize{540.f, 960.f};
+};
+
+class Input {
+ public:
+  static int32_t TouchCount();
+  static Touch GetTouch(int32_t index);  // a default Touch when out of range
+  static bool GetKeyDown(KeyCode key);
+  static bool GetKey(KeyCode key);
+  static bool GetKeyUp(KeyCode key);
+  static DeviceOrientation GetDeviceOrientation();
+  static glm::vec2 ScreenSize();
+
+  // Host side: the frame's input, read until the next SetFrame.
+  static void SetFrame(InputFrame frame);
+  static const InputFrame& Frame();
+};
+
+// Turns "finger held at position p" samples into touches with phase and delta,
+// the way a touch screen reports them. Hosts and scripts feed it once per frame.
+class TouchTracker {
+ public:
+  // down: whether touch 0 is held this frame, at position.
+  void Sample(bool down, glm::vec2 position, InputFrame& out);
+
+ private:
+  bool m_WasDown = false;
+  glm::vec2 m_Last{0.f};
+};
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+namespace {
+int32_t g_NextHandle = 1;
+}
+
+Scene::Scene(std::string name, bool loaded) : m_Name(std::move(name)), m_Loaded(loaded), m_Handle(g_NextHandle++) {}
+
+Scene::~Scene() {
+  // Children first, so no object outlives the parent it points to.
+  while (!m_Objects.empty()) m_Objects.pop_back();
+}
+
+GameObject& Scene::CreateGameObject(std::string name, GameObject* parent) {
+  Engine* e = m_Loaded ? Engine::Current() : nullptr;
+  if (e) e->BeginAwakeBatch();
+  m_Objects.push_back(std::make_unique<GameObject>(std::move(name), this));
+  GameObject& go = *m_Objects.back();
+  go.AddComponent<Transform>();
+  if (parent) go.SetParentInternal(parent);
+  if (e) e->EndAwakeBatch();
+  return go;
+}
+
+std::vector<GameObject*> Scene::RootObjects() const {
+  std::vector<GameObject*> roots;
+  for (auto& o : m_Objects)
+    if (!o->Parent()) roots.push_back(o.get());
+  return roots;
+}
+
+GameObject* Scene::FindRoot(const std::string& name) const {
+  for (auto& o : m_Objects)
+    if (!o->Parent() && o->Name() == name && !o->IsDestroyQueued()) return o.get();
+  return nullptr;
+}
+
+std::unique_ptr<GameObject> Scene::Release(GameObject& obj) {
+  auto it = std::find_if(m_Objects.begin(), m_Objects.end(), [&](auto& p) { return p.get() == &obj; });
+  if (it == m_Objects.end()) return nullptr;
+  auto owned = std::move(*it);
+  m_Objects.erase(it);
+  return owned;
+}
+
+void Scene::Adopt(GameObject& obj) {
+  std::vector<GameObject*> subtree{&obj};
+  for (size_t i = 0; i < subtree.size(); ++i)
+    for (auto* c : subtree[i]->Children()) subtree.push_back(c);
+  for (auto* g : subtree) {
+    if (g->m_Scene == this) continue;
+    auto owned = g->m_Scene ? g->m_Scene->Release(*g) : nullptr;
+    g->m_Scene = this;
+    if (owned) m_Objects.push_back(std::move(owned));
+  }
+}
+
+GameObject& CopyHierarchy(const GameObject& original, Scene& scene, GameObject* parent) {
+  Engine* e = scene.IsLoaded() ? Engine::Current() : nullptr;
+  if (e) e->BeginAwakeBatch();
+  GameObject& copy = scene.CreateGameObject(original.Name(), parent);
+  copy.m_ActiveSelf = original.m_ActiveSelf;
+  copy.m_Tag = original.m_Tag;
+  copy.m_Layer = original.m_Layer;
+  const Transform& ot = original.GetTransform();
+  Transform& ct = copy.GetTransform();
+  ct.SetLocalPosition(ot.LocalPosition());
+  ct.SetLocalRotation(ot.LocalRotation());
+  ct.SetLocalScale(ot.LocalScale());
+  for (auto& c : original.Components()) {
+    if (c.get() == &original.GetTransform() || c->m_DestroyQueued) continue;
+    copy.AddComponentCopy(*c);
+  }
+  for (auto* child : original.Children())
+    if (!child->IsDestroyQueued()) CopyHierarchy(*child, scene, &copy);
+  if (e) e->EndAwakeBatch();
+  return copy;
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// Game time as the running frame sees it. The engine's main loop writes it;
+// everything else only reads it (and sets the time scale and target frame rate).
+#include <cstdint>
+
+namespace engine {
+
+class Time {
+ public:
+  // The frame's game-time step, or the fixed step length while a fixed step runs.
+  static float DeltaTime();
+  // The frame's real-time step, unaffected by the time scale.
+  static float UnscaledDeltaTime();
+  // Game seconds since the start (the fixed-step clock while a fixed step runs).
+  static float TimeSinceStart();
+  // Real seconds since the start.
+  static float RealtimeSinceStartup();
+  static float FixedDeltaTime();
+  static void SetFixedDeltaTime(float seconds);
+  static float TimeScale();
+  static void SetTimeScale(float scale);  // negative values are clamped to 0
+  static int32_t TargetFrameRate();
+  static void SetTargetFrameRate(int32_t fps);
+  static int64_t FrameCount();
+  static bool InFixedTimeStep();
+
+  // Written by the main loop.
+  struct State {
+    float deltaTime = 0.f;
+    float unscaledDeltaTime = 0.f;
+    float time = 0.f;
+    float fixedTime = 0.f;
+    double realtime = 0.0;
+    float fixedDeltaTime = 0.02f;
+    float timeScale = 1.f;
+    int32_t targetFrameRate = -1;
+    int64_t frameCount = 0;
+    bool inFixedStep = false;
+  };
+  static State& Mutable();
+};
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#include "engine/core/TouchScript.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace engine {
+
+std::optional<KeyCode> TouchScript::KeyFromName(const std::string& n) {
+  static const std::map<std::string, KeyCode> names = {
+      {"A", KeyCode::A},           {"B", KeyCode::B},         {"D", KeyCode::D},
+      {"S", KeyCode::S},           {"W", KeyCode::W},         {"R", KeyCode::R},
+      {"P", KeyCode::P},           {"Escape", KeyCode::Escape}, {"Space", KeyCode::Space},
+      {"Return", KeyCode::Return}, {"Left", KeyCode::Left},   {"Right", KeyCode::Right},
+      {"Up", KeyCode::Up},         {"Down", KeyCode::Down},   {"F1", KeyCode::F1},
+      {"F2", KeyCode::F2},         {"F3", KeyCode::F3}};
+  auto it = names.find(n);
+  if (it == names.end()) return std::nullopt;
+  return it->second;
+}
+
+TouchScript TouchScript::Parse(const std::string& text) {
+  TouchScript s;
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream ls(line);
+    int64_t frame;
+    std::string verb;
+    if (!(ls >> frame)) {
+      std::string rest;
+      if (std::istringstream(line) >> rest) throw std::runtime_error("touch script line " + std::to_string(lineNo) + ": expected a frame number");
+      continue;
+    }
+    if (!(ls >> verb) || frame < 1)
+      throw std::runtime_error("touch script line " + std::to_string(lineNo) + ": expected a frame >= 1 and a command");
+    Command c{};
+    if (verb == "down" || verb == "move") {
+      c.kind = verb == "down" ? Command::Kind::Down : Command::Kind::Move;
+      if (!(ls >> c.position.x >> c.position.y))
+        throw std::runtime_error("touch script line " + std::to_string(lineNo) + ": expected x and y");
+    } else if (verb == "up") {
+      c.kind = Command::Kind::Up;
+    } else if (verb == "key" || verb == "hold") {
+      std::string name;
+      ls >> name;
+      auto k = KeyFromName(name);
+      if (!k) throw std::runtime_error("touch script line " + std::to_string(lineNo) + ": unknown key '" + name + "'");
+      c.key = *k;
+      c.kind = verb == "key" ? Command::Kind::Key : Command::Kind::Hold;
+      if (c.kind == Command::Kind::Hold && !(ls >> c.frames))
+        throw std::runtime_error("touch script line " + std::to_string(lineNo) + ": expected a frame count");
+    } else {
+      throw std::runtime_error("touch script line " + std::to_string(lineNo) + ": unknown command '" + verb + "'");
+    }
+    s.m_Commands.emplace(frame, c);
+    s.m_LastFrame = std::max(s.m_LastFrame, frame + (c.kind == Command::Kind::Hold ? c.frames : 0));
+  }
+  return s;
+}
+
+TouchScript TouchScript::Load(const std::string& path) {
+  std::ifstream f(path);
+  if (!f) throw std::runtime_error("cannot open touch script '" + path + "'");
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return Parse(ss.str());
+}
+
+InputFrame TouchScript::FrameInput(int64_t frame, glm::vec2 screenSize) {
+  InputFrame in;
+  in.screenSize = screenSize;
+  in.orientation = screenSize.y >= screenSize.x ? DeviceOrientation::Portrait : DeviceOrientation::LandscapeLeft;
+  auto [b, e] = m_Commands.equal_range(frame);
+  for (auto it = b; it != e; ++it) {
+    const Command& c = it->second;
+    switch (c.kind) {
+      case Command::Kind::Down:
+      case Command::Kind::Move:
+        m_Down = true;
+        m_Position = c.position;
+        break;
+      case Command::Kind::Up: m_Down = false; break;
+      case Command::Kind::Key: in.keysDown.insert(c.key); break;
+      case Command::Kind::Hold:
+        in.keysDown.insert(c.key);
+        m_Held.emplace_back(c.key, frame + c.frames - 1);
+        break;
+    }
+  }
+  for (auto& [key, until] : m_Held)
+    if (frame <= until) in.keysHeld.insert(key);
+  std::erase_if(m_Held, [&](auto& h) { return h.second < frame; });
+  m_Tracker.Sample(m_Down, m_Position, in);
+  return in;
+}
+
+}  // namespace engine

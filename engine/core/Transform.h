@@ -1,0 +1,73 @@
+#pragma once
+// Position, rotation and scale of a GameObject, local to its parent. Axes follow
+// the game's world: x to the right, y up, z forward (the running direction).
+// World values are computed from the parent chain on demand.
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <string_view>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class Transform final : public Component {
+ public:
+  ENGINE_COMPONENT(Transform)
+
+  glm::vec3 LocalPosition() const { return m_LocalPosition; }
+  void SetLocalPosition(glm::vec3 p);
+  glm::quat LocalRotation() const { return m_LocalRotation; }
+  void SetLocalRotation(glm::quat r);
+  glm::vec3 LocalScale() const { return m_LocalScale; }
+  void SetLocalScale(glm::vec3 s);
+  glm::vec3 LocalEulerAngles() const;  // degrees
+  void SetLocalEulerAngles(glm::vec3 degrees);
+
+  glm::vec3 Position() const;
+  void SetPosition(glm::vec3 p);
+  glm::quat Rotation() const;
+  void SetRotation(glm::quat r);
+  glm::vec3 EulerAngles() const;  // degrees
+  void SetEulerAngles(glm::vec3 degrees);
+  glm::vec3 LossyScale() const;
+  void SetPositionAndRotation(glm::vec3 p, glm::quat r);
+
+  glm::vec3 Forward() const;
+  glm::vec3 Right() const;
+  glm::vec3 Up() const;
+  void SetForward(glm::vec3 forward);  // look rotation with the world's up axis
+
+  glm::mat4 LocalToWorldMatrix() const;
+  glm::mat4 WorldToLocalMatrix() const;
+  glm::vec3 TransformPoint(glm::vec3 p) const;
+  glm::vec3 InverseTransformPoint(glm::vec3 p) const;
+  glm::vec3 TransformDirection(glm::vec3 d) const;
+  glm::vec3 InverseTransformDirection(glm::vec3 d) const;
+
+  void Translate(glm::vec3 worldDelta);
+  void Rotate(glm::vec3 eulerDegrees);  // about local axes
+  void LookAt(glm::vec3 worldTarget);
+
+  // Hierarchy. worldPositionStays keeps the world pose; otherwise the local
+  // values stay and the world pose follows the new parent.
+  Transform* Parent() const;
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int32_t ChildCount() const;
+  Transform* GetChild(int32_t index) const;
+  // A child by name, or a path of names separated by '/'.
+  Transform* Find(std::string_view path) const;
+
+  // Grows whenever this transform or an ancestor moves; physics and rendering
+  // compare it with the value they last saw.
+  uint64_t WorldStamp() const;
+
+ private:
+  void Touch();
+  glm::vec3 m_LocalPosition{0.f};
+  glm::quat m_LocalRotation{1.f, 0.f, 0.f, 0.f};
+  glm::vec3 m_LocalScale{1.f};
+  uint64_t m_Stamp = 0;
+};
+
+}  // namespace engine

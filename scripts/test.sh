@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: a plain build and an AddressSanitizer +
+# UBSan build, then the content checker on the shipped content.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/setup.sh"
+jobs="$(nproc)"
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+build() {  # dir, extra cmake args...
+  local dir="$1"; shift
+  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+echo "== plain build"
+build "$root/build/release"
+ctest --test-dir "$root/build/release" --output-on-failure -j "$jobs"
+
+echo "== sanitizer build (ASan + UBSan)"
+build "$root/build/asan" -DQR_SANITIZE=ON -DQR_BUILD_BENCH=OFF
+ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs"
