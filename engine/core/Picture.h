@@ -1,0 +1,38 @@
+#pragma once
+// A decoded picture in memory: 8-bit RGBA rows, top row first. Renderers upload
+// it as a texture; the resource layer loads it from PNG files.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Picture {
+ public:
+  Picture() = default;
+  Picture(int32_t width, int32_t height, std::vector<uint8_t> rgba);
+
+  int32_t Width() const { return m_Width; }
+  int32_t Height() const { return m_Height; }
+  const std::vector<uint8_t>& Pixels() const { return m_Rgba; }
+  std::vector<uint8_t>& MutablePixels() { return m_Rgba; }
+  bool IsValid() const { return m_Width > 0 && m_Height > 0 && m_Rgba.size() == size_t(m_Width) * m_Height * 4; }
+  // Bumped by whoever changes the pixels, so uploaded copies know to refresh.
+  uint32_t Revision() const { return m_Revision; }
+  void Touch() { ++m_Revision; }
+
+  // Decodes a PNG (or any format stb reads) file; nullptr if it is missing or unreadable.
+  static std::shared_ptr<Picture> LoadFile(const std::string& path);
+  static std::shared_ptr<Picture> Decode(const uint8_t* bytes, size_t size);
+  // Writes a PNG; false on failure.
+  bool SavePng(const std::string& path) const;
+
+ private:
+  int32_t m_Width = 0;
+  int32_t m_Height = 0;
+  std::vector<uint8_t> m_Rgba;
+  uint32_t m_Revision = 0;
+};
+
+}  // namespace engine
