@@ -8,6 +8,22 @@
 
 namespace game {
 
+namespace {
+
+// Orientation of three float points, worked in double: the differences and products of
+// floats of similar size are exact there, so this tells collinear from not for the input
+// points themselves rather than for their rounded float arithmetic.
+double Orientation(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c)
+{
+    const double bx = static_cast<double>(b.x) - static_cast<double>(a.x);
+    const double by = static_cast<double>(b.y) - static_cast<double>(a.y);
+    const double cx = static_cast<double>(c.x) - static_cast<double>(a.x);
+    const double cy = static_cast<double>(c.y) - static_cast<double>(a.y);
+    return bx * cy - by * cx;
+}
+
+} // namespace
+
 bool DelaunayCalculator::TriangleNode::HasEdge(int32_t e0, int32_t e1) const
 {
     const bool has0 = (P0 == e0 || P1 == e0 || P2 == e0);
@@ -105,6 +121,12 @@ void DelaunayCalculator::Calculate(const std::vector<glm::vec2>& verts, Delaunay
 
     m_triangles.clear();
     m_verts = &verts;
+    // Each insertion adds 3 nodes and each flip 2; random sites average about 3 flips per
+    // point, so 10 nodes a point saves the copies (and the doubled peak) of growing.
+    const std::size_t expectedNodes = verts.size() * 10 + 1;
+    if (m_triangles.capacity() < expectedNodes) {
+        m_triangles.reserve(expectedNodes);
+    }
 
     const auto count = static_cast<int32_t>(verts.size());
     m_highest = 0;
@@ -159,12 +181,8 @@ bool DelaunayCalculator::MarkRepeatsAndCheckArea()
     // double so that it answers for the float points themselves, without rounding.
     const glm::vec2& lo = verts[static_cast<std::size_t>(m_order.front())];
     const glm::vec2& hi = verts[static_cast<std::size_t>(m_order.back())];
-    const double dx = static_cast<double>(hi.x) - static_cast<double>(lo.x);
-    const double dy = static_cast<double>(hi.y) - static_cast<double>(lo.y);
     for (const glm::vec2& p : verts) {
-        const double px = static_cast<double>(p.x) - static_cast<double>(lo.x);
-        const double py = static_cast<double>(p.y) - static_cast<double>(lo.y);
-        if (dx * py - dy * px != 0.0) {
+        if (Orientation(lo, hi, p) != 0.0) {
             return true;
         }
     }
@@ -378,9 +396,17 @@ void DelaunayCalculator::GenerateResult(DelaunayTriangulation& result) const
     result.Clear();
     result.Vertices().assign(m_verts->begin(), m_verts->end());
     std::vector<int32_t>& triangles = result.Triangles();
+    const std::vector<glm::vec2>& verts = *m_verts;
     for (std::size_t i = 1; i < m_triangles.size(); ++i) {
         const TriangleNode& t = m_triangles[i];
-        if (t.IsLeaf() && t.IsInner()) {
+        // A point inserted on a hull edge leaves a flat leaf behind (its neighbour across
+        // that edge is symbolic, so no flip removes it), and points on a line beyond float
+        // precision can leave flat or turned-over ones. A shard cannot be cut from either
+        // (its circumcentre is undefined), so only leaves that turn strictly
+        // counter-clockwise are triangles of the result.
+        if (t.IsLeaf() && t.IsInner() &&
+            Orientation(verts[static_cast<std::size_t>(t.P0)], verts[static_cast<std::size_t>(t.P1)],
+                        verts[static_cast<std::size_t>(t.P2)]) > 0.0) {
             triangles.push_back(t.P0);
             triangles.push_back(t.P1);
             triangles.push_back(t.P2);

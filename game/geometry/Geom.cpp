@@ -16,26 +16,11 @@ float Cross(const glm::vec2& u, const glm::vec2& v)
     return u.x * v.y - u.y * v.x;
 }
 
-float SideValue(const glm::vec2& p, const glm::vec2& l0, const glm::vec2& l1)
-{
-    return (p.y - l0.y) * (l1.x - l0.x) - (p.x - l0.x) * (l1.y - l0.y);
-}
-
 } // namespace
 
 bool Geom::AreCoincident(const glm::vec2& a, const glm::vec2& b)
 {
     return glm::length(a - b) < 0.000001f;
-}
-
-bool Geom::ToTheLeft(const glm::vec2& p, const glm::vec2& l0, const glm::vec2& l1)
-{
-    return SideValue(p, l0, l1) >= 0.0f;
-}
-
-bool Geom::ToTheRight(const glm::vec2& p, const glm::vec2& l0, const glm::vec2& l1)
-{
-    return SideValue(p, l0, l1) < 0.0f;
 }
 
 bool Geom::PointInTriangle(const glm::vec2& p, const glm::vec2& c0, const glm::vec2& c1,

@@ -21,10 +21,17 @@ public:
 
     // |a - b| < 0.000001.
     static bool AreCoincident(const glm::vec2& a, const glm::vec2& b);
-    // p lies left of, or on, the directed line from l0 through l1.
-    static bool ToTheLeft(const glm::vec2& p, const glm::vec2& l0, const glm::vec2& l1);
+    // p lies left of, or on, the directed line from l0 through l1. Inline: point location
+    // in the triangulation spends most of its time here.
+    static bool ToTheLeft(const glm::vec2& p, const glm::vec2& l0, const glm::vec2& l1)
+    {
+        return (p.y - l0.y) * (l1.x - l0.x) - (p.x - l0.x) * (l1.y - l0.y) >= 0.0f;
+    }
     // p lies strictly right of the directed line from l0 through l1.
-    static bool ToTheRight(const glm::vec2& p, const glm::vec2& l0, const glm::vec2& l1);
+    static bool ToTheRight(const glm::vec2& p, const glm::vec2& l0, const glm::vec2& l1)
+    {
+        return (p.y - l0.y) * (l1.x - l0.x) - (p.x - l0.x) * (l1.y - l0.y) < 0.0f;
+    }
     // Counter-clockwise triangle; a point on an edge counts as inside.
     static bool PointInTriangle(const glm::vec2& p, const glm::vec2& c0, const glm::vec2& c1,
                                 const glm::vec2& c2);
