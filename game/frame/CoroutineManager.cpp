@@ -1,0 +1,132 @@
+#include "game/frame/CoroutineManager.h"
+
+#include "engine/core/Time.h"
+#include "game/frame/UpdateManager.h"
+
+namespace game {
+namespace {
+
+class WaitRoutine final : public engine::IEnumerator {
+ public:
+  WaitRoutine(float time, bool realTime) : m_Time(time), m_RealTime(realTime) {}
+  bool MoveNext() override {
+    if (m_Elapsed > m_Time) return false;
+    m_Elapsed += m_RealTime ? engine::Time::UnscaledDeltaTime() : engine::Time::DeltaTime();
+    return true;
+  }
+  engine::YieldValue Current() const override { return {}; }
+
+ private:
+  float m_Time;
+  bool m_RealTime;
+  float m_Elapsed = 0.f;
+};
+
+class WaitFixedRoutine final : public engine::IEnumerator {
+ public:
+  explicit WaitFixedRoutine(CoroutineManager& m) : m_Manager(&m) {}
+  bool MoveNext() override {
+    CoroutineManager* m = m_Manager.Get();
+    return !(m && m->IsFixedUpdate());
+  }
+  engine::YieldValue Current() const override { return {}; }
+
+ private:
+  engine::Ref<CoroutineManager> m_Manager;
+};
+
+}  // namespace
+
+CoroutineManager::CoroutineManager(const CoroutineManager& other) : SingletonComponent(other) {}
+
+ManualCoroutine* CoroutineManager::At(int32_t i) const {
+  if (i < 0 || i >= Count()) return nullptr;
+  return m_CoroutineList[static_cast<size_t>(i)].routine.Get();
+}
+
+void CoroutineManager::AddCoroutineList(ManualCoroutine& routine) {
+  m_CoroutineList.push_back({engine::Ref<ManualCoroutine>(&routine), nullptr});
+  routine.SetIndex(Count() - 1);
+}
+
+void CoroutineManager::RemoveCoroutineList(int32_t i) {
+  if (m_CoroutineList.empty() || i < 0 || i >= Count()) return;
+  if (ManualCoroutine* r = At(i)) r->SetIsStarted(false);
+  const size_t idx = static_cast<size_t>(i);
+  // Hold an owned wrapper until the list is consistent again: freeing it may
+  // call back into this manager.
+  std::shared_ptr<ManualCoroutine> keep = std::move(m_CoroutineList[idx].owned);
+  if (idx + 1 == m_CoroutineList.size()) {
+    m_CoroutineList.pop_back();
+  } else {
+    m_CoroutineList[idx] = std::move(m_CoroutineList.back());
+    m_CoroutineList.pop_back();
+    if (ManualCoroutine* moved = At(i)) moved->SetIndex(i);
+  }
+}
+
+void CoroutineManager::CoroutineUpdate() {
+  for (int32_t i = 0; i < Count(); ++i) {
+    if (ManualCoroutine* r = At(i)) r->CoroutineUpdate();
+    // A finished entry leaves at once; the entry swapped into its slot is
+    // looked at next. A freed entry counts as finished.
+    if (!m_CoroutineList.empty() && i < Count() && (!At(i) || At(i)->IsDone())) {
+      RemoveCoroutineList(i);
+      --i;
+    }
+  }
+  m_IsFixedUpdate = false;
+}
+
+void CoroutineManager::SuspendAllCoroutine() {
+  for (auto& e : m_CoroutineList)
+    if (auto* r = e.routine.Get()) r->SuspendCoroutine();
+}
+void CoroutineManager::ResumeAllCoroutine() {
+  for (auto& e : m_CoroutineList)
+    if (auto* r = e.routine.Get()) r->ResumeCoroutine();
+}
+
+void CoroutineManager::StopAllCoroutine() {
+  std::vector<Entry> running = m_CoroutineList;
+  for (auto& e : running)
+    if (auto* r = e.routine.Get()) r->StopCoroutine();
+  m_CoroutineList.clear();
+}
+
+ManualCoroutine& CoroutineManager::StartExtraCoroutine(std::shared_ptr<engine::IEnumerator> routine) {
+  auto wrapper = std::make_shared<ManualCoroutine>(std::move(routine));
+  wrapper->StartCoroutine();
+  // StartCoroutine appended it through Instance; keep it alive while listed.
+  for (auto& e : m_CoroutineList)
+    if (e.routine.Get() == wrapper.get()) e.owned = wrapper;
+  return *wrapper;
+}
+
+std::shared_ptr<engine::IEnumerator> CoroutineManager::WaitForFixedUpdate() {
+  return std::make_shared<WaitFixedRoutine>(*this);
+}
+std::shared_ptr<engine::IEnumerator> CoroutineManager::Wait(float time) {
+  return std::make_shared<WaitRoutine>(time, false);
+}
+std::shared_ptr<engine::IEnumerator> CoroutineManager::WaitForRealTime(float time) {
+  return std::make_shared<WaitRoutine>(time, true);
+}
+
+void CoroutineManager::Start() {
+  UpdateManager* manager = UpdateManager::Instance();
+  if (!manager) return;
+  manager->CoroutineUpdate().Subscribe(Action::Bind(this, &CoroutineManager::CoroutineUpdate));
+  manager->AddFixedUpdateList(Action::Bind(this, &CoroutineManager::CoroutineFixedUpdate));
+  m_Joined = true;
+}
+
+void CoroutineManager::OnDestroy() {
+  if (!m_Joined) return;
+  if (UpdateManager* manager = UpdateManager::Instance()) {
+    manager->CoroutineUpdate().Unsubscribe(Action::Bind(this, &CoroutineManager::CoroutineUpdate));
+    manager->RemoveFixedUpdateList(Action::Bind(this, &CoroutineManager::CoroutineFixedUpdate));
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#include "game/frame/PauseManager.h"
+
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
+
+namespace game {
+
+void PauseManager::PlayerPauseUpdate() {
+  if (!engine::Input::GetKeyDown(engine::KeyCode::B) || m_IsGlobalPause) return;
+  if (m_IsPlayerPause)
+    PlayerPauseResume();
+  else
+    PlayerPause();
+}
+
+void PauseManager::PlayerPause() {
+  m_IsPlayerPause = true;
+  engine::Time::SetTimeScale(0.f);
+  m_IsPause = true;
+}
+
+void PauseManager::GloablPause() {
+  m_IsGlobalPause = true;
+  engine::Time::SetTimeScale(0.f);
+  m_IsPause = true;
+}
+
+void PauseManager::EffectPause() {
+  engine::Time::SetTimeScale(0.f);
+  m_IsEffectPause = true;
+  m_IsPause = true;
+}
+
+void PauseManager::PlayerPauseResume() {
+  m_IsPlayerPause = false;
+  TryResume();
+}
+void PauseManager::GlobalPauseResume() {
+  m_IsGlobalPause = false;
+  TryResume();
+}
+void PauseManager::EffectPauseResume() {
+  m_IsEffectPause = false;
+  TryResume();
+}
+
+void PauseManager::TryResume() {
+  if (m_IsPlayerPause || m_IsGlobalPause || m_IsEffectPause) return;
+  engine::Time::SetTimeScale(1.f);
+  m_IsPause = false;
+}
+
+void PauseManager::CollectDebugView(DebugViewAttribute& view) const {
+  view.Field("m_IsGlobalPause", m_IsGlobalPause);
+  view.Field("m_IsPlayerPause", m_IsPlayerPause);
+  view.Field("m_IsEffectPause", m_IsEffectPause);
+  view.Field("m_IsPause", m_IsPause);
+}
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#pragma once
+// Event channel for the goal and the end of the goal sequence. A shared asset: it lives
+// for the whole run and keeps its subscriptions across scene reloads, so every
+// listener subscribes when its object starts and unsubscribes when it is destroyed.
+// Senders raise a member only when it has listeners.
+#include "engine/core/Asset.h"
+#include "game/frame/MulticastCallback.h"
+
+namespace game {
+
+class StageEvents final : public engine::Asset {
+ public:
+  MulticastCallback<> OnGoal;
+  MulticastCallback<> OnGoalSequenceEnd;
+};
+
+}  // namespace game
