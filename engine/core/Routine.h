@@ -71,6 +71,8 @@ class IEnumerator {
 class Routine final : public IEnumerator {
  public:
   struct promise_type {
+    // Declared so the promise is never built from the coroutine's arguments.
+    promise_type() noexcept {}
     YieldValue current;
     std::exception_ptr error;
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/Scene.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+void ExpectNear(glm::vec3 a, glm::vec3 b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+class TransformTest : public testsupport::EngineFixture {};
+}  // namespace
+
+TEST_F(TransformTest, ParentingKeepsOrResetsWorldPose) {
+  Scene& s = EmptyScene();
+  Transform& parent = s.CreateGameObject("P").GetTransform();
+  parent.SetPosition({10, 0, 0});
+  parent.SetRotation(glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 1, 0)));
+  parent.SetLocalScale({2, 2, 2});
+  Transform& a = s.CreateGameObject("A").GetTransform();
+  a.SetPosition({0, 0, 5});
+  a.SetParent(&parent, true);
+  ExpectNear(a.Position(), {0, 0, 5});
+  ExpectNear(a.LossyScale(), {1, 1, 1});
+  Transform& b = s.CreateGameObject("B").GetTransform();
+  b.SetLocalPosition({0, 0, 1});
+  b.SetParent(&parent, false);
+  ExpectNear(b.LocalPosition(), {0, 0, 1});
+  ExpectNear(b.Position(), {12, 0, 0});  // forward of a parent turned right is +x, scaled by 2
+  ExpectNear(parent.Forward(), {1, 0, 0});
+  ExpectNear(parent.Right(), {0, 0, -1});
+}
+
+TEST_F(TransformTest, ReparentingUnderADescendantIsRefused) {
+  Scene& s = EmptyScene();
+  GameObject& a = s.CreateGameObject("A");
+  GameObject& b = s.CreateGameObject("B", &a);
+  a.GetTransform().SetParent(&b.GetTransform());
+  EXPECT_EQ(a.Parent(), nullptr);
+  EXPECT_EQ(Logs().CountContaining("own descendant"), 1);
+}
+
+TEST(MathUtilTest, LookRotationPointsForwardWithWorldUp) {
+  struct Case {
+    glm::vec3 forward;
+  } cases[] = {{{0, 0, 1}}, {{1, 0, 0}}, {{0, 0, -1}}, {{1, 1, 1}}, {{0, 1, 0}}};
+  for (auto c : cases) {
+    glm::quat q = LookRotation(c.forward);
+    ExpectNear(q * glm::vec3(0, 0, 1), glm::normalize(c.forward));
+    if (std::abs(glm::normalize(c.forward).y) < 0.99f) {
+      EXPECT_NEAR((q * glm::vec3(1, 0, 0)).y, 0.f, 1e-5f);
+    }
+  }
+  EXPECT_EQ(LookRotation(glm::vec3(0)), glm::quat(1, 0, 0, 0));
+}
+
+TEST(MathUtilTest, RotateTowardsLimitsAngleAndLength) {
+  struct Case {
+    glm::vec3 from, to;
+    float maxRad, maxLen;
+    glm::vec3 expected;
+  } cases[] = {
+      {{0, 0, 1}, {1, 0, 0}, glm::half_pi<float>() / 2, 0.f, {0.70710677f, 0, 0.70710677f}},
+      {{0, 0, 1}, {2, 0, 0}, 10.f, 0.5f, {1.5f, 0, 0}},
+      {{0, 0, 1}, {0, 0, 3}, 0.f, 5.f, {0, 0, 3}},
+      {{0, 0, 0}, {0, 0, 3}, 1.f, 1.f, {0, 0, 1}},
+  };
+  for (auto& c : cases) ExpectNear(RotateTowards(c.from, c.to, c.maxRad, c.maxLen), c.expected);
+  // Opposite vectors still turn by the allowed angle.
+  glm::vec3 r = RotateTowards({0, 0, 1}, {0, 0, -1}, glm::half_pi<float>(), 0.f);
+  EXPECT_NEAR(r.z, 0.f, 1e-5f);
+  EXPECT_NEAR(glm::length(r), 1.f, 1e-5f);
+}
+
+TEST(MathUtilTest, EulerRoundTrip) {
+  glm::vec3 angles[] = {{10, 20, 30}, {0, 270, 0}, {350, 5, 90}};
+  for (auto a : angles) ExpectNear(ToEulerDegrees(EulerDegrees(a)), a, 1e-2f);
+}
