@@ -1,0 +1,44 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+Collider::Collider(const Collider& other)
+    : Component(other), m_IsTrigger(other.m_IsTrigger), m_ShapeVersion(other.m_ShapeVersion) {}
+
+Collider::~Collider() {
+  if (m_Registered)
+    if (auto* e = Engine::Current())
+      if (auto* w = e->GetSystem<PhysicsWorld>()) w->Unregister(*this);
+}
+
+void Collider::SetIsTrigger(bool trigger) {
+  if (m_IsTrigger == trigger) return;
+  m_IsTrigger = trigger;
+  MarkShapeChanged();
+}
+
+Rigidbody* Collider::AttachedRigidbody() const { return GetComponent<Rigidbody>(); }
+
+Bounds Collider::WorldBounds() const { return LocalBounds().Transformed(GetTransform().LocalToWorldMatrix()); }
+
+void Collider::OnEnable() {
+  if (auto* e = Engine::Current())
+    if (auto* w = e->GetSystem<PhysicsWorld>()) {
+      w->Register(*this);
+      m_Registered = true;
+    }
+}
+
+void Collider::OnDisable() {
+  if (!m_Registered) return;
+  m_Registered = false;
+  if (auto* e = Engine::Current())
+    if (auto* w = e->GetSystem<PhysicsWorld>()) w->Unregister(*this);
+}
+
+}  // namespace engine

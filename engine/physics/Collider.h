@@ -1,0 +1,55 @@
+#pragma once
+// Base of the collision shapes (BoxCollider, MeshCollider). A collider joins the
+// PhysicsWorld of the running engine while it is enabled on an active object of
+// a loaded scene and leaves it when disabled, deactivated or destroyed; a
+// disabled collider neither collides nor notifies. It moves with its object:
+// with a Rigidbody on the same object it is that body's shape (the first
+// enabled collider of the object; further ones follow the object as kinematic
+// shapes), without one it is static (still following the transform if the game
+// moves it). Shape settings may change at any time; the world rebuilds the
+// shape before the next step. With no PhysicsWorld system a collider does nothing.
+#include <cstdint>
+
+#include "engine/core/Bounds.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class Rigidbody;
+
+class Collider : public Component {
+ public:
+  Collider() = default;
+  Collider(const Collider& other);
+  ~Collider() override;
+
+  // A trigger reports overlaps (OnTrigger*) and never pushes anything.
+  bool IsTrigger() const { return m_IsTrigger; }
+  void SetIsTrigger(bool trigger);
+
+  // The Rigidbody on this object, or null for a static collider.
+  Rigidbody* AttachedRigidbody() const;
+  // World-space box around the shape, from the object's current transform.
+  Bounds WorldBounds() const;
+
+  // Grows with every change of the shape settings; the world rebuilds on change.
+  uint64_t ShapeVersion() const { return m_ShapeVersion; }
+  // The shape's own box in the object's unscaled local space.
+  virtual Bounds LocalBounds() const = 0;
+  // False while the collider has nothing to collide with (a mesh collider before
+  // its mesh arrives).
+  virtual bool HasShape() const { return true; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ protected:
+  void MarkShapeChanged() { ++m_ShapeVersion; }
+
+ private:
+  bool m_IsTrigger = false;
+  uint64_t m_ShapeVersion = 1;
+  bool m_Registered = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,532 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+namespace {
+
+btVector3 ToBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
+glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
+glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+
+// Solid contacts closer than this count as touching: resting bodies hover at a
+// few millimetres with Bullet's margins, and a stricter test would make a box on
+// the floor flicker between exit and enter.
+constexpr float kTouchSlop = 0.01f;
+// Hulls carry a thin margin on the outside; shards are small, so keep it thin.
+constexpr float kHullMargin = 0.01f;
+
+enum class BodyMode : int32_t { Static, Kinematic, Dynamic };
+
+// Bullet skips every pair of static or kinematic objects. A static trigger must
+// still see a kinematic body (and a trigger carried on a moving object must see
+// a static one), so those pairs get through when one side is a trigger.
+class TriggerAwareDispatcher final : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) {
+      bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
+      bool moving = a->isKinematicObject() || b->isKinematicObject();
+      return trigger && moving && a->checkCollideWith(b) && b->checkCollideWith(a);
+    }
+    return btCollisionDispatcher::needsCollision(a, b);
+  }
+};
+
+// Collects every trigger a fast body's sphere passes on its way through a step.
+struct TriggerSweep final : btCollisionWorld::ConvexResultCallback {
+  const btCollisionObject* self = nullptr;
+  std::vector<const btCollisionObject*> hits;
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!ConvexResultCallback::needsCollision(proxy)) return false;
+    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return obj != self && !obj->hasContactResponse();
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+    if (std::find(hits.begin(), hits.end(), r.m_hitCollisionObject) == hits.end()) hits.push_back(r.m_hitCollisionObject);
+    return m_closestHitFraction;  // keep sweeping: we want all of them
+  }
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  struct Record {
+    Ref<Collider> collider;
+    Collider* raw = nullptr;
+    uint64_t seq = 0;
+    std::unique_ptr<btTriangleMesh> triangles;
+    std::unique_ptr<btCollisionShape> leaf;
+    std::unique_ptr<btCompoundShape> compound;
+    btCollisionShape* shape = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    bool inWorld = false;
+    uint64_t shapeVersion = 0;
+    glm::vec3 scale{0.f};
+    BodyMode mode = BodyMode::Static;
+    bool trigger = false;
+    int32_t layer = -1;
+    float mass = -1.f;
+    uint64_t stamp = 0;
+    glm::vec3 com{0.f};  // centre of mass in the object's (scaled) local frame
+    Ref<Rigidbody> rb;   // the body this collider is the shape of
+    glm::vec3 preVelocity{0.f};
+    btTransform prePose;
+    float radius = 0.f;  // smallest half extent: CCD sphere
+  };
+  struct PairState {
+    Ref<Collider> a, b;
+    bool trigger = false;
+    std::vector<ContactPoint> contacts;  // as seen by a
+    glm::vec3 relativeVelocity{0.f};     // as seen by a
+  };
+  using PairKey = std::pair<uint64_t, uint64_t>;
+
+  btDefaultCollisionConfiguration config;
+  TriggerAwareDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  std::vector<std::unique_ptr<Record>> records;  // registration order
+  std::unordered_map<const Collider*, Record*> byCollider;
+  uint64_t nextSeq = 1;
+  bool masksChanged = false;
+  std::map<PairKey, PairState> previous;
+
+  void RemoveFromWorld(Record& r) {
+    if (r.inWorld) world.removeRigidBody(r.body.get());
+    r.inWorld = false;
+  }
+  void FreeBody(Record& r) {
+    RemoveFromWorld(r);
+    r.body.reset();
+    r.compound.reset();
+    r.leaf.reset();
+    r.triangles.reset();
+    r.shape = nullptr;
+  }
+  void Erase(const Collider* c) {
+    auto it = byCollider.find(c);
+    if (it == byCollider.end()) return;
+    Record* r = it->second;
+    uint64_t seq = r->seq;
+    FreeBody(*r);
+    byCollider.erase(it);
+    std::erase_if(records, [&](auto& p) { return p.get() == r; });
+    std::erase_if(previous, [&](auto& kv) { return kv.first.first == seq || kv.first.second == seq; });
+  }
+};
+
+PhysicsWorld::PhysicsWorld() : m_Impl(std::make_unique<Impl>()) {
+  std::fill(std::begin(m_LayerMasks), std::end(m_LayerMasks), 0xffffffffu);
+  m_Impl->world.setGravity(ToBt(m_Gravity));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (auto& r : m_Impl->records) m_Impl->FreeBody(*r);
+}
+
+void PhysicsWorld::SetGravity(glm::vec3 g) {
+  m_Gravity = g;
+  m_Impl->world.setGravity(ToBt(g));
+  for (auto& r : m_Impl->records)
+    if (r->body) r->body->activate(true);
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int32_t a, int32_t b, bool ignore) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) throw std::invalid_argument("IgnoreLayerCollision: layer out of 0..31");
+  auto set = [&](int32_t x, int32_t y) {
+    if (ignore)
+      m_LayerMasks[x] &= ~(1u << y);
+    else
+      m_LayerMasks[x] |= 1u << y;
+  };
+  set(a, b);
+  set(b, a);
+  m_Impl->masksChanged = true;
+}
+
+void PhysicsWorld::IgnoreLayerCollision(const std::string& a, const std::string& b, bool ignore) {
+  int32_t la = Layers::NameToLayer(a), lb = Layers::NameToLayer(b);
+  if (la < 0) throw std::invalid_argument("Unknown layer \"" + a + "\"");
+  if (lb < 0) throw std::invalid_argument("Unknown layer \"" + b + "\"");
+  IgnoreLayerCollision(la, lb, ignore);
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int32_t a, int32_t b) const {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+  return (m_LayerMasks[a] & (1u << b)) == 0;
+}
+
+void PhysicsWorld::Register(Collider& c) {
+  if (m_Impl->byCollider.count(&c)) return;
+  auto r = std::make_unique<Impl::Record>();
+  r->collider.Reset(&c);
+  r->raw = &c;
+  r->seq = m_Impl->nextSeq++;
+  m_Impl->byCollider[&c] = r.get();
+  m_Impl->records.push_back(std::move(r));
+}
+
+void PhysicsWorld::Unregister(Collider& c) { m_Impl->Erase(&c); }
+
+int32_t PhysicsWorld::ColliderCount() const { return static_cast<int32_t>(m_Impl->records.size()); }
+
+void PhysicsWorld::OnObjectFreed(GameObject& go) {
+  std::vector<const Collider*> gone;
+  for (auto& r : m_Impl->records)
+    if (!r->collider || &r->raw->GetGameObject() == &go) gone.push_back(r->raw);
+  for (auto* c : gone) m_Impl->Erase(c);
+}
+
+namespace {
+
+bool IsLive(const Collider& c) {
+  const GameObject& go = c.GetGameObject();
+  return c.Enabled() && go.ActiveInHierarchy() && !go.IsDestroyQueued();
+}
+
+// The rigid body this collider is the shape of: the object's Rigidbody, if this
+// is the first enabled collider with a shape on the object.
+Rigidbody* DrivingBody(const Collider& c) {
+  Rigidbody* rb = c.AttachedRigidbody();
+  if (!rb) return nullptr;
+  for (auto& comp : c.GetGameObject().Components()) {
+    auto* other = dynamic_cast<const Collider*>(comp.get());
+    if (other && other->Enabled() && other->HasShape()) return other == &c ? rb : nullptr;
+  }
+  return nullptr;
+}
+
+btTransform PoseOf(const Transform& t, glm::vec3 com) {
+  glm::quat q = t.Rotation();
+  return btTransform(ToBt(q), ToBt(t.Position() + q * com));
+}
+
+}  // namespace
+
+void PhysicsWorld::Step(float h) {
+  Impl& I = *m_Impl;
+  ++m_StepCount;
+  if (!(h > 0.f)) return;
+
+  // 1. Sync the world with the scene.
+  for (auto& rp : I.records) {
+    Impl::Record& r = *rp;
+    Collider* c = r.collider.Get();
+    if (!c || !IsLive(*c) || !c->HasShape()) {
+      I.FreeBody(r);
+      continue;
+    }
+    Transform& t = c->GetTransform();
+    Rigidbody* rb = DrivingBody(*c);
+    BodyMode mode = !rb ? BodyMode::Static : rb->IsKinematic() ? BodyMode::Kinematic : BodyMode::Dynamic;
+    if (rb == nullptr && c->AttachedRigidbody()) mode = BodyMode::Kinematic;  // extra collider of a body
+    glm::vec3 scale = glm::abs(t.LossyScale());
+    int32_t layer = std::clamp(c->GetGameObject().Layer(), 0, 31);
+
+    bool rebuild = !r.body || r.shapeVersion != c->ShapeVersion() || r.scale != scale || r.trigger != c->IsTrigger() ||
+                   r.mode != mode;
+    // Only mesh colliders change shape between dynamic and non-dynamic.
+    if (rebuild && r.body && r.shapeVersion == c->ShapeVersion() && r.scale == scale && r.trigger == c->IsTrigger() &&
+        !dynamic_cast<MeshCollider*>(c)) {
+      rebuild = false;
+      // Mode switch on an unchanged shape: flags and mass only.
+      I.RemoveFromWorld(r);
+      r.mode = mode;
+      r.mass = -1.f;
+      int flags = r.body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+      if (mode == BodyMode::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+      if (mode == BodyMode::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
+      r.body->setCollisionFlags(flags);
+      r.body->forceActivationState(mode == BodyMode::Kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+      r.body->setDeactivationTime(0.f);
+      r.stamp = 0;
+    }
+    if (rebuild) {
+      I.FreeBody(r);
+      r.shapeVersion = c->ShapeVersion();
+      r.scale = scale;
+      r.trigger = c->IsTrigger();
+      r.mode = mode;
+      r.mass = -1.f;
+      r.com = glm::vec3(0.f);
+      if (auto* box = dynamic_cast<BoxCollider*>(c)) {
+        glm::vec3 half = glm::max(box->Size() * 0.5f * scale, glm::vec3(1e-4f));
+        auto shape = std::make_unique<btBoxShape>(ToBt(half));
+        shape->setMargin(std::clamp(0.2f * std::min({half.x, half.y, half.z}), 1e-4f, 0.04f));
+        r.radius = std::min({half.x, half.y, half.z});
+        glm::vec3 centre = box->Center() * scale;
+        if (centre != glm::vec3(0.f)) {
+          r.compound = std::make_unique<btCompoundShape>(false, 1);
+          r.compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(centre)), shape.get());
+          r.shape = r.compound.get();
+        } else {
+          r.shape = shape.get();
+        }
+        r.leaf = std::move(shape);
+      } else if (auto* mesh = dynamic_cast<MeshCollider*>(c)) {
+        const MeshData& m = mesh->SharedMesh();
+        glm::vec3 lo(1e30f), hi(-1e30f);
+        for (auto& p : m.Positions) {
+          lo = glm::min(lo, p * scale);
+          hi = glm::max(hi, p * scale);
+        }
+        r.radius = std::max(0.5f * std::min({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z}), 1e-3f);
+        if (mode == BodyMode::Dynamic || m.Indices.empty()) {
+          // Bullet takes the shape's origin as the centre of mass: centre the hull.
+          glm::vec3 centroid(0.f);
+          for (auto& p : m.Positions) centroid += p * scale;
+          centroid /= static_cast<float>(m.Positions.size());
+          auto hull = std::make_unique<btConvexHullShape>();
+          for (auto& p : m.Positions) hull->addPoint(ToBt(p * scale - centroid), false);
+          hull->recalcLocalAabb();
+          hull->setMargin(kHullMargin);
+          r.com = centroid;
+          r.shape = hull.get();
+          r.leaf = std::move(hull);
+        } else {
+          r.triangles = std::make_unique<btTriangleMesh>();
+          for (size_t i = 0; i + 2 < m.Indices.size(); i += 3)
+            r.triangles->addTriangle(ToBt(m.Positions[m.Indices[i]] * scale), ToBt(m.Positions[m.Indices[i + 1]] * scale),
+                                     ToBt(m.Positions[m.Indices[i + 2]] * scale));
+          auto tri = std::make_unique<btBvhTriangleMeshShape>(r.triangles.get(), true);
+          r.shape = tri.get();
+          r.leaf = std::move(tri);
+        }
+      } else {
+        continue;  // an unknown collider kind has no shape
+      }
+      btRigidBody::btRigidBodyConstructionInfo info(0.f, nullptr, r.shape);
+      info.m_friction = 0.6f;
+      info.m_restitution = 0.f;
+      info.m_linearDamping = 0.f;
+      info.m_angularDamping = 0.f;
+      r.body = std::make_unique<btRigidBody>(info);
+      r.body->setUserPointer(&r);
+      int flags = r.body->getCollisionFlags() | btRigidBody::CF_STATIC_OBJECT;
+      if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+      if (mode != BodyMode::Static) flags &= ~btCollisionObject::CF_STATIC_OBJECT;
+      if (mode == BodyMode::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+      r.body->setCollisionFlags(flags);
+      r.body->setFlags(r.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+      if (mode == BodyMode::Kinematic) r.body->setActivationState(DISABLE_DEACTIVATION);
+      r.stamp = 0;
+    }
+    r.rb.Reset(rb);
+
+    if (mode == BodyMode::Dynamic && r.mass != rb->Mass()) {
+      btVector3 inertia(0, 0, 0);
+      r.shape->calculateLocalInertia(rb->Mass(), inertia);
+      r.body->setMassProps(rb->Mass(), inertia);
+      r.body->updateInertiaTensor();
+      r.mass = rb->Mass();
+    } else if (mode != BodyMode::Dynamic && r.mass != 0.f) {
+      r.body->setMassProps(0.f, btVector3(0, 0, 0));
+      r.body->updateInertiaTensor();
+      r.mass = 0.f;
+    }
+
+    if (!r.inWorld || r.layer != layer || I.masksChanged) {
+      I.RemoveFromWorld(r);
+      r.layer = layer;
+      I.world.addRigidBody(r.body.get(), static_cast<int>(1u << layer), static_cast<int>(m_LayerMasks[layer]));
+      r.inWorld = true;
+    }
+
+    // Transform to body: whoever moved the object between steps wins.
+    uint64_t stamp = t.WorldStamp();
+    if (stamp != r.stamp) {
+      btTransform pose = PoseOf(t, r.com);
+      r.body->setWorldTransform(pose);
+      if (mode != BodyMode::Kinematic) r.body->setInterpolationWorldTransform(pose);
+      if (mode == BodyMode::Static) I.world.updateSingleAabb(r.body.get());
+      else r.body->activate(true);
+      r.stamp = stamp;
+    }
+    r.prePose = r.body->getWorldTransform();
+
+    if (mode == BodyMode::Dynamic) {
+      switch (rb->TakeSleepRequest()) {
+        case Rigidbody::SleepRequest::Sleep: r.body->setActivationState(ISLAND_SLEEPING); break;
+        case Rigidbody::SleepRequest::Wake: r.body->activate(true); break;
+        case Rigidbody::SleepRequest::None: break;
+      }
+      uint32_t k = rb->Constraints();
+      glm::vec3 linear(k & kFreezePositionX ? 0.f : 1.f, k & kFreezePositionY ? 0.f : 1.f, k & kFreezePositionZ ? 0.f : 1.f);
+      glm::vec3 angular(k & kFreezeRotationX ? 0.f : 1.f, k & kFreezeRotationY ? 0.f : 1.f, k & kFreezeRotationZ ? 0.f : 1.f);
+      r.body->setLinearFactor(ToBt(linear));
+      r.body->setAngularFactor(ToBt(angular));
+      r.body->setGravity(ToBt(rb->UseGravity() ? m_Gravity : glm::vec3(0.f)));
+      glm::vec3 v = (rb->Velocity() + rb->TakePendingAcceleration(h)) / (1.f + rb->Drag() * h);
+      glm::vec3 w = rb->AngularVelocity() / (1.f + rb->AngularDrag() * h);
+      v *= linear;
+      w *= angular;
+      if (r.body->getActivationState() != ISLAND_SLEEPING) {
+        r.body->setLinearVelocity(ToBt(v));
+        r.body->setAngularVelocity(ToBt(w));
+      }
+      r.preVelocity = v;
+      bool ccd = rb->GetCollisionDetectionMode() == CollisionDetectionMode::Continuous;
+      r.body->setCcdMotionThreshold(ccd ? r.radius : 0.f);
+      r.body->setCcdSweptSphereRadius(ccd ? r.radius * 0.9f : 0.f);
+    } else {
+      r.preVelocity = rb ? rb->Velocity() : glm::vec3(0.f);
+      if (rb) rb->TakePendingAcceleration(h);
+    }
+  }
+  I.masksChanged = false;
+
+  // 2. Step.
+  I.world.stepSimulation(h, 0, h);
+
+  // 3. Bodies to transforms; sweeps of fast bodies past triggers.
+  std::map<Impl::PairKey, Impl::PairState> current;
+  auto addPair = [&](Impl::Record& a, Impl::Record& b) -> Impl::PairState& {
+    Impl::Record* x = &a;
+    Impl::Record* y = &b;
+    if (x->seq > y->seq) std::swap(x, y);
+    auto [it, fresh] = current.try_emplace({x->seq, y->seq});
+    if (fresh) {
+      it->second.a = x->collider;
+      it->second.b = y->collider;
+      it->second.trigger = x->trigger || y->trigger;
+      it->second.relativeVelocity = y->preVelocity - x->preVelocity;
+    }
+    return it->second;
+  };
+  for (auto& rp : I.records) {
+    Impl::Record& r = *rp;
+    if (!r.inWorld || r.mode != BodyMode::Dynamic || !r.rb) continue;
+    Collider* c = r.collider.Get();
+    Rigidbody* rb = r.rb.Get();
+    const btTransform& pose = r.body->getWorldTransform();
+    glm::quat q = ToGlm(pose.getRotation());
+    Transform& t = c->GetTransform();
+    t.SetPositionAndRotation(ToGlm(pose.getOrigin()) - q * r.com, q);
+    r.stamp = t.WorldStamp();
+    rb->SetSimulatedState(ToGlm(r.body->getLinearVelocity()), ToGlm(r.body->getAngularVelocity()),
+                          r.body->getActivationState() == ISLAND_SLEEPING);
+    if (rb->GetCollisionDetectionMode() == CollisionDetectionMode::Continuous &&
+        (pose.getOrigin() - r.prePose.getOrigin()).length2() > 1e-12f) {
+      btSphereShape sphere(r.radius);
+      TriggerSweep sweep;
+      sweep.self = r.body.get();
+      sweep.m_collisionFilterGroup = static_cast<int>(1u << r.layer);
+      sweep.m_collisionFilterMask = static_cast<int>(m_LayerMasks[r.layer]);
+      btTransform from(btQuaternion::getIdentity(), r.prePose.getOrigin());
+      btTransform to(btQuaternion::getIdentity(), pose.getOrigin());
+      I.world.convexSweepTest(&sphere, from, to, sweep);
+      for (auto* hit : sweep.hits) {
+        auto* other = static_cast<Impl::Record*>(hit->getUserPointer());
+        if (other && other->collider) addPair(r, *other);
+      }
+    }
+  }
+
+  // 4. Contacts of this step.
+  for (int i = 0; i < I.dispatcher.getNumManifolds(); ++i) {
+    btPersistentManifold* m = I.dispatcher.getManifoldByIndexInternal(i);
+    auto* r0 = static_cast<Impl::Record*>(m->getBody0()->getUserPointer());
+    auto* r1 = static_cast<Impl::Record*>(m->getBody1()->getUserPointer());
+    if (!r0 || !r1 || !r0->collider || !r1->collider) continue;
+    bool trigger = r0->trigger || r1->trigger;
+    float threshold = trigger ? 0.f : kTouchSlop;
+    Impl::PairState* pair = nullptr;
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      const btManifoldPoint& p = m->getContactPoint(j);
+      if (p.getDistance() > threshold) continue;
+      if (!pair) pair = &addPair(*r0, *r1);
+      // normalWorldOnB points from body1 towards body0.
+      bool zeroIsA = r0->seq < r1->seq;
+      ContactPoint cp;
+      cp.Point = ToGlm((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+      cp.Normal = ToGlm(p.m_normalWorldOnB) * (zeroIsA ? 1.f : -1.f);
+      cp.Separation = p.getDistance();
+      pair->contacts.push_back(cp);
+    }
+  }
+
+  // 5. Notifications.
+  enum class Kind { Enter, Stay, Exit };
+  struct Event {
+    Kind kind;
+    const Impl::PairState* pair;
+  };
+  std::vector<Event> events;
+  for (auto& [key, p] : current) events.push_back({I.previous.count(key) ? Kind::Stay : Kind::Enter, &p});
+  std::vector<Impl::PairState> exits;
+  for (auto& [key, p] : I.previous)
+    if (!current.count(key)) exits.push_back(p);
+  for (auto& p : exits) events.push_back({Kind::Exit, &p});
+  I.previous = current;  // pairs of colliders that leave during delivery are dropped from here
+
+  auto deliver = [](Kind kind, const Impl::PairState& p, bool toA) {
+    Collider* self = (toA ? p.a : p.b).Get();
+    Collider* other = (toA ? p.b : p.a).Get();
+    if (!self || !other || !IsLive(*self) || !IsLive(*other)) return;
+    Collision col;
+    if (!p.trigger) {
+      col.OtherObject = &other->GetGameObject();
+      col.OtherTransform = &other->GetTransform();
+      col.OtherCollider = other;
+      col.OtherRigidbody = other->AttachedRigidbody();
+      col.RelativeVelocity = toA ? p.relativeVelocity : -p.relativeVelocity;
+      if (kind != Kind::Exit)
+        for (ContactPoint cp : p.contacts) {
+          if (!toA) cp.Normal = -cp.Normal;
+          cp.ThisCollider = self;
+          cp.OtherCollider = other;
+          col.Contacts.push_back(cp);
+        }
+    }
+    std::vector<Ref<Component>> receivers;
+    for (auto& comp : self->GetGameObject().Components()) receivers.emplace_back(comp.get());
+    for (auto& ref : receivers) {
+      Component* comp = ref.Get();
+      Collider* o = (toA ? p.b : p.a).Get();
+      Collider* s = (toA ? p.a : p.b).Get();
+      if (!comp || !s || !o || !IsLive(*s) || !IsLive(*o)) return;
+      if (!comp->Enabled() || !comp->IsAwake()) continue;
+      static const char* kNames[2][3] = {{"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"},
+                                         {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"}};
+      const char* name = kNames[p.trigger ? 1 : 0][static_cast<int>(kind)];
+      Engine::Guard(comp, name, [&] {
+        if (p.trigger) {
+          if (kind == Kind::Enter) comp->OnTriggerEnter(*o);
+          else if (kind == Kind::Stay) comp->OnTriggerStay(*o);
+          else comp->OnTriggerExit(*o);
+        } else {
+          if (kind == Kind::Enter) comp->OnCollisionEnter(col);
+          else if (kind == Kind::Stay) comp->OnCollisionStay(col);
+          else comp->OnCollisionExit(col);
+        }
+      });
+    }
+  };
+  for (auto& e : events) {
+    deliver(e.kind, *e.pair, true);
+    deliver(e.kind, *e.pair, false);
+  }
+}
+
+}  // namespace engine

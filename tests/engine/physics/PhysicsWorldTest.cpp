@@ -1,0 +1,330 @@
+// Real Bullet underneath: bodies fall, rest, pass triggers and collide; the
+// event log is a recording component on each object.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+namespace {
+
+constexpr float H = 0.02f;
+
+// Writes every notification it receives as "<kind>:<other object's name>".
+class EventLog final : public Component {
+ public:
+  ENGINE_COMPONENT(EventLog)
+  std::vector<std::string>* Lines = nullptr;
+  std::vector<Collision>* Collisions = nullptr;
+  bool DestroySelfOnEnter = false;
+  bool DisableOtherOnEnter = false;
+  bool CopySelfOnEnter = false;
+
+  void Note(const std::string& what, const GameObject& other) {
+    if (Lines) Lines->push_back(Name() + " " + what + ":" + other.Name());
+  }
+  void OnCollisionEnter(const Collision& c) override {
+    Note("enter", *c.OtherObject);
+    if (Collisions) Collisions->push_back(c);
+    if (DestroySelfOnEnter) Destroy(GetGameObject());
+    if (DisableOtherOnEnter) c.OtherCollider->SetEnabled(false);
+    if (CopySelfOnEnter) {
+      CopySelfOnEnter = false;
+      Instantiate(GetGameObject());
+    }
+  }
+  void OnCollisionStay(const Collision& c) override { Note("stay", *c.OtherObject); }
+  void OnCollisionExit(const Collision& c) override { Note("exit", *c.OtherObject); }
+  void OnTriggerEnter(Collider& o) override {
+    Note("tenter", o.GetGameObject());
+    if (DestroySelfOnEnter) Destroy(GetGameObject());
+  }
+  void OnTriggerStay(Collider& o) override { Note("tstay", o.GetGameObject()); }
+  void OnTriggerExit(Collider& o) override { Note("texit", o.GetGameObject()); }
+};
+
+class PhysicsTest : public ::testing::Test {
+ protected:
+  PhysicsTest() {
+    engine.Scenes().Register("Test", [](Scene&) {});
+    engine.Scenes().LoadSceneNow("Test");
+    world = &engine.AddSystem<PhysicsWorld>();
+  }
+  Scene& S() { return *engine.Scenes().GetActiveScene(); }
+  GameObject& Box(const std::string& name, glm::vec3 pos, glm::vec3 size, bool dynamic, bool trigger = false) {
+    GameObject& go = S().CreateGameObject(name);
+    go.GetTransform().SetPosition(pos);
+    if (dynamic) go.AddComponent<Rigidbody>();
+    auto& box = go.AddComponent<BoxCollider>();
+    box.SetSize(size);
+    box.SetIsTrigger(trigger);
+    auto& log = go.AddComponent<EventLog>();
+    log.Lines = &lines;
+    return go;
+  }
+  // Whole fixed steps, one frame each.
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) engine.Step(H);
+  }
+  int Count(const std::string& line) const { return static_cast<int>(std::count(lines.begin(), lines.end(), line)); }
+
+  Engine engine{EngineSettings{H, 8, 1.f / 3.f, 1}};
+  PhysicsWorld* world = nullptr;
+  std::vector<std::string> lines;
+};
+
+TEST_F(PhysicsTest, BodyFallsOntoFloorAndRests) {
+  Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, false);
+  GameObject& box = Box("Box", {0, 3, 0}, {1, 1, 1}, true);
+  auto* rb = box.GetComponent<Rigidbody>();
+  Steps(10);
+  EXPECT_LT(box.GetTransform().Position().y, 3.f);
+  EXPECT_LT(rb->Velocity().y, -1.f);
+  Steps(200);
+  EXPECT_NEAR(box.GetTransform().Position().y, 0.5f, 0.03f);
+  EXPECT_NEAR(glm::length(rb->Velocity()), 0.f, 0.05f);
+  EXPECT_EQ(Count("Box enter:Floor"), 1);
+  EXPECT_EQ(Count("Floor enter:Box"), 1);
+  EXPECT_EQ(Count("Box exit:Floor"), 0);
+  EXPECT_GT(Count("Box stay:Floor"), 100);
+}
+
+TEST_F(PhysicsTest, TriggerReportsEnterOnceStayEachStepExitOnce) {
+  world->SetGravity({0, 0, 0});
+  Box("Gate", {0, 0, 5}, {4, 4, 0.5f}, false, true);
+  GameObject& runner = Box("Runner", {0, 0, 0}, {1, 1, 1}, true);
+  runner.GetComponent<Rigidbody>()->SetVelocity({0, 0, 5});
+  Steps(100);  // 10 units: through the gate and well past it
+  EXPECT_EQ(Count("Gate tenter:Runner"), 1);
+  EXPECT_EQ(Count("Runner tenter:Gate"), 1);
+  EXPECT_EQ(Count("Runner texit:Gate"), 1);
+  // Overlap while |z - 5| < 0.75 (half depths 0.25 + 0.5): 1.5 units at 0.1 per step.
+  int stays = Count("Runner tstay:Gate");
+  EXPECT_GE(stays, 12);
+  EXPECT_LE(stays, 16);
+  // Enter, then only stays, then exit: in order.
+  std::vector<std::string> mine;
+  for (auto& l : lines)
+    if (l.rfind("Runner", 0) == 0) mine.push_back(l);
+  ASSERT_GE(mine.size(), 3u);
+  EXPECT_EQ(mine.front(), "Runner tenter:Gate");
+  EXPECT_EQ(mine.back(), "Runner texit:Gate");
+  EXPECT_EQ(runner.GetComponent<Rigidbody>()->Velocity().z, 5.f);  // a trigger never pushes
+}
+
+TEST_F(PhysicsTest, ContinuousDetectionCatchesThinTriggerAtHighSpeed) {
+  world->SetGravity({0, 0, 0});
+  Box("Decision", {0, 0, 5}, {4, 4, 0.05f}, false, true);
+  GameObject& runner = Box("Runner", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
+  auto* rb = runner.GetComponent<Rigidbody>();
+  rb->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+  rb->SetVelocity({0, 0, 130});  // 2.6 units a step: would jump the trigger
+  Steps(6);
+  EXPECT_EQ(Count("Runner tenter:Decision"), 1);
+  EXPECT_EQ(Count("Runner texit:Decision"), 1);
+}
+
+TEST_F(PhysicsTest, CollisionBeginCarriesContactsAndRelativeVelocity) {
+  world->SetGravity({0, 0, 0});
+  std::vector<Collision> got;
+  GameObject& wall = Box("Wall", {0, 0, 2}, {4, 4, 0.4f}, false);
+  GameObject& mover = Box("Mover", {0, 0, 0}, {1, 1, 1}, true);
+  mover.GetComponent<EventLog>()->Collisions = &got;
+  wall.GetComponent<Rigidbody>();
+  mover.GetComponent<Rigidbody>()->SetVelocity({0, 0, 6});
+  Steps(40);
+  ASSERT_EQ(got.size(), 1u);
+  const Collision& c = got[0];
+  EXPECT_EQ(c.OtherObject, &wall);
+  EXPECT_EQ(c.OtherTransform, &wall.GetTransform());
+  EXPECT_EQ(c.OtherRigidbody, nullptr);
+  ASSERT_FALSE(c.Contacts.empty());
+  for (auto& p : c.Contacts) {
+    EXPECT_NEAR(p.Point.z, 1.8f, 0.1f);  // the wall's front face
+    EXPECT_NEAR(p.Normal.z, -1.f, 1e-3f);  // from the wall towards the mover
+    EXPECT_EQ(p.OtherCollider, wall.GetComponent<BoxCollider>());
+  }
+  EXPECT_NEAR(c.RelativeVelocity.z, -6.f, 1e-3f);  // the wall's velocity minus the mover's
+  EXPECT_EQ(Count("Wall enter:Mover"), 1);
+}
+
+TEST_F(PhysicsTest, RelativeVelocityOfTwoMovingBodies) {
+  world->SetGravity({0, 0, 0});
+  std::vector<Collision> got;
+  GameObject& a = Box("A", {0, 0, 0}, {1, 1, 1}, true);
+  GameObject& b = Box("B", {0, 0, 3}, {1, 1, 1}, true);
+  b.GetComponent<EventLog>()->Collisions = &got;
+  a.GetComponent<Rigidbody>()->SetVelocity({0, 0, 4});
+  b.GetComponent<Rigidbody>()->SetVelocity({1, 0, -2});
+  Steps(40);
+  ASSERT_FALSE(got.empty());
+  EXPECT_NEAR(got[0].RelativeVelocity.x, -1.f, 1e-3f);
+  EXPECT_NEAR(got[0].RelativeVelocity.z, 6.f, 1e-3f);
+  EXPECT_EQ(got[0].OtherRigidbody, a.GetComponent<Rigidbody>());
+}
+
+TEST_F(PhysicsTest, KinematicBodySwitchedToDynamicStartsFalling) {
+  GameObject& part = Box("Part", {0, 5, 0}, {1, 1, 1}, true);
+  auto* rb = part.GetComponent<Rigidbody>();
+  rb->SetIsKinematic(true);
+  rb->Sleep();
+  Steps(20);
+  EXPECT_EQ(part.GetTransform().Position().y, 5.f);
+  part.GetTransform().SetPosition({1, 6, 0});  // a kinematic body follows its transform
+  Steps(1);
+  EXPECT_EQ(part.GetTransform().Position(), glm::vec3(1, 6, 0));
+  rb->SetIsKinematic(false);
+  Steps(10);
+  EXPECT_LT(part.GetTransform().Position().y, 5.9f);
+  EXPECT_LT(rb->Velocity().y, -1.f);
+}
+
+TEST_F(PhysicsTest, AccelerationClosesFractionOfGapPerStep) {
+  world->SetGravity({0, 0, 0});
+  GameObject& runner = Box("Runner", {0, 0, 0}, {1, 1, 1}, true);
+  auto* rb = runner.GetComponent<Rigidbody>();
+  rb->SetMass(70.f);  // the acceleration must not care
+  const glm::vec3 target(3, 0, 10);
+  const float a = 5.f;
+  glm::vec3 v = rb->Velocity();
+  for (int i = 0; i < 5; ++i) {
+    rb->AddForce(a * (target - rb->Velocity()), ForceMode::Acceleration);
+    EXPECT_EQ(rb->Velocity(), v);  // acts in the coming step, not at once
+    Steps(1);
+    glm::vec3 expected = v + a * H * (target - v);
+    EXPECT_NEAR(rb->Velocity().x, expected.x, 1e-4f);
+    EXPECT_NEAR(rb->Velocity().z, expected.z, 1e-4f);
+    v = rb->Velocity();
+  }
+}
+
+TEST_F(PhysicsTest, ForceModes) {
+  world->SetGravity({0, 0, 0});
+  auto* rb = Box("B", {0, 0, 0}, {1, 1, 1}, true).GetComponent<Rigidbody>();
+  rb->SetMass(2.f);
+  rb->AddForce({0, 0, 4}, ForceMode::Impulse);
+  EXPECT_EQ(rb->Velocity(), glm::vec3(0, 0, 2));
+  rb->SetVelocity({0, 0, 0});
+  rb->AddForce({0, 0, -30}, ForceMode::VelocityChange);
+  EXPECT_EQ(rb->Velocity(), glm::vec3(0, 0, -30));
+  rb->SetVelocity({0, 0, 0});
+  rb->AddForce({0, 0, 100}, ForceMode::Force);  // 50 units/s² over one step
+  Steps(1);
+  EXPECT_NEAR(rb->Velocity().z, 1.f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, DisabledOrInactiveCollidersAreSilent) {
+  for (int variant = 0; variant < 2; ++variant) {
+    lines.clear();
+    world->SetGravity({0, 0, 0});
+    GameObject& gate = Box("Gate" + std::to_string(variant), {0, 0, 3}, {4, 4, 1}, false, true);
+    GameObject& wall = Box("Wall" + std::to_string(variant), {0, 0, 6}, {4, 4, 1}, false);
+    if (variant == 0) {
+      gate.GetComponent<BoxCollider>()->SetEnabled(false);
+      wall.GetComponent<BoxCollider>()->SetEnabled(false);
+    } else {
+      gate.SetActive(false);
+      wall.SetActive(false);
+    }
+    GameObject& runner = Box("Runner", {0, 0, 0}, {1, 1, 1}, true);
+    runner.GetComponent<Rigidbody>()->SetVelocity({0, 0, 10});
+    Steps(100);
+    EXPECT_TRUE(lines.empty()) << "variant " << variant << ": " << lines.front();
+    EXPECT_GT(runner.GetTransform().Position().z, 9.f) << "passed through the disabled wall";
+    Destroy(runner);
+    Destroy(gate);
+    Destroy(wall);
+    Steps(1);
+  }
+}
+
+TEST_F(PhysicsTest, ColliderChangesTakeEffectNextStep) {
+  world->SetGravity({0, 0, 0});
+  GameObject& gate = Box("Gate", {0, 0, 30}, {1, 1, 1}, false, true);
+  GameObject& runner = Box("Runner", {0, 0, 0}, {1, 1, 1}, true);
+  Steps(2);
+  EXPECT_TRUE(lines.empty());
+  gate.GetTransform().SetPosition({0, 0, 0.5f});  // moved onto the runner
+  Steps(1);
+  EXPECT_EQ(Count("Runner tenter:Gate"), 1);
+  gate.GetComponent<BoxCollider>()->SetSize({0.01f, 0.01f, 0.01f});
+  gate.GetComponent<BoxCollider>()->SetCenter({0, 0, 20});
+  Steps(1);
+  EXPECT_EQ(Count("Runner texit:Gate"), 1);
+  (void)runner;
+}
+
+TEST_F(PhysicsTest, LayerMatrixFiltersPairs) {
+  ASSERT_TRUE(Layers::Define(8, "WallPart"));
+  world->IgnoreLayerCollision("WallPart", "WallPart");
+  EXPECT_TRUE(world->GetIgnoreLayerCollision(8, 8));
+  EXPECT_THROW(world->IgnoreLayerCollision("WallPart", "NoSuchLayer"), std::invalid_argument);
+  Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, false);
+  GameObject& lower = Box("Lower", {0, 0.5f, 0}, {1, 1, 1}, true);
+  GameObject& upper = Box("Upper", {0, 2.f, 0}, {1, 1, 1}, true);
+  lower.SetLayer(8);
+  upper.SetLayer(8);
+  Steps(100);
+  EXPECT_EQ(Count("Upper enter:Lower"), 0);
+  EXPECT_NEAR(upper.GetTransform().Position().y, 0.5f, 0.05f);  // fell through onto the floor
+}
+
+TEST_F(PhysicsTest, HandlerMayDestroyItsOwnObjectOrDisableOrCopy) {
+  Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, false);
+  GameObject& a = Box("Doomed", {-2, 1, 0}, {1, 1, 1}, true);
+  a.GetComponent<EventLog>()->DestroySelfOnEnter = true;
+  a.AddComponent<EventLog>().Lines = &lines;  // a second receiver after the destroying one
+  GameObject& b = Box("Disabler", {0, 1, 0}, {1, 1, 1}, true);
+  b.GetComponent<EventLog>()->DisableOtherOnEnter = true;
+  GameObject& c = Box("Copier", {2, 1, 0}, {1, 1, 1}, true);
+  c.GetComponent<EventLog>()->CopySelfOnEnter = true;
+  Steps(120);
+  EXPECT_EQ(Count("Doomed enter:Floor"), 1);  // the second receiver saw nothing
+  EXPECT_EQ(Scenes().GetActiveScene()->FindRoot("Doomed"), nullptr);
+  // The floor was disabled by the disabler: everything falls from then on.
+  EXPECT_LT(b.GetTransform().Position().y, -5.f);
+  EXPECT_EQ(world->ColliderCount(), 3);  // disabler, copier and the copy
+}
+
+TEST_F(PhysicsTest, MeshColliderHullFallsOntoTriangleMeshFloor) {
+  GameObject& floor = S().CreateGameObject("Floor");
+  MeshData quad;
+  quad.Positions = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
+  quad.Indices = {0, 2, 1, 0, 3, 2};
+  floor.AddComponent<MeshCollider>().SetSharedMesh(quad);
+  // A shard: a prism whose vertices sit away from the object's origin.
+  GameObject& shard = S().CreateGameObject("Shard");
+  shard.GetTransform().SetPosition({0, 2, 0});
+  shard.AddComponent<Rigidbody>();
+  MeshData prism;
+  for (float z : {0.f, 0.2f}) {
+    prism.Positions.push_back({1.f, 0.f, z});
+    prism.Positions.push_back({1.6f, 0.f, z});
+    prism.Positions.push_back({1.3f, 0.5f, z});
+  }
+  prism.Indices = {0, 1, 2, 3, 5, 4};
+  auto& mc = shard.AddComponent<MeshCollider>();
+  mc.SetSharedMesh(prism);
+  MeshData bad = prism;
+  bad.Indices.push_back(99);
+  EXPECT_THROW(mc.SetSharedMesh(bad), std::invalid_argument);
+  Steps(150);
+  // The lowest vertex rests on the floor, without tipping or drifting.
+  Bounds b = mc.WorldBounds();
+  EXPECT_NEAR(b.Min().y, 0.f, 0.03f);
+  EXPECT_NEAR(b.Center.x, 1.3f, 0.05f);
+}
+
+}  // namespace
+}  // namespace engine
