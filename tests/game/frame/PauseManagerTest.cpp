@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "FrameFixture.h"
+#include "engine/core/Time.h"
+#include "game/frame/DebugViewAttribute.h"
+
+using namespace game;
+using engine::KeyCode;
+using engine::Time;
+
+namespace {
+class PauseManagerTest : public testsupport::FrameFixture {
+ protected:
+  PauseManager& Pause() { return *PauseManager::Instance(); }
+  void PressB() {
+    PressKey(KeyCode::B);
+    Frames(1);
+    ClearInput();
+  }
+};
+}  // namespace
+
+TEST_F(PauseManagerTest, KeyBTogglesThePlayerPause) {
+  PressB();
+  EXPECT_EQ(Time::TimeScale(), 0.f);
+  EXPECT_TRUE(Pause().IsPlayerPause());
+  Frames(2);  // held state does not toggle again
+  EXPECT_TRUE(Pause().IsPause());
+  PressB();
+  EXPECT_EQ(Time::TimeScale(), 1.f);
+  EXPECT_FALSE(Pause().IsPause());
+}
+
+TEST_F(PauseManagerTest, GlobalPauseBlocksTheKey) {
+  Pause().GloablPause();
+  PressB();
+  EXPECT_FALSE(Pause().IsPlayerPause());
+  Pause().GlobalPauseResume();
+  EXPECT_EQ(Time::TimeScale(), 1.f);
+  PressB();
+  EXPECT_TRUE(Pause().IsPlayerPause());
+}
+
+TEST_F(PauseManagerTest, ResumesOnlyWhenNoReasonHolds) {
+  Time::SetTimeScale(0.5f);
+  Pause().PlayerPause();
+  Pause().EffectPause();
+  Pause().PlayerPauseResume();
+  EXPECT_TRUE(Pause().IsPause());
+  EXPECT_EQ(Time::TimeScale(), 0.f);
+  Pause().EffectPauseResume();
+  EXPECT_FALSE(Pause().IsPause());
+  EXPECT_EQ(Time::TimeScale(), 1.f);  // exactly 1, not the earlier 0.5
+}
+
+TEST_F(PauseManagerTest, FlagsShowInTheDebugView) {
+  Pause().PlayerPause();
+  bool found = false;
+  for (auto& e : DebugViewAttribute::Collect(Eng().Scenes()))
+    if (e.Field == "m_IsPlayerPause") {
+      found = true;
+      EXPECT_EQ(e.Value, "true");
+      EXPECT_EQ(e.Object, "Managers");
+    }
+  EXPECT_TRUE(found);
+}

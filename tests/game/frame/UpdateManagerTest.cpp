@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FrameFixture.h"
+#include "engine/core/Time.h"
+#include "game/frame/UpdatableBehaviour.h"
+
+using namespace game;
+
+namespace {
+std::vector<std::string> g_Calls;
+
+class Probe : public UpdatableBehaviour {
+ public:
+  ENGINE_COMPONENT(Probe)
+  bool throwInUpdate = false;
+  bool sawFixedInUpdate = false;
+  void OnBehaviourStart() override { g_Calls.push_back(Name() + ".start"); }
+  void OnBehaviourDestory() override { g_Calls.push_back(Name() + ".destroy"); }
+  void BehaviourUpdate() override {
+    g_Calls.push_back(Name() + ".update");
+    sawFixedInUpdate = UpdateManager::Instance()->IsFixedUpdate();
+    if (throwInUpdate) throw std::runtime_error("update failed");
+  }
+  void BehaviourFixedUpdate() override { g_Calls.push_back(Name() + ".fixed"); }
+  void BehaviourLateUpdate() override { g_Calls.push_back(Name() + ".late"); }
+};
+
+class UpdateManagerTest : public testsupport::FrameFixture {
+ protected:
+  Probe& Add(const std::string& name, bool u, bool f, bool l) {
+    auto& p = Game().CreateGameObject(name).AddComponent<Probe>();
+    p.SetAddUpdateList(u);
+    p.SetAddFixedUpdateList(f);
+    p.SetAddLateUpdateList(l);
+    return p;
+  }
+  void SetUp() override {
+    FrameFixture::SetUp();
+    g_Calls.clear();
+  }
+  UpdateManager& Manager() { return *UpdateManager::Instance(); }
+};
+}  // namespace
+
+TEST_F(UpdateManagerTest, PassesCallInStartOrderPerFlags) {
+  Add("A", true, true, true);
+  Add("B", true, false, true);
+  Frames(1, 0.02f);  // exactly one fixed step (the fixture left 1/75 s in the accumulator)
+  EXPECT_EQ(g_Calls, (std::vector<std::string>{"A.start", "B.start", "A.fixed", "A.update", "B.update", "A.late",
+                                               "B.late"}));
+  Add("C", true, false, false);
+  g_Calls.clear();
+  Frames(1, 0.005f);  // no fixed step this frame
+  EXPECT_EQ(g_Calls, (std::vector<std::string>{"C.start", "A.update", "B.update", "C.update", "A.late", "B.late"}));
+}
+
+TEST_F(UpdateManagerTest, NoListsYetStartAndDestroyRun) {
+  Probe& p = Add("Idle", false, false, false);
+  Frames(1);
+  size_t before = Manager().UpdateListCount();
+  engine::Destroy(p.GetGameObject());
+  Frames(1);
+  EXPECT_EQ(g_Calls, (std::vector<std::string>{"Idle.start", "Idle.destroy"}));
+  EXPECT_EQ(Manager().UpdateListCount(), before);
+}
+
+TEST_F(UpdateManagerTest, DestroyRemovesEveryEntryAndInactiveObjectsStillRun) {
+  size_t u = Manager().UpdateListCount(), f = Manager().FixedUpdateListCount(), l = Manager().LateUpdateListCount();
+  Probe& p = Add("P", true, true, true);
+  Frames(1);
+  EXPECT_EQ(Manager().UpdateListCount(), u + 1);
+  p.GetGameObject().SetActive(false);
+  g_Calls.clear();
+  Frames(1, 0.01f);
+  EXPECT_EQ(g_Calls, (std::vector<std::string>{"P.update", "P.late"}));
+  engine::Destroy(p.GetGameObject());
+  Frames(1);
+  EXPECT_EQ(Manager().UpdateListCount(), u);
+  EXPECT_EQ(Manager().FixedUpdateListCount(), f);
+  EXPECT_EQ(Manager().LateUpdateListCount(), l);
+}
+
+TEST_F(UpdateManagerTest, IsFixedUpdateOnlyInFramesWithAFixedStep) {
+  Probe& p = Add("P", true, false, false);
+  Frames(1, 0.001f);
+  Frames(1, 0.001f);
+  EXPECT_FALSE(p.sawFixedInUpdate);
+  Frames(1, 0.03f);
+  EXPECT_TRUE(p.sawFixedInUpdate);
+  EXPECT_FALSE(Manager().IsFixedUpdate());  // cleared by the late pass
+}
+
+TEST_F(UpdateManagerTest, AnErrorEndsThePassAndTheNextFrameStartsAfresh) {
+  Probe& a = Add("A", true, false, false);
+  Add("B", true, false, false);
+  a.throwInUpdate = true;
+  Frames(1);
+  g_Calls.clear();
+  Frames(2);
+  EXPECT_EQ(g_Calls, (std::vector<std::string>{"A.update", "A.update"}));
+  EXPECT_EQ(Logs().CountContaining("during Update: update failed"), 3);
+}
+
+TEST_F(UpdateManagerTest, RemovalAfterTheManagerIsGoneLogsOnce) {
+  Probe& p = Add("P", true, false, false);
+  Frames(1);
+  engine::Destroy(Manager().GetGameObject());
+  Frames(1);
+  Logs().Clear();
+  engine::Destroy(p.GetGameObject());
+  Frames(1);
+  EXPECT_EQ(Logs().Count("Instance Access Failed"), 1);
+  EXPECT_EQ(g_Calls.back(), "P.destroy");
+}
+
+TEST_F(UpdateManagerTest, ListenersOfAReloadedSceneAreCalledOncePerRaise) {
+  struct Channel {
+    MulticastCallback<> OnGoal;
+  };
+  static Channel channel;  // lives across reloads like a shared asset
+  static int hits;
+  hits = 0;
+  class Listener : public UpdatableBehaviour {
+   public:
+    ENGINE_COMPONENT(Listener)
+    void OnBehaviourStart() override { channel.OnGoal += Action::Bind(this, &Listener::OnGoal); }
+    void OnBehaviourDestory() override { channel.OnGoal -= Action::Bind(this, &Listener::OnGoal); }
+    void OnGoal() { ++hits; }
+    void BehaviourUpdate() override {}
+    void BehaviourFixedUpdate() override {}
+    void BehaviourLateUpdate() override {}
+  };
+  m_BuildGame = [](engine::Scene& s) { s.CreateGameObject("L").AddComponent<Listener>(); };
+  for (int reload = 0; reload < 3; ++reload) {
+    Eng().Scenes().LoadScene("Game");
+    Frames(2);
+  }
+  channel.OnGoal.Invoke();
+  EXPECT_EQ(hits, 1);
+  EXPECT_NE(UpdateManager::Instance(), nullptr);  // kept alive across the reloads
+}
+
+TEST_F(UpdateManagerTest, EscapeChangesNothing) {
+  Probe& p = Add("P", true, false, false);
+  Frames(1);
+  PressKey(engine::KeyCode::Escape);
+  Frames(1);
+  ClearInput();
+  EXPECT_EQ(engine::Time::TimeScale(), 1.f);
+  EXPECT_FALSE(PauseManager::Instance()->IsPause());
+  EXPECT_TRUE(p.GetGameObject().ActiveInHierarchy());
+  EXPECT_EQ(Logs().CountLevel(engine::LogLevel::Error), 0);
+}
