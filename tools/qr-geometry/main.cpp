@@ -132,7 +132,7 @@ std::vector<glm::vec2> ReadPointFile(const std::string& path)
 
 // The float's shortest round-trip text read back as a double, so that 0.1f prints as 0.1
 // rather than as the double nearest to the float.
-nlohmann::json Number(float f)
+nlohmann::ordered_json Number(float f)
 {
     if (!std::isfinite(f)) {
         return nullptr;
@@ -145,9 +145,9 @@ nlohmann::json Number(float f)
     return d;
 }
 
-nlohmann::json Point(const glm::vec2& p)
+nlohmann::ordered_json Point(const glm::vec2& p)
 {
-    return nlohmann::json::array({Number(p.x), Number(p.y)});
+    return nlohmann::ordered_json::array({Number(p.x), Number(p.y)});
 }
 
 } // namespace
@@ -159,7 +159,7 @@ int main(int argc, char** argv)
         const std::vector<glm::vec2> points = ReadPointFile(options.pointsPath);
         const bool wantCells = !options.polygonPath.empty();
         const std::vector<glm::vec2> polygon = wantCells ? ReadPointFile(options.polygonPath) : std::vector<glm::vec2>{};
-        nlohmann::json out = nlohmann::json::object();
+        nlohmann::ordered_json out = nlohmann::ordered_json::object();
 
         game::VoronoiCalculator voronoi;
         game::VoronoiDiagram diagram;
@@ -172,23 +172,23 @@ int main(int argc, char** argv)
         }
         const game::DelaunayTriangulation& result = wantCells ? diagram.Triangulation() : triangulation;
 
-        nlohmann::json& vertices = out["vertices"] = nlohmann::json::array();
+        nlohmann::ordered_json& vertices = out["vertices"] = nlohmann::ordered_json::array();
         for (const glm::vec2& v : result.Vertices()) {
             vertices.push_back(Point(v));
         }
-        nlohmann::json& triangles = out["triangles"] = nlohmann::json::array();
+        nlohmann::ordered_json& triangles = out["triangles"] = nlohmann::ordered_json::array();
         const std::vector<int32_t>& tris = result.Triangles();
         for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
-            triangles.push_back(nlohmann::json::array({tris[t], tris[t + 1], tris[t + 2]}));
+            triangles.push_back(nlohmann::ordered_json::array({tris[t], tris[t + 1], tris[t + 2]}));
         }
 
         if (wantCells) {
             game::VoronoiClipper clipper;
             std::vector<glm::vec2> clipped;
-            nlohmann::json& cells = out["cells"] = nlohmann::json::array();
+            nlohmann::ordered_json& cells = out["cells"] = nlohmann::ordered_json::array();
             for (std::size_t s = 0; s < diagram.Sites().size(); ++s) {
                 clipper.ClipSite(diagram, polygon, static_cast<int32_t>(s), clipped);
-                nlohmann::json cell = nlohmann::json::array();
+                nlohmann::ordered_json cell = nlohmann::ordered_json::array();
                 for (const glm::vec2& p : clipped) {
                     cell.push_back(Point(p));
                 }
