@@ -1,0 +1,22 @@
+#pragma once
+// Where the game keeps its files. The persistent data directory holds what
+// must survive between runs (the save file): $XDG_DATA_HOME/quizrunner, else
+// ~/.local/share/quizrunner, unless a path was set (the --data-dir option).
+// It is created when first asked for. The application's data directory is the
+// folder of the game's own shipped content (the resource root).
+#include <string>
+
+namespace engine {
+
+class ApplicationPaths {
+ public:
+  // The persistent data directory, created if missing (a failure to create it
+  // is logged; the path is returned anyway so the later write reports it).
+  static std::string PersistentDataPath();
+  // An empty path returns to the XDG default.
+  static void SetPersistentDataPath(std::string path);
+  static std::string DataPath();
+  static void SetDataPath(std::string path);
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// One asynchronous read of a text resource, started by Resources::LoadAsync.
+// The file is read on a worker thread; the owner polls IsDone() once per frame
+// and, once it is true, reads Text() (nothing when the resource was missing or
+// unreadable; Error() then says why). IsDone never blocks; the other accessors
+// wait for the read if called early. Destroying a request waits for its read.
+#include <future>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class ResourceRequest {
+ public:
+  struct Result {
+    std::optional<std::string> text;
+    std::string error;
+  };
+
+  ResourceRequest(std::string path, std::future<Result> pending);
+  ResourceRequest(const ResourceRequest&) = delete;
+  ResourceRequest& operator=(const ResourceRequest&) = delete;
+
+  const std::string& Path() const { return m_Path; }
+  bool IsDone();
+  // The text, or nullptr when the resource could not be read.
+  const std::string* Text();
+  const std::string& Error();
+
+ private:
+  void Finish();
+
+  std::string m_Path;
+  std::future<Result> m_Pending;
+  std::optional<Result> m_Result;
+};
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#include "engine/resources/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+std::vector<std::string> DefaultRoots() { return {QR_GENERATED_CONTENT_DIR, QR_CONTENT_DIR}; }
+
+std::vector<std::string>& RootList() {
+  static std::vector<std::string> roots = DefaultRoots();
+  return roots;
+}
+
+ResourceRequest::Result ReadText(const std::string& path, const std::vector<std::string>& roots) {
+  ResourceRequest::Result result;
+  if (!Resources::IsConfinedPath(path)) {
+    result.error = "path leaves the resource folder";
+    return result;
+  }
+  for (const std::string& root : roots) {
+    for (const char* ext : {".json", ".txt"}) {
+      const std::filesystem::path full = std::filesystem::path(root) / (path + ext);
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(full, ec)) continue;
+      std::ifstream in(full, std::ios::binary);
+      std::ostringstream text;
+      text << in.rdbuf();
+      if (!in.good() && !in.eof()) {
+        result.error = "could not read " + full.string();
+        return result;
+      }
+      result.text = text.str();
+      return result;
+    }
+  }
+  result.error = "no such resource";
+  return result;
+}
+
+}  // namespace
+
+const std::vector<std::string>& Resources::Roots() { return RootList(); }
+void Resources::SetRoots(std::vector<std::string> roots) { RootList() = std::move(roots); }
+void Resources::ResetRoots() { RootList() = DefaultRoots(); }
+
+bool Resources::IsConfinedPath(std::string_view path) {
+  if (path.empty() || path.find('\0') != std::string_view::npos) return false;
+  if (path.find('\\') != std::string_view::npos) return false;
+  if (path.front() == '/' || path.find(':') != std::string_view::npos) return false;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    if (path.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::optional<std::string> Resources::Resolve(std::string_view path, const std::vector<std::string>& extensions) {
+  if (!IsConfinedPath(path)) return std::nullopt;
+  for (const std::string& root : Roots()) {
+    for (const std::string& ext : extensions) {
+      const std::filesystem::path full = std::filesystem::path(root) / (std::string(path) + ext);
+      std::error_code ec;
+      if (std::filesystem::is_regular_file(full, ec)) return full.string();
+    }
+  }
+  return std::nullopt;
+}
+
+std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& path) {
+  // The worker gets its own copy of the roots: the list may change on the main thread.
+  auto pending = std::async(std::launch::async, [path, roots = Roots()] { return ReadText(path, roots); });
+  return std::make_shared<ResourceRequest>(path, std::move(pending));
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& path) { return ReadText(path, Roots()).text; }
+
+std::shared_ptr<Picture> Resources::LoadPicture(const std::string& path) {
+  const auto file = Resolve(path, {".png"});
+  if (!file) return nullptr;
+  return Picture::LoadFile(*file);
+}
+
+}  // namespace engine

@@ -1,0 +1,386 @@
+#include "game/data/ContentChecker.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include <glm/vec4.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/resources/ApplicationPaths.h"
+#include "engine/resources/ColorUtility.h"
+#include "engine/resources/Resources.h"
+#include "game/data/BackGroundColorData.h"
+#include "game/data/DataTableParser.h"
+#include "game/data/DiamondData.h"
+#include "game/data/QuizQuestionData.h"
+#include "game/data/QuizRangeData.h"
+#include "game/data/SoundType.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr const char* RANGE_TABLE = "DataTable/QuizRangeTable";
+constexpr const char* QUESTIONS_TABLE = "DataTable/QuizQuestionsTable";
+constexpr const char* COLOR_TABLE = "DataTable/BackGroundColorTable";
+constexpr const char* DIAMOND_TABLE = "DataTable/DiamondTable";
+constexpr const char* STAGE_LAYOUT = "Tuning/StageLayout";
+constexpr const char* SOUND_TABLE = "Tuning/SoundTable";
+constexpr const char* PATTERN_TABLE = "Tuning/DiamondPatternData";
+constexpr const char* PLAYER_TABLE = "Tuning/PlayerData";
+constexpr const char* MODEL_TABLE = "Tuning/ModelData";
+constexpr const char* MANIFEST = "Graphics/pictures";
+constexpr const char* FALLBACK_PICTURES[] = {"question_illust_001", "answer_illust_001", "answer_illust_002"};
+
+std::string At(const std::string& list, size_t i) { return list + "[" + std::to_string(i) + "]"; }
+
+}  // namespace
+
+struct ContentChecker::Impl {
+  ContentChecker& c;
+
+  // The layout values the corridor length comes from.
+  struct Layout {
+    float startOffset = 0.f, interval = 0.f, toGoal = 0.f, tileLength = 0.f;
+    int32_t maxStageCount = 10;
+  };
+
+  std::optional<json> ReadJson(const std::string& table) {
+    const fs::path file = fs::path(c.m_Dir) / (table + ".json");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+      c.Add(table, "-", "table-readable", "missing file " + file.string());
+      return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string s = text.str();
+    try {
+      return json::parse(s);
+    } catch (const json::parse_error& e) {
+      c.Add(table, DataTableParser::DescribePosition(s, e.byte > 0 ? e.byte - 1 : 0), "table-readable", e.what());
+      return std::nullopt;
+    }
+  }
+
+  template <class Root>
+  std::optional<Root> ReadTable(const std::string& table) {
+    auto j = ReadJson(table);
+    if (!j) return std::nullopt;
+    try {
+      return j->get<Root>();
+    } catch (const json::exception& e) {
+      c.Add(table, "-", "table-readable", e.what());
+      return std::nullopt;
+    }
+  }
+
+  // A number under key of a tuning object, or nothing (reported) when missing.
+  std::optional<float> Number(const json& j, const std::string& table, const std::string& key) {
+    const auto it = j.find(key);
+    if (it == j.end() || !it->is_number()) {
+      c.Add(table, key, "tuning-readable", "missing or non-numeric key \"" + key + "\"");
+      return std::nullopt;
+    }
+    return it->get<float>();
+  }
+
+  void RequireKeys(const json& j, const std::string& table, const std::string& position,
+                   std::initializer_list<const char*> keys) {
+    if (!j.is_object()) {
+      c.Add(table, position, "tuning-readable", "expected an object");
+      return;
+    }
+    for (const char* key : keys)
+      if (!j.contains(key)) c.Add(table, position, "tuning-readable", std::string("missing key \"") + key + "\"");
+  }
+
+  std::set<std::string> Pictures() {
+    std::set<std::string> names;
+    if (auto manifest = ReadJson(MANIFEST)) {
+      if (manifest->is_object() && manifest->contains("Pictures") && (*manifest)["Pictures"].is_array()) {
+        for (const auto& p : (*manifest)["Pictures"])
+          if (p.is_object() && p.contains("Name") && p["Name"].is_string()) names.insert(p["Name"].get<std::string>());
+      } else {
+        c.Add(MANIFEST, "-", "table-readable", "expected an object with the array \"Pictures\"");
+      }
+    }
+    return names;
+  }
+
+  bool PicturePresent(const std::set<std::string>& manifest, const std::string& name) {
+    if (!engine::Resources::IsConfinedPath("Graphics/" + name)) return false;
+    if (manifest.count(name)) return true;
+    std::error_code ec;
+    return fs::is_regular_file(fs::path(c.m_Dir) / "Graphics" / (name + ".png"), ec);
+  }
+
+  void Run() {
+    const Layout layout = CheckLayout();
+    const auto ranges = ReadTable<QuizRangeDatas>(RANGE_TABLE);
+    const auto questions = ReadTable<QuizQuestionDatas>(QUESTIONS_TABLE);
+    const auto pictures = Pictures();
+    if (questions) CheckQuestions(*questions, pictures);
+    if (ranges) CheckRanges(*ranges, questions ? &*questions : nullptr, layout.maxStageCount);
+    for (const char* name : FALLBACK_PICTURES)
+      if (!PicturePresent(pictures, name))
+        c.Add(MANIFEST, name, "picture-present", std::string("fallback picture \"Graphics/") + name + "\" is missing");
+    CheckColors();
+    const std::set<int32_t> amounts = CheckDiamondPatterns();
+    CheckDiamonds(ranges ? &*ranges : nullptr, layout, amounts);
+    CheckSounds();
+    CheckTuningKeys();
+  }
+
+  Layout CheckLayout() {
+    Layout l;
+    auto j = ReadJson(STAGE_LAYOUT);
+    if (!j) return l;
+    l.startOffset = Number(*j, STAGE_LAYOUT, "m_GenerateStartOffset").value_or(0.f);
+    l.interval = Number(*j, STAGE_LAYOUT, "m_GenerateInterval").value_or(0.f);
+    l.toGoal = Number(*j, STAGE_LAYOUT, "m_ToGoalInterval").value_or(0.f);
+    if (auto tile = Number(*j, STAGE_LAYOUT, "m_FloorTileLength")) {
+      l.tileLength = *tile;
+      if (!(l.tileLength > 0.f))
+        c.Add(STAGE_LAYOUT, "m_FloorTileLength", "tile-length-positive", "the floor tile length must be above 0");
+    }
+    if (auto max = Number(*j, STAGE_LAYOUT, "m_MaxStageCount")) l.maxStageCount = int32_t(*max);
+    return l;
+  }
+
+  void CheckQuestions(const QuizQuestionDatas& catalogue, const std::set<std::string>& pictures) {
+    std::map<int32_t, std::string> ids;
+    const auto& genres = catalogue.QuizQuestionClassifiedDatas.QuizQuestionGenreDatas;
+    for (size_t g = 0; g < genres.size(); ++g) {
+      const auto& groups = genres[g].QuizQuestionDifficultDatas;
+      for (size_t d = 0; d < groups.size(); ++d) {
+        const auto& list = groups[d].QuizQuestionsDataList;
+        for (size_t q = 0; q < list.size(); ++q) {
+          const QuizQuestionData& question = list[q];
+          ++c.m_QuestionCount;
+          const std::string pos = At("QuizQuestionGenreDatas", g) + At(".QuizQuestionDifficultDatas", d) +
+                                  At(".QuizQuestionsDataList", q) + " (ID " + std::to_string(question.ID) + ")";
+          if (auto [it, fresh] = ids.emplace(question.ID, pos); !fresh)
+            c.Add(QUESTIONS_TABLE, pos, "unique-question-id", "ID also used by " + it->second);
+          if (question.AnswerCount < 2)
+            c.Add(QUESTIONS_TABLE, pos, "answer-count", "AnswerCount " + std::to_string(question.AnswerCount) +
+                                                            " is below 2 (the gate would not be set up)");
+          if (question.AnswerCount >= 2 && int64_t(question.InCorrectAnswers.size()) < question.AnswerCount - 1)
+            c.Add(QUESTIONS_TABLE, pos, "enough-incorrect-answers",
+                  std::to_string(question.InCorrectAnswers.size()) + " InCorrectAnswers for AnswerCount " +
+                      std::to_string(question.AnswerCount));
+          std::vector<std::string> names = {question.Question, question.CorrectAnswer};
+          for (int32_t a = 0; a + 1 < question.AnswerCount && a < int32_t(question.InCorrectAnswers.size()); ++a)
+            names.push_back(question.InCorrectAnswers[size_t(a)]);
+          for (const std::string& name : names)
+            if (!PicturePresent(pictures, name))
+              c.Add(QUESTIONS_TABLE, pos, "picture-present", "picture \"Graphics/" + name + "\" is missing");
+        }
+      }
+    }
+  }
+
+  void CheckRanges(const QuizRangeDatas& ranges, const QuizQuestionDatas* catalogue, int32_t maxStageCount) {
+    const auto& list = ranges.QuizRangeDataList;
+    c.m_StageCount = int32_t(list.size());
+    if (int32_t(list.size()) < maxStageCount)
+      c.Add(RANGE_TABLE, "QuizRangeDataList", "range-record-per-stage",
+            std::to_string(list.size()) + " records for " + std::to_string(maxStageCount) + " stages");
+    for (size_t s = 0; s < list.size(); ++s) {
+      const QuizRangeData& record = list[s];
+      const std::string pos = At("QuizRangeDataList", s);
+      if (int64_t(record.SectionDatas.size()) < record.QuestionCount)
+        c.Add(RANGE_TABLE, pos, "enough-sections",
+              std::to_string(record.SectionDatas.size()) + " sections for QuestionCount " +
+                  std::to_string(record.QuestionCount));
+      if (!catalogue) continue;
+      const auto& genres = catalogue->QuizQuestionClassifiedDatas.QuizQuestionGenreDatas;
+      // The weighted draw can give every genre with a positive weight, and genre
+      // 0 always (a draw of exactly 0, or an empty weight list).
+      std::vector<size_t> producible = {0};
+      for (size_t g = 1; g < record.GenreWeightList.size(); ++g)
+        if (record.GenreWeightList[g] > 0) producible.push_back(g);
+      for (size_t g : producible)
+        if (g >= genres.size())
+          c.Add(RANGE_TABLE, pos + At(".GenreWeightList", g), "genre-present",
+                "genre " + std::to_string(g) + " is not in the catalogue (" + std::to_string(genres.size()) +
+                    " genres)");
+      const size_t used = std::min<size_t>(record.SectionDatas.size(), size_t(std::max(record.QuestionCount, 0)));
+      for (size_t k = 0; k < used; ++k) {
+        const SectionData& section = record.SectionDatas[k];
+        const std::string spos = pos + At(".SectionDatas", k);
+        if (section.Difficult >= 1) {
+          for (size_t g : producible) {
+            if (g >= genres.size()) continue;
+            const auto& groups = genres[g].QuizQuestionDifficultDatas;
+            if (size_t(section.Difficult) >= groups.size())
+              c.Add(RANGE_TABLE, spos, "difficulty-present",
+                    "difficulty " + std::to_string(section.Difficult) + " is not in genre " + std::to_string(g));
+            else if (groups[size_t(section.Difficult)].QuizQuestionsDataList.empty())
+              c.Add(RANGE_TABLE, spos, "section-has-candidate",
+                    "genre " + std::to_string(g) + " has no question of difficulty " +
+                        std::to_string(section.Difficult));
+          }
+        } else {
+          bool any = false;
+          for (const auto& genre : genres)
+            for (const auto& group : genre.QuizQuestionDifficultDatas)
+              for (const auto& q : group.QuizQuestionsDataList)
+                any = any || (section.RangeStart <= q.ID && q.ID <= section.RangeEnd);
+          if (!any)
+            c.Add(RANGE_TABLE, spos, "section-has-candidate",
+                  "no question has an ID in " + std::to_string(section.RangeStart) + ".." +
+                      std::to_string(section.RangeEnd));
+        }
+      }
+    }
+  }
+
+  void CheckColors() {
+    const auto table = ReadTable<BackGroundColorDatas>(COLOR_TABLE);
+    if (!table) return;
+    const auto& list = table->BackGroundColorDataList;
+    if (list.empty()) c.Add(COLOR_TABLE, "BackGroundColorDataList", "colour-table-not-empty", "no colour set");
+    for (size_t i = 0; i < list.size(); ++i) {
+      const std::pair<const char*, const std::string*> fields[] = {
+          {"Color", &list[i].Color}, {"BuildingColor", &list[i].BuildingColor}, {"FogColor", &list[i].FogColor}};
+      for (const auto& [key, value] : fields) {
+        glm::vec4 parsed;
+        if (!engine::ColorUtility::TryParseHtmlString(*value, parsed))
+          c.Add(COLOR_TABLE, At("BackGroundColorDataList", i) + "." + key, "valid-colour",
+                "\"" + *value + "\" is not an HTML colour");
+      }
+    }
+  }
+
+  std::set<int32_t> CheckDiamondPatterns() {
+    std::set<int32_t> amounts;
+    auto j = ReadJson(PATTERN_TABLE);
+    if (!j) return amounts;
+    if (!j->is_object() || !j->contains("m_DiamondSpawnPatternList") || !(*j)["m_DiamondSpawnPatternList"].is_array()) {
+      c.Add(PATTERN_TABLE, "-", "tuning-readable", "missing array \"m_DiamondSpawnPatternList\"");
+      return amounts;
+    }
+    const auto& list = (*j)["m_DiamondSpawnPatternList"];
+    for (size_t p = 0; p < list.size(); ++p) {
+      const std::string pos = At("m_DiamondSpawnPatternList", p);
+      RequireKeys(list[p], PATTERN_TABLE, pos, {"m_DiamondTemplateList", "m_SpawnAmount"});
+      if (!list[p].is_object() || !list[p].contains("m_SpawnAmount") || !list[p]["m_SpawnAmount"].is_number_integer())
+        continue;
+      const int32_t amount = list[p]["m_SpawnAmount"].get<int32_t>();
+      if (amount >= 1 && !amounts.insert(amount).second)
+        c.Add(PATTERN_TABLE, pos, "unique-spawn-amount", "amount " + std::to_string(amount) + " is listed twice");
+    }
+    return amounts;
+  }
+
+  void CheckDiamonds(const QuizRangeDatas* ranges, const Layout& layout, const std::set<int32_t>& patterns) {
+    const auto table = ReadTable<DiamondDatas>(DIAMOND_TABLE);
+    if (!table) return;
+    const auto& list = table->DiamondDataList;
+    if (int32_t(list.size()) < layout.maxStageCount)
+      c.Add(DIAMOND_TABLE, "DiamondDataList", "diamond-record-per-stage",
+            std::to_string(list.size()) + " records for " + std::to_string(layout.maxStageCount) + " stages");
+    for (size_t s = 0; s < list.size(); ++s) {
+      const std::string pos = At("DiamondDataList", s);
+      const auto& amounts = list[s].DiamondAmountList;
+      for (size_t k = 0; k < amounts.size(); ++k)
+        if (amounts[k] >= 1 && !patterns.count(amounts[k]))
+          c.Add(DIAMOND_TABLE, pos + At(".DiamondAmountList", k), "diamond-pattern-for-amount",
+                "no diamond pattern for amount " + std::to_string(amounts[k]));
+      if (!ranges || s >= ranges->QuizRangeDataList.size() || !(layout.tileLength > 0.f)) continue;
+      // Same arithmetic as the corridor build, in single precision.
+      const int32_t gates = ranges->QuizRangeDataList[s].QuestionCount;
+      float length = 0.f;
+      length += layout.startOffset;
+      length += layout.interval * float(gates - 1);
+      length += layout.toGoal;
+      const int32_t tiles = std::max(0, int32_t(length / layout.tileLength));
+      const int32_t sections = (tiles + 4) / 5;
+      if (int32_t(amounts.size()) < sections)
+        c.Add(DIAMOND_TABLE, pos, "diamond-amount-per-section",
+              std::to_string(amounts.size()) + " amounts for the " + std::to_string(sections) +
+                  " corridor sections of stage " + std::to_string(s + 1));
+    }
+  }
+
+  void CheckSounds() {
+    auto j = ReadJson(SOUND_TABLE);
+    if (!j) return;
+    if (!j->is_object() || !j->contains("m_SoundParamList") || !(*j)["m_SoundParamList"].is_array()) {
+      c.Add(SOUND_TABLE, "-", "tuning-readable", "missing array \"m_SoundParamList\"");
+      return;
+    }
+    const auto& list = (*j)["m_SoundParamList"];
+    std::set<std::string> seen;
+    for (size_t p = 0; p < list.size(); ++p) {
+      const std::string pos = At("m_SoundParamList", p);
+      RequireKeys(list[p], SOUND_TABLE, pos, {"m_SoundType", "m_AudioClip"});
+      if (!list[p].is_object() || !list[p].contains("m_SoundType")) continue;
+      const json& type = list[p]["m_SoundType"];
+      std::optional<SoundType> parsed;
+      if (type.is_string()) parsed = ParseSoundType(type.get<std::string>());
+      if (type.is_number_integer() && type.get<int64_t>() >= 0 && type.get<int64_t>() < SOUND_TYPE_COUNT)
+        parsed = SoundType(type.get<int32_t>());
+      if (!parsed) {
+        c.Add(SOUND_TABLE, pos, "tuning-readable", "unknown sound type " + type.dump());
+        continue;
+      }
+      if (p < size_t(SOUND_TYPE_COUNT) && !seen.insert(std::string(SoundTypeName(*parsed))).second)
+        c.Add(SOUND_TABLE, pos, "unique-sound-type",
+              "sound type " + std::string(SoundTypeName(*parsed)) + " is listed twice");
+    }
+  }
+
+  void CheckTuningKeys() {
+    if (auto j = ReadJson(PLAYER_TABLE))
+      RequireKeys(*j, PLAYER_TABLE, "-",
+                  {"m_ForwardMoveSpeed", "m_IsCorrectAcceleration", "m_CorrectAccelerationRate", "m_SideMoveSpeed",
+                   "m_Acceleration", "m_RotateSpeed", "m_IncorrectImpulsePower"});
+    if (auto j = ReadJson(MODEL_TABLE)) {
+      RequireKeys(*j, MODEL_TABLE, "-", {"m_CharacterModels", "m_CurrentSkinIndex", "m_CurrentColorIndex"});
+      if (j->is_object() && j->contains("m_CharacterModels") && (*j)["m_CharacterModels"].is_array()) {
+        const auto& models = (*j)["m_CharacterModels"];
+        for (size_t m = 0; m < models.size(); ++m)
+          RequireKeys(models[m], MODEL_TABLE, At("m_CharacterModels", m),
+                      {"m_Model", "m_Avatar", "m_DeleteItems", "m_Materials"});
+      }
+    }
+  }
+};
+
+ContentChecker::ContentChecker(std::string dir) : m_Dir(std::move(dir)) {}
+
+void ContentChecker::Add(std::string table, std::string position, std::string rule, std::string detail) {
+  m_Violations.push_back({std::move(table), std::move(position), std::move(rule), std::move(detail)});
+}
+
+void ContentChecker::Run() {
+  m_Violations.clear();
+  m_StageCount = m_QuestionCount = 0;
+  Impl{*this}.Run();
+}
+
+int RunContentCheck(const std::string& dir, std::ostream& out) {
+  const std::string folder = dir.empty() ? engine::ApplicationPaths::DataPath() : dir;
+  ContentChecker checker(folder);
+  checker.Run();
+  for (const auto& v : checker.Violations())
+    out << v.Table << " " << v.Position << ": " << v.Rule << ": " << v.Detail << "\n";
+  if (checker.Violations().empty()) {
+    out << "Content OK in " << folder << ": " << checker.StageCount() << " stages, " << checker.QuestionCount()
+        << " questions\n";
+    return 0;
+  }
+  out << checker.Violations().size() << " content rule violation(s) in " << folder << "\n";
+  return 1;
+}
+
+}  // namespace game

@@ -1,0 +1,50 @@
+#pragma once
+// Checks a content folder against every rule the game relies on without
+// checking at run time: quiz range records for every reachable stage, enough
+// sections, genres and difficulties present, a candidate for every section,
+// enough answers and incorrect answers, every picture present, unique question
+// identifiers, a diamond amount for every corridor section, a pattern for
+// every amount of 1 or more, unique sound types and spawn amounts, a non-empty
+// colour table with valid colours, readable tuning tables and a positive tile
+// length. Each violation names the table, the record's position and the rule.
+//
+// A picture counts as present when "<dir>/Graphics/<name>.png" exists or the
+// picture manifest "<dir>/Graphics/pictures.json" lists it (the build renders it).
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class ContentChecker {
+ public:
+  struct Violation {
+    std::string Table;     // "DataTable/QuizRangeTable"
+    std::string Position;  // "QuizRangeDataList[3].SectionDatas[1]"
+    std::string Rule;      // "section-has-candidate"
+    std::string Detail;
+  };
+
+  explicit ContentChecker(std::string dir);
+  // Runs every check; the violations are kept in Violations().
+  void Run();
+  const std::vector<Violation>& Violations() const { return m_Violations; }
+  // Stages, questions and pictures seen (for the summary line).
+  int32_t StageCount() const { return m_StageCount; }
+  int32_t QuestionCount() const { return m_QuestionCount; }
+
+ private:
+  struct Impl;
+  void Add(std::string table, std::string position, std::string rule, std::string detail);
+
+  std::string m_Dir;
+  std::vector<Violation> m_Violations;
+  int32_t m_StageCount = 0;
+  int32_t m_QuestionCount = 0;
+};
+
+// The --check-content command: checks dir (the shipped content when empty),
+// prints every violation and a summary to out, returns 0 when clean, 1 otherwise.
+int RunContentCheck(const std::string& dir, std::ostream& out);
+
+}  // namespace game

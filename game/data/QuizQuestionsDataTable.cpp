@@ -1,0 +1,38 @@
+#include "game/data/QuizQuestionsDataTable.h"
+
+#include "engine/resources/Resources.h"
+#include "game/data/DataTableParser.h"
+
+namespace game {
+
+void QuizQuestionsDataTable::Start() { StartCoroutine(LoadTableCoroutine()); }
+
+std::vector<QuizQuestionData> QuizQuestionsDataTable::GetQuizQuestionsDataFromGenreAndDifficult(
+    int32_t genre, int32_t difficult) const {
+  const auto& genres = m_QuizQuestionClassifiedDatas.QuizQuestionGenreDatas;
+  if (genre < 0 || difficult < 0) throw std::out_of_range("QuizQuestionsDataTable: negative genre or difficulty");
+  return genres.at(size_t(genre)).QuizQuestionDifficultDatas.at(size_t(difficult)).QuizQuestionsDataList;
+}
+
+std::vector<QuizQuestionData> QuizQuestionsDataTable::GetQuizQuestionsDataFromIDRange(int32_t startID,
+                                                                                      int32_t endID) const {
+  std::vector<QuizQuestionData> result;
+  for (const auto& genre : m_QuizQuestionClassifiedDatas.QuizQuestionGenreDatas)
+    for (const auto& difficult : genre.QuizQuestionDifficultDatas)
+      for (const auto& question : difficult.QuizQuestionsDataList)
+        if (startID <= question.ID && question.ID <= endID) result.push_back(question);
+  return result;
+}
+
+engine::Routine QuizQuestionsDataTable::LoadTableCoroutine() {
+  m_IsLoadCompleted = false;
+  auto request = engine::Resources::LoadAsync(TABLE_PATH);
+  while (!request->IsDone()) co_yield nullptr;
+  auto parsed = DataTableParser::Parse<QuizQuestionDatas>(*request);
+  if (!parsed) co_return;
+  m_QuizQuestionClassifiedDatas.QuizQuestionGenreDatas =
+      std::move(parsed->QuizQuestionClassifiedDatas.QuizQuestionGenreDatas);
+  m_IsLoadCompleted = true;
+}
+
+}  // namespace game

@@ -1,0 +1,104 @@
+#include "game/data/SaveDataManager.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "engine/core/Log.h"
+#include "engine/resources/ApplicationPaths.h"
+#include "engine/resources/AtomicFile.h"
+
+namespace game {
+namespace {
+// Counts and stages the game cannot use are taken as the nearest usable value.
+void Mend(game::SaveData& data, const std::string& path) {
+  auto warn = [&](const char* key, int32_t from, int32_t to) {
+    engine::Log::Warning("Save file \"" + path + "\": " + key + " " + std::to_string(from) + " is out of range, using " +
+                         std::to_string(to));
+  };
+  auto mend = [&](const char* key, int32_t& value, int32_t lowest) {
+    if (value >= lowest) return;
+    warn(key, value, lowest);
+    value = lowest;
+  };
+  mend("stage_num", data.stage_num, 1);
+  mend("diamond_amount", data.diamond_amount, 0);
+  mend("total_stage_count", data.total_stage_count, 0);
+}
+}  // namespace
+
+std::string SaveDataManager::GetSavePath() const {
+  return engine::ApplicationPaths::PersistentDataPath() + "/" + SAVE_FILE_NAME;
+}
+
+GameProgressData& SaveDataManager::Progress() const {
+  GameProgressData* data = m_GameProgressData.Get();
+  if (!data) throw std::logic_error("SaveDataManager: no GameProgressData assigned");
+  return *data;
+}
+
+void SaveDataManager::LoadSaveData() {
+  m_IsSaveDataLoadComplete = false;
+  const std::string path = GetSavePath();
+  std::string text;
+  std::optional<game::SaveData> loaded;
+  if (engine::AtomicFile::Read(path, text)) loaded = game::SaveData::FromJson(text);
+  if (loaded) Mend(*loaded, path);
+  m_SaveData = loaded ? *loaded : game::SaveData{};
+  SetProgressData();
+  m_IsSaveDataLoadComplete = true;
+}
+
+bool SaveDataManager::SaveCurrentProgress() {
+  SetSaveData();
+  const std::string path = GetSavePath();
+  std::string error;
+  if (!engine::AtomicFile::Write(path, m_SaveData->ToJson(), error)) {
+    engine::Log::Error("Could not save the progress to \"" + path + "\": " + error);
+    return false;
+  }
+  return true;
+}
+
+void SaveDataManager::DeleteSaveData() {
+  std::error_code ec;
+  std::filesystem::remove(std::filesystem::path(engine::ApplicationPaths::DataPath()) / "Resources" / SAVE_FILE_NAME,
+                          ec);
+}
+
+bool SaveDataManager::IsSaveFileLocked() const {
+  const int fd = ::open(GetSavePath().c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return true;
+  const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+  ::close(fd);
+  return locked;
+}
+
+void SaveDataManager::CheckStageNumber(int32_t quizRangeRecordCount) {
+  GameProgressData& progress = Progress();
+  if (progress.StageNumber() >= 1 && progress.StageNumber() <= quizRangeRecordCount) return;
+  engine::Log::Warning("Saved stage " + std::to_string(progress.StageNumber()) + " is beyond the " +
+                       std::to_string(quizRangeRecordCount) + " stages of the quiz range table, using stage 1");
+  progress.SetStageNumber(1);
+  if (m_SaveData) m_SaveData->stage_num = 1;
+}
+
+void SaveDataManager::SetProgressData() {
+  GameProgressData& progress = Progress();
+  progress.SetStageNumber(m_SaveData->stage_num);
+  progress.SetDiamondAmount(m_SaveData->diamond_amount);
+  progress.SetTotalStageCount(m_SaveData->total_stage_count);
+}
+
+void SaveDataManager::SetSaveData() {
+  const GameProgressData& progress = Progress();
+  if (!m_SaveData) m_SaveData.emplace();
+  m_SaveData->stage_num = progress.StageNumber();
+  m_SaveData->diamond_amount = progress.DiamondAmount();
+  m_SaveData->total_stage_count = progress.TotalStageCount();
+}
+
+}  // namespace game
