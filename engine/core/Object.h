@@ -8,8 +8,16 @@
 // with a new identity. Main thread only.
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
+
+namespace detail {
+struct SlotTable {
+  std::vector<uint32_t> generations{0};  // slot 0 is never used: a zero Ref is absent
+  std::vector<uint32_t> freeList;
+};
+}  // namespace detail
 
 class Object {
  public:
@@ -21,9 +29,16 @@ class Object {
   uint32_t InstanceId() const { return m_Index; }
   uint32_t Generation() const { return m_Generation; }
 
-  static bool IsAlive(uint32_t index, uint32_t generation);
+  // Inline: every Ref and callback asks this, many times a frame.
+  static bool IsAlive(uint32_t index, uint32_t generation) {
+    const auto& g = s_Slots->generations;
+    return index != 0 && index < g.size() && g[index] == generation;
+  }
 
  private:
+  // Never freed: objects may outlive the order of static destruction.
+  static inline detail::SlotTable* s_Slots = new detail::SlotTable();
+
   uint32_t m_Index;
   uint32_t m_Generation;
 };

@@ -1,0 +1,46 @@
+#include "app/GameScenes.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "game/frame/ApplicationManager.h"
+#include "game/frame/CoroutineManager.h"
+#include "game/frame/InitializeLoader.h"
+#include "game/frame/PauseManager.h"
+#include "game/frame/PlayerEvents.h"
+#include "game/frame/SceneEvents.h"
+#include "game/frame/StageEvents.h"
+#include "game/frame/UIEvents.h"
+#include "game/frame/UpdateManager.h"
+
+namespace app {
+
+void RegisterGameScenes(engine::Engine& e) {
+  auto& assets = e.SharedAssets();
+  assets.Add<game::PlayerEvents>("PlayerEvents");
+  assets.Add<game::SceneEvents>("SceneEvents");
+  assets.Add<game::StageEvents>("StageEvents");
+  assets.Add<game::UIEvents>("UIEvents");
+
+  e.Scenes().Register(game::InitializeLoader::InitializeSceneName, [](engine::Scene& s) {
+    // PauseManager first: UpdateManager takes it when it starts.
+    engine::GameObject& managers = s.CreateGameObject("Managers");
+    managers.AddComponent<game::PauseManager>().SetIsDontDestory(true);
+    managers.AddComponent<game::UpdateManager>().SetIsDontDestory(true);
+    managers.AddComponent<game::CoroutineManager>().SetIsDontDestory(true);
+    managers.AddComponent<game::ApplicationManager>().SetIsDontDestory(true);
+  });
+  e.Scenes().Register(GAME_SCENE_NAME, [](engine::Scene& s) {
+    // The stage is built by the game's own objects when they arrive; for now the
+    // scene holds only its root.
+    s.CreateGameObject("Stage");
+  });
+}
+
+void BootGame(engine::Engine& e) {
+  e.Scenes().LoadScene(GAME_SCENE_NAME, engine::LoadSceneMode::Single);
+  game::InitializeLoader::Initialize();
+  e.Scenes().ProcessPendingLoads();
+}
+
+}  // namespace app
