@@ -1,0 +1,53 @@
+#include "engine/animation/AnimatorController.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+AnimatorController::AnimatorController(std::vector<AnimatorState> states, std::string defaultState)
+    : m_States(std::move(states)), m_DefaultState(std::move(defaultState)) {
+  for (size_t i = 0; i < m_States.size(); ++i) {
+    if (!m_States[i].Clip) throw std::runtime_error("Animator state \"" + m_States[i].Name + "\" has no clip");
+    for (size_t k = 0; k < i; ++k)
+      if (m_States[k].Name == m_States[i].Name)
+        throw std::runtime_error("Animator state \"" + m_States[i].Name + "\" is defined twice");
+  }
+  if (!m_DefaultState.empty() && FindState(m_DefaultState) < 0)
+    throw std::runtime_error("Animator default state \"" + m_DefaultState + "\" is not defined");
+}
+
+int32_t AnimatorController::FindState(const std::string& name) const {
+  for (size_t i = 0; i < m_States.size(); ++i)
+    if (m_States[i].Name == name) return static_cast<int32_t>(i);
+  return -1;
+}
+
+std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("Cannot open animator controller \"" + path + "\"");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  try {
+    nlohmann::json j = nlohmann::json::parse(ss.str());
+    std::vector<AnimatorState> states;
+    for (auto& js : j.at("states")) {
+      AnimatorState s;
+      s.Name = js.at("name").get<std::string>();
+      s.Clip = AnimationClip::Load((folder / js.at("clip").get<std::string>()).string());
+      s.Loop = js.value("loop", true);
+      s.Speed = js.value("speed", 1.f);
+      states.push_back(std::move(s));
+    }
+    return std::make_shared<const AnimatorController>(std::move(states), j.value("default", std::string()));
+  } catch (const nlohmann::json::exception& e) {
+    throw std::runtime_error(path + ": " + e.what());
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#include "engine/animation/SkinnedModel.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+SkinnedModel::SkinnedModel(std::string name, std::shared_ptr<const Skeleton> skeleton, std::vector<ModelPart> parts)
+    : m_Name(std::move(name)), m_Skeleton(std::move(skeleton)), m_Parts(std::move(parts)) {
+  if (!m_Skeleton) throw std::runtime_error("Model \"" + m_Name + "\" has no skeleton");
+  for (auto& p : m_Parts)
+    if (p.Bone < 0 || p.Bone >= m_Skeleton->BoneCount())
+      throw std::runtime_error("Model \"" + m_Name + "\": part \"" + p.Name + "\" is bound to no bone");
+}
+
+MeshData SkinnedModel::BoxMesh(glm::vec3 size, glm::vec3 center) {
+  MeshData m;
+  glm::vec3 h = size * 0.5f;
+  // Each face: normal, and two axes spanning it (u × v = normal, so CCW from outside).
+  const glm::vec3 faces[6][3] = {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+                                 {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+                                 {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}};
+  for (auto& f : faces) {
+    uint32_t base = static_cast<uint32_t>(m.Positions.size());
+    const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (auto c : corners) {
+      m.Positions.push_back(center + h * (f[0] + f[1] * c.x + f[2] * c.y));
+      m.Normals.push_back(f[0]);
+      m.Uvs.push_back((c + 1.f) * 0.5f);
+    }
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.Indices.push_back(base + i);
+  }
+  return m;
+}
+
+namespace {
+glm::vec3 V3(const nlohmann::json& j, glm::vec3 fallback) {
+  if (j.is_null()) return fallback;
+  return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()};
+}
+}  // namespace
+
+std::shared_ptr<const SkinnedModel> SkinnedModel::Load(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("Cannot open model \"" + path + "\"");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  try {
+    nlohmann::json j = nlohmann::json::parse(ss.str());
+    auto skeleton = Skeleton::Load((std::filesystem::path(path).parent_path() / j.at("skeleton").get<std::string>()).string());
+    std::vector<ModelPart> parts;
+    for (auto& jp : j.at("parts")) {
+      ModelPart p;
+      p.Name = jp.at("name").get<std::string>();
+      std::string bone = jp.at("bone").get<std::string>();
+      p.Bone = skeleton->FindBone(bone);
+      if (p.Bone < 0) throw std::runtime_error(path + ": part \"" + p.Name + "\" names unknown bone \"" + bone + "\"");
+      auto& box = jp.at("box");
+      p.Mesh = BoxMesh(V3(box.at("size"), glm::vec3(1.f)), V3(box.value("center", nlohmann::json()), glm::vec3(0.f)));
+      if (jp.contains("color")) {
+        auto& c = jp["color"];
+        p.Color = {c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(), c.size() > 3 ? c.at(3).get<float>() : 1.f};
+      }
+      parts.push_back(std::move(p));
+    }
+    return std::make_shared<const SkinnedModel>(j.value("name", path), std::move(skeleton), std::move(parts));
+  } catch (const nlohmann::json::exception& e) {
+    throw std::runtime_error(path + ": " + e.what());
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// A character model as the renderer draws it: a skeleton and rigid parts, each
+// a mesh bound to one bone (the stylised runner needs no weighted skinning).
+// A part's mesh is in its bone's bind space after Offset, so its world matrix
+// each frame is Animator::BoneWorldMatrices()[Bone] × Offset.
+//
+// Content format (JSON, content/Characters/): {"name": "Runner", "skeleton":
+// "RunnerSkeleton.json", "parts": [{"name": "Head", "bone": "Head", "box":
+// {"size": [x, y, z], "center": [x, y, z]}, "color": [r, g, b, a]}]}; the
+// skeleton path is relative to the model file. Parts are boxes built here, so
+// a model needs no mesh files. Errors throw std::runtime_error naming the file.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/animation/Skeleton.h"
+#include "engine/core/MeshData.h"
+
+namespace engine {
+
+struct ModelPart {
+  std::string Name;
+  int32_t Bone = 0;
+  glm::mat4 Offset{1.f};  // bone space from mesh space
+  MeshData Mesh;
+  glm::vec4 Color{1.f};
+};
+
+class SkinnedModel {
+ public:
+  SkinnedModel(std::string name, std::shared_ptr<const Skeleton> skeleton, std::vector<ModelPart> parts);
+  static std::shared_ptr<const SkinnedModel> Load(const std::string& path);
+
+  const std::string& Name() const { return m_Name; }
+  const std::shared_ptr<const Skeleton>& GetSkeleton() const { return m_Skeleton; }
+  const std::vector<ModelPart>& Parts() const { return m_Parts; }
+
+  // A box mesh with outward normals and per-face uvs (24 vertices, 12 triangles).
+  static MeshData BoxMesh(glm::vec3 size, glm::vec3 center);
+
+ private:
+  std::string m_Name;
+  std::shared_ptr<const Skeleton> m_Skeleton;
+  std::vector<ModelPart> m_Parts;
+};
+
+}  // namespace engine
