@@ -1,0 +1,71 @@
+// qr-picgen MANIFEST OUTDIR [FONT]
+// Renders every picture of the manifest ({"Font": path, "Pictures": [{"Name",
+// "Text", "Background", "Foreground", "Width", "Height"}]}) to OUTDIR/<Name>.png.
+// Run by the build; exits non-zero on any bad entry so a broken manifest
+// fails the build instead of shipping a missing picture.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+#include <stb/stb_image_write.h>
+
+#include "engine/resources/ColorUtility.h"
+#include "engine/resources/Resources.h"
+#include "tools/qr-picgen/PictureRenderer.h"
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::cerr << "usage: qr-picgen MANIFEST OUTDIR [FONT]\n";
+    return 2;
+  }
+  nlohmann::json manifest;
+  try {
+    std::ifstream in(argv[1]);
+    manifest = nlohmann::json::parse(in);
+  } catch (const std::exception& e) {
+    std::cerr << "qr-picgen: " << argv[1] << ": " << e.what() << "\n";
+    return 1;
+  }
+  const std::string font = argc > 3 ? argv[3] : manifest.value("Font", std::string());
+  qrtools::PictureRenderer renderer;
+  if (!renderer.LoadFont(font)) {
+    std::cerr << "qr-picgen: cannot read the font \"" << font << "\" (package fonts-dejavu-core)\n";
+    return 1;
+  }
+  const std::filesystem::path outDir = argv[2];
+  std::filesystem::create_directories(outDir);
+  int failures = 0, written = 0;
+  for (const auto& entry : manifest.value("Pictures", nlohmann::json::array())) {
+    qrtools::PictureSpec spec;
+    try {
+      spec.Name = entry.at("Name").get<std::string>();
+      spec.Text = entry.at("Text").get<std::string>();
+      spec.Width = entry.value("Width", 512);
+      spec.Height = entry.value("Height", 384);
+      const bool colorsOk =
+          engine::ColorUtility::TryParseHtmlString(entry.value("Background", std::string("#FFFFFF")), spec.Background) &&
+          engine::ColorUtility::TryParseHtmlString(entry.value("Foreground", std::string("#000000")), spec.Foreground);
+      if (!colorsOk) throw std::runtime_error("bad colour");
+      if (!engine::Resources::IsConfinedPath(spec.Name) || spec.Name.find('/') != std::string::npos)
+        throw std::runtime_error("bad picture name");
+      if (spec.Width < 16 || spec.Height < 16 || spec.Width > 4096 || spec.Height > 4096)
+        throw std::runtime_error("bad size");
+    } catch (const std::exception& e) {
+      std::cerr << "qr-picgen: entry " << entry.dump() << ": " << e.what() << "\n";
+      ++failures;
+      continue;
+    }
+    const auto pixels = renderer.Render(spec);
+    const std::string path = (outDir / (spec.Name + ".png")).string();
+    if (!stbi_write_png(path.c_str(), spec.Width, spec.Height, 4, pixels.data(), spec.Width * 4)) {
+      std::cerr << "qr-picgen: cannot write " << path << "\n";
+      ++failures;
+      continue;
+    }
+    ++written;
+  }
+  std::printf("qr-picgen: %d pictures written to %s\n", written, outDir.string().c_str());
+  return failures ? 1 : 0;
+}
