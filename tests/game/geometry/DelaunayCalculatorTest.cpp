@@ -308,43 +308,51 @@ TEST_P(DelaunayRandomPoints, IsACompleteCounterClockwiseDelaunayTriangulation)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DelaunayRandomPoints, ::testing::Values(3, 4, 5, 10, 100, 1000, 10000));
 
-void* TriangulateCircleAndCentre(void* out)
+constexpr int32_t CHAIN_POINTS = 4000;
+
+Points ParabolaAndInnerPoint()
 {
-    // A convex ring triangulated first, then its centre: every triangle is then illegal,
-    // so the one insertion flips all the way round the ring.
+    // Points on y = x^2 (exact in float) in order, then one point inside their hull: that
+    // point lies in the circumcircle of a long run of neighbouring triangles, so its one
+    // insertion flips them one after another, each flip leading to the next.
     Points points;
-    const int32_t ring = 20000;
-    for (int32_t i = 0; i < ring; ++i) {
-        const float a = static_cast<float>(i) * 6.2831855f / static_cast<float>(ring);
-        points.push_back({1000.0f * std::cos(a), 1000.0f * std::sin(a)});
+    for (int32_t i = 0; i < CHAIN_POINTS; ++i) {
+        const auto x = static_cast<float>(i);
+        points.push_back({x, x * x});
     }
-    points.push_back({0, 0});
+    const auto half = static_cast<float>(CHAIN_POINTS) * 0.5f;
+    points.push_back({half, 0.45f * 4.0f * half * half});
+    return points;
+}
+
+void* TriangulateOnThisThread(void* out)
+{
     DelaunayCalculator calculator;
-    auto* triangles = static_cast<std::vector<int32_t>*>(out);
-    *triangles = calculator.CalculateTriangulation(points).Triangles();
+    *static_cast<std::vector<int32_t>*>(out) = calculator.CalculateTriangulation(ParabolaAndInnerPoint()).Triangles();
     return nullptr;
 }
 
 TEST(DelaunayCalculator, LongFlipChainsDoNotNeedADeepStack)
 {
-    // A recursive legalisation would go thousands of calls deep here; a 256 KiB stack only
-    // holds that if the flips run on the calculator's own list.
+    // The flips after that insertion nest well over a thousand deep; done by recursion
+    // they would not fit in a 128 KiB stack, so this runs the calculation on one.
     pthread_attr_t attributes;
     ASSERT_EQ(pthread_attr_init(&attributes), 0);
-    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 256 * 1024), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 128 * 1024), 0);
     std::vector<int32_t> triangles;
     pthread_t thread;
-    ASSERT_EQ(pthread_create(&thread, &attributes, &TriangulateCircleAndCentre, &triangles), 0);
+    ASSERT_EQ(pthread_create(&thread, &attributes, &TriangulateOnThisThread, &triangles), 0);
     ASSERT_EQ(pthread_join(thread, nullptr), 0);
     pthread_attr_destroy(&attributes);
 
-    // Most triangles have the centre as a corner (rounding may leave a few ring points
-    // just inside the hull).
-    int32_t withCentre = 0;
-    for (std::size_t i = 0; i < triangles.size(); i += 3) {
-        withCentre += (triangles[i] == 20000 || triangles[i + 1] == 20000 || triangles[i + 2] == 20000) ? 1 : 0;
+    const Points points = ParabolaAndInnerPoint();
+    const auto n = static_cast<int32_t>(points.size());
+    EXPECT_EQ(static_cast<int32_t>(triangles.size() / 3), 2 * n - 2 - test::HullPointCount(points));
+    int32_t withInnerPoint = 0;
+    for (int32_t corner : triangles) {
+        withInnerPoint += corner == CHAIN_POINTS ? 1 : 0;
     }
-    EXPECT_GT(withCentre, 19000);
+    EXPECT_GT(withInnerPoint, 1000);
 }
 
 } // namespace

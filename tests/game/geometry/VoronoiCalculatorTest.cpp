@@ -42,6 +42,18 @@ TEST(VoronoiCalculator, NeedsThreeSites)
     }
 }
 
+TEST(VoronoiCalculator, PassesTriangulationErrorsThrough)
+{
+    VoronoiCalculator calculator;
+    VoronoiDiagram diagram;
+    try {
+        calculator.CalculateDiagram(Points{{0, 0}, {1, 0}, {0, NAN}}, diagram);
+        FAIL() << "no error";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "Points must have finite coordinates");
+    }
+}
+
 TEST(VoronoiCalculator, ThreeSitesGetTwoRaysEachFromTheOneCircumcentre)
 {
     const Points sites{{0, 0}, {4, 0}, {0, 2}};
