@@ -81,8 +81,8 @@ void ParticleEffect::Simulate(float dt) {
       int32_t n = static_cast<int32_t>(m_EmitCarry);
       m_EmitCarry -= static_cast<float>(n);
       Emit(n);
-      if (m_Elapsed < t.Duration || t.Duration <= 0.f) break;
-      if (!t.Loop) {
+      if (m_Elapsed < t.Duration) break;
+      if (!t.Loop || t.Duration <= 0.f) {
         m_Playing = false;
         break;
       }

@@ -129,10 +129,22 @@ TEST_F(PhysicsTest, ContinuousDetectionCatchesThinTriggerAtHighSpeed) {
   GameObject& runner = Box("Runner", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
   auto* rb = runner.GetComponent<Rigidbody>();
   rb->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
-  rb->SetVelocity({0, 0, 130});  // 2.6 units a step: would jump the trigger
+  rb->SetVelocity({0, 0, 110});  // 2.2 units a step: z = 4.4, then 6.6 jumps the trigger
   Steps(6);
   EXPECT_EQ(Count("Runner tenter:Decision"), 1);
   EXPECT_EQ(Count("Runner texit:Decision"), 1);
+}
+
+TEST_F(PhysicsTest, ContinuousDetectionStopsAtThinPanel) {
+  world->SetGravity({0, 0, 0});
+  Box("Panel", {0, 0, 5}, {4, 4, 0.05f}, false);
+  GameObject& runner = Box("Runner", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
+  auto* rb = runner.GetComponent<Rigidbody>();
+  rb->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+  rb->SetVelocity({0, 0, 110});
+  Steps(6);
+  EXPECT_LT(runner.GetTransform().Position().z, 5.f);
+  EXPECT_EQ(Count("Runner enter:Panel"), 1);
 }
 
 TEST_F(PhysicsTest, CollisionBeginCarriesContactsAndRelativeVelocity) {
@@ -285,16 +297,21 @@ TEST_F(PhysicsTest, HandlerMayDestroyItsOwnObjectOrDisableOrCopy) {
   GameObject& a = Box("Doomed", {-2, 1, 0}, {1, 1, 1}, true);
   a.GetComponent<EventLog>()->DestroySelfOnEnter = true;
   a.AddComponent<EventLog>().Lines = &lines;  // a second receiver after the destroying one
-  GameObject& b = Box("Disabler", {0, 1, 0}, {1, 1, 1}, true);
-  b.GetComponent<EventLog>()->DisableOtherOnEnter = true;
   GameObject& c = Box("Copier", {2, 1, 0}, {1, 1, 1}, true);
   c.GetComponent<EventLog>()->CopySelfOnEnter = true;
+  GameObject& b = Box("Disabler", {0, 1, 0}, {1, 1, 1}, true);
+  b.GetComponent<EventLog>()->DisableOtherOnEnter = true;
+  GameObject& late = Box("Late", {4, 1, 0}, {1, 1, 1}, true);
   Steps(120);
   EXPECT_EQ(Count("Doomed enter:Floor"), 1);  // the second receiver saw nothing
+  EXPECT_EQ(Count("Copier enter:Floor"), 1);
+  // Its pair comes after the disabler's in the same delivery: the floor is gone.
+  EXPECT_EQ(Count("Late enter:Floor"), 0);
+  EXPECT_LT(late.GetTransform().Position().y, -5.f);
   EXPECT_EQ(Scenes().GetActiveScene()->FindRoot("Doomed"), nullptr);
   // The floor was disabled by the disabler: everything falls from then on.
   EXPECT_LT(b.GetTransform().Position().y, -5.f);
-  EXPECT_EQ(world->ColliderCount(), 3);  // disabler, copier and the copy
+  EXPECT_EQ(world->ColliderCount(), 4);  // copier, disabler, late and the copy
 }
 
 TEST_F(PhysicsTest, MeshColliderHullFallsOntoTriangleMeshFloor) {
