@@ -9,6 +9,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/resources/ApplicationPaths.h"
+#include "game/data/ContentChecker.h"
 
 namespace {
 
@@ -26,6 +28,8 @@ void PrintUsage() {
       "  --frames N          stop after N frames (headless default: 300)\n"
       "  --seed S            seed of the random source (default 1)\n"
       "  --frame-time T      seconds per frame in headless runs (default 1/30)\n"
+      "  --data-dir DIR      where progress is saved (default $XDG_DATA_HOME/quizrunner)\n"
+      "  --check-content [DIR]  check the content tables and pictures (default: the shipped content)\n"
       "  --help              this text");
 }
 
@@ -69,6 +73,14 @@ int main(int argc, char** argv) {
     if (a == "--help" || a == "-h") {
       PrintUsage();
       return 0;
+    } else if (a == "--check-content") {
+      std::string dir;
+      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) dir = args[++i];
+      return game::RunContentCheck(dir, std::cout);
+    } else if (a == "--data-dir") {
+      auto* v = value("--data-dir");
+      if (!v || v->empty()) return std::fprintf(stderr, "quizrunner: bad --data-dir\n"), 2;
+      engine::ApplicationPaths::SetPersistentDataPath(*v);
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--frames") {

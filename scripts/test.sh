@@ -18,6 +18,10 @@ echo "== plain build"
 build "$root/build/release"
 ctest --test-dir "$root/build/release" --output-on-failure -j "$jobs"
 
+echo "== shipped content and a headless run"
+"$root/build/release/app/quizrunner" --check-content
+"$root/build/release/app/quizrunner" --headless --frames 300 --seed 1 --data-dir "$root/build/test-data"
+
 echo "== sanitizer build (ASan + UBSan)"
 build "$root/build/asan" -DQR_SANITIZE=ON -DQR_BUILD_BENCH=OFF
 ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs"
