@@ -1,0 +1,102 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+#if QR_HAVE_SDL_AUDIO
+#include <SDL.h>
+#endif
+
+namespace engine {
+
+AudioSystem::AudioSystem(Backend backend) {
+#if QR_HAVE_SDL_AUDIO
+  if (backend == Backend::Auto) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      Log::Info(std::string("Audio: no audio driver (") + SDL_GetError() + "), sounds stay silent");
+      return;
+    }
+    m_SdlInitialised = true;
+    SDL_AudioSpec want{}, have{};
+    want.freq = 44100;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = &AudioSystem::Callback;
+    want.userdata = this;
+    m_Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (m_Device == 0) {
+      Log::Info(std::string("Audio: no audio device (") + SDL_GetError() + "), sounds stay silent");
+      return;
+    }
+    m_OutputRate = have.freq;
+    SDL_PauseAudioDevice(m_Device, 0);
+  }
+#else
+  (void)backend;
+#endif
+}
+
+AudioSystem::~AudioSystem() {
+#if QR_HAVE_SDL_AUDIO
+  if (m_Device) SDL_CloseAudioDevice(m_Device);
+  if (m_SdlInitialised) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+#endif
+}
+
+AudioSystem* AudioSystem::Current() {
+  Engine* e = Engine::Current();
+  return e ? e->GetSystem<AudioSystem>() : nullptr;
+}
+
+void AudioSystem::Play(std::shared_ptr<const AudioClip> clip, float volume, const std::string& source) {
+  if (!clip) return;
+  PlayedSound rec;
+  rec.Clip = clip->Name();
+  rec.Source = source;
+  rec.Volume = volume;
+  rec.Frame = Time::FrameCount();
+  Engine* e = Engine::Current();
+  rec.Heard = e && e->Scenes().FindObjectOfType<AudioListener>() != nullptr;
+  m_Played.push_back(rec);
+  if (!rec.Heard || volume <= 0.f) return;
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  m_Voices.push_back({std::move(clip), 0.0, volume});
+}
+
+int32_t AudioSystem::ActiveVoiceCount() const {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  return static_cast<int32_t>(m_Voices.size());
+}
+
+void AudioSystem::Mix(float* out, int32_t frames) {
+  std::fill(out, out + 2 * static_cast<size_t>(frames), 0.f);
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  for (Voice& v : m_Voices) {
+    const AudioClip& c = *v.clip;
+    const auto& s = c.Samples();
+    const int64_t n = c.FrameCount();
+    const int32_t ch = c.Channels();
+    const double step = static_cast<double>(c.SampleRate()) / m_OutputRate;
+    for (int32_t f = 0; f < frames && v.position < static_cast<double>(n); ++f, v.position += step) {
+      int64_t i = static_cast<int64_t>(v.position);
+      float frac = static_cast<float>(v.position - static_cast<double>(i));
+      int64_t j = std::min(i + 1, n - 1);
+      auto at = [&](int64_t frame, int32_t chan) { return s[static_cast<size_t>(frame * ch + std::min(chan, ch - 1))]; };
+      for (int32_t o = 0; o < 2; ++o) out[2 * f + o] += v.gain * (at(i, o) + (at(j, o) - at(i, o)) * frac);
+    }
+  }
+  std::erase_if(m_Voices, [](const Voice& v) { return v.position >= static_cast<double>(v.clip->FrameCount()); });
+  for (int32_t k = 0; k < 2 * frames; ++k) out[k] = std::clamp(out[k], -1.f, 1.f);
+}
+
+void AudioSystem::Callback(void* self, uint8_t* stream, int len) {
+  static_cast<AudioSystem*>(self)->Mix(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
+}
+
+}  // namespace engine

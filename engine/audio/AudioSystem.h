@@ -1,0 +1,68 @@
+#pragma once
+// The sound mixer, an EngineSystem: add it with Engine::AddSystem<AudioSystem>().
+// With Backend::Auto it opens an SDL2 audio device (stereo float at 44.1 kHz)
+// and mixes every playing voice on SDL's audio thread; when SDL has no device
+// (no sound card, SDL_AUDIODRIVER=dummy aside) it logs one line and goes on
+// silently. Backend::Silent never touches SDL. Either way every play is
+// recorded, so tests can check what the game asked to hear.
+//
+// Voices overlap freely; a voice ends when its clip ends. Sounds are heard only
+// while an enabled AudioListener is on an active object (the main camera's).
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+struct PlayedSound {
+  std::string Clip;
+  std::string Source;  // name of the playing object
+  float Volume = 1.f;
+  int64_t Frame = 0;   // Time::FrameCount() when asked
+  bool Heard = false;  // a listener was present
+};
+
+class AudioSystem final : public EngineSystem {
+ public:
+  enum class Backend : int32_t { Auto, Silent };
+  explicit AudioSystem(Backend backend = Backend::Auto);
+  ~AudioSystem() override;
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  // The running engine's mixer, or null.
+  static AudioSystem* Current();
+
+  bool HasDevice() const { return m_Device != 0; }
+  void Play(std::shared_ptr<const AudioClip> clip, float volume, const std::string& source);
+  const std::vector<PlayedSound>& Played() const { return m_Played; }
+  void ClearPlayed() { m_Played.clear(); }
+  int32_t ActiveVoiceCount() const;
+
+  // Mixes frames of stereo float into out (the device callback; tests call it
+  // directly to hear what would come out).
+  void Mix(float* out, int32_t frames);
+  int32_t OutputRate() const { return m_OutputRate; }
+
+ private:
+  struct Voice {
+    std::shared_ptr<const AudioClip> clip;
+    double position = 0.0;  // in clip frames
+    float gain = 1.f;
+  };
+  static void Callback(void* self, uint8_t* stream, int len);
+
+  uint32_t m_Device = 0;
+  int32_t m_OutputRate = 44100;
+  bool m_SdlInitialised = false;
+  mutable std::mutex m_Mutex;
+  std::vector<Voice> m_Voices;
+  std::vector<PlayedSound> m_Played;
+};
+
+}  // namespace engine
