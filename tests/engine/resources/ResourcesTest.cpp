@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <unistd.h>
+
+#include "engine/core/Picture.h"
+#include "engine/resources/ApplicationPaths.h"
+#include "engine/resources/AtomicFile.h"
+#include "engine/resources/Resources.h"
+
+namespace fs = std::filesystem;
+using engine::Resources;
+
+namespace {
+class TempDir {
+ public:
+  TempDir() {
+    m_Path = fs::temp_directory_path() /
+             ("qr_res_" + std::to_string(::getpid()) + "_" + std::to_string(s_Next++));
+    fs::create_directories(m_Path);
+  }
+  ~TempDir() { fs::remove_all(m_Path); }
+  const fs::path& Path() const { return m_Path; }
+  void Write(const std::string& rel, const std::string& text) const {
+    fs::create_directories((m_Path / rel).parent_path());
+    std::ofstream(m_Path / rel, std::ios::binary) << text;
+  }
+
+ private:
+  fs::path m_Path;
+  static inline int s_Next = 0;
+};
+
+std::string ReadAll(const fs::path& p) {
+  std::string s;
+  engine::AtomicFile::Read(p.string(), s);
+  return s;
+}
+
+class ResourcesTest : public ::testing::Test {
+ protected:
+  void TearDown() override { Resources::ResetRoots(); }
+  TempDir first, second;
+};
+}  // namespace
+
+TEST_F(ResourcesTest, PathsThatLeaveTheRootCountAsMissing) {
+  const std::pair<std::string, bool> cases[] = {
+      {"Graphics/a", true},       {"DataTable/QuizRangeTable", true}, {"a..b/c", true},
+      {"../secret", false},       {"Graphics/../../etc/passwd", false}, {"/etc/passwd", false},
+      {std::string("a\0b", 3), false}, {"", false}, {"Graphics\\x", false}, {"Graphics/..", false},
+  };
+  for (const auto& [path, ok] : cases) EXPECT_EQ(Resources::IsConfinedPath(path), ok) << path;
+
+  first.Write("secret.png", "x");
+  Resources::SetRoots({(first.Path() / "Graphics").string()});
+  EXPECT_EQ(Resources::LoadPicture("../secret"), nullptr);
+  EXPECT_EQ(Resources::LoadText("../secret"), std::nullopt);
+}
+
+TEST_F(ResourcesTest, FirstRootHoldingTheFileWinsAndPicturesDecode) {
+  first.Write("DataTable/T.json", "first");
+  second.Write("DataTable/T.json", "second");
+  second.Write("DataTable/Only.json", "only in second");
+  Resources::SetRoots({first.Path().string(), second.Path().string()});
+  EXPECT_EQ(Resources::LoadText("DataTable/T"), "first");
+  EXPECT_EQ(Resources::LoadText("DataTable/Only"), "only in second");
+
+  fs::create_directories(second.Path() / "Graphics");
+  engine::Picture pic(2, 3, std::vector<uint8_t>(2 * 3 * 4, 200));
+  ASSERT_TRUE(pic.SavePng((second.Path() / "Graphics" / "p.png").string()));
+  const auto loaded = Resources::LoadPicture("Graphics/p");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->Width(), 2);
+  EXPECT_EQ(loaded->Height(), 3);
+  EXPECT_EQ(Resources::LoadPicture("Graphics/none"), nullptr);
+}
+
+TEST_F(ResourcesTest, AsyncRequestCompletesWithTextOrAReason) {
+  first.Write("DataTable/T.json", "{\"a\":1}");
+  Resources::SetRoots({first.Path().string()});
+  auto found = Resources::LoadAsync("DataTable/T");
+  auto missing = Resources::LoadAsync("DataTable/Missing");
+  for (int i = 0; i < 2000 && !(found->IsDone() && missing->IsDone()); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(found->IsDone());
+  ASSERT_NE(found->Text(), nullptr);
+  EXPECT_EQ(*found->Text(), "{\"a\":1}");
+  ASSERT_TRUE(missing->IsDone());
+  EXPECT_EQ(missing->Text(), nullptr);
+  EXPECT_FALSE(missing->Error().empty());
+}
+
+TEST(AtomicFileTest, ReplacesWholeFileAndSurvivesAnInterruptedWrite) {
+  TempDir dir;
+  const std::string path = (dir.Path() / "save.json").string();
+  std::string error;
+  ASSERT_TRUE(engine::AtomicFile::Write(path, "a much longer first content", error)) << error;
+  ASSERT_TRUE(engine::AtomicFile::Write(path, "short", error)) << error;
+  EXPECT_EQ(ReadAll(path), "short");
+
+  // A crash after the temporary file is complete but before the rename.
+  EXPECT_FALSE(engine::AtomicFile::Write(path, "new", error, [] { return false; }));
+  EXPECT_EQ(ReadAll(path), "short");
+
+  EXPECT_FALSE(engine::AtomicFile::Write((dir.Path() / "no" / "dir" / "f").string(), "x", error));
+  EXPECT_NE(error.find("temporary"), std::string::npos) << error;
+}
+
+TEST(ApplicationPathsTest, PersistentPathFollowsXdgUnlessOverriddenAndIsCreated) {
+  TempDir dir;
+  const char* old = std::getenv("XDG_DATA_HOME");
+  const std::string saved = old ? old : "";
+  ::setenv("XDG_DATA_HOME", dir.Path().c_str(), 1);
+  EXPECT_EQ(engine::ApplicationPaths::PersistentDataPath(), (dir.Path() / "quizrunner").string());
+  EXPECT_TRUE(fs::is_directory(dir.Path() / "quizrunner"));
+
+  engine::ApplicationPaths::SetPersistentDataPath((dir.Path() / "custom" / "deep").string());
+  EXPECT_EQ(engine::ApplicationPaths::PersistentDataPath(), (dir.Path() / "custom" / "deep").string());
+  EXPECT_TRUE(fs::is_directory(dir.Path() / "custom" / "deep"));
+  engine::ApplicationPaths::SetPersistentDataPath("");
+
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  ::unsetenv("XDG_DATA_HOME");
+  ::setenv("HOME", dir.Path().c_str(), 1);
+  EXPECT_EQ(engine::ApplicationPaths::PersistentDataPath(), (dir.Path() / ".local/share/quizrunner").string());
+  if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
+  if (old) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+}

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/resources/Resources.h"
+#include "game/data/BackGroundColorDataTable.h"
+#include "game/data/DiamondTable.h"
+#include "game/data/QuizQuestionsDataTable.h"
+#include "game/data/QuizRangeDataTable.h"
+#include "support/EngineFixture.h"
+#include "tests/game/data/DataTestSupport.h"
+
+using namespace game;
+
+namespace {
+
+const char* RANGES = R"({"QuizRangeDataList":[
+  {"StageName":7,"GenreWeightList":[1,2],"QuestionCount":1,"SectionDatas":[{"Difficult":1,"RangeStart":0,"RangeEnd":0}]},
+  {"StageName":1,"GenreWeightList":[3],"QuestionCount":2,"SectionDatas":[{"Difficult":0,"RangeStart":5,"RangeEnd":7},
+                                                                      {"Difficult":2,"RangeStart":0,"RangeEnd":0}]}]})";
+
+std::string Q(int id, int genre) {
+  return R"({"ID":)" + std::to_string(id) + R"(,"Genre":)" + std::to_string(genre) +
+         R"(,"Difficult":0,"Question":"q","AnswerCount":2,"CorrectAnswer":"c","InCorrectAnswers":["w"]})";
+}
+// Genre 1 holds a question whose own Genre says 9; IDs 6 appear in genres 0 and 1.
+const std::string QUESTIONS = R"({"QuizQuestionClassifiedDatas":{"QuizQuestionGenreDatas":[
+  {"QuizQuestionDifficultDatas":[{"QuizQuestionsDataList":[)" + Q(5, 0) + "," + Q(6, 0) + R"(]},
+                                 {"QuizQuestionsDataList":[)" + Q(7, 0) + R"(]}]},
+  {"QuizQuestionDifficultDatas":[{"QuizQuestionsDataList":[)" + Q(8, 9) + R"(]},
+                                 {"QuizQuestionsDataList":[)" + Q(6, 1) + "," + Q(4, 1) + R"(]}]}]}})";
+
+const char* COLORS = R"({"BackGroundColorDataList":[
+  {"ID":1,"Color":"#FF0000","BuildingColor":"white","FogColor":"#00F"},
+  {"ID":2,"Color":"no colour","BuildingColor":"#00FF00","FogColor":"black"},
+  {"ID":3,"Color":"blue","BuildingColor":"red","FogColor":"red"}]})";
+
+const char* DIAMONDS = R"({"DiamondDataList":[{"StageNumber":9,"DiamondAmountList":[1,2]},
+                                             {"StageNumber":1,"DiamondAmountList":[3,0,5]}]})";
+
+class DataTablesTest : public testsupport::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    engine::Resources::SetRoots({content.Str()});
+  }
+  void TearDown() override {
+    EngineFixture::TearDown();
+    engine::Resources::ResetRoots();
+  }
+  void WriteAll() {
+    content.Write("DataTable/QuizRangeTable.json", RANGES);
+    content.Write("DataTable/QuizQuestionsTable.json", QUESTIONS);
+    content.Write("DataTable/BackGroundColorTable.json", COLORS);
+    content.Write("DataTable/DiamondTable.json", DIAMONDS);
+  }
+  engine::GameObject& Loaders() {
+    auto& go = EmptyScene().CreateGameObject("GameInit");
+    ranges = &go.AddComponent<QuizRangeDataTable>();
+    questions = &go.AddComponent<QuizQuestionsDataTable>();
+    colors = &go.AddComponent<BackGroundColorDataTable>();
+    diamonds = &go.AddComponent<DiamondTable>();
+    return go;
+  }
+  bool AllLoaded() const {
+    return ranges->IsLoadCompleted() && questions->IsLoadCompleted() && colors->IsLoadCompleted() &&
+           diamonds->IsLoadCompleted();
+  }
+  // The requests finish on worker threads; give them real time between frames.
+  void FramesUntilLoaded(int maxFrames = 500) {
+    for (int i = 0; i < maxFrames && !AllLoaded(); ++i) {
+      Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+
+  datatest::TempDir content;
+  QuizRangeDataTable* ranges = nullptr;
+  QuizQuestionsDataTable* questions = nullptr;
+  BackGroundColorDataTable* colors = nullptr;
+  DiamondTable* diamonds = nullptr;
+};
+
+std::vector<int> Ids(const std::vector<QuizQuestionData>& list) {
+  std::vector<int> ids;
+  for (const auto& q : list) ids.push_back(q.ID);
+  return ids;
+}
+
+}  // namespace
+
+TEST_F(DataTablesTest, LoadersCompleteAfterFramesAndLookUpsGoByPosition) {
+  WriteAll();
+  Loaders();
+  EXPECT_FALSE(ranges->IsLoadCompleted());
+  FramesUntilLoaded();
+  ASSERT_TRUE(AllLoaded());
+
+  // Position counts, not StageName.
+  EXPECT_EQ(ranges->GetQuizRangeData(1).StageName, 7);
+  EXPECT_EQ(ranges->GetQuizRangeData(2).StageName, 1);
+  EXPECT_EQ(ranges->GetQuizRangeData(2).SectionDatas[0].RangeEnd, 7);
+  EXPECT_THROW(ranges->GetQuizRangeData(0), std::out_of_range);
+  EXPECT_THROW(ranges->GetQuizRangeData(3), std::out_of_range);
+
+  // Genre 1's question keeps its own Genre field but is found under genre 1.
+  const auto g1 = questions->GetQuizQuestionsDataFromGenreAndDifficult(1, 0);
+  ASSERT_EQ(g1.size(), 1u);
+  EXPECT_EQ(g1[0].Genre, 9);
+  EXPECT_EQ(Ids(questions->GetQuizQuestionsDataFromGenreAndDifficult(1, 1)), (std::vector<int>{6, 4}));
+  EXPECT_THROW(questions->GetQuizQuestionsDataFromGenreAndDifficult(2, 0), std::out_of_range);
+  EXPECT_THROW(questions->GetQuizQuestionsDataFromGenreAndDifficult(0, 2), std::out_of_range);
+
+  // Catalogue order: genre by genre, group by group, list order.
+  EXPECT_EQ(Ids(questions->GetQuizQuestionsDataFromIDRange(4, 7)), (std::vector<int>{5, 6, 7, 6, 4}));
+  EXPECT_EQ(Ids(questions->GetQuizQuestionsDataFromIDRange(6, 6)), (std::vector<int>{6, 6}));
+  EXPECT_TRUE(questions->GetQuizQuestionsDataFromIDRange(7, 5).empty());
+
+  // A returned list is the caller's.
+  auto list = questions->GetQuizQuestionsDataFromGenreAndDifficult(0, 0);
+  list.clear();
+  EXPECT_EQ(questions->GetQuizQuestionsDataFromGenreAndDifficult(0, 0).size(), 2u);
+
+  EXPECT_EQ(diamonds->GetDiamondAmount(2, 0), 3);
+  EXPECT_EQ(diamonds->GetDiamondAmount(2, 1), 0);
+  EXPECT_THROW(diamonds->GetDiamondAmount(2, 3), std::out_of_range);
+  EXPECT_THROW(diamonds->GetDiamondAmount(3, 0), std::out_of_range);
+}
+
+TEST_F(DataTablesTest, ColourListsGrowTogetherAndBadColoursAreTransparentBlack) {
+  WriteAll();
+  Loaders();
+  colors->SetBackGorundColorList({glm::vec4(0.5f)});  // authored start content stays in front
+  colors->SetBuildingColorList({glm::vec4(0.5f)});
+  colors->SetFogColorList({glm::vec4(0.5f)});
+  FramesUntilLoaded();
+  ASSERT_TRUE(colors->IsLoadCompleted());
+  const auto& sky = colors->BackGorundColorList();
+  ASSERT_EQ(sky.size(), 4u);
+  EXPECT_EQ(colors->BuildingColorList().size(), 4u);
+  EXPECT_EQ(colors->FogColorList().size(), 4u);
+  EXPECT_EQ(sky[1], glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(sky[2], glm::vec4(0, 0, 0, 0));
+  EXPECT_EQ(colors->BuildingColorList()[2], glm::vec4(0, 1, 0, 1));  // same record, still read
+  EXPECT_EQ(colors->FogColorList()[2], glm::vec4(0, 0, 0, 1));
+}
+
+TEST_F(DataTablesTest, BrokenTablesAreLoggedWithResourceAndPositionAndStayIncomplete) {
+  WriteAll();
+  content.Write("DataTable/QuizRangeTable.json", "{\n  \"QuizRangeDataList\": [\n    {\"StageName\": 1,,}\n]}");
+  content.Write("DataTable/DiamondTable.json", R"({"DiamondDataList":[{"StageNumber":1}]})");
+  std::filesystem::remove(content.Path() / "DataTable/BackGroundColorTable.json");
+  Loaders();
+  for (int i = 0; i < 200 && !questions->IsLoadCompleted(); ++i) {
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  Frames(20);
+  EXPECT_TRUE(questions->IsLoadCompleted());
+  EXPECT_FALSE(ranges->IsLoadCompleted());
+  EXPECT_FALSE(diamonds->IsLoadCompleted());
+  EXPECT_FALSE(colors->IsLoadCompleted());
+  EXPECT_EQ(Logs().CountContaining("Data table \"DataTable/QuizRangeTable\" could not be loaded: line 3, column 21"), 1);
+  EXPECT_EQ(Logs().CountContaining("Data table \"DataTable/DiamondTable\" could not be loaded"), 1);
+  EXPECT_EQ(Logs().CountContaining("DiamondAmountList"), 1);  // names the missing key
+  EXPECT_EQ(Logs().CountContaining("Data table \"DataTable/BackGroundColorTable\" could not be loaded: no such resource"), 1);
+}

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "engine/core/Prefab.h"
+#include "engine/core/Random.h"
+#include "engine/resources/Resources.h"
+#include "game/data/GameProgressData.h"
+#include "game/data/StageData.h"
+#include "game/data/TuningLoader.h"
+#include "support/EngineFixture.h"
+
+using namespace game;
+using nlohmann::json;
+
+namespace {
+std::string ErrorOf(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+json Sound(const char* type, const char* clip) { return {{"m_SoundType", type}, {"m_AudioClip", clip}}; }
+
+json Pattern(int amount, std::vector<std::string> templates) {
+  return {{"m_SpawnAmount", amount}, {"m_DiamondTemplateList", templates}};
+}
+}  // namespace
+
+TEST(TuningAssetsTest, FreshAssetsHoldTheirDefaults) {
+  const PlayerData p;
+  EXPECT_EQ(p.ForwardMoveSpeed(), 15.f);
+  EXPECT_EQ(p.SideMoveSpeed(), 15.f);
+  EXPECT_EQ(p.RotateSpeed(), 10.f);
+  EXPECT_EQ(p.IncorrectImpulsePower(), 30.f);
+  EXPECT_TRUE(p.IsCorrectAcceleration());
+  EXPECT_EQ(p.CorrectAccelerationRate(), 0.2f);
+  EXPECT_EQ(p.Acceleration(), 0.f);
+  const GameProgressData g;
+  EXPECT_EQ(g.StageNumber(), 1);
+  EXPECT_EQ(g.DiamondAmount(), 0);
+  EXPECT_EQ(g.TotalStageCount(), 1);
+  StageData s;
+  s.SetInitialStageNumber(4);
+  s.SetCurrentStageNumber(9);
+  s.OnAfterLoad();
+  EXPECT_EQ(s.CurrentStageNumber(), 4);
+}
+
+TEST(TuningAssetsTest, SoundTableFilesByTypeOnlyTheFirstFiveEntries) {
+  SoundTable table;
+  TuningLoader::LoadSoundTable({{"m_SoundParamList", {Sound("Clear", "clear"), Sound("Correct", "correct"),
+                                                      Sound("Incorrect", "wrong"), Sound("GetDiamond", "gem"),
+                                                      Sound("Other", "other"), Sound("Correct", "sixth")}}},
+                               table);
+  EXPECT_EQ(table.GetSE(SoundType::Correct), "correct");  // found by type; the sixth is not filed
+  EXPECT_EQ(table.GetSE(SoundType::Clear), "clear");
+  EXPECT_EQ(table.GetSE(SoundType::Other), "other");
+
+  SoundTable partial;
+  TuningLoader::LoadSoundTable({{"m_SoundParamList", {Sound("Clear", "clear")}}}, partial);
+  EXPECT_EQ(ErrorOf([&] { partial.GetSE(SoundType::GetDiamond); }),
+            "SoundTable: no entry for sound type GetDiamond");
+
+  SoundTable repeated;
+  EXPECT_NE(ErrorOf([&] {
+              TuningLoader::LoadSoundTable({{"m_SoundParamList", {Sound("Clear", "a"), Sound("Clear", "b")}}}, repeated);
+            }).find("SoundTable: sound type Clear is listed twice"),
+            std::string::npos);
+}
+
+class DiamondPatternTest : public testsupport::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    for (const char* name : {"G3a", "G3b", "G5"}) Eng().SharedAssets().Add<engine::Prefab>(name, name);
+  }
+  void Load(DiamondPatternData& data, json list) {
+    TuningLoader::LoadDiamondPatternData({{"m_DiamondSpawnPatternList", std::move(list)}}, data,
+                                         Eng().SharedAssets());
+  }
+};
+
+TEST_F(DiamondPatternTest, PatternsAreFiledByAmountAndLookUpsFollowTheRules) {
+  DiamondPatternData data;
+  Load(data, {Pattern(0, {"G5"}), Pattern(-5, {}), Pattern(3, {"G3a", "G3b"}), Pattern(4, {})});
+  EXPECT_EQ(Logs().Count(DiamondPatternData::DESERIALIZED_LOG), 1);
+  const auto& map = data.DiamondSpawnPatternData();
+  ASSERT_EQ(map.size(), 4u);
+  EXPECT_EQ(map.at(0).SpawnAmount(), 0);  // amounts below 1 go under -position
+  EXPECT_EQ(map.at(-1).SpawnAmount(), -5);
+  EXPECT_EQ(map.at(3).SpawnAmount(), 3);
+
+  EXPECT_EQ(data.GetDiamondPatternRandom(0), nullptr);
+  EXPECT_EQ(data.GetDiamondPatternRandom(-3), nullptr);
+  EXPECT_EQ(data.GetDiamondPatternList(0), nullptr);
+
+  // An empty template list gives nothing and draws no random number.
+  engine::Random::InitState(7);
+  const uint32_t expected = engine::Random::NextU32();
+  engine::Random::InitState(7);
+  EXPECT_EQ(data.GetDiamondPatternRandom(4), nullptr);
+  EXPECT_EQ(engine::Random::NextU32(), expected);
+
+  std::set<std::string> seen;
+  for (int i = 0; i < 64; ++i) seen.insert(data.GetDiamondPatternRandom(3)->Root().Name());
+  EXPECT_EQ(seen, (std::set<std::string>{"G3a", "G3b"}));
+  EXPECT_EQ(data.GetDiamondPatternList(3)->DiamondTemplateList().size(), 2u);
+
+  EXPECT_EQ(ErrorOf([&] { data.GetDiamondPatternRandom(5); }), "DiamondPatternData: no pattern for amount 5");
+  EXPECT_EQ(ErrorOf([&] { data.GetDiamondPatternList(6); }), "DiamondPatternData: no pattern for amount 6");
+
+  DiamondPatternData twice;
+  EXPECT_NE(ErrorOf([&] { Load(twice, {Pattern(3, {"G3a"}), Pattern(3, {"G3b"})}); })
+                .find("DiamondPatternData: amount 3 is listed twice"),
+            std::string::npos);
+}
+
+TEST_F(DiamondPatternTest, LoaderErrorsNameTheTableAndTheKey) {
+  json player = {{"m_ForwardMoveSpeed", 1}, {"m_IsCorrectAcceleration", true}, {"m_CorrectAccelerationRate", 0.1},
+                 {"m_SideMoveSpeed", 2}, {"m_RotateSpeed", 3}, {"m_IncorrectImpulsePower", 4}};
+  PlayerData p;
+  EXPECT_EQ(ErrorOf([&] { TuningLoader::LoadPlayerData(player, p); }),
+            "Tuning table \"PlayerData\": missing key \"m_Acceleration\"");
+  player["m_Acceleration"] = "fast";
+  EXPECT_EQ(ErrorOf([&] { TuningLoader::LoadPlayerData(player, p); }),
+            "Tuning table \"PlayerData\": expected a number for key \"m_Acceleration\"");
+  DiamondPatternData d;
+  EXPECT_EQ(ErrorOf([&] { Load(d, {Pattern(3, {"Nope"})}); }),
+            "Tuning table \"DiamondPatternData\": unknown object template \"Nope\" in key \"m_DiamondTemplateList\"");
+  SoundTable s;
+  EXPECT_EQ(ErrorOf([&] { TuningLoader::LoadSoundTable({{"m_SoundParamList", {{{"m_SoundType", "Clear"}}}}}, s); }),
+            "Tuning table \"SoundTable\": missing key \"m_AudioClip\"");
+}
+
+TEST_F(DiamondPatternTest, ShippedTuningLoadsIntoTheSharedAssets) {
+  engine::Resources::SetRoots({QR_CONTENT_DIR});
+  auto& assets = Eng().SharedAssets();
+  for (const char* name : {"DiamondGroup3Line", "DiamondGroup3Arc", "DiamondGroup5Line", "DiamondGroup5Zigzag",
+                           "DiamondGroup8Double"})
+    assets.Add<engine::Prefab>(name, name);
+  TuningLoader::LoadAll(assets);
+  engine::Resources::ResetRoots();
+  EXPECT_GT(assets.Get<PlayerData>(PlayerData::ASSET_NAME).Acceleration(), 0.f);
+  EXPECT_EQ(assets.Get<SoundTable>(SoundTable::ASSET_NAME).GetSE(SoundType::Correct), "Sounds/correct");
+  for (int amount : {3, 5, 8})
+    EXPECT_NE(assets.Get<DiamondPatternData>(DiamondPatternData::ASSET_NAME).GetDiamondPatternRandom(amount), nullptr);
+  EXPECT_NE(assets.Find<GameProgressData>(GameProgressData::ASSET_NAME), nullptr);
+  EXPECT_NE(assets.Find<StageData>(StageData::ASSET_NAME), nullptr);
+}
