@@ -1,0 +1,193 @@
+// WAV parsing on generated files, the mixer's voices (heard through Mix, as the
+// device would), and start-up with and without an SDL device.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+
+namespace engine {
+namespace {
+
+void Put32(std::vector<uint8_t>& b, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void Put16(std::vector<uint8_t>& b, uint16_t v) {
+  b.push_back(static_cast<uint8_t>(v));
+  b.push_back(static_cast<uint8_t>(v >> 8));
+}
+void Tag(std::vector<uint8_t>& b, const char* t) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i]));
+}
+
+// A RIFF/WAVE file holding the given samples in [-1, 1] as format/bits.
+std::vector<uint8_t> Wav(const std::vector<float>& s, uint16_t channels, uint32_t rate, uint16_t format, uint16_t bits) {
+  std::vector<uint8_t> data;
+  for (float v : s) {
+    if (format == 3) {
+      uint32_t u;
+      std::memcpy(&u, &v, 4);
+      Put32(data, u);
+    } else if (bits == 8) {
+      data.push_back(static_cast<uint8_t>(std::lround(v * 127.f) + 128));
+    } else if (bits == 16) {
+      Put16(data, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767.f))));
+    } else if (bits == 24) {
+      int32_t q = static_cast<int32_t>(std::lround(v * 8388607.f));
+      for (int i = 0; i < 3; ++i) data.push_back(static_cast<uint8_t>(q >> (8 * i)));
+    }
+  }
+  std::vector<uint8_t> b;
+  Tag(b, "RIFF");
+  Put32(b, static_cast<uint32_t>(4 + 8 + 16 + 8 + data.size()));
+  Tag(b, "WAVE");
+  Tag(b, "fmt ");
+  Put32(b, 16);
+  Put16(b, format);
+  Put16(b, channels);
+  Put32(b, rate);
+  Put32(b, rate * channels * bits / 8);
+  Put16(b, static_cast<uint16_t>(channels * bits / 8));
+  Put16(b, bits);
+  Tag(b, "data");
+  Put32(b, static_cast<uint32_t>(data.size()));
+  b.insert(b.end(), data.begin(), data.end());
+  return b;
+}
+
+TEST(AudioClipTest, ReadsEveryPcmWidthAndFloat) {
+  const std::vector<float> samples{0.f, 0.5f, -0.5f, 0.25f};
+  struct Case {
+    uint16_t format, bits;
+    float tolerance;
+  };
+  for (Case c : {Case{1, 8, 0.01f}, Case{1, 16, 1e-4f}, Case{1, 24, 1e-6f}, Case{3, 32, 0.f}}) {
+    auto clip = AudioClip::FromWavBytes(Wav(samples, 2, 22050, c.format, c.bits), "t.wav");
+    EXPECT_EQ(clip->Channels(), 2);
+    EXPECT_EQ(clip->SampleRate(), 22050);
+    EXPECT_EQ(clip->FrameCount(), 2);
+    ASSERT_EQ(clip->Samples().size(), 4u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(clip->Samples()[i], samples[i], c.tolerance) << c.bits << " bits";
+  }
+}
+
+TEST(AudioClipTest, BadFilesNameTheFault) {
+  auto good = Wav({0.f, 0.1f}, 1, 8000, 1, 16);
+  auto truncated = good;
+  truncated.resize(truncated.size() - 1);
+  auto noData = good;
+  noData.resize(36);
+  struct Case {
+    std::vector<uint8_t> bytes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{'n', 'o', 'p', 'e'}, "not a RIFF/WAVE file"},
+      {truncated, "truncated"},
+      {noData, "no data chunk"},
+      {Wav({0.f}, 1, 8000, 2, 4), "unsupported format 2"},
+  };
+  for (const Case& c : cases) {
+    try {
+      AudioClip::FromWavBytes(c.bytes, "bad.wav");
+      ADD_FAILURE() << "no error for " << c.message;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("bad.wav"), std::string::npos);
+    }
+  }
+  EXPECT_THROW(AudioClip::Load("/nonexistent/sound.wav"), std::runtime_error);
+}
+
+class AudioSourceTest : public ::testing::Test {
+ protected:
+  AudioSourceTest() {
+    engine.Scenes().Register("Test", [](Scene&) {});
+    engine.Scenes().LoadSceneNow("Test");
+    audio = &engine.AddSystem<AudioSystem>(AudioSystem::Backend::Silent);
+    GameObject& player = engine.Scenes().GetActiveScene()->CreateGameObject("Player");
+    source = &player.AddComponent<AudioSource>();
+    camera = &engine.Scenes().GetActiveScene()->CreateGameObject("Main Camera");
+    camera->AddComponent<AudioListener>();
+    // 44.1 kHz mono, constant levels: easy to add up in the mix.
+    a = AudioClip::FromWavBytes(Wav(std::vector<float>(441, 0.25f), 1, 44100, 3, 32), "Correct");
+    b = AudioClip::FromWavBytes(Wav(std::vector<float>(882, 0.5f), 1, 44100, 3, 32), "GetDiamond");
+  }
+  Engine engine;
+  AudioSystem* audio = nullptr;
+  AudioSource* source = nullptr;
+  GameObject* camera = nullptr;
+  std::shared_ptr<const AudioClip> a, b;
+};
+
+TEST_F(AudioSourceTest, OneShotsOverlapAndEndWithTheirClips) {
+  EXPECT_FALSE(audio->HasDevice());
+  source->PlayOneShot(a);
+  source->PlayOneShot(b, 0.5f);
+  source->PlayOneShot(a);
+  ASSERT_EQ(audio->Played().size(), 3u);
+  EXPECT_EQ(audio->Played()[1].Clip, "GetDiamond");
+  EXPECT_EQ(audio->Played()[1].Source, "Player");
+  EXPECT_EQ(audio->Played()[1].Volume, 0.5f);
+  EXPECT_TRUE(audio->Played()[1].Heard);
+  EXPECT_EQ(audio->ActiveVoiceCount(), 3);
+  std::vector<float> out(2 * 441);
+  audio->Mix(out.data(), 441);
+  EXPECT_NEAR(out[0], 0.25f + 0.25f + 0.25f, 1e-6f);  // both channels of a mono clip
+  EXPECT_NEAR(out[1], 0.75f, 1e-6f);
+  EXPECT_EQ(audio->ActiveVoiceCount(), 1);  // the two short ones are done
+  audio->Mix(out.data(), 441);
+  EXPECT_NEAR(out[0], 0.25f, 1e-6f);
+  audio->Mix(out.data(), 441);
+  EXPECT_EQ(out[0], 0.f);
+  EXPECT_EQ(audio->ActiveVoiceCount(), 0);
+}
+
+TEST_F(AudioSourceTest, SilentCasesStillRecordOrPlayNothing) {
+  camera->SetActive(false);  // no listener: recorded, not heard
+  source->PlayOneShot(a);
+  ASSERT_EQ(audio->Played().size(), 1u);
+  EXPECT_FALSE(audio->Played()[0].Heard);
+  EXPECT_EQ(audio->ActiveVoiceCount(), 0);
+  camera->SetActive(true);
+  source->SetEnabled(false);  // a disabled source plays nothing at all
+  source->PlayOneShot(a);
+  EXPECT_EQ(audio->Played().size(), 1u);
+  source->SetEnabled(true);
+  source->PlayOneShot(nullptr);
+  source->Play();  // no clip set
+  EXPECT_EQ(audio->Played().size(), 1u);
+}
+
+TEST(AudioSystemTest, SdlBackendOpensTheDummyDriverOrFallsBackSilently) {
+  for (const char* driver : {"dummy", "no-such-driver"}) {
+    setenv("SDL_AUDIODRIVER", driver, 1);
+    LogCapture log;
+    Engine engine;
+    engine.Scenes().Register("Test", [](Scene&) {});
+    engine.Scenes().LoadSceneNow("Test");
+    auto& audio = engine.AddSystem<AudioSystem>();
+    GameObject& go = engine.Scenes().GetActiveScene()->CreateGameObject("Source");
+    go.AddComponent<AudioListener>();
+    auto clip = AudioClip::FromWavBytes(Wav(std::vector<float>(100, 0.1f), 1, 22050, 1, 16), "Beep");
+    go.AddComponent<AudioSource>().PlayOneShot(clip);
+    EXPECT_EQ(audio.Played().size(), 1u) << driver;
+    if (std::string(driver) == "dummy")
+      EXPECT_TRUE(audio.HasDevice());
+    else
+      EXPECT_EQ(log.CountContaining("sounds stay silent"), 1);
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+}  // namespace
+}  // namespace engine
