@@ -1,0 +1,38 @@
+#include "engine/host/HeadlessHost.h"
+
+#include <cstdio>
+
+#include "engine/core/Time.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+int HeadlessHost::Run(Engine& engine, FrameInputSource& input) {
+  const int64_t frames = m_Options.frames > 0 ? m_Options.frames : HostOptions::DEFAULT_HEADLESS_FRAMES;
+  const float dt = m_Options.frameTime > 0.f ? m_Options.frameTime : HostOptions::DEFAULT_FIXED_FRAME_TIME;
+  const glm::vec2 size(float(m_Options.width), float(m_Options.height));
+  NullRenderBackend renderer;
+  std::vector<ScreenQuad> overlay;
+  for (int64_t frame = 1; frame <= frames; ++frame) {
+    InputFrame f;
+    if (input.HasScript()) {
+      f = input.ScriptedFrame(frame, size);
+      f.orientation = DeviceOrientation::Unknown;  // no device to ask
+    } else {
+      f.screenSize = size;
+      f.orientation = DeviceOrientation::Unknown;  // no device to ask
+    }
+    Input::SetFrame(std::move(f));
+    engine.Step(dt);
+    overlay.clear();
+    Canvas::CollectOverlay(overlay);
+    renderer.RenderFrame(glm::ivec2(m_Options.width, m_Options.height), overlay);
+  }
+  std::printf("quizrunner: frames=%lld fixed_steps=%lld game_time=%.3f scene=%s\n", static_cast<long long>(frames),
+              static_cast<long long>(engine.FixedStepCount()), static_cast<double>(Time::TimeSinceStart()),
+              engine.Scenes().ActiveSceneName().c_str());
+  return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#include "engine/host/Host.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "engine/host/FrameInputSource.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/host/SdlHost.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Screen.h"
+
+namespace engine {
+
+int RunHost(const HostOptions& options, const std::function<void(Engine&)>& setup) {
+  std::unique_ptr<FrameInputSource> input;
+  try {
+    input = std::make_unique<FrameInputSource>(options.touchScriptPath);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "quizrunner: %s\n", e.what());
+    return 2;
+  }
+  EngineSettings settings;
+  settings.seed = options.seed;
+  RenderSettings::Reset();
+  Screen::SetSimulatedNotch(options.notchTop, options.notchBottom);
+
+  // The window (and its GL context) comes first, so a machine without one
+  // fails before any game code runs.
+  std::unique_ptr<SdlHost> sdl;
+  if (!options.headless) {
+    sdl = std::make_unique<SdlHost>(options, options.offscreen);
+    if (!sdl->Open()) {
+      std::fprintf(stderr, "quizrunner: no window or GL context (try --headless)\n");
+      return 3;
+    }
+  }
+  Engine engine(settings);
+  engine.AddSystem<EventSystem>();
+  InputFrame first;
+  first.screenSize = glm::vec2(float(options.width), float(options.height));
+  Input::SetFrame(first);
+  if (setup) setup(engine);
+  int code = sdl ? sdl->Run(engine, *input) : HeadlessHost(options).Run(engine, *input);
+  engine.Scenes().UnloadAll();
+  return code;
+}
+
+}  // namespace engine

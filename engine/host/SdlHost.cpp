@@ -1,0 +1,290 @@
+#include "engine/host/SdlHost.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/GlRenderBackend.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+namespace {
+
+KeyCode FromSdl(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_a: return KeyCode::A;
+    case SDLK_b: return KeyCode::B;
+    case SDLK_d: return KeyCode::D;
+    case SDLK_s: return KeyCode::S;
+    case SDLK_w: return KeyCode::W;
+    case SDLK_r: return KeyCode::R;
+    case SDLK_p: return KeyCode::P;
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_RETURN: return KeyCode::Return;
+    case SDLK_LEFT: return KeyCode::Left;
+    case SDLK_RIGHT: return KeyCode::Right;
+    case SDLK_UP: return KeyCode::Up;
+    case SDLK_DOWN: return KeyCode::Down;
+    case SDLK_F1: return KeyCode::F1;
+    case SDLK_F2: return KeyCode::F2;
+    case SDLK_F3: return KeyCode::F3;
+    default: return KeyCode::None;
+  }
+}
+
+// Finger events (the mouse arrives as touch −1 finger 0 with
+// SDL_HINT_MOUSE_TOUCH_EVENTS) turned into per-frame touches with phases.
+class TouchState {
+ public:
+  void Down(int64_t key, glm::vec2 p) {
+    Finger& f = m_Fingers[key];
+    if (f.Active && !f.Ending) return;
+    f = Finger{};
+    f.Active = true;
+    f.Fresh = true;
+    f.Position = f.FramePosition = p;
+    f.Id = FreeId(key);
+  }
+  void Move(int64_t key, glm::vec2 p) {
+    auto it = m_Fingers.find(key);
+    if (it != m_Fingers.end() && it->second.Active) it->second.Position = p;
+  }
+  void Up(int64_t key, glm::vec2 p) {
+    auto it = m_Fingers.find(key);
+    if (it == m_Fingers.end() || !it->second.Active) return;
+    it->second.Position = p;
+    it->second.Ending = true;
+  }
+  void Fill(InputFrame& out) {
+    std::vector<Touch> touches;
+    for (auto it = m_Fingers.begin(); it != m_Fingers.end();) {
+      Finger& f = it->second;
+      Touch t;
+      t.fingerId = f.Id;
+      t.position = f.Position;
+      if (f.Fresh) {
+        // A finger that went down and up within one frame still reports Began
+        // now and Ended next frame.
+        t.phase = TouchPhase::Began;
+        f.Fresh = false;
+      } else if (f.Ending) {
+        t.deltaPosition = f.Position - f.FramePosition;
+        t.phase = TouchPhase::Ended;
+        f.Active = false;
+      } else {
+        t.deltaPosition = f.Position - f.FramePosition;
+        t.phase = t.deltaPosition == glm::vec2(0.f) ? TouchPhase::Stationary : TouchPhase::Moved;
+      }
+      f.FramePosition = f.Position;
+      touches.push_back(t);
+      if (!f.Active) {
+        it = m_Fingers.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    std::sort(touches.begin(), touches.end(), [](const Touch& a, const Touch& b) { return a.fingerId < b.fingerId; });
+    out.touches = std::move(touches);
+  }
+
+ private:
+  struct Finger {
+    bool Active = false, Fresh = false, Ending = false;
+    int32_t Id = 0;
+    glm::vec2 Position{0.f}, FramePosition{0.f};
+  };
+  int32_t FreeId(int64_t key) {
+    if (key == MOUSE_KEY) return 0;
+    for (int32_t id = 1;; ++id) {
+      bool used = false;
+      for (auto& [k, f] : m_Fingers)
+        if (k != key && f.Active && f.Id == id) used = true;
+      if (!used) return id;
+    }
+  }
+  std::map<int64_t, Finger> m_Fingers;
+
+ public:
+  static constexpr int64_t MOUSE_KEY = -1;
+};
+
+}  // namespace
+
+struct SdlHost::Impl {
+  HostOptions Options;
+  bool Offscreen = false;
+  SDL_Window* Window = nullptr;
+  SDL_GLContext Context = nullptr;
+  std::unique_ptr<GlRenderBackend> Renderer;
+  TouchState Touches;
+  std::set<KeyCode> Held;
+  bool Quit = false;
+  bool SdlStarted = false;
+
+  glm::ivec2 DrawableSize() const {
+    int w = Options.width, h = Options.height;
+    if (Window) SDL_GL_GetDrawableSize(Window, &w, &h);
+    return {std::max(w, 1), std::max(h, 1)};
+  }
+
+  void PollEvents(InputFrame& f) {
+    glm::ivec2 size = DrawableSize();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT: Quit = true; break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+          // Normalised, y down; the game's pixels have their origin bottom-left.
+          glm::vec2 p(e.tfinger.x * float(size.x), (1.f - e.tfinger.y) * float(size.y));
+          int64_t key = e.tfinger.touchId == SDL_MOUSE_TOUCHID ? TouchState::MOUSE_KEY
+                                                               : (int64_t(e.tfinger.touchId) << 16) ^ int64_t(e.tfinger.fingerId) ^ 0x10000;
+          if (e.type == SDL_FINGERDOWN) Touches.Down(key, p);
+          else if (e.type == SDL_FINGERMOTION) Touches.Move(key, p);
+          else Touches.Up(key, p);
+          break;
+        }
+        case SDL_KEYDOWN:
+          if (!e.key.repeat)
+            if (KeyCode k = FromSdl(e.key.keysym.sym); k != KeyCode::None) {
+              f.keysDown.insert(k);
+              Held.insert(k);
+            }
+          break;
+        case SDL_KEYUP:
+          if (KeyCode k = FromSdl(e.key.keysym.sym); k != KeyCode::None) {
+            f.keysUp.insert(k);
+            Held.erase(k);
+          }
+          break;
+        default: break;
+      }
+    }
+    Touches.Fill(f);
+    f.keysHeld = Held;
+  }
+};
+
+SdlHost::SdlHost(const HostOptions& options, bool offscreen) : m_Impl(std::make_unique<Impl>()) {
+  m_Impl->Options = options;
+  m_Impl->Offscreen = offscreen;
+}
+
+SdlHost::~SdlHost() {
+  Impl& s = *m_Impl;
+  s.Renderer.reset();  // needs the context
+  if (s.Context) SDL_GL_DeleteContext(s.Context);
+  if (s.Window) SDL_DestroyWindow(s.Window);
+  if (s.SdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlHost::Open() {
+  Impl& s = *m_Impl;
+  if (s.Offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  // One event kind only: the mouse comes as finger 0 of a pseudo touch device,
+  // and real touches do not also arrive as a mouse.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Error(std::string("No video: ") + SDL_GetError());
+    return false;
+  }
+  s.SdlStarted = true;
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (s.Offscreen) flags |= SDL_WINDOW_HIDDEN;
+  else flags |= SDL_WINDOW_RESIZABLE | (s.Options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // GL 3.3 core first; GLES 3.0 where desktop GL is not offered.
+  const int profiles[2][3] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
+  for (const auto& p : profiles) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, p[0]);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, p[1]);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, p[2]);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    s.Window = SDL_CreateWindow("Quiz Runner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.Options.width, s.Options.height, flags);
+    if (!s.Window) break;
+    s.Context = SDL_GL_CreateContext(s.Window);
+    if (s.Context) break;
+    SDL_DestroyWindow(s.Window);
+    s.Window = nullptr;
+  }
+  if (!s.Window || !s.Context) {
+    Log::Error(std::string("No GL context: ") + SDL_GetError());
+    return false;
+  }
+  SDL_GL_MakeCurrent(s.Window, s.Context);
+  SDL_GL_SetSwapInterval(0);  // the host paces frames itself
+  try {
+    s.Renderer = std::make_unique<GlRenderBackend>();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Renderer failed: ") + e.what());
+    return false;
+  }
+  Log::Info(std::string("GL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  return true;
+}
+
+int SdlHost::Run(Engine& engine, FrameInputSource& input) {
+  Impl& s = *m_Impl;
+  using Clock = std::chrono::steady_clock;
+  const bool fixed = s.Offscreen || s.Options.frameTime > 0.f;
+  const float fixedDt = s.Options.frameTime > 0.f ? s.Options.frameTime : HostOptions::DEFAULT_FIXED_FRAME_TIME;
+  bool wantShots = s.Options.screenshotEvery > 0 || !s.Options.screenshotAt.empty();
+  if (wantShots) {
+    std::error_code ec;
+    std::filesystem::create_directories(s.Options.screenshotDir, ec);
+    if (ec) Log::Warning("Screenshot folder not made: " + s.Options.screenshotDir + " (" + ec.message() + ")");
+  }
+  std::vector<ScreenQuad> overlay;
+  Picture shot;
+  auto last = Clock::now();
+  for (int64_t frame = 1; !s.Quit && (s.Options.frames <= 0 || frame <= s.Options.frames); ++frame) {
+    auto frameStart = Clock::now();
+    glm::ivec2 size = s.DrawableSize();
+    InputFrame f;
+    s.PollEvents(f);
+    if (input.HasScript()) {
+      InputFrame scripted = input.ScriptedFrame(frame, glm::vec2(size));
+      f.touches = std::move(scripted.touches);
+      f.keysDown.insert(scripted.keysDown.begin(), scripted.keysDown.end());
+      f.keysHeld.insert(scripted.keysHeld.begin(), scripted.keysHeld.end());
+      f.keysUp.insert(scripted.keysUp.begin(), scripted.keysUp.end());
+    }
+    f.screenSize = glm::vec2(size);
+    f.orientation = FrameInputSource::OrientationOf(glm::vec2(size));
+    Input::SetFrame(std::move(f));
+    float dt = fixed ? fixedDt : std::chrono::duration<float>(frameStart - last).count();
+    last = frameStart;
+    engine.Step(dt);
+
+    overlay.clear();
+    Canvas::CollectOverlay(overlay);
+    s.Renderer->RenderFrame(size, overlay);
+    if (wantShots && s.Options.WantsScreenshot(frame) && s.Renderer->ReadPixels(shot)) {
+      std::string path = s.Options.ScreenshotPath(frame);
+      if (!shot.SavePng(path)) Log::Warning("Screenshot not written: " + path);
+    }
+    s.Renderer->PresentToDefaultFramebuffer(size);
+    SDL_GL_SwapWindow(s.Window);
+
+    if (!s.Offscreen) {
+      int32_t fps = Time::TargetFrameRate();
+      auto period = std::chrono::duration<double>(1.0 / double(fps > 0 ? fps : 60));
+      auto next = frameStart + std::chrono::duration_cast<Clock::duration>(period);
+      std::this_thread::sleep_until(next);
+    }
+  }
+  return 0;
+}
+
+}  // namespace engine

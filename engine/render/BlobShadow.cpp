@@ -1,0 +1,17 @@
+#include "engine/render/BlobShadow.h"
+
+#include "engine/render/Registry.h"
+
+namespace engine {
+namespace {
+Registry<BlobShadow>& TheRegistry() {
+  static Registry<BlobShadow> registry;
+  return registry;
+}
+}  // namespace
+
+const std::vector<BlobShadow*>& BlobShadow::AllEnabled() { return TheRegistry().Items(); }
+void BlobShadow::OnEnable() { TheRegistry().Add(this, m_RegistrySlot); }
+void BlobShadow::OnDisable() { TheRegistry().Remove(m_RegistrySlot); }
+
+}  // namespace engine

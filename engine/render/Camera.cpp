@@ -1,0 +1,61 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Transform.h"
+#include "engine/render/Registry.h"
+
+namespace engine {
+namespace {
+Registry<Camera>& TheRegistry() {
+  static Registry<Camera> registry;
+  return registry;
+}
+uint64_t g_EnableCounter = 0;
+}  // namespace
+
+Camera::Camera(const Camera& o)
+    : Component(o), m_FieldOfView(o.m_FieldOfView), m_Near(o.m_Near), m_Far(o.m_Far), m_Depth(o.m_Depth),
+      m_ClearFlags(o.m_ClearFlags), m_BackgroundColor(o.m_BackgroundColor), m_CullingMask(o.m_CullingMask) {}
+
+glm::mat4 Camera::ViewMatrix() const {
+  const Transform& t = GetTransform();
+  glm::mat4 world = glm::translate(glm::mat4(1.f), t.Position()) * glm::mat4_cast(t.Rotation());
+  // Flip z: the camera looks along +z in the world, GL's eye space looks along −z.
+  return glm::scale(glm::mat4(1.f), glm::vec3(1.f, 1.f, -1.f)) * glm::inverse(world);
+}
+
+glm::mat4 Camera::ProjectionMatrix(float aspect) const {
+  return glm::perspective(glm::radians(m_FieldOfView), aspect > 0.f ? aspect : 1.f, m_Near, m_Far);
+}
+
+glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world, glm::vec2 size) const {
+  glm::vec4 eye = ViewMatrix() * glm::vec4(world, 1.f);
+  glm::vec4 clip = ProjectionMatrix(size.x / size.y) * eye;
+  if (clip.w == 0.f) return glm::vec3(0.f, 0.f, -eye.z);
+  glm::vec3 ndc = glm::vec3(clip) / clip.w;
+  return glm::vec3((ndc.x * 0.5f + 0.5f) * size.x, (ndc.y * 0.5f + 0.5f) * size.y, -eye.z);
+}
+
+std::vector<Camera*> Camera::AllEnabled() {
+  std::vector<Camera*> out = TheRegistry().Items();
+  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+    if (a->m_Depth != b->m_Depth) return a->m_Depth < b->m_Depth;
+    return a->m_EnableOrder < b->m_EnableOrder;
+  });
+  return out;
+}
+
+Camera* Camera::Main() {
+  auto all = AllEnabled();
+  return all.empty() ? nullptr : all.back();
+}
+
+void Camera::OnEnable() {
+  m_EnableOrder = ++g_EnableCounter;
+  TheRegistry().Add(this, m_RegistrySlot);
+}
+void Camera::OnDisable() { TheRegistry().Remove(m_RegistrySlot); }
+
+}  // namespace engine

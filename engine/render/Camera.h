@@ -1,0 +1,70 @@
+#pragma once
+// A perspective camera. It looks along its object's +z with +y up. Every enabled
+// camera on an active object draws, in increasing Depth, into the whole target;
+// the follow cameras switch by enabling one and disabling the others (together
+// with the audio listener on the same object, which the audio layer follows).
+//
+// The world is left-handed (x right, y up, z forward); ViewMatrix() already turns
+// it into the right-handed eye space that ProjectionMatrix() expects.
+#include <cstdint>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class Camera final : public Component {
+ public:
+  ENGINE_COMPONENT(Camera)
+  enum class ClearFlags : int32_t { Skybox, SolidColor, Nothing };
+
+  Camera() = default;
+  Camera(const Camera& other);
+
+  float FieldOfView() const { return m_FieldOfView; }  // vertical, degrees
+  void SetFieldOfView(float degrees) { m_FieldOfView = degrees; }
+  float NearClipPlane() const { return m_Near; }
+  void SetNearClipPlane(float d) { m_Near = d; }
+  float FarClipPlane() const { return m_Far; }
+  void SetFarClipPlane(float d) { m_Far = d; }
+  float Depth() const { return m_Depth; }
+  void SetDepth(float depth) { m_Depth = depth; }
+  ClearFlags GetClearFlags() const { return m_ClearFlags; }
+  void SetClearFlags(ClearFlags flags) { m_ClearFlags = flags; }
+  glm::vec4 BackgroundColor() const { return m_BackgroundColor; }
+  void SetBackgroundColor(glm::vec4 c) { m_BackgroundColor = c; }
+  // Layers drawn (bit per layer).
+  uint32_t CullingMask() const { return m_CullingMask; }
+  void SetCullingMask(uint32_t mask) { m_CullingMask = mask; }
+
+  glm::mat4 ViewMatrix() const;
+  glm::mat4 ProjectionMatrix(float aspect) const;
+  // A world point to pixels (origin bottom-left) and view depth, for a target of size.
+  glm::vec3 WorldToScreenPoint(glm::vec3 world, glm::vec2 size) const;
+
+  // Enabled cameras in drawing order (Depth, then enabling order).
+  static std::vector<Camera*> AllEnabled();
+  // The camera drawn last (the one the player sees), or nullptr.
+  static Camera* Main();
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  float m_FieldOfView = 60.f;
+  float m_Near = 0.3f;
+  float m_Far = 1000.f;
+  float m_Depth = 0.f;
+  ClearFlags m_ClearFlags = ClearFlags::Skybox;
+  glm::vec4 m_BackgroundColor{0.19f, 0.3f, 0.47f, 1.f};
+  uint32_t m_CullingMask = 0xFFFFFFFFu;
+  int32_t m_RegistrySlot = -1;
+  uint64_t m_EnableOrder = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#include "engine/render/CharacterRenderer.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/SkinnedModel.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+void CharacterRenderer::SetModel(std::shared_ptr<const SkinnedModel> model) {
+  m_Model = std::move(model);
+  m_PartMeshes = std::make_shared<std::vector<std::shared_ptr<Mesh>>>();
+  if (!m_Model) return;
+  for (const ModelPart& part : m_Model->Parts()) m_PartMeshes->push_back(std::make_shared<Mesh>(part.Mesh, part.Name));
+}
+
+void CharacterRenderer::CollectParts(std::vector<PartDraw>& out) const {
+  if (!m_Model || !m_PartMeshes) return;
+  Animator* animator = m_Animator.Get();
+  if (!animator || &animator->GetGameObject() != &GetGameObject()) {
+    m_Animator.Reset(GetComponent<Animator>());
+    animator = m_Animator.Get();
+  }
+  std::vector<glm::mat4> bones;
+  if (animator && int32_t(animator->BoneModelMatrices().size()) == m_Model->GetSkeleton()->BoneCount()) {
+    bones = animator->BoneWorldMatrices();
+  } else {
+    glm::mat4 world = GetTransform().LocalToWorldMatrix();
+    for (const glm::mat4& m : m_Model->GetSkeleton()->BindModelMatrices()) bones.push_back(world * m);
+  }
+  const auto& parts = m_Model->Parts();
+  for (size_t i = 0; i < parts.size() && i < m_PartMeshes->size(); ++i) {
+    size_t bone = size_t(parts[i].Bone);
+    if (bone >= bones.size()) continue;
+    out.push_back(PartDraw{(*m_PartMeshes)[i], bones[bone] * parts[i].Offset, parts[i].Color});
+  }
+}
+
+Bounds CharacterRenderer::GetBounds() const {
+  std::vector<PartDraw> parts;
+  CollectParts(parts);
+  Bounds b = Bounds::Empty();
+  for (const PartDraw& p : parts) {
+    Bounds w = p.PartMesh->LocalBounds().Transformed(p.World);
+    if (w.IsEmpty()) continue;
+    b.Encapsulate(w.Min());
+    b.Encapsulate(w.Max());
+  }
+  return b;
+}
+
+}  // namespace engine

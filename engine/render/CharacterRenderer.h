@@ -1,0 +1,43 @@
+#pragma once
+// Draws a character model (a skeleton with rigid parts, one mesh per bone) in
+// the pose of the Animator on the same object, or in its bind pose when there is
+// none. Each part is lit with slot 0's material (white when empty) tinted by the
+// part's own colour; parts of every copy of a model share meshes, so a crowd of
+// runners batches. Parts are drawn from both sides, so a model whose boxes are
+// wound the other way round still shows its outside. Exchanging the model (a new skin) takes effect next frame.
+#include <memory>
+#include <vector>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class Animator;
+class SkinnedModel;
+
+class CharacterRenderer final : public Renderer {
+ public:
+  ENGINE_COMPONENT(CharacterRenderer)
+  CharacterRenderer() = default;
+  CharacterRenderer(const CharacterRenderer& o) : Renderer(o), m_Model(o.m_Model), m_PartMeshes(o.m_PartMeshes) {}
+
+  const std::shared_ptr<const SkinnedModel>& Model() const { return m_Model; }
+  void SetModel(std::shared_ptr<const SkinnedModel> model);
+
+  // World matrix and mesh of each part for the current pose.
+  struct PartDraw {
+    std::shared_ptr<Mesh> PartMesh;
+    glm::mat4 World{1.f};
+    glm::vec4 Color{1.f};
+  };
+  void CollectParts(std::vector<PartDraw>& out) const;
+  Bounds GetBounds() const override;
+
+ private:
+  std::shared_ptr<const SkinnedModel> m_Model;
+  std::shared_ptr<std::vector<std::shared_ptr<Mesh>>> m_PartMeshes;
+  mutable Ref<Animator> m_Animator;
+};
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#include "engine/render/Light.h"
+
+#include "engine/core/Transform.h"
+#include "engine/render/Registry.h"
+
+namespace engine {
+namespace {
+Registry<Light>& TheRegistry() {
+  static Registry<Light> registry;
+  return registry;
+}
+}  // namespace
+
+glm::vec3 Light::Direction() const { return GetTransform().Forward(); }
+Light* Light::Active() { return TheRegistry().Items().empty() ? nullptr : TheRegistry().Items().front(); }
+void Light::OnEnable() { TheRegistry().Add(this, m_RegistrySlot); }
+void Light::OnDisable() { TheRegistry().Remove(m_RegistrySlot); }
+
+}  // namespace engine

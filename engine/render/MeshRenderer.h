@@ -1,0 +1,26 @@
+#pragma once
+// Draws the mesh of the MeshFilter on the same object with the material in slot
+// 0 (the game's meshes have one part, so further slots are kept but not drawn).
+// Renderers that share one Mesh and one Material are drawn as one instanced batch.
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class MeshRenderer final : public Renderer {
+ public:
+  ENGINE_COMPONENT(MeshRenderer)
+  MeshRenderer() = default;
+  MeshRenderer(const MeshRenderer& other) : Renderer(other) {}
+
+  Bounds GetBounds() const override;
+  // The mesh drawn (from the MeshFilter), or nullptr.
+  const Mesh* DrawnMesh() const;
+  const std::shared_ptr<Mesh>* DrawnMeshPtr() const;
+
+ private:
+  MeshFilter* Filter() const;
+  mutable Ref<MeshFilter> m_Filter;
+};
+
+}  // namespace engine

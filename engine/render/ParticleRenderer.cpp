@@ -1,0 +1,24 @@
+#include "engine/render/ParticleRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/particles/ParticleEffect.h"
+
+namespace engine {
+
+const ParticleEffect* ParticleRenderer::Effect() const {
+  if (ParticleEffect* e = m_Effect.Get(); e && &e->GetGameObject() == &GetGameObject()) return e;
+  m_Effect.Reset(GetComponent<ParticleEffect>());
+  return m_Effect.Get();
+}
+
+Bounds ParticleRenderer::GetBounds() const {
+  Bounds b = Bounds::Empty();
+  if (const ParticleEffect* e = Effect())
+    for (const Particle& p : e->Particles()) {
+      b.Encapsulate(p.Position - glm::vec3(p.Size * 0.5f));
+      b.Encapsulate(p.Position + glm::vec3(p.Size * 0.5f));
+    }
+  return b;
+}
+
+}  // namespace engine

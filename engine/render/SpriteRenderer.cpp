@@ -1,0 +1,19 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+glm::vec2 SpriteRenderer::DrawnSize() const {
+  if (m_Size.x > 0.f && m_Size.y > 0.f) return m_Size;
+  if (!m_Sprite || !m_Sprite->IsValid()) return glm::vec2(0.f);
+  return glm::vec2(float(m_Sprite->Width()), float(m_Sprite->Height())) / m_PixelsPerUnit;
+}
+
+Bounds SpriteRenderer::GetBounds() const {
+  glm::vec2 s = DrawnSize();
+  if (s.x <= 0.f || !m_Sprite) return Bounds::Empty();
+  return Bounds(glm::vec3(0.f), glm::vec3(s, 0.f)).Transformed(GetTransform().LocalToWorldMatrix());
+}
+
+}  // namespace engine

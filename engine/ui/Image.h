@@ -1,0 +1,29 @@
+#pragma once
+// A picture (or a plain colour when it has none) filling its rectangle, tinted
+// with its colour: backgrounds, the title, the feedback and clear pictures, touch
+// areas (a transparent image still catches the pointer).
+#include <memory>
+
+#include "engine/core/Picture.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+class Image final : public Graphic {
+ public:
+  ENGINE_COMPONENT(Image)
+
+  const std::shared_ptr<Picture>& Sprite() const { return m_Sprite; }
+  void SetSprite(std::shared_ptr<Picture> sprite) { m_Sprite = std::move(sprite); }
+  // Keeps the picture's proportions inside the rectangle.
+  bool PreserveAspect() const { return m_PreserveAspect; }
+  void SetPreserveAspect(bool on) { m_PreserveAspect = on; }
+
+  void Emit(std::vector<ScreenQuad>& out) const override;
+
+ private:
+  std::shared_ptr<Picture> m_Sprite;
+  bool m_PreserveAspect = false;
+};
+
+}  // namespace engine

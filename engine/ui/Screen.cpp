@@ -1,0 +1,27 @@
+#include "engine/ui/Screen.h"
+
+#include <algorithm>
+
+#include "engine/core/Input.h"
+
+namespace engine {
+namespace {
+float g_Top = 0.f, g_Bottom = 0.f;
+}
+
+float Screen::Width() { return Input::ScreenSize().x; }
+float Screen::Height() { return Input::ScreenSize().y; }
+
+Rect Screen::SafeArea() {
+  float w = Width(), h = Height();
+  float bottom = std::clamp(g_Bottom, 0.f, h);
+  float top = std::clamp(g_Top, 0.f, h - bottom);
+  return Rect{0.f, bottom, w, h - bottom - top};
+}
+
+void Screen::SetSimulatedNotch(float top, float bottom) {
+  g_Top = std::max(0.f, top);
+  g_Bottom = std::max(0.f, bottom);
+}
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+// The screen as the user interface sees it: the resolution (what the host put
+// into this frame's input) and the safe area, the part not covered by notches or
+// rounded corners. On desktop the safe area is the whole window; a simulated
+// notch (host option) insets it so the phone layout can be tried on a desktop.
+#include "engine/ui/Rect.h"
+
+namespace engine {
+
+class Screen {
+ public:
+  static float Width();
+  static float Height();
+  static Rect SafeArea();
+  // Insets in pixels from the top and the bottom edge (0, 0: no notch).
+  static void SetSimulatedNotch(float top, float bottom);
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+// A text label in its rectangle: font size in canvas units, colour from Graphic,
+// alignment inside the rectangle; lines break at '\n' only (the game's labels are
+// short). Drawn from the font's atlas.
+#include <memory>
+#include <string>
+
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+class Text final : public Graphic {
+ public:
+  ENGINE_COMPONENT(Text)
+  enum class Alignment : int32_t { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+  const std::string& GetText() const { return m_Text; }
+  void SetText(std::string text) { m_Text = std::move(text); }
+  float FontSize() const { return m_FontSize; }
+  void SetFontSize(float size) { m_FontSize = size; }
+  Alignment GetAlignment() const { return m_Alignment; }
+  void SetAlignment(Alignment a) { m_Alignment = a; }
+  const std::shared_ptr<Font>& GetFont() const { return m_Font; }
+  void SetFont(std::shared_ptr<Font> font) { m_Font = std::move(font); }
+
+  void Emit(std::vector<ScreenQuad>& out) const override;
+
+ private:
+  std::string m_Text;
+  float m_FontSize = 32.f;
+  Alignment m_Alignment = Alignment::MiddleCenter;
+  std::shared_ptr<Font> m_Font;  // null: Font::Default()
+};
+
+}  // namespace engine
