@@ -3,7 +3,11 @@
 // "Text", "Background", "Foreground", "Width", "Height"}]}) to OUTDIR/<Name>.png.
 // Run by the build; exits non-zero on any bad entry so a broken manifest
 // fails the build instead of shipping a missing picture.
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <thread>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -36,7 +40,8 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path outDir = argv[2];
   std::filesystem::create_directories(outDir);
-  int failures = 0, written = 0;
+  std::vector<qrtools::PictureSpec> specs;
+  int failures = 0;
   for (const auto& entry : manifest.value("Pictures", nlohmann::json::array())) {
     qrtools::PictureSpec spec;
     try {
@@ -57,15 +62,27 @@ int main(int argc, char** argv) {
       ++failures;
       continue;
     }
-    const auto pixels = renderer.Render(spec);
-    const std::string path = (outDir / (spec.Name + ".png")).string();
-    if (!stbi_write_png(path.c_str(), spec.Width, spec.Height, 4, pixels.data(), spec.Width * 4)) {
-      std::cerr << "qr-picgen: cannot write " << path << "\n";
-      ++failures;
-      continue;
-    }
-    ++written;
+    specs.push_back(std::move(spec));
   }
+  // Pictures are independent: render them on all cores (the font data is only read).
+  std::atomic<size_t> next{0};
+  std::atomic<int> writeFailures{0};
+  auto worker = [&] {
+    for (size_t i; (i = next++) < specs.size();) {
+      const auto& spec = specs[i];
+      const auto pixels = renderer.Render(spec);
+      const std::string path = (outDir / (spec.Name + ".png")).string();
+      if (!stbi_write_png(path.c_str(), spec.Width, spec.Height, 4, pixels.data(), spec.Width * 4)) {
+        std::cerr << "qr-picgen: cannot write " + path + "\n";
+        ++writeFailures;
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t) threads.emplace_back(worker);
+  for (auto& t : threads) t.join();
+  failures += writeFailures;
+  const int written = int(specs.size()) - writeFailures;
   std::printf("qr-picgen: %d pictures written to %s\n", written, outDir.string().c_str());
   return failures ? 1 : 0;
 }
