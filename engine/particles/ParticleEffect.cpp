@@ -23,7 +23,7 @@ void ParticleEffect::Play() {
   m_Playing = true;
   m_StopActionDone = false;
   m_Elapsed = 0.f;
-  m_EmitCarry = 0.f;
+  m_RateEmitted = 0;
   m_NextBurst = 0;
   std::sort(m_Template.Bursts.begin(), m_Template.Bursts.end(),
             [](const ParticleBurst& a, const ParticleBurst& b) { return a.Time < b.Time; });
@@ -71,23 +71,22 @@ void ParticleEffect::Simulate(float dt) {
   std::erase_if(m_Particles, [](const Particle& p) { return p.Age >= p.Lifetime; });
 
   if (m_Playing) {
-    float from = m_Elapsed;
     m_Elapsed += dt;
     // Bursts and the rate, cycle by cycle for a looping effect.
     while (true) {
       float end = std::min(m_Elapsed, t.Duration);
       while (m_NextBurst < t.Bursts.size() && t.Bursts[m_NextBurst].Time <= end) Emit(t.Bursts[m_NextBurst++].Count);
-      m_EmitCarry += t.EmissionRate * std::max(0.f, end - from);
-      int32_t n = static_cast<int32_t>(m_EmitCarry);
-      m_EmitCarry -= static_cast<float>(n);
-      Emit(n);
+      // Owed by the rate since the cycle began, so rounding never loses a particle.
+      int32_t owed = static_cast<int32_t>(t.EmissionRate * end + 1e-3f);
+      Emit(owed - m_RateEmitted);
+      m_RateEmitted = std::max(m_RateEmitted, owed);
       if (m_Elapsed < t.Duration) break;
       if (!t.Loop || t.Duration <= 0.f) {
         m_Playing = false;
         break;
       }
       m_Elapsed -= t.Duration;
-      from = 0.f;
+      m_RateEmitted = 0;
       m_NextBurst = 0;
     }
   }

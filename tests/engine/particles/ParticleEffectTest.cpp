@@ -1,0 +1,146 @@
+// The particle simulation: emission, motion and looks over life, the end of an
+// effect and its self-removal.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/particles/ParticleEffect.h"
+
+namespace engine {
+namespace {
+
+class ParticleTest : public ::testing::Test {
+ protected:
+  ParticleTest() {
+    engine.Scenes().Register("Test", [](Scene&) {});
+    engine.Scenes().LoadSceneNow("Test");
+    Random::InitState(7);
+  }
+  ParticleEffect& Effect(const ParticleEffectTemplate& t, glm::vec3 pos = glm::vec3(0.f)) {
+    GameObject& go = engine.Scenes().GetActiveScene()->CreateGameObject("Effect");
+    go.GetTransform().SetPosition(pos);
+    auto& e = go.AddComponent<ParticleEffect>();
+    e.SetTemplate(t);
+    return e;
+  }
+  Engine engine;
+};
+
+TEST_F(ParticleTest, BurstLivesItsLifetimeThenTheEffectRemovesItself) {
+  ParticleEffectTemplate t;
+  t.Bursts = {{0.f, 20}, {0.5f, 5}};
+  t.Duration = 0.6f;
+  t.StartLifetimeMin = t.StartLifetimeMax = 1.f;
+  t.StopAction = ParticleStopAction::Destroy;
+  ParticleEffect& e = Effect(t);
+  Ref<GameObject> obj(e.GetGameObject());
+  engine.Step(0.f);  // Start: plays on awake, the first burst at once
+  EXPECT_EQ(e.ParticleCount(), 20);
+  for (int i = 0; i < 6; ++i) engine.Step(0.1f);
+  EXPECT_EQ(e.ParticleCount(), 25);
+  for (int i = 0; i < 6; ++i) engine.Step(0.1f);  // 1.2 s: the first burst is gone
+  EXPECT_EQ(e.ParticleCount(), 5);
+  EXPECT_FALSE(e.IsPlaying());
+  EXPECT_TRUE(obj);
+  for (int i = 0; i < 5; ++i) engine.Step(0.1f);
+  EXPECT_FALSE(obj) << "an ended effect with the Destroy stop action removes its object";
+}
+
+TEST_F(ParticleTest, ContinuousRateAndCap) {
+  struct Case {
+    float rate;
+    int32_t cap;
+    int32_t expected;
+  };
+  for (Case c : {Case{50.f, 500, 50}, Case{33.f, 500, 33}, Case{200.f, 120, 120}}) {
+    ParticleEffectTemplate t;
+    t.EmissionRate = c.rate;
+    t.Duration = 1.f;
+    t.MaxParticles = c.cap;
+    t.StartLifetimeMin = t.StartLifetimeMax = 5.f;
+    t.PlayOnAwake = false;
+    ParticleEffect& e = Effect(t);
+    e.Play();
+    for (int i = 0; i < 60; ++i) e.Simulate(1.f / 30.f);  // 2 s: past the duration
+    EXPECT_EQ(e.ParticleCount(), c.expected) << c.rate;
+    EXPECT_FALSE(e.IsPlaying());
+  }
+}
+
+TEST_F(ParticleTest, MotionSizeAndColourOverLife) {
+  ParticleEffectTemplate t;
+  t.Bursts = {{0.f, 1}};
+  t.SpreadAngle = 0.f;  // straight up the emitter's axis
+  t.StartSpeedMin = t.StartSpeedMax = 10.f;
+  t.StartLifetimeMin = t.StartLifetimeMax = 2.f;
+  t.GravityModifier = 1.f;
+  t.StartSize = 1.f;
+  t.EndSize = 0.f;
+  t.StartColor = {1, 0, 0, 1};
+  t.EndColor = {0, 0, 1, 0};
+  t.PlayOnAwake = false;
+  ParticleEffect& e = Effect(t, {1, 2, 3});
+  e.Play();
+  ASSERT_EQ(e.ParticleCount(), 1);
+  const Particle& p0 = e.Particles()[0];
+  EXPECT_EQ(p0.Position, glm::vec3(1, 2, 3));
+  for (int i = 0; i < 100; ++i) e.Simulate(0.01f);  // 1 s: half its life
+  const Particle& p = e.Particles()[0];
+  EXPECT_NEAR(p.Velocity.y, 10.f - 9.81f, 1e-3f);
+  EXPECT_NEAR(p.Position.y, 2.f + 10.f - 0.5f * 9.81f, 0.06f);  // semi-implicit steps drift a little
+  EXPECT_NEAR(p.Position.x, 1.f, 1e-5f);
+  EXPECT_NEAR(p.Size, 0.5f, 1e-4f);
+  EXPECT_NEAR(p.Color.x, 0.5f, 1e-4f);
+  EXPECT_NEAR(p.Color.z, 0.5f, 1e-4f);
+  EXPECT_NEAR(p.Color.w, 0.5f, 1e-4f);
+}
+
+TEST_F(ParticleTest, SpreadStaysInsideTheConeAroundTheEmitterAxisAndRepeats) {
+  ParticleEffectTemplate t;
+  t.Bursts = {{0.f, 200}};
+  t.SpreadAngle = 30.f;
+  t.PlayOnAwake = false;
+  ParticleEffect& e = Effect(t);
+  // Turned so that its up axis points along +z (the running direction).
+  e.GetTransform().SetRotation(glm::angleAxis(glm::radians(90.f), glm::vec3(1, 0, 0)));
+  e.Play();
+  float widest = 0.f;
+  for (auto& p : e.Particles()) {
+    float angle = glm::degrees(std::acos(glm::clamp(glm::normalize(p.Velocity).z, -1.f, 1.f)));
+    EXPECT_LE(angle, 30.01f);
+    widest = std::max(widest, angle);
+  }
+  EXPECT_GT(widest, 20.f);  // it does spread
+  glm::vec3 first = e.Particles()[0].Velocity;
+  Random::InitState(7);
+  e.Clear();
+  e.Play();
+  EXPECT_EQ(e.Particles()[0].Velocity, first);
+}
+
+TEST_F(ParticleTest, LoopingEffectKeepsEmittingUntilStopped) {
+  ParticleEffectTemplate t;
+  t.Loop = true;
+  t.Duration = 0.5f;
+  t.Bursts = {{0.f, 3}};
+  t.StartLifetimeMin = t.StartLifetimeMax = 10.f;
+  t.StopAction = ParticleStopAction::Destroy;
+  t.PlayOnAwake = false;
+  ParticleEffect& e = Effect(t);
+  e.Play();
+  for (int i = 0; i < 20; ++i) e.Simulate(0.1f);  // 2 s: four cycles, the fifth begins
+  EXPECT_EQ(e.ParticleCount(), 15);
+  e.Stop();
+  e.Simulate(1.f);
+  EXPECT_EQ(e.ParticleCount(), 15);
+  EXPECT_TRUE(e.IsAlive());
+}
+
+}  // namespace
+}  // namespace engine
