@@ -1,0 +1,95 @@
+// The headless host replays a touch script against the user interface, with no
+// display and no GL.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/host/Host.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerHandlers.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+int g_Clicks = 0;
+float g_SteerTotal = 0.f;
+
+class ClickCounter final : public engine::Component, public engine::IPointerClickHandler {
+ public:
+  ENGINE_COMPONENT(ClickCounter)
+  void OnPointerClick(const engine::PointerEventData&) override { ++g_Clicks; }
+};
+
+// Adds up touch 0's horizontal movement, the way the runner steers.
+class SteerReader final : public engine::Component {
+ public:
+  ENGINE_COMPONENT(SteerReader)
+  uint32_t EnginePhases() const override { return engine::kPhaseUpdate; }
+  void Update() override {
+    if (engine::Input::TouchCount() > 0) g_SteerTotal += engine::Input::GetTouch(0).deltaPosition.x;
+  }
+};
+
+void Build(engine::Scene& s) {
+  engine::GameObject& canvas = s.CreateGameObject("Canvas");
+  canvas.AddComponent<engine::RectTransform>();
+  canvas.AddComponent<engine::Canvas>();
+  engine::GameObject& button = s.CreateGameObject("Button", &canvas);
+  auto& rt = button.AddComponent<engine::RectTransform>();
+  rt.SetAnchorMin({0.f, 0.f});
+  rt.SetAnchorMax({1.f, 0.25f});
+  rt.SetSizeDelta({0.f, 0.f});
+  button.AddComponent<engine::Image>();
+  button.AddComponent<ClickCounter>();
+  s.CreateGameObject("Steer").AddComponent<SteerReader>();
+}
+
+TEST(HeadlessHost, ReplaysATouchScript) {
+  auto path = std::filesystem::temp_directory_path() / ("qr-touch-" + std::to_string(getpid()) + ".txt");
+  {
+    std::ofstream f(path);
+    f << "# tap the button, then drag 100 px to the right above it\n"
+         "2 down 270 100\n3 up\n"
+         "5 down 100 600\n6 move 150 600\n7 move 200 600\n8 up\n";
+  }
+  g_Clicks = 0;
+  g_SteerTotal = 0.f;
+  engine::HostOptions o;
+  o.headless = true;
+  o.frames = 10;
+  o.touchScriptPath = path.string();
+  int code = engine::RunHost(o, [](engine::Engine& e) {
+    e.Scenes().Register("T", Build);
+    e.Scenes().LoadSceneNow("T");
+  });
+  std::filesystem::remove(path);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(g_Clicks, 1);
+  EXPECT_FLOAT_EQ(g_SteerTotal, 100.f);
+}
+
+TEST(HeadlessHost, ABadTouchScriptIsAnErrorBeforeAnythingRuns) {
+  auto path = std::filesystem::temp_directory_path() / ("qr-touch-bad-" + std::to_string(getpid()) + ".txt");
+  {
+    std::ofstream f(path);
+    f << "1 wiggle 3 4\n";
+  }
+  bool ran = false;
+  engine::HostOptions o;
+  o.headless = true;
+  o.touchScriptPath = path.string();
+  EXPECT_EQ(engine::RunHost(o, [&](engine::Engine&) { ran = true; }), 2);
+  EXPECT_FALSE(ran);
+  std::filesystem::remove(path);
+  o.touchScriptPath = "/nonexistent/touches.txt";
+  EXPECT_EQ(engine::RunHost(o, [&](engine::Engine&) { ran = true; }), 2);
+}
+
+}  // namespace

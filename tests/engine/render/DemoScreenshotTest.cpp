@@ -1,0 +1,110 @@
+// The demo scene drawn offscreen with Mesa: the screenshot shows the sky tint,
+// the user interface, the sprite's picture, the lit crates, the particles and
+// the blob shadow at the places the demo puts them. Pixels are compared with a
+// tolerance, never the whole image.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/Demo.h"
+#include "engine/core/Picture.h"
+#include "engine/host/Host.h"
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+class DemoScreenshot : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_Dir = (std::filesystem::temp_directory_path() / ("qr-demo-shot-" + std::to_string(getpid()))).string();
+    engine::HostOptions o;
+    o.offscreen = true;
+    o.frames = 15;
+    o.screenshotAt = {15};
+    o.screenshotDir = s_Dir;
+    s_Code = engine::RunHost(o, [](engine::Engine& e) { app::RegisterDemo(e); });
+    s_Shot = engine::Picture::LoadFile(s_Dir + "/frame_000015.png");
+  }
+  static void TearDownTestSuite() {
+    std::filesystem::remove_all(s_Dir);
+    s_Shot.reset();
+  }
+  void SetUp() override {
+    ASSERT_EQ(s_Code, 0);
+    ASSERT_TRUE(s_Shot && s_Shot->IsValid());
+    ASSERT_EQ(s_Shot->Width(), 540);
+    ASSERT_EQ(s_Shot->Height(), 960);
+  }
+  // x from the left, y from the top, as an image viewer shows it.
+  static Rgb At(int x, int y) {
+    const uint8_t* p = &s_Shot->Pixels()[(size_t(y) * s_Shot->Width() + size_t(x)) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  static void ExpectColor(int x, int y, glm::vec4 c, int tolerance = 6) {
+    Rgb px = At(x, y);
+    EXPECT_NEAR(px.r, int(c.x * 255.f + 0.5f), tolerance) << "at " << x << "," << y;
+    EXPECT_NEAR(px.g, int(c.y * 255.f + 0.5f), tolerance) << "at " << x << "," << y;
+    EXPECT_NEAR(px.b, int(c.z * 255.f + 0.5f), tolerance) << "at " << x << "," << y;
+  }
+  template <class F>
+  static int Count(int x0, int y0, int x1, int y1, F pred) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += pred(At(x, y)) ? 1 : 0;
+    return n;
+  }
+  static inline std::string s_Dir;
+  static inline int s_Code = -1;
+  static inline std::shared_ptr<engine::Picture> s_Shot;
+};
+
+TEST_F(DemoScreenshot, SkyShowsTheTintBehindEverything) {
+  ExpectColor(270, 160, app::DEMO_SKY_TINT);
+  ExpectColor(10, 200, app::DEMO_SKY_TINT);
+}
+
+TEST_F(DemoScreenshot, UserInterfaceImageAndTextDrawOnTop) {
+  ExpectColor(40, 40, app::DEMO_BANNER_COLOR);
+  ExpectColor(360, 930, app::DEMO_BUTTON_COLOR);
+  // The title's glyphs: white pixels inside the banner, none outside the text.
+  EXPECT_GT(Count(130, 40, 410, 90, [](Rgb p) { return p.r > 220 && p.g > 220 && p.b > 220; }), 400);
+  EXPECT_EQ(Count(25, 25, 120, 100, [](Rgb p) { return p.r > 220; }), 0);
+}
+
+TEST_F(DemoScreenshot, SpriteShowsItsPicture) {
+  int red = Count(200, 240, 340, 380, [](Rgb p) { return p.r > 150 && p.g < 80 && p.b < 90; });
+  int white = Count(200, 240, 340, 380, [](Rgb p) { return p.r > 200 && p.g > 200 && p.b > 200; });
+  EXPECT_GT(red, 4000);
+  EXPECT_GT(white, 4000);
+  Rgb border = At(190, 300);  // the picture's yellow frame
+  EXPECT_GT(border.r, 200);
+  EXPECT_GT(border.g, 170);
+  EXPECT_LT(border.b, 80);
+}
+
+TEST_F(DemoScreenshot, CratesAreLitAndFogFadesTheFarOnes) {
+  Rgb nearFront = At(90, 620);
+  EXPECT_GT(nearFront.r, 200);
+  EXPECT_GT(nearFront.g, 100);
+  EXPECT_LT(nearFront.b, 80);
+  // Lit faces differ from each other: the top of the near crate is brighter than its side.
+  Rgb side = At(152, 620);
+  EXPECT_LT(side.r + side.g + side.b, nearFront.r + nearFront.g + nearFront.b);
+  // The far crate has taken on the fog's pale blue.
+  Rgb far = At(316, 420);
+  EXPECT_GT(far.b, nearFront.b + 40);
+}
+
+TEST_F(DemoScreenshot, ParticlesAndBlobShadowShow) {
+  EXPECT_GT(Count(300, 400, 520, 640, [](Rgb p) { return p.r > 200 && p.b > 150 && p.g < 160; }), 300);
+  Rgb shadow = At(200, 740), floor = At(100, 820);
+  EXPECT_LT(shadow.r + shadow.g + shadow.b + 120, floor.r + floor.g + floor.b);
+}
+
+}  // namespace
