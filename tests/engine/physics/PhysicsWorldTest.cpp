@@ -2,6 +2,9 @@
 // event log is a recording component on each object.
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -341,6 +344,122 @@ TEST_F(PhysicsTest, MeshColliderHullFallsOntoTriangleMeshFloor) {
   Bounds b = mc.WorldBounds();
   EXPECT_NEAR(b.Min().y, 0.f, 0.03f);
   EXPECT_NEAR(b.Center.x, 1.3f, 0.05f);
+}
+
+TEST_F(PhysicsTest, GravityDragAndFrozenRotationPerBody) {
+  struct Case {
+    bool useGravity;
+    float drag;
+    glm::vec3 expectedVelocity;  // after one step from (0, 0, 10)
+  };
+  const Case cases[] = {
+      {true, 0.f, {0, -9.81f * H, 10}},
+      {false, 0.f, {0, 0, 10}},
+      {false, 1.f, {0, 0, 10 / (1 + H)}},
+  };
+  float x = 0.f;
+  for (const Case& c : cases) {
+    auto* rb = Box("B", {x += 5.f, 10, 0}, {1, 1, 1}, true).GetComponent<Rigidbody>();
+    rb->SetUseGravity(c.useGravity);
+    rb->SetDrag(c.drag);
+    rb->SetVelocity({0, 0, 10});
+    Steps(1);
+    EXPECT_NEAR(rb->Velocity().y, c.expectedVelocity.y, 1e-4f);
+    EXPECT_NEAR(rb->Velocity().z, c.expectedVelocity.z, 1e-4f);
+  }
+  GameObject& spinner = Box("Spinner", {0, 20, 0}, {1, 1, 1}, true);
+  auto* rb = spinner.GetComponent<Rigidbody>();
+  rb->SetConstraints(kFreezeRotationX | kFreezeRotationZ);
+  rb->SetAngularVelocity({3, 2, 3});
+  Steps(10);
+  glm::vec3 euler = glm::degrees(glm::eulerAngles(spinner.GetTransform().Rotation()));
+  EXPECT_NEAR(euler.x, 0.f, 1e-3f);
+  EXPECT_NEAR(euler.z, 0.f, 1e-3f);
+  EXPECT_GT(std::abs(euler.y), 10.f);  // the free axis turns
+}
+
+TEST_F(PhysicsTest, SleepHoldsABodyUntilWokenAndRestingBodiesFallAsleep) {
+  GameObject& floater = Box("Floater", {0, 5, 0}, {1, 1, 1}, true);
+  auto* rb = floater.GetComponent<Rigidbody>();
+  rb->Sleep();
+  Steps(20);
+  EXPECT_TRUE(rb->IsSleeping());
+  EXPECT_EQ(floater.GetTransform().Position().y, 5.f);
+  rb->WakeUp();
+  Steps(5);
+  EXPECT_FALSE(rb->IsSleeping());
+  EXPECT_LT(floater.GetTransform().Position().y, 5.f);
+
+  Box("Floor", {20, -0.5f, 0}, {4, 1, 4}, false);
+  auto* rester = Box("Rester", {20, 0.6f, 0}, {1, 1, 1}, true).GetComponent<Rigidbody>();
+  Steps(200);  // Bullet puts a body to rest after two still seconds
+  EXPECT_TRUE(rester->IsSleeping());
+  rester->AddForce({0, 5, 0}, ForceMode::VelocityChange);
+  Steps(1);
+  EXPECT_FALSE(rester->IsSleeping());
+  EXPECT_GT(rester->Velocity().y, 4.f);
+}
+
+TEST_F(PhysicsTest, MovingTransformsMoveBodiesAndCollisionsEnd) {
+  Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, false);
+  GameObject& box = Box("Box", {0, 0.5f, 0}, {1, 1, 1}, true);
+  Steps(5);
+  EXPECT_EQ(Count("Box enter:Floor"), 1);
+  box.GetTransform().SetPosition({3, 4, 0});  // the game lifts it: the body follows
+  Steps(1);
+  EXPECT_NEAR(box.GetTransform().Position().x, 3.f, 1e-5f);
+  EXPECT_LT(box.GetTransform().Position().y, 4.f);
+  EXPECT_GT(box.GetTransform().Position().y, 3.9f);
+  EXPECT_EQ(Count("Box exit:Floor"), 1);
+  EXPECT_EQ(Count("Floor exit:Box"), 1);
+}
+
+TEST_F(PhysicsTest, KinematicBodyPassesStaticTrigger) {
+  Box("Goal", {0, 0, 3}, {4, 4, 0.5f}, false, true);
+  GameObject& k = Box("Carrier", {0, 0, 0}, {1, 1, 1}, true);
+  k.GetComponent<Rigidbody>()->SetIsKinematic(true);
+  for (int i = 0; i < 60; ++i) {
+    k.GetTransform().SetPosition({0, 0, 0.1f * static_cast<float>(i)});
+    Steps(1);
+  }
+  EXPECT_EQ(Count("Goal tenter:Carrier"), 1);
+  EXPECT_EQ(Count("Goal texit:Carrier"), 1);
+}
+
+TEST_F(PhysicsTest, WorldBoundsFollowCentreScaleAndRotation) {
+  GameObject& go = Box("B", {1, 2, 3}, {2, 1, 4}, false);
+  go.GetComponent<BoxCollider>()->SetCenter({0, 0, 1});
+  go.GetTransform().SetLocalScale({2, 2, 2});
+  go.GetTransform().SetRotation(glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0)));
+  Bounds b = go.GetComponent<BoxCollider>()->WorldBounds();
+  // Local box: x ±1, y ±0.5, z 1 ± 2; scaled ×2, then turned so local z is world x.
+  EXPECT_NEAR(b.Center.x, 1.f + 2.f, 1e-4f);
+  EXPECT_NEAR(b.Center.z, 3.f, 1e-4f);
+  EXPECT_NEAR(b.Extents.x, 4.f, 1e-4f);
+  EXPECT_NEAR(b.Extents.y, 1.f, 1e-4f);
+  EXPECT_NEAR(b.Extents.z, 2.f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, SameSceneGivesSameEventsAndPoses) {
+  auto run = [&] {
+    lines.clear();
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, false);
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 6; ++i)
+      boxes.push_back(&Box("Box" + std::to_string(i), {0.3f * static_cast<float>(i), 1.f + 1.2f * static_cast<float>(i), 0},
+                           {1, 1, 1}, true));
+    Steps(80);
+    std::vector<glm::vec3> poses;
+    for (auto* b : boxes) poses.push_back(b->GetTransform().Position());
+    for (auto& root : S().RootObjects()) Destroy(*root);
+    Steps(1);
+    return std::make_pair(lines, poses);
+  };
+  auto first = run();
+  auto second = run();
+  EXPECT_EQ(first.first, second.first);
+  EXPECT_EQ(first.second, second.second);
+  EXPECT_GT(first.first.size(), 20u);
 }
 
 }  // namespace
