@@ -11,9 +11,8 @@ Collider::Collider(const Collider& other)
     : Component(other), m_IsTrigger(other.m_IsTrigger), m_ShapeVersion(other.m_ShapeVersion) {}
 
 Collider::~Collider() {
-  if (m_Registered)
-    if (auto* e = Engine::Current())
-      if (auto* w = e->GetSystem<PhysicsWorld>()) w->Unregister(*this);
+  if (auto* e = Engine::Current())
+    if (auto* w = e->GetSystem<PhysicsWorld>()) w->Unregister(*this);
 }
 
 void Collider::SetIsTrigger(bool trigger) {
@@ -24,19 +23,14 @@ void Collider::SetIsTrigger(bool trigger) {
 
 Rigidbody* Collider::AttachedRigidbody() const { return GetComponent<Rigidbody>(); }
 
-Bounds Collider::WorldBounds() const { return LocalBounds().Transformed(GetTransform().LocalToWorldMatrix()); }
+ColliderBounds Collider::WorldBounds() const { return LocalBounds().Transformed(GetTransform().LocalToWorldMatrix()); }
 
 void Collider::OnEnable() {
   if (auto* e = Engine::Current())
-    if (auto* w = e->GetSystem<PhysicsWorld>()) {
-      w->Register(*this);
-      m_Registered = true;
-    }
+    if (auto* w = e->GetSystem<PhysicsWorld>()) w->Register(*this);
 }
 
 void Collider::OnDisable() {
-  if (!m_Registered) return;
-  m_Registered = false;
   if (auto* e = Engine::Current())
     if (auto* w = e->GetSystem<PhysicsWorld>()) w->Unregister(*this);
 }

@@ -7,10 +7,11 @@
 // enabled collider of the object; further ones follow the object as kinematic
 // shapes), without one it is static (still following the transform if the game
 // moves it). Shape settings may change at any time; the world rebuilds the
-// shape before the next step. With no PhysicsWorld system a collider does nothing.
+// shape before the next step. With no PhysicsWorld system a collider does nothing;
+// a world added later takes in the colliders already enabled.
 #include <cstdint>
 
-#include "engine/core/Bounds.h"
+#include "engine/physics/ColliderBounds.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -30,12 +31,12 @@ class Collider : public Component {
   // The Rigidbody on this object, or null for a static collider.
   Rigidbody* AttachedRigidbody() const;
   // World-space box around the shape, from the object's current transform.
-  Bounds WorldBounds() const;
+  ColliderBounds WorldBounds() const;
 
   // Grows with every change of the shape settings; the world rebuilds on change.
   uint64_t ShapeVersion() const { return m_ShapeVersion; }
   // The shape's own box in the object's unscaled local space.
-  virtual Bounds LocalBounds() const = 0;
+  virtual ColliderBounds LocalBounds() const = 0;
   // False while the collider has nothing to collide with (a mesh collider before
   // its mesh arrives).
   virtual bool HasShape() const { return true; }
@@ -49,7 +50,6 @@ class Collider : public Component {
  private:
   bool m_IsTrigger = false;
   uint64_t m_ShapeVersion = 1;
-  bool m_Registered = false;
 };
 
 }  // namespace engine

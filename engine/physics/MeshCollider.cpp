@@ -15,7 +15,7 @@ void MeshCollider::SetSharedMesh(MeshData mesh) {
     lo = glm::min(lo, p);
     hi = glm::max(hi, p);
   }
-  m_LocalBounds = m_Mesh.Positions.empty() ? Bounds{} : Bounds::FromMinMax(lo, hi);
+  m_LocalBounds = m_Mesh.Positions.empty() ? ColliderBounds{} : ColliderBounds::FromMinMax(lo, hi);
   MarkShapeChanged();
 }
 

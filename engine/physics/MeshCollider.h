@@ -17,12 +17,12 @@ class MeshCollider final : public Collider {
   // collider keeps its previous mesh).
   void SetSharedMesh(MeshData mesh);
 
-  Bounds LocalBounds() const override { return m_LocalBounds; }
+  ColliderBounds LocalBounds() const override { return m_LocalBounds; }
   bool HasShape() const override { return !m_Mesh.Positions.empty(); }
 
  private:
   MeshData m_Mesh;
-  Bounds m_LocalBounds;
+  ColliderBounds m_LocalBounds;
 };
 
 }  // namespace engine

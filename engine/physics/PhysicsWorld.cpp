@@ -12,6 +12,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
@@ -139,6 +140,10 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld() : m_Impl(std::make_unique<Impl>()) {
   std::fill(std::begin(m_LayerMasks), std::end(m_LayerMasks), 0xffffffffu);
   m_Impl->world.setGravity(ToBt(m_Gravity));
+  // Colliders enabled before the world was added join now.
+  if (Engine* e = Engine::Current())
+    for (Collider* c : e->Scenes().FindObjectsOfType<Collider>())
+      if (c->IsActiveAndEnabled() && c->IsAwake()) Register(*c);
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -341,7 +341,7 @@ TEST_F(PhysicsTest, MeshColliderHullFallsOntoTriangleMeshFloor) {
   EXPECT_THROW(mc.SetSharedMesh(bad), std::invalid_argument);
   Steps(150);
   // The lowest vertex rests on the floor, without tipping or drifting.
-  Bounds b = mc.WorldBounds();
+  ColliderBounds b = mc.WorldBounds();
   EXPECT_NEAR(b.Min().y, 0.f, 0.03f);
   EXPECT_NEAR(b.Center.x, 1.3f, 0.05f);
 }
@@ -431,7 +431,7 @@ TEST_F(PhysicsTest, WorldBoundsFollowCentreScaleAndRotation) {
   go.GetComponent<BoxCollider>()->SetCenter({0, 0, 1});
   go.GetTransform().SetLocalScale({2, 2, 2});
   go.GetTransform().SetRotation(glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0)));
-  Bounds b = go.GetComponent<BoxCollider>()->WorldBounds();
+  ColliderBounds b = go.GetComponent<BoxCollider>()->WorldBounds();
   // Local box: x ±1, y ±0.5, z 1 ± 2; scaled ×2, then turned so local z is world x.
   EXPECT_NEAR(b.Center.x, 1.f + 2.f, 1e-4f);
   EXPECT_NEAR(b.Center.z, 3.f, 1e-4f);
@@ -460,6 +460,25 @@ TEST_F(PhysicsTest, SameSceneGivesSameEventsAndPoses) {
   EXPECT_EQ(first.first, second.first);
   EXPECT_EQ(first.second, second.second);
   EXPECT_GT(first.first.size(), 20u);
+}
+
+TEST(PhysicsWorldLateTest, WorldAddedAfterTheSceneTakesItsColliders) {
+  Engine engine{EngineSettings{H, 8, 1.f / 3.f, 1}};
+  engine.Scenes().Register("Test", [](Scene&) {});
+  engine.Scenes().LoadSceneNow("Test");
+  Scene& s = *engine.Scenes().GetActiveScene();
+  GameObject& floor = s.CreateGameObject("Floor");
+  floor.GetTransform().SetPosition({0, -0.5f, 0});
+  floor.AddComponent<BoxCollider>().SetSize({10, 1, 10});
+  GameObject& box = s.CreateGameObject("Box");
+  box.GetTransform().SetPosition({0, 2, 0});
+  box.AddComponent<Rigidbody>();
+  box.AddComponent<BoxCollider>();
+  engine.Step(H);  // awake and enabled, with no world yet
+  auto& world = engine.AddSystem<PhysicsWorld>();
+  EXPECT_EQ(world.ColliderCount(), 2);
+  for (int i = 0; i < 150; ++i) engine.Step(H);
+  EXPECT_NEAR(box.GetTransform().Position().y, 0.5f, 0.03f);
 }
 
 }  // namespace
