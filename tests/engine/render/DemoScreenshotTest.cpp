@@ -4,6 +4,7 @@
 // tolerance, never the whole image.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,6 +13,11 @@
 #include "app/Demo.h"
 #include "engine/core/Picture.h"
 #include "engine/host/Host.h"
+
+// Mesa's software driver keeps a few allocations until it is unloaded, and once
+// unloaded the leak checker cannot name it. Pinning the driver in memory lets the
+// sanitizer build name it, and the suppression below keeps the report to our code.
+extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.so\nleak:kms_swrast_dri.so\n"; }
 
 namespace {
 
@@ -23,6 +29,8 @@ class DemoScreenshot : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     s_Dir = (std::filesystem::temp_directory_path() / ("qr-demo-shot-" + std::to_string(getpid()))).string();
+    for (const char* dri : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
+      dlopen(dri, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
     engine::HostOptions o;
     o.offscreen = true;
     o.frames = 15;
