@@ -362,8 +362,10 @@ void PhysicsWorld::Step(float h) {
     uint64_t stamp = t.WorldStamp();
     if (stamp != r.stamp) {
       btTransform pose = PoseOf(t, r.com);
+      // A kinematic body keeps its last pose as the interpolation start, so
+      // Bullet derives its velocity from the move (except when first placed).
+      if (mode != BodyMode::Kinematic || r.stamp == 0) r.body->setInterpolationWorldTransform(pose);
       r.body->setWorldTransform(pose);
-      if (mode != BodyMode::Kinematic) r.body->setInterpolationWorldTransform(pose);
       if (mode == BodyMode::Static) I.world.updateSingleAabb(r.body.get());
       else r.body->activate(true);
       r.stamp = stamp;
@@ -403,6 +405,9 @@ void PhysicsWorld::Step(float h) {
 
   // 2. Step.
   I.world.stepSimulation(h, 0, h);
+  // Kinematic bodies moved by the game: their speed is the move over the step.
+  for (auto& rp : I.records)
+    if (rp->inWorld && rp->mode == BodyMode::Kinematic) rp->preVelocity = ToGlm(rp->body->getLinearVelocity());
 
   // 3. Bodies to transforms; sweeps of fast bodies past triggers.
   std::map<Impl::PairKey, Impl::PairState> current;

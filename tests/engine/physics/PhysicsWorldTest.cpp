@@ -426,6 +426,23 @@ TEST_F(PhysicsTest, KinematicBodyPassesStaticTrigger) {
   EXPECT_EQ(Count("Goal texit:Carrier"), 1);
 }
 
+TEST_F(PhysicsTest, KinematicBodyMovedByTransformHitsWithItsMoveSpeed) {
+  world->SetGravity({0, 0, 0});
+  std::vector<Collision> got;
+  GameObject& target = Box("Target", {0, 0, 3}, {1, 1, 1}, true);
+  target.GetComponent<EventLog>()->Collisions = &got;
+  GameObject& k = Box("Pusher", {0, 0, 0}, {1, 1, 1}, true);
+  k.GetComponent<Rigidbody>()->SetIsKinematic(true);
+  for (int i = 1; i < 40 && got.empty(); ++i) {
+    k.GetTransform().SetPosition({0, 0, 0.1f * static_cast<float>(i)});  // 5 units/s
+    Steps(1);
+  }
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_NEAR(got[0].RelativeVelocity.z, 5.f, 1e-2f);
+  Steps(3);
+  EXPECT_GT(target.GetComponent<Rigidbody>()->Velocity().z, 1.f);  // pushed along
+}
+
 TEST_F(PhysicsTest, WorldBoundsFollowCentreScaleAndRotation) {
   GameObject& go = Box("B", {1, 2, 3}, {2, 1, 4}, false);
   go.GetComponent<BoxCollider>()->SetCenter({0, 0, 1});
