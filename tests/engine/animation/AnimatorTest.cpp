@@ -188,7 +188,15 @@ TEST(AnimationContentTest, RunnerControllerHoldsTheGameStates) {
   const Skeleton& sk = *model->GetSkeleton();
   EXPECT_GE(sk.FindBone("LeftUpperLeg"), 0);
   EXPECT_FALSE(model->Parts().empty());
-  for (auto& part : model->Parts()) EXPECT_TRUE(part.Mesh.IsValid()) << part.Name;
+  for (auto& part : model->Parts()) {
+    EXPECT_TRUE(part.Mesh.IsValid()) << part.Name;
+    // Counter-clockwise seen from outside: every triangle faces along its normals.
+    const MeshData& m = part.Mesh;
+    for (size_t i = 0; i < m.Indices.size(); i += 3) {
+      glm::vec3 a = m.Positions[m.Indices[i]], b = m.Positions[m.Indices[i + 1]], c = m.Positions[m.Indices[i + 2]];
+      EXPECT_GT(glm::dot(glm::cross(b - a, c - a), m.Normals[m.Indices[i]]), 0.f) << part.Name;
+    }
+  }
   // Every track of every clip animates a bone of the runner.
   for (auto& state : controller->States())
     for (auto& track : state.Clip->Tracks()) EXPECT_GE(sk.FindBone(track.Bone), 0) << state.Name << " " << track.Bone;
