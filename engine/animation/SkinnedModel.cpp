@@ -17,6 +17,32 @@ SkinnedModel::SkinnedModel(std::string name, std::shared_ptr<const Skeleton> ske
       throw std::runtime_error("Model \"" + m_Name + "\": part \"" + p.Name + "\" is bound to no bone");
 }
 
+void SkinnedModel::SkinPart(const ModelPart& part, const std::vector<glm::mat4>& skinning, MeshData& out) {
+  const MeshData& m = part.Mesh;
+  if (part.Weights.size() != m.Positions.size() || part.Joints.size() != m.Positions.size())
+    throw std::invalid_argument("SkinPart: part \"" + part.Name + "\" needs one joint set and weight set per vertex");
+  out.Indices = m.Indices;
+  out.Uvs = m.Uvs;
+  out.Positions.resize(m.Positions.size());
+  out.Normals.resize(m.Normals.size());
+  for (size_t v = 0; v < m.Positions.size(); ++v) {
+    glm::mat4 blend(0.f);
+    float total = 0.f;
+    for (int k = 0; k < 4; ++k) {
+      float w = part.Weights[v][k];
+      if (w <= 0.f) continue;
+      uint32_t j = part.Joints[v][k];
+      if (j >= skinning.size()) throw std::invalid_argument("SkinPart: part \"" + part.Name + "\" names a bone out of range");
+      blend += skinning[j] * w;
+      total += w;
+    }
+    // Weights that do not add up to one are normalised; none at all keeps the bind pose.
+    blend = total > 0.f ? blend / total : glm::mat4(1.f);
+    out.Positions[v] = glm::vec3(blend * glm::vec4(m.Positions[v], 1.f));
+    if (v < m.Normals.size()) out.Normals[v] = glm::normalize(glm::mat3(blend) * m.Normals[v]);
+  }
+}
+
 MeshData SkinnedModel::BoxMesh(glm::vec3 size, glm::vec3 center) {
   MeshData m;
   glm::vec3 h = size * 0.5f;

@@ -1,8 +1,10 @@
 #pragma once
 // A character model as the renderer draws it: a skeleton and rigid parts, each
 // a mesh bound to one bone (the stylised runner needs no weighted skinning).
-// A part's mesh is in its bone's bind space after Offset, so its world matrix
-// each frame is Animator::BoneWorldMatrices()[Bone] × Offset.
+// A rigid part's mesh is in its bone's space after Offset, so its world matrix
+// each frame is Animator::BoneWorldMatrices()[Bone] × Offset. A weighted part
+// (Joints and Weights filled, one entry per vertex) is authored in model space
+// in the bind pose and is deformed on the CPU by SkinPart.
 //
 // Content format (JSON, content/Characters/): {"name": "Runner", "skeleton":
 // "RunnerSkeleton.json", "parts": [{"name": "Head", "bone": "Head", "box":
@@ -16,6 +18,7 @@
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
+#include <glm/gtc/type_precision.hpp>
 
 #include "engine/animation/Skeleton.h"
 #include "engine/core/MeshData.h"
@@ -28,6 +31,10 @@ struct ModelPart {
   glm::mat4 Offset{1.f};  // bone space from mesh space
   MeshData Mesh;
   glm::vec4 Color{1.f};
+  // Weighted skinning, empty for a rigid part: up to four bones per vertex.
+  std::vector<glm::uvec4> Joints;
+  std::vector<glm::vec4> Weights;
+  bool IsWeighted() const { return !Weights.empty(); }
 };
 
 class SkinnedModel {
@@ -38,6 +45,11 @@ class SkinnedModel {
   const std::string& Name() const { return m_Name; }
   const std::shared_ptr<const Skeleton>& GetSkeleton() const { return m_Skeleton; }
   const std::vector<ModelPart>& Parts() const { return m_Parts; }
+
+  // The weighted part's mesh in the pose given by Animator::SkinningMatrices():
+  // positions and normals in model space (world = object's transform × model).
+  // Throws std::invalid_argument for a part whose weights do not fit its mesh.
+  static void SkinPart(const ModelPart& part, const std::vector<glm::mat4>& skinning, MeshData& out);
 
   // A box mesh with outward normals and per-face uvs (24 vertices, 12 triangles).
   static MeshData BoxMesh(glm::vec3 size, glm::vec3 center);

@@ -178,6 +178,29 @@ TEST_F(AnimatorTest, DrivenByTheEngineFrame) {
   EXPECT_NEAR(world[3].y, 1.f, 1e-5f);
 }
 
+TEST_F(AnimatorTest, WeightedPartBendsWithItsBones) {
+  // A strip down the arm: the top vertex on the root, the bottom on the elbow,
+  // the middle shared half and half.
+  ModelPart part;
+  part.Name = "Sleeve";
+  part.Mesh.Positions = {{0, 1, 0}, {0, 0.7f, 0}, {0, 0.4f, 0}};
+  part.Mesh.Normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+  part.Mesh.Indices = {0, 1, 2};
+  part.Joints = {{0, 0, 0, 0}, {0, 1, 0, 0}, {1, 0, 0, 0}};
+  part.Weights = {{1, 0, 0, 0}, {0.5f, 0.5f, 0, 0}, {1, 0, 0, 0}};
+  anim->Play("Hold");
+  anim->Advance(0.5f);  // elbow at 90° about x
+  MeshData out;
+  SkinnedModel::SkinPart(part, anim->SkinningMatrices(), out);
+  EXPECT_NEAR(glm::distance(out.Positions[0], glm::vec3(0, 1, 0)), 0.f, 1e-5f);
+  // The elbow sits at y 0.7; the bottom vertex 0.3 below it turns to point along -z.
+  EXPECT_NEAR(glm::distance(out.Positions[2], glm::vec3(0, 0.7f, -0.3f)), 0.f, 1e-4f);
+  EXPECT_NEAR(glm::distance(out.Positions[1], glm::vec3(0, 0.7f, 0)), 0.f, 1e-4f);  // the joint itself
+  EXPECT_NEAR(glm::distance(out.Normals[2], glm::vec3(0, -1, 0)), 0.f, 1e-4f);
+  part.Weights.pop_back();
+  EXPECT_THROW(SkinnedModel::SkinPart(part, anim->SkinningMatrices(), out), std::invalid_argument);
+}
+
 TEST(AnimationContentTest, RunnerControllerHoldsTheGameStates) {
   auto controller = AnimatorController::Load(QR_TEST_CONTENT_DIR "/Animations/RunnerController.json");
   for (const char* s : {"Idle", "MoveForward", "Dead", "Parkour_Left", "Parkour_Right", "Victory"})
