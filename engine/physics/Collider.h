@@ -6,7 +6,9 @@
 // with a Rigidbody on the same object it is that body's shape (the first
 // enabled collider of the object; further ones follow the object as kinematic
 // shapes), without one it is static (still following the transform if the game
-// moves it). Shape settings may change at any time; the world rebuilds the
+// moves it). A collider on a child of a body's object is static too: it follows
+// the child's transform every step but does not push, so put the colliders of a
+// moving body on the body's own object. Shape settings may change at any time; the world rebuilds the
 // shape before the next step. With no PhysicsWorld system a collider does nothing;
 // a world added later takes in the colliders already enabled.
 #include <cstdint>
