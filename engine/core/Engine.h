@@ -132,7 +132,7 @@ class Engine {
   int64_t m_FixedSteps = 0;
 };
 
-// Unity-like conveniences on the current engine.
+// Conveniences on the current engine.
 GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
 GameObject& Instantiate(const GameObject& original, Transform* parent, glm::vec3 position, glm::quat rotation);
 void Destroy(GameObject& obj);

@@ -52,8 +52,8 @@ std::vector<std::string> PictureRenderer::Wrap(const std::string& text, float sc
   return lines;
 }
 
-std::vector<uint8_t> PictureRenderer::Render(const PictureSpec& spec) const {
-  const int32_t w = spec.Width, h = spec.Height;
+std::vector<uint8_t> PictureRenderer::Render(const PictureSpec& pic) const {
+  const int32_t w = pic.Width, h = pic.Height;
   std::vector<float> rgba(size_t(w) * h * 4, 0.f);
   auto blend = [&](int32_t x, int32_t y, const glm::vec4& c, float coverage) {
     if (x < 0 || y < 0 || x >= w || y >= h || coverage <= 0.f) return;
@@ -65,7 +65,7 @@ std::vector<uint8_t> PictureRenderer::Render(const PictureSpec& spec) const {
 
   // The card: a rounded rectangle with a darker border, edges anti-aliased.
   const float radius = float(std::min(w, h)) * 0.12f, border = float(std::min(w, h)) * 0.035f;
-  const glm::vec4 borderColor(spec.Foreground.x, spec.Foreground.y, spec.Foreground.z, 1.f);
+  const glm::vec4 borderColor(pic.Foreground.x, pic.Foreground.y, pic.Foreground.z, 1.f);
   for (int32_t y = 0; y < h; ++y) {
     for (int32_t x = 0; x < w; ++x) {
       const float px = float(x) + 0.5f, py = float(y) + 0.5f;
@@ -75,7 +75,7 @@ std::vector<uint8_t> PictureRenderer::Render(const PictureSpec& spec) const {
       const float dx = w * 0.5f - std::abs(px - w * 0.5f), dy = h * 0.5f - std::abs(py - h * 0.5f);
       const float edge = std::min({inside, dx, dy});
       blend(x, y, borderColor, std::clamp(edge, 0.f, 1.f));
-      blend(x, y, spec.Background, std::clamp(edge - border, 0.f, 1.f));
+      blend(x, y, pic.Background, std::clamp(edge - border, 0.f, 1.f));
     }
   }
 
@@ -89,7 +89,7 @@ std::vector<uint8_t> PictureRenderer::Render(const PictureSpec& spec) const {
   float scale = 0.f;
   for (; pixelHeight > 8.f; pixelHeight *= 0.94f) {
     scale = stbtt_ScaleForPixelHeight(&m_Font->info, pixelHeight);
-    lines = Wrap(spec.Text, scale, maxWidth);
+    lines = Wrap(pic.Text, scale, maxWidth);
     float widest = 0.f;
     for (const auto& l : lines) widest = std::max(widest, LineWidth(l, scale));
     const float lineHeight = float(ascent - descent + gap) * scale;
@@ -107,7 +107,7 @@ std::vector<uint8_t> PictureRenderer::Render(const PictureSpec& spec) const {
           stbtt_GetCodepointBitmapSubpixel(&m_Font->info, scale, scale, shift, 0.f, cp, &gw, &gh, &xoff, &yoff);
       for (int gy = 0; gy < gh; ++gy)
         for (int gx = 0; gx < gw; ++gx)
-          blend(int32_t(std::floor(x)) + xoff + gx, int32_t(std::lround(baseline)) + yoff + gy, spec.Foreground,
+          blend(int32_t(std::floor(x)) + xoff + gx, int32_t(std::lround(baseline)) + yoff + gy, pic.Foreground,
                 float(bitmap[gy * gw + gx]) / 255.f);
       stbtt_FreeBitmap(bitmap, nullptr);
       int advance = 0, lsb = 0;

@@ -25,7 +25,7 @@ class PictureRenderer {
  public:
   // False when the font file cannot be read.
   bool LoadFont(const std::string& path);
-  std::vector<uint8_t> Render(const PictureSpec& spec) const;
+  std::vector<uint8_t> Render(const PictureSpec& pic) const;
 
  private:
   std::vector<std::string> Wrap(const std::string& text, float scale, float maxWidth) const;

@@ -43,36 +43,36 @@ int main(int argc, char** argv) {
   std::vector<qrtools::PictureSpec> specs;
   int failures = 0;
   for (const auto& entry : manifest.value("Pictures", nlohmann::json::array())) {
-    qrtools::PictureSpec spec;
+    qrtools::PictureSpec pic;
     try {
-      spec.Name = entry.at("Name").get<std::string>();
-      spec.Text = entry.at("Text").get<std::string>();
-      spec.Width = entry.value("Width", 512);
-      spec.Height = entry.value("Height", 384);
+      pic.Name = entry.at("Name").get<std::string>();
+      pic.Text = entry.at("Text").get<std::string>();
+      pic.Width = entry.value("Width", 512);
+      pic.Height = entry.value("Height", 384);
       const bool colorsOk =
-          engine::ColorUtility::TryParseHtmlString(entry.value("Background", std::string("#FFFFFF")), spec.Background) &&
-          engine::ColorUtility::TryParseHtmlString(entry.value("Foreground", std::string("#000000")), spec.Foreground);
+          engine::ColorUtility::TryParseHtmlString(entry.value("Background", std::string("#FFFFFF")), pic.Background) &&
+          engine::ColorUtility::TryParseHtmlString(entry.value("Foreground", std::string("#000000")), pic.Foreground);
       if (!colorsOk) throw std::runtime_error("bad colour");
-      if (!engine::Resources::IsConfinedPath(spec.Name) || spec.Name.find('/') != std::string::npos)
+      if (!engine::Resources::IsConfinedPath(pic.Name) || pic.Name.find('/') != std::string::npos)
         throw std::runtime_error("bad picture name");
-      if (spec.Width < 16 || spec.Height < 16 || spec.Width > 4096 || spec.Height > 4096)
+      if (pic.Width < 16 || pic.Height < 16 || pic.Width > 4096 || pic.Height > 4096)
         throw std::runtime_error("bad size");
     } catch (const std::exception& e) {
       std::cerr << "qr-picgen: entry " << entry.dump() << ": " << e.what() << "\n";
       ++failures;
       continue;
     }
-    specs.push_back(std::move(spec));
+    specs.push_back(std::move(pic));
   }
   // Pictures are independent: render them on all cores (the font data is only read).
   std::atomic<size_t> next{0};
   std::atomic<int> writeFailures{0};
   auto worker = [&] {
     for (size_t i; (i = next++) < specs.size();) {
-      const auto& spec = specs[i];
-      const auto pixels = renderer.Render(spec);
-      const std::string path = (outDir / (spec.Name + ".png")).string();
-      if (!stbi_write_png(path.c_str(), spec.Width, spec.Height, 4, pixels.data(), spec.Width * 4)) {
+      const auto& pic = specs[i];
+      const auto pixels = renderer.Render(pic);
+      const std::string path = (outDir / (pic.Name + ".png")).string();
+      if (!stbi_write_png(path.c_str(), pic.Width, pic.Height, 4, pixels.data(), pic.Width * 4)) {
         std::cerr << "qr-picgen: cannot write " + path + "\n";
         ++writeFailures;
       }
