@@ -79,8 +79,8 @@ std::shared_ptr<const SkinnedModel> RunnerModel() {
   bones[1].BindPosition = glm::vec3(0.f, 0.7f, 0.f);
   auto skeleton = std::make_shared<const Skeleton>("DemoRunner", std::move(bones));
   std::vector<ModelPart> parts(2);
-  parts[0] = ModelPart{"Body", 0, glm::mat4(1.f), SkinnedModel::BoxMesh({0.5f, 1.0f, 0.3f}, {0.f, 0.f, 0.f}), {0.9f, 0.2f, 0.25f, 1.f}};
-  parts[1] = ModelPart{"Head", 1, glm::mat4(1.f), SkinnedModel::BoxMesh({0.35f, 0.35f, 0.35f}, {0.f, 0.f, 0.f}), {1.f, 0.85f, 0.7f, 1.f}};
+  parts[0] = ModelPart{"Body", 0, glm::mat4(1.f), SkinnedModel::BoxMesh({0.5f, 1.0f, 0.3f}, {0.f, 0.f, 0.f}), {0.9f, 0.2f, 0.25f, 1.f}, {}, {}};
+  parts[1] = ModelPart{"Head", 1, glm::mat4(1.f), SkinnedModel::BoxMesh({0.35f, 0.35f, 0.35f}, {0.f, 0.f, 0.f}), {1.f, 0.85f, 0.7f, 1.f}, {}, {}};
   return std::make_shared<const SkinnedModel>("DemoRunner", skeleton, std::move(parts));
 }
 
