@@ -37,14 +37,31 @@ void Component::SetEnabled(bool enabled) {
   if (!CanBeDisabled() || m_Enabled == enabled) return;
   m_Enabled = enabled;
   if (!m_GameObject || !m_GameObject->IsLive() || !m_Awake || m_Destroyed) return;
-  if (enabled && !m_EnableCalled && m_GameObject->ActiveInHierarchy()) {
-    m_EnableCalled = true;
-    Engine::Guard(this, "OnEnable", [&] { OnEnable(); });
+  if (enabled && m_GameObject->ActiveInHierarchy())
+    RunEnable();
+  else if (!enabled)
+    RunDisable();
+}
+
+void Component::RunEnable() {
+  if (m_EnableCalled) return;
+  m_EnableCalled = true;
+  Ref<Component> self(this);
+  Engine::Guard(this, "OnEnable", [&] { OnEnable(); });
+  if (self)
     if (auto* e = Engine::Current()) e->QueueStart(*this);
-  } else if (!enabled && m_EnableCalled) {
-    m_EnableCalled = false;
-    Engine::Guard(this, "OnDisable", [&] { OnDisable(); });
-  }
+}
+
+void Component::RunDisable() {
+  if (!m_EnableCalled) return;
+  m_EnableCalled = false;
+  Engine::Guard(this, "OnDisable", [&] { OnDisable(); });
+}
+
+void Component::RunDestroy() {
+  if (!m_Awake || m_Destroyed) return;
+  m_Destroyed = true;
+  Engine::Guard(this, "OnDestroy", [&] { OnDestroy(); });
 }
 
 RoutineId Component::StartCoroutine(std::shared_ptr<IEnumerator> routine) {

@@ -115,6 +115,11 @@ class Component : public Object {
   bool m_StartQueued = false;
   bool m_DestroyQueued = false;
   bool m_Destroyed = false;     // OnDestroy ran
+
+  // The one place each of these hooks is called from, keeping the flags true.
+  void RunEnable();   // OnEnable (if not in effect), then queue Start
+  void RunDisable();  // OnDisable (if OnEnable is in effect)
+  void RunDestroy();  // OnDestroy (once, if it was awake)
 };
 
 #define ENGINE_COMPONENT(Class) \

@@ -98,12 +98,7 @@ void Engine::CallAwake(Component& c) {
     Guard(&c, "Awake", [&] { c.Awake(); });
     if (!self) return;
   }
-  if (c.m_Enabled && !c.m_EnableCalled && go->ActiveInHierarchy() && !c.m_DestroyQueued) {
-    c.m_EnableCalled = true;
-    Guard(&c, "OnEnable", [&] { c.OnEnable(); });
-    if (!self) return;
-    QueueStart(c);
-  }
+  if (c.m_Enabled && go->ActiveInHierarchy() && !c.m_DestroyQueued) c.RunEnable();
 }
 
 void Engine::QueueStart(Component& c) {
@@ -161,14 +156,8 @@ void Engine::RunEndOfFrameDestruction() {
       Component* c = r.Get();
       if (!c) continue;
       StopRoutines(*c);
-      if (c->m_EnableCalled) {
-        c->m_EnableCalled = false;
-        Guard(c, "OnDisable", [&] { c->OnDisable(); });
-      }
-      if (c->m_Awake && !c->m_Destroyed) {
-        c->m_Destroyed = true;
-        Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
-      }
+      c->RunDisable();
+      if (r) c->RunDestroy();
       if (Component* still = r.Get()) {
         auto& list = still->m_GameObject->m_Components;
         std::erase_if(list, [&](auto& p) { return p.get() == still; });
@@ -203,14 +192,8 @@ void Engine::DestroyNow(std::vector<GameObject*> roots) {
     for (size_t i = 0; i < g->m_Components.size(); ++i) {
       Component* c = g->m_Components[i].get();
       Ref<Component> cr(c);
-      if (c->m_EnableCalled) {
-        c->m_EnableCalled = false;
-        Guard(c, "OnDisable", [&] { c->OnDisable(); });
-      }
-      if (cr && c->m_Awake && !c->m_Destroyed) {
-        c->m_Destroyed = true;
-        Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
-      }
+      c->RunDisable();
+      if (cr) c->RunDestroy();
       if (!r) break;
     }
   }
@@ -267,7 +250,6 @@ void Engine::Step(float realDeltaSeconds) {
   t.unscaledDeltaTime = unscaled;
   t.deltaTime = unscaled * t.timeScale;
   t.time += t.deltaTime;
-  m_Settings.fixedDeltaTime = t.fixedDeltaTime;
 
   for (auto& s : m_Systems) {
     try {
@@ -278,7 +260,6 @@ void Engine::Step(float realDeltaSeconds) {
   }
   RunPendingStarts();
 
-  bool fixedRan = false;
   if (t.timeScale > 0.f) {
     m_Accumulator += t.deltaTime;
     int32_t steps = 0;
@@ -299,7 +280,6 @@ void Engine::Step(float realDeltaSeconds) {
       m_Accumulator -= h;
       ++steps;
       ++m_FixedSteps;
-      fixedRan = true;
       RunPendingStarts();
     }
     if (steps == m_Settings.maxFixedStepsPerFrame && m_Accumulator > h) m_Accumulator = h;
@@ -307,7 +287,7 @@ void Engine::Step(float realDeltaSeconds) {
   }
 
   PhasePass(kPhaseUpdate, "Update");
-  ResumeRoutines(fixedRan);
+  ResumeRoutines();
   RunPendingStarts();
   PhasePass(kPhaseLateUpdate, "LateUpdate");
   for (auto& s : m_Systems) {
@@ -402,7 +382,7 @@ bool Engine::AdvanceRoutine(RunningRoutine& r) {
   return false;
 }
 
-void Engine::ResumeRoutines(bool) {
+void Engine::ResumeRoutines() {
   using Wait = RunningRoutine::Wait;
   const size_t n = m_Routines.size();
   const int64_t frame = Time::FrameCount();
@@ -430,25 +410,27 @@ void Engine::ResumeRoutines(bool) {
 
 // ---- conveniences ---------------------------------------------------------------
 
-GameObject& Instantiate(const GameObject& original, Transform* parent) {
+namespace {
+GameObject& InstantiateIn(const GameObject& original, Transform* parent, const glm::vec3* position,
+                          const glm::quat* rotation) {
   Engine& e = Engine::Get();
   Scene* scene = parent ? parent->GetGameObject().GetScene() : e.Scenes().GetActiveScene();
   if (!scene) throw std::logic_error("Instantiate: no scene is loaded");
+  // One batch: the copy is placed before any of its components wakes.
   e.BeginAwakeBatch();
   GameObject& copy = CopyHierarchy(original, *scene, parent ? &parent->GetGameObject() : nullptr);
+  if (position) copy.GetTransform().SetPositionAndRotation(*position, *rotation);
   e.EndAwakeBatch();
   return copy;
 }
+}  // namespace
+
+GameObject& Instantiate(const GameObject& original, Transform* parent) {
+  return InstantiateIn(original, parent, nullptr, nullptr);
+}
 
 GameObject& Instantiate(const GameObject& original, Transform* parent, glm::vec3 position, glm::quat rotation) {
-  Engine& e = Engine::Get();
-  Scene* scene = parent ? parent->GetGameObject().GetScene() : e.Scenes().GetActiveScene();
-  if (!scene) throw std::logic_error("Instantiate: no scene is loaded");
-  e.BeginAwakeBatch();
-  GameObject& copy = CopyHierarchy(original, *scene, parent ? &parent->GetGameObject() : nullptr);
-  copy.GetTransform().SetPositionAndRotation(position, rotation);
-  e.EndAwakeBatch();
-  return copy;
+  return InstantiateIn(original, parent, &position, &rotation);
 }
 
 void Destroy(GameObject& obj) { Engine::Get().QueueDestroy(obj); }

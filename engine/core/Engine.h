@@ -26,7 +26,7 @@
 namespace engine {
 
 struct EngineSettings {
-  float fixedDeltaTime = 0.02f;
+  float fixedDeltaTime = 0.02f;  // the start value; Time::SetFixedDeltaTime changes it at run time
   int32_t maxFixedStepsPerFrame = 8;
   float maximumDeltaTime = 1.f / 3.f;  // a longer real frame counts as this long
   uint32_t seed = 0;
@@ -101,7 +101,7 @@ class Engine {
   struct RunningRoutine;
   void FixedPass();
   void PhasePass(uint32_t phase, const char* name);
-  void ResumeRoutines(bool fixedStepRan);
+  void ResumeRoutines();
   bool AdvanceRoutine(RunningRoutine& r);  // false when finished
   void CallAwake(Component& c);
 

@@ -31,7 +31,6 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   c->m_GameObject = this;
   Component& ref = *c;
   m_Components.push_back(std::move(c));
-  if (auto* t = dynamic_cast<Transform*>(&ref); t && !m_Transform) m_Transform = t;
   if (IsLive() && ActiveInHierarchy() && !m_DestroyQueued)
     if (auto* e = Engine::Current()) e->QueueAwake(ref);
 }
@@ -67,13 +66,7 @@ void GameObject::ActivateComponents() {
 
 void GameObject::DeactivateComponents() {
   if (auto* e = Engine::Current()) e->StopRoutinesOf(*this);
-  for (size_t i = 0; i < m_Components.size(); ++i) {
-    Component* c = m_Components[i].get();
-    if (c->m_EnableCalled) {
-      c->m_EnableCalled = false;
-      Engine::Guard(c, "OnDisable", [&] { c->OnDisable(); });
-    }
-  }
+  for (size_t i = 0; i < m_Components.size(); ++i) m_Components[i]->RunDisable();
   for (auto* child : std::vector<GameObject*>(m_Children))
     if (child->m_ActiveSelf) child->DeactivateComponents();
 }

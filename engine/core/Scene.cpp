@@ -21,7 +21,7 @@ GameObject& Scene::CreateGameObject(std::string name, GameObject* parent) {
   if (e) e->BeginAwakeBatch();
   m_Objects.push_back(std::make_unique<GameObject>(std::move(name), this));
   GameObject& go = *m_Objects.back();
-  go.AddComponent<Transform>();
+  go.m_Transform = &go.AddComponent<Transform>();
   if (parent) go.SetParentInternal(parent);
   if (e) e->EndAwakeBatch();
   return go;

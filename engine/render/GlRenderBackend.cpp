@@ -127,20 +127,25 @@ std::string Header() {
   return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 }
 
+// Throws with the driver's log when a shader or program failed to build.
+template <class GetStatus, class GetLog, class Delete>
+void CheckBuilt(GLuint id, GLenum status, GetStatus getStatus, GetLog getLog, Delete del, const char* what) {
+  GLint ok = 0;
+  getStatus(id, status, &ok);
+  if (ok) return;
+  char log[2048];
+  getLog(id, sizeof log, nullptr, log);
+  del(id);
+  throw std::runtime_error(std::string(what) + log);
+}
+
 GLuint Compile(GLenum kind, const char* body) {
   std::string src = Header() + body;
   const char* text = src.c_str();
   GLuint s = glCreateShader(kind);
   glShaderSource(s, 1, &text, nullptr);
   glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    glDeleteShader(s);
-    throw std::runtime_error(std::string("Shader compile failed: ") + log);
-  }
+  CheckBuilt(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader, "Shader compile failed: ");
   return s;
 }
 
@@ -152,14 +157,7 @@ GLuint Link(const char* vs, const char* fs) {
   glLinkProgram(p);
   glDeleteShader(v);
   glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    glDeleteProgram(p);
-    throw std::runtime_error(std::string("Shader link failed: ") + log);
-  }
+  CheckBuilt(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram, "Shader link failed: ");
   return p;
 }
 
