@@ -96,10 +96,14 @@ void CoroutineManager::StopAllCoroutine() {
 
 ManualCoroutine& CoroutineManager::StartExtraCoroutine(std::shared_ptr<engine::IEnumerator> routine) {
   auto wrapper = std::make_shared<ManualCoroutine>(std::move(routine));
-  wrapper->StartCoroutine();
-  // StartCoroutine appended it through Instance; keep it alive while listed.
-  for (auto& e : m_CoroutineList)
-    if (e.routine.Get() == wrapper.get()) e.owned = wrapper;
+  wrapper->StartCoroutine();  // appends it through Instance(), normally this manager
+  if (m_CoroutineList.empty() || m_CoroutineList.back().routine.Get() != wrapper.get()) {
+    // Instance() is another manager (this one is a duplicate on its way out):
+    // list it here as well, so the wrapper has an owner while it is returned.
+    AddCoroutineList(*wrapper);
+    wrapper->SetIsStarted(true);
+  }
+  m_CoroutineList.back().owned = wrapper;
   return *wrapper;
 }
 

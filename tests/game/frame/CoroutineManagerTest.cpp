@@ -153,6 +153,15 @@ TEST_F(CoroutineManagerTest, FreedRoutineLeavesTheListAndExtrasAreOwned) {
   EXPECT_EQ(Manager().Count(), 0);
 }
 
+TEST_F(CoroutineManagerTest, ExtraRoutineOfADuplicateManagerStaysOwned) {
+  auto& duplicate = Game().CreateGameObject("Duplicate").AddComponent<CoroutineManager>();
+  ManualCoroutine& extra = duplicate.StartExtraCoroutine(std::make_shared<engine::Routine>(YieldsThenEnds(3)));
+  EXPECT_TRUE(extra.IsStarted());  // the wrapper is alive: its owner is the duplicate's list
+  EXPECT_EQ(duplicate.Count(), 1);
+  Frames(2);  // the duplicate goes at the end of the frame, taking its routines with it
+  EXPECT_EQ(Manager().Count(), 0);
+}
+
 TEST_F(CoroutineManagerTest, StartingWithoutAManagerMarksStartedButNeverSteps) {
   engine::Destroy(Manager().GetGameObject());
   Frames(1);
