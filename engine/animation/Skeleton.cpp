@@ -1,5 +1,7 @@
 #include "engine/animation/Skeleton.h"
 
+#include "engine/animation/JsonVector.h"
+
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -43,13 +45,6 @@ void Skeleton::ModelMatrices(const std::vector<BoneTransform>& pose, std::vector
   }
 }
 
-namespace {
-glm::vec3 Vec3(const nlohmann::json& j, const std::string& where) {
-  if (!j.is_array() || j.size() != 3) throw std::runtime_error(where + ": expected [x, y, z]");
-  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-}
-}  // namespace
-
 std::shared_ptr<const Skeleton> Skeleton::FromJson(const std::string& jsonText, const std::string& sourceName) {
   nlohmann::json j;
   try {
@@ -70,8 +65,8 @@ std::shared_ptr<const Skeleton> Skeleton::FromJson(const std::string& jsonText, 
           throw std::runtime_error(sourceName + ": bone \"" + b.Name + "\" names unknown parent \"" + parent + "\"");
         b.Parent = it->second;
       }
-      if (jb.contains("position")) b.BindPosition = Vec3(jb["position"], sourceName + " bone " + b.Name);
-      if (jb.contains("rotation")) b.BindRotation = EulerDegrees(Vec3(jb["rotation"], sourceName + " bone " + b.Name));
+      if (jb.contains("position")) b.BindPosition = ReadVec3(jb["position"], sourceName + " bone " + b.Name);
+      if (jb.contains("rotation")) b.BindRotation = EulerDegrees(ReadVec3(jb["rotation"], sourceName + " bone " + b.Name));
       seen[b.Name] = static_cast<int32_t>(bones.size());
       bones.push_back(std::move(b));
     }

@@ -1,5 +1,7 @@
 #include "engine/animation/SkinnedModel.h"
 
+#include "engine/animation/JsonVector.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -63,13 +65,6 @@ MeshData SkinnedModel::BoxMesh(glm::vec3 size, glm::vec3 center) {
   return m;
 }
 
-namespace {
-glm::vec3 V3(const nlohmann::json& j, glm::vec3 fallback) {
-  if (j.is_null()) return fallback;
-  return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()};
-}
-}  // namespace
-
 std::shared_ptr<const SkinnedModel> SkinnedModel::Load(const std::string& path) {
   std::ifstream in(path);
   if (!in) throw std::runtime_error("Cannot open model \"" + path + "\"");
@@ -86,7 +81,8 @@ std::shared_ptr<const SkinnedModel> SkinnedModel::Load(const std::string& path) 
       p.Bone = skeleton->FindBone(bone);
       if (p.Bone < 0) throw std::runtime_error(path + ": part \"" + p.Name + "\" names unknown bone \"" + bone + "\"");
       auto& box = jp.at("box");
-      p.Mesh = BoxMesh(V3(box.at("size"), glm::vec3(1.f)), V3(box.value("center", nlohmann::json()), glm::vec3(0.f)));
+      p.Mesh = BoxMesh(ReadVec3(box.at("size"), path + ": box size"),
+                         box.contains("center") ? ReadVec3(box.at("center"), path + ": box center") : glm::vec3(0.f));
       if (jp.contains("color")) {
         auto& c = jp["color"];
         p.Color = {c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(), c.size() > 3 ? c.at(3).get<float>() : 1.f};
