@@ -16,7 +16,7 @@ class BoxCollider final : public Collider {
   glm::vec3 Center() const { return m_Center; }
   void SetCenter(glm::vec3 center);
 
-  ColliderBounds LocalBounds() const override { return {m_Center, m_Size * 0.5f}; }
+  Bounds LocalBounds() const override { return Bounds(m_Center, m_Size); }
 
  private:
   glm::vec3 m_Size{1.f};

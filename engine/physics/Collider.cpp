@@ -23,7 +23,7 @@ void Collider::SetIsTrigger(bool trigger) {
 
 Rigidbody* Collider::AttachedRigidbody() const { return GetComponent<Rigidbody>(); }
 
-ColliderBounds Collider::WorldBounds() const { return LocalBounds().Transformed(GetTransform().LocalToWorldMatrix()); }
+Bounds Collider::WorldBounds() const { return LocalBounds().Transformed(GetTransform().LocalToWorldMatrix()); }
 
 void Collider::OnEnable() {
   if (auto* e = Engine::Current())

@@ -13,7 +13,7 @@
 // a world added later takes in the colliders already enabled.
 #include <cstdint>
 
-#include "engine/physics/ColliderBounds.h"
+#include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -33,12 +33,12 @@ class Collider : public Component {
   // The Rigidbody on this object, or null for a static collider.
   Rigidbody* AttachedRigidbody() const;
   // World-space box around the shape, from the object's current transform.
-  ColliderBounds WorldBounds() const;
+  Bounds WorldBounds() const;
 
   // Grows with every change of the shape settings; the world rebuilds on change.
   uint64_t ShapeVersion() const { return m_ShapeVersion; }
   // The shape's own box in the object's unscaled local space.
-  virtual ColliderBounds LocalBounds() const = 0;
+  virtual Bounds LocalBounds() const = 0;
   // False while the collider has nothing to collide with (a mesh collider before
   // its mesh arrives).
   virtual bool HasShape() const { return true; }

@@ -15,7 +15,8 @@ void MeshCollider::SetSharedMesh(MeshData mesh) {
     lo = glm::min(lo, p);
     hi = glm::max(hi, p);
   }
-  m_LocalBounds = m_Mesh.Positions.empty() ? ColliderBounds{} : ColliderBounds::FromMinMax(lo, hi);
+  m_LocalBounds = Bounds();
+  if (!m_Mesh.Positions.empty()) m_LocalBounds.SetMinMax(lo, hi);
   MarkShapeChanged();
 }
 

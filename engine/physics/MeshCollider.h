@@ -17,12 +17,12 @@ class MeshCollider final : public Collider {
   // collider keeps its previous mesh).
   void SetSharedMesh(MeshData mesh);
 
-  ColliderBounds LocalBounds() const override { return m_LocalBounds; }
+  Bounds LocalBounds() const override { return m_LocalBounds; }
   bool HasShape() const override { return !m_Mesh.Positions.empty(); }
 
  private:
   MeshData m_Mesh;
-  ColliderBounds m_LocalBounds;
+  Bounds m_LocalBounds;
 };
 
 }  // namespace engine

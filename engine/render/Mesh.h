@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/MeshData.h"
-#include "engine/render/Bounds.h"
+#include "engine/core/Bounds.h"
 
 namespace engine {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/render/Bounds.h"
+#include "engine/core/Bounds.h"
 #include "engine/render/Material.h"
 
 namespace engine {

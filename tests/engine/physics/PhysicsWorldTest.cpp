@@ -341,9 +341,9 @@ TEST_F(PhysicsTest, MeshColliderHullFallsOntoTriangleMeshFloor) {
   EXPECT_THROW(mc.SetSharedMesh(bad), std::invalid_argument);
   Steps(150);
   // The lowest vertex rests on the floor, without tipping or drifting.
-  ColliderBounds b = mc.WorldBounds();
+  Bounds b = mc.WorldBounds();
   EXPECT_NEAR(b.Min().y, 0.f, 0.03f);
-  EXPECT_NEAR(b.Center.x, 1.3f, 0.05f);
+  EXPECT_NEAR(b.Center().x, 1.3f, 0.05f);
 }
 
 TEST_F(PhysicsTest, GravityDragAndFrozenRotationPerBody) {
@@ -448,13 +448,13 @@ TEST_F(PhysicsTest, WorldBoundsFollowCentreScaleAndRotation) {
   go.GetComponent<BoxCollider>()->SetCenter({0, 0, 1});
   go.GetTransform().SetLocalScale({2, 2, 2});
   go.GetTransform().SetRotation(glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0)));
-  ColliderBounds b = go.GetComponent<BoxCollider>()->WorldBounds();
+  Bounds b = go.GetComponent<BoxCollider>()->WorldBounds();
   // Local box: x ±1, y ±0.5, z 1 ± 2; scaled ×2, then turned so local z is world x.
-  EXPECT_NEAR(b.Center.x, 1.f + 2.f, 1e-4f);
-  EXPECT_NEAR(b.Center.z, 3.f, 1e-4f);
-  EXPECT_NEAR(b.Extents.x, 4.f, 1e-4f);
-  EXPECT_NEAR(b.Extents.y, 1.f, 1e-4f);
-  EXPECT_NEAR(b.Extents.z, 2.f, 1e-4f);
+  EXPECT_NEAR(b.Center().x, 1.f + 2.f, 1e-4f);
+  EXPECT_NEAR(b.Center().z, 3.f, 1e-4f);
+  EXPECT_NEAR(b.Extents().x, 4.f, 1e-4f);
+  EXPECT_NEAR(b.Extents().y, 1.f, 1e-4f);
+  EXPECT_NEAR(b.Extents().z, 2.f, 1e-4f);
 }
 
 TEST_F(PhysicsTest, SameSceneGivesSameEventsAndPoses) {

@@ -1,6 +1,6 @@
 #pragma once
-// An axis-aligned box in world space: what a renderer reports as its bounds and
-// what the buildings row uses to pack buildings one behind the other. Centre and
+// An axis-aligned box: what renderers and colliders report as their world bounds
+// (the buildings row packs buildings one behind the other with it). Centre and
 // half-size (extents) are the stored form; an empty box has negative extents.
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>

@@ -1,4 +1,4 @@
-#include "engine/render/Bounds.h"
+#include "engine/core/Bounds.h"
 
 #include <cmath>
 #include <glm/common.hpp>
