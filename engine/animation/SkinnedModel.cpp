@@ -48,7 +48,9 @@ void SkinnedModel::SkinPart(const ModelPart& part, const std::vector<glm::mat4>&
 MeshData SkinnedModel::BoxMesh(glm::vec3 size, glm::vec3 center) {
   MeshData m;
   glm::vec3 h = size * 0.5f;
-  // Each face: normal, and two axes spanning it (u × v = normal, so CCW from outside).
+  // Each face: normal, and two axes spanning it with u × v = normal. In the
+  // game's left-handed world a face seen from outside is counter-clockwise when
+  // (b − a) × (c − a) points away from the normal, hence the order 0, 2, 1.
   const glm::vec3 faces[6][3] = {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
                                  {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
                                  {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}};
@@ -60,7 +62,7 @@ MeshData SkinnedModel::BoxMesh(glm::vec3 size, glm::vec3 center) {
       m.Normals.push_back(f[0]);
       m.Uvs.push_back((c + 1.f) * 0.5f);
     }
-    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.Indices.push_back(base + i);
+    for (uint32_t i : {0u, 2u, 1u, 0u, 3u, 2u}) m.Indices.push_back(base + i);
   }
   return m;
 }

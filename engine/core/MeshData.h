@@ -5,8 +5,10 @@
 // triangle mesh. No GPU or physics state lives here, so copying it is cheap to
 // reason about and it can be built and tested anywhere.
 //
-// Contract: indices come in threes (counter-clockwise seen from the front) and
-// each is below Positions.size(); Normals is empty or one per position; Uvs is
+// Contract: indices come in threes, counter-clockwise seen from the front in the
+// game's left-handed world (x right, y up, z forward), so for a triangle a, b, c
+// glm::cross(b - a, c - a) points against its outward normal; each index is
+// below Positions.size(); Normals is empty or one per position; Uvs is
 // empty or one per position. IsValid() checks exactly that.
 #include <cstdint>
 #include <vector>

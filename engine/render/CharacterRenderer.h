@@ -3,8 +3,7 @@
 // the pose of the Animator on the same object, or in its bind pose when there is
 // none. Each part is lit with slot 0's material (white when empty) tinted by the
 // part's own colour; parts of every copy of a model share meshes, so a crowd of
-// runners batches. Parts are drawn from both sides, so a model whose boxes are
-// wound the other way round still shows its outside. Exchanging the model (a new skin) takes effect next frame.
+// runners batches. Exchanging the model (a new skin) takes effect next frame.
 #include <memory>
 #include <vector>
 

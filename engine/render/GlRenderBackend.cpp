@@ -75,8 +75,8 @@ void main() {
   vec3 c = base.rgb;
   if (u_Lit > 0.5) {
     vec3 n = normalize(v_Normal);
-    // Light the side that faces the eye (double-sided quads, and parts
-    // drawn without culling), whatever the winding.
+    // Light the side that faces the eye (sprites and particles are
+    // double-sided quads), whatever the winding.
     if (dot(n, u_CameraPos - v_World) < 0.0) n = -n;
     float diffuse = max(dot(n, -u_LightDir), 0.0);
     float shade = 1.0;
@@ -468,7 +468,7 @@ void GlRenderBackend::RenderFrame(glm::ivec2 size, const std::vector<ScreenQuad>
       GpuMesh& gm = g.MeshFor(b.DrawnMesh);
       glBindVertexArray(gm.Vao);
       g.BindInstances(firsts[k++]);
-      if (b.DoubleSided) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
+      glEnable(GL_CULL_FACE);  // the transparent pass below may have turned it off
       glUniform4fv(g.U.Color, 1, glm::value_ptr(m.Color()));
       glUniform1f(g.U.Lit, m.Kind() == Material::ShaderKind::Unlit ? 0.f : 1.f);
       glUniform1f(g.U.Receive, b.ReceiveShadows ? 1.f : 0.f);

@@ -173,7 +173,7 @@ void RenderQueue::BuildPass(const Camera& camera, CameraPass& pass) {
       for (const CharacterRenderer::PartDraw& part : m_Parts) {
         auto key = std::make_tuple(part.PartMesh->Id(), material->Id(), cr->ReceiveShadows());
         auto [it, fresh] = batchIndex.emplace(key, pass.Opaque.size());
-        if (fresh) pass.Opaque.push_back(MeshBatch{part.PartMesh, material, cr->ReceiveShadows(), {}, true});
+        if (fresh) pass.Opaque.push_back(MeshBatch{part.PartMesh, material, cr->ReceiveShadows(), {}});
         pass.Opaque[it->second].Instances.push_back(DrawInstance{part.World, glm::inverseTranspose(glm::mat3(part.World)), part.Color});
       }
     } else if (auto* pr = dynamic_cast<ParticleRenderer*>(r)) {

@@ -35,7 +35,6 @@ struct MeshBatch {
   std::shared_ptr<Material> DrawnMaterial;
   bool ReceiveShadows = true;
   std::vector<DrawInstance> Instances;
-  bool DoubleSided = false;  // drawn without culling (character parts)
 };
 
 // A transparent item; a null DrawnMesh means the unit quad (sprites, particles).

@@ -213,11 +213,12 @@ TEST(AnimationContentTest, RunnerControllerHoldsTheGameStates) {
   EXPECT_FALSE(model->Parts().empty());
   for (auto& part : model->Parts()) {
     EXPECT_TRUE(part.Mesh.IsValid()) << part.Name;
-    // Counter-clockwise seen from outside: every triangle faces along its normals.
+    // Counter-clockwise seen from outside, in the game's left-handed world: the
+    // right-hand cross product of every triangle points against its normal.
     const MeshData& m = part.Mesh;
     for (size_t i = 0; i < m.Indices.size(); i += 3) {
       glm::vec3 a = m.Positions[m.Indices[i]], b = m.Positions[m.Indices[i + 1]], c = m.Positions[m.Indices[i + 2]];
-      EXPECT_GT(glm::dot(glm::cross(b - a, c - a), m.Normals[m.Indices[i]]), 0.f) << part.Name;
+      EXPECT_LT(glm::dot(glm::cross(b - a, c - a), m.Normals[m.Indices[i]]), 0.f) << part.Name;
     }
   }
   // Every track of every clip animates a bone of the runner.
