@@ -96,8 +96,7 @@ class Component : public Object {
   virtual void OnTriggerExit(Collider&) {}
 
  protected:
-  // Called when the engine has disabled/enabled this component's participation
-  // (not a hook for game code; engine subsystems such as colliders override it).
+  // False for components that are always on (a Transform): SetEnabled ignores them.
   virtual bool CanBeDisabled() const { return true; }
 
  private:

@@ -62,6 +62,9 @@ class Transform final : public Component {
   // compare it with the value they last saw.
   uint64_t WorldStamp() const;
 
+ protected:
+  bool CanBeDisabled() const override { return false; }
+
  private:
   void Touch();
   glm::vec3 m_LocalPosition{0.f};
