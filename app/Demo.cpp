@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/animation/SkinnedModel.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -21,7 +21,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerHandlers.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTransform.h"
 #include "engine/ui/Text.h"
 
 namespace app {
@@ -30,11 +30,11 @@ namespace {
 using namespace engine;
 
 // The button's handler: a click replays the burst.
-class DemoBurstButton final : public Component, public IPointerClickHandler {
+class DemoBurstButton final : public Component, public IClickReceiver {
  public:
   ENGINE_COMPONENT(DemoBurstButton)
   void SetEffect(ParticleEffect* e) { m_Effect.Reset(e); }
-  void OnPointerClick(const PointerEventData&) override {
+  void OnClick(const PointerEvent&) override {
     if (ParticleEffect* e = m_Effect.Get()) e->Play();
   }
 
@@ -62,11 +62,11 @@ std::shared_ptr<Picture> CheckerPicture() {
   return std::make_shared<Picture>(n, n, std::move(px));
 }
 
-GameObject& Box(Scene& scene, const std::string& name, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material, glm::vec3 pos) {
-  GameObject& go = scene.CreateGameObject(name);
+SceneObject& Box(Scene& scene, const std::string& name, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material, glm::vec3 pos) {
+  SceneObject& go = scene.CreateObject(name);
   go.GetTransform().SetPosition(pos);
-  go.AddComponent<MeshFilter>().SetSharedMesh(mesh);
-  go.AddComponent<MeshRenderer>().SetSharedMaterial(material);
+  go.Add<MeshHolder>().SetMesh(mesh);
+  go.Add<MeshRenderer>().SetMaterial(material);
   return go;
 }
 
@@ -84,20 +84,20 @@ std::shared_ptr<const SkinnedModel> RunnerModel() {
   return std::make_shared<const SkinnedModel>("DemoRunner", skeleton, std::move(parts));
 }
 
-RectTransform& UiElement(Scene& scene, const std::string& name, GameObject* parent, glm::vec2 aMin, glm::vec2 aMax, glm::vec2 pivot,
+UiTransform& UiElement(Scene& scene, const std::string& name, SceneObject* parent, glm::vec2 aMin, glm::vec2 aMax, glm::vec2 pivot,
                          glm::vec2 size, glm::vec2 pos) {
-  GameObject& go = scene.CreateGameObject(name, parent);
-  auto& rt = go.AddComponent<RectTransform>();
+  SceneObject& go = scene.CreateObject(name, parent);
+  auto& rt = go.Add<UiTransform>();
   rt.SetAnchorMin(aMin);
   rt.SetAnchorMax(aMax);
   rt.SetPivot(pivot);
-  rt.SetSizeDelta(size);
-  rt.SetAnchoredPosition(pos);
+  rt.SetSizeOffset(size);
+  rt.SetPositionOffset(pos);
   return rt;
 }
 
 void BuildDemo(Scene& scene) {
-  Time::SetTargetFrameRate(60);
+  Time::SetTargetFps(60);
 
   auto sky = std::make_shared<Material>("DemoSky", Material::ShaderKind::Sky);
   sky->SetColor(RenderSettings::SKY_TINT, DEMO_SKY_TINT);
@@ -108,14 +108,14 @@ void BuildDemo(Scene& scene) {
   RenderSettings::SetFogStartDistance(8.f);
   RenderSettings::SetFogEndDistance(48.f);
 
-  GameObject& cam = scene.CreateGameObject("Main Camera");
+  SceneObject& cam = scene.CreateObject("Main Camera");
   cam.GetTransform().SetPosition({0.f, 2.6f, -3.5f});
   cam.GetTransform().SetRotation(EulerDegrees({10.f, 0.f, 0.f}));
-  cam.AddComponent<Camera>();
+  cam.Add<Camera>();
 
-  GameObject& sun = scene.CreateGameObject("Sun");
+  SceneObject& sun = scene.CreateObject("Sun");
   sun.GetTransform().SetRotation(EulerDegrees({50.f, -30.f, 0.f}));
-  sun.AddComponent<Light>();
+  sun.Add<Light>();
 
   auto floorMesh = std::make_shared<Mesh>(Primitives::Box({5.f, 0.2f, 3.f}), "Floor");
   auto wallMesh = std::make_shared<Mesh>(Primitives::Box({0.4f, 1.6f, 3.f}), "Wall");
@@ -132,18 +132,18 @@ void BuildDemo(Scene& scene) {
   const glm::vec3 crates[] = {{-1.4f, 0.45f, 3.f}, {1.5f, 0.45f, 6.f}, {-0.8f, 0.45f, 12.f}, {1.2f, 0.45f, 18.f}, {-1.5f, 0.45f, 27.f}};
   for (const glm::vec3& p : crates) Box(scene, "Crate", crateMesh, crateMat, p);
 
-  GameObject& sprite = scene.CreateGameObject("QuestionSprite");
+  SceneObject& sprite = scene.CreateObject("QuestionSprite");
   sprite.GetTransform().SetPosition({0.f, 2.9f, 9.f});
-  auto& sr = sprite.AddComponent<SpriteRenderer>();
+  auto& sr = sprite.Add<SpriteRenderer>();
   sr.SetSprite(CheckerPicture());
   sr.SetSize({2.4f, 2.4f});
 
-  GameObject& runner = scene.CreateGameObject("Runner");
+  SceneObject& runner = scene.CreateObject("Runner");
   runner.GetTransform().SetPosition({0.f, 0.f, 1.5f});
-  runner.AddComponent<CharacterRenderer>().SetModel(RunnerModel());
-  runner.AddComponent<BlobShadow>().SetRadius(0.7f);
+  runner.Add<CharacterRenderer>().SetModel(RunnerModel());
+  runner.Add<BlobShadow>().SetRadius(0.7f);
 
-  GameObject& burst = scene.CreateGameObject("Burst");
+  SceneObject& burst = scene.CreateObject("Burst");
   burst.GetTransform().SetPosition({1.2f, 1.2f, 4.f});
   ParticleEffectTemplate t;
   t.Duration = 2.f;
@@ -159,29 +159,29 @@ void BuildDemo(Scene& scene) {
   t.StartColor = {1.f, 0.2f, 0.85f, 1.f};
   t.EndColor = {1.f, 0.85f, 0.2f, 0.3f};
   t.GravityModifier = 0.25f;
-  auto& effect = burst.AddComponent<ParticleEffect>();
+  auto& effect = burst.Add<ParticleEffect>();
   effect.SetTemplate(t);
-  burst.AddComponent<ParticleRenderer>();
+  burst.Add<ParticleRenderer>();
 
-  GameObject& canvasGo = scene.CreateGameObject("Canvas");
-  canvasGo.AddComponent<RectTransform>();
-  auto& canvas = canvasGo.AddComponent<Canvas>();
-  canvas.SetReferenceResolution({540.f, 960.f});
-  canvas.SetMatchWidthOrHeight(0.5f);
+  SceneObject& canvasGo = scene.CreateObject("Canvas");
+  canvasGo.Add<UiTransform>();
+  auto& canvas = canvasGo.Add<Canvas>();
+  canvas.SetDesignResolution({540.f, 960.f});
+  canvas.SetHeightMatch(0.5f);
 
-  RectTransform& banner = UiElement(scene, "Banner", &canvasGo, {0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {-40.f, 90.f}, {0.f, -20.f});
-  banner.GetGameObject().AddComponent<Image>().SetColor(DEMO_BANNER_COLOR);
-  RectTransform& title = UiElement(scene, "Title", &banner.GetGameObject(), {0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f});
-  auto& text = title.GetGameObject().AddComponent<Text>();
+  UiTransform& banner = UiElement(scene, "Banner", &canvasGo, {0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {-40.f, 90.f}, {0.f, -20.f});
+  banner.Owner().Add<Image>().SetColor(DEMO_BANNER_COLOR);
+  UiTransform& title = UiElement(scene, "Title", &banner.Owner(), {0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f});
+  auto& text = title.Owner().Add<Text>();
   text.SetText("QUIZ RUNNER");
   text.SetFontSize(44.f);
-  text.SetRaycastTarget(false);
+  text.SetHitTarget(false);
 
-  RectTransform& button = UiElement(scene, "BurstButton", &canvasGo, {1.f, 0.f}, {1.f, 0.f}, {1.f, 0.f}, {180.f, 80.f}, {-20.f, 20.f});
-  button.GetGameObject().AddComponent<Image>().SetColor(DEMO_BUTTON_COLOR);
-  button.GetGameObject().AddComponent<DemoBurstButton>().SetEffect(&effect);
-  RectTransform& label = UiElement(scene, "Label", &button.GetGameObject(), {0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f});
-  auto& labelText = label.GetGameObject().AddComponent<Text>();
+  UiTransform& button = UiElement(scene, "BurstButton", &canvasGo, {1.f, 0.f}, {1.f, 0.f}, {1.f, 0.f}, {180.f, 80.f}, {-20.f, 20.f});
+  button.Owner().Add<Image>().SetColor(DEMO_BUTTON_COLOR);
+  button.Owner().Add<DemoBurstButton>().SetEffect(&effect);
+  UiTransform& label = UiElement(scene, "Label", &button.Owner(), {0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f});
+  auto& labelText = label.Owner().Add<Text>();
   labelText.SetText("BURST");
   labelText.SetFontSize(30.f);
   labelText.SetColor({0.05f, 0.2f, 0.05f, 1.f});
@@ -191,7 +191,7 @@ void BuildDemo(Scene& scene) {
 
 void RegisterDemo(engine::Engine& engine) {
   engine.Scenes().Register("Demo", BuildDemo);
-  engine.Scenes().LoadSceneNow("Demo");
+  engine.Scenes().LoadNow("Demo");
 }
 
 }  // namespace app

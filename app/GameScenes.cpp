@@ -1,7 +1,7 @@
 #include "app/GameScenes.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
 #include "game/frame/ApplicationManager.h"
 #include "game/frame/CoroutineManager.h"
@@ -24,21 +24,21 @@ void RegisterGameScenes(engine::Engine& e) {
 
   e.Scenes().Register(game::InitializeLoader::InitializeSceneName, [](engine::Scene& s) {
     // PauseManager first: UpdateManager takes it when it starts.
-    engine::GameObject& managers = s.CreateGameObject("Managers");
-    managers.AddComponent<game::PauseManager>().SetIsDontDestory(true);
-    managers.AddComponent<game::UpdateManager>().SetIsDontDestory(true);
-    managers.AddComponent<game::CoroutineManager>().SetIsDontDestory(true);
-    managers.AddComponent<game::ApplicationManager>().SetIsDontDestory(true);
+    engine::SceneObject& managers = s.CreateObject("Managers");
+    managers.Add<game::PauseManager>().SetIsDontDestory(true);
+    managers.Add<game::UpdateManager>().SetIsDontDestory(true);
+    managers.Add<game::CoroutineManager>().SetIsDontDestory(true);
+    managers.Add<game::ApplicationManager>().SetIsDontDestory(true);
   });
   e.Scenes().Register(GAME_SCENE_NAME, [](engine::Scene& s) {
     // The stage is built by the game's own objects when they arrive; for now the
     // scene holds only its root.
-    s.CreateGameObject("Stage");
+    s.CreateObject("Stage");
   });
 }
 
 void BootGame(engine::Engine& e) {
-  e.Scenes().LoadScene(GAME_SCENE_NAME, engine::LoadSceneMode::Single);
+  e.Scenes().RequestLoad(GAME_SCENE_NAME, engine::LoadMode::Single);
   game::InitializeLoader::Initialize();
   e.Scenes().ProcessPendingLoads();
 }

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quizrunner: --data-dir needs a folder\n");
         return 2;
       }
-      engine::ApplicationPaths::SetPersistentDataPath(args[++i]);
+      engine::ApplicationPaths::SetPersistentDir(args[++i]);
     } else if (a == "--demo") {
       demo = true;
     } else {

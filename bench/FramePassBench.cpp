@@ -7,7 +7,7 @@
 #include <new>
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/frame/CoroutineManager.h"
@@ -44,12 +44,12 @@ void BM_FramePass(benchmark::State& state) {
   engine::LogCapture quiet;
   engine::Engine e;
   e.Scenes().Register("Bench", [&](engine::Scene& s) {
-    auto& m = s.CreateGameObject("Managers");
-    m.AddComponent<game::PauseManager>();
-    m.AddComponent<game::UpdateManager>();
-    for (int64_t i = 0; i < state.range(0); ++i) s.CreateGameObject("o").AddComponent<Spinner>();
+    auto& m = s.CreateObject("Managers");
+    m.Add<game::PauseManager>();
+    m.Add<game::UpdateManager>();
+    for (int64_t i = 0; i < state.range(0); ++i) s.CreateObject("o").Add<Spinner>();
   });
-  e.Scenes().LoadSceneNow("Bench");
+  e.Scenes().LoadNow("Bench");
   e.Step(0.001f);  // everything starts and registers
   int64_t allocs = 0;
   for (auto _ : state) {

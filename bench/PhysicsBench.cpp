@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -55,35 +55,35 @@ struct Scenario {
     engine = std::make_unique<Engine>(EngineSettings{H, 8, 1.f / 3.f, 1});
     Random::InitState(11);
     engine->Scenes().Register("Bench", [](Scene&) {});
-    engine->Scenes().LoadSceneNow("Bench");
+    engine->Scenes().LoadNow("Bench");
     auto& world = engine->AddSystem<PhysicsWorld>();
     Layers::Define(8, "WallPart");
     world.IgnoreLayerCollision("WallPart", "WallPart", !shardsCollideWithEachOther);
-    Scene& s = *engine->Scenes().GetActiveScene();
+    Scene& s = *engine->Scenes().ActiveScene();
 
-    GameObject& floor = s.CreateGameObject("Floor");
+    SceneObject& floor = s.CreateObject("Floor");
     floor.GetTransform().SetPosition({0, -0.5f, 50});
-    floor.AddComponent<BoxCollider>().SetSize({8, 1, 120});
+    floor.Add<BoxCollider>().SetSize({8, 1, 120});
 
-    GameObject& player = s.CreateGameObject("Player");
+    SceneObject& player = s.CreateObject("Player");
     player.SetTag("Player");
     player.GetTransform().SetPosition({1.5f, 0.5f, 0});
-    runner = &player.AddComponent<Rigidbody>();
-    runner->SetConstraints(kFreezeRotation);
-    runner->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
-    player.AddComponent<BoxCollider>().SetSize({0.6f, 1.f, 0.6f});
+    runner = &player.Add<Rigidbody>();
+    runner->SetLockedAxes(kLockTurn);
+    runner->SetContinuousDetection(true);
+    player.Add<BoxCollider>().SetSize({0.6f, 1.f, 0.6f});
 
     // The broken wall: a 4 × 5 grid of cells at z = 10, 20 × 10 shards.
     for (int i = 0; i < kShards; ++i) {
-      GameObject& shard = s.CreateGameObject("Shard");
+      SceneObject& shard = s.CreateObject("Shard");
       shard.SetLayer(8);
       float x = -2.f + 4.f * (static_cast<float>(i % 20) + 0.5f) / 20.f;
       float y = 0.25f + 2.5f * (static_cast<float>(i / 20) + 0.5f) / 10.f;
       shard.GetTransform().SetPosition({x, y, 10});
-      auto& rb = shard.AddComponent<Rigidbody>();
+      auto& rb = shard.Add<Rigidbody>();
       rb.SetMass(0.05f);
-      shard.AddComponent<MeshCollider>().SetSharedMesh(Shard(0.13f, 0.1f));
-      rb.AddForce({Random::Range(-2.f, 2.f), Random::Range(0.f, 2.f), 8.f}, ForceMode::VelocityChange);
+      shard.Add<MeshCollider>().SetMesh(Shard(0.13f, 0.1f));
+      rb.ChangeVelocity({Random::Range(-2.f, 2.f), Random::Range(0.f, 2.f), 8.f});
     }
     engine->Step(0.f);  // wake and start everything
   }
@@ -91,7 +91,7 @@ struct Scenario {
   void Step() {
     // The runner's movement: an acceleration towards its wanted velocity.
     glm::vec3 wanted(0, 0, 10);
-    runner->AddForce(5.f * (wanted - runner->Velocity()), ForceMode::Acceleration);
+    runner->ApplyAcceleration(5.f * (wanted - runner->Velocity()));
     engine->Step(H);
   }
 };

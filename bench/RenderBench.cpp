@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Scene.h"
@@ -27,7 +27,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTransform.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -45,11 +45,11 @@ void BuildStage(Scene& s) {
   RenderSettings::SetFogColor({0.8f, 0.85f, 0.95f, 1.f});
   RenderSettings::SetFogStartDistance(10.f);
   RenderSettings::SetFogEndDistance(90.f);
-  GameObject& cam = s.CreateGameObject("Camera");
+  SceneObject& cam = s.CreateObject("Camera");
   cam.GetTransform().SetPosition({0.f, 4.f, -6.f});
   cam.GetTransform().SetRotation(EulerDegrees({15.f, 0.f, 0.f}));
-  cam.AddComponent<Camera>();
-  s.CreateGameObject("Sun").AddComponent<Light>().GetTransform().SetRotation(EulerDegrees({50.f, -30.f, 0.f}));
+  cam.Add<Camera>();
+  s.CreateObject("Sun").Add<Light>().GetTransform().SetRotation(EulerDegrees({50.f, -30.f, 0.f}));
 
   auto box = std::make_shared<Mesh>(Primitives::Box(), "Box");
   auto floorMat = std::make_shared<Material>("Floor", Material::ShaderKind::Lit, glm::vec4(0.75f, 0.75f, 0.8f, 1.f));
@@ -57,12 +57,12 @@ void BuildStage(Scene& s) {
   auto buildMat = std::make_shared<Material>("Building", Material::ShaderKind::Lit, glm::vec4(0.9f, 0.7f, 0.6f, 1.f));
   auto crateMat = std::make_shared<Material>("Crate", Material::ShaderKind::Lit, glm::vec4(1.f, 0.55f, 0.15f, 1.f));
   auto add = [&](const std::shared_ptr<Material>& m, glm::vec3 p, glm::vec3 scale) {
-    GameObject& go = s.CreateGameObject("Obj");
+    SceneObject& go = s.CreateObject("Obj");
     go.GetTransform().SetPosition(p);
     go.GetTransform().SetLocalScale(scale);
-    go.AddComponent<MeshFilter>().SetSharedMesh(box);
-    auto& r = go.AddComponent<MeshRenderer>();
-    r.SetSharedMaterial(m);
+    go.Add<MeshHolder>().SetMesh(box);
+    auto& r = go.Add<MeshRenderer>();
+    r.SetMaterial(m);
   };
   for (int i = 0; i < 400; ++i) add(floorMat, {0.f, -0.1f, i * 2.f}, {6.f, 0.2f, 2.f});
   for (int i = 0; i < 400; ++i) {
@@ -75,21 +75,21 @@ void BuildStage(Scene& s) {
     add(buildMat, {8.f, h * 0.5f, i * 2.7f}, {4.f, h, 2.2f});
   }
   for (int i = 0; i < 200; ++i) add(crateMat, {float(i % 5) - 2.f, 0.3f, 5.f + i * 4.f}, {0.6f, 0.6f, 0.6f});
-  GameObject& runner = s.CreateGameObject("Runner");
+  SceneObject& runner = s.CreateObject("Runner");
   runner.GetTransform().SetPosition({0.f, 0.5f, 2.f});
-  runner.AddComponent<BlobShadow>();
+  runner.Add<BlobShadow>();
 
-  GameObject& canvas = s.CreateGameObject("Canvas");
-  canvas.AddComponent<RectTransform>();
-  canvas.AddComponent<Canvas>();
-  GameObject& label = s.CreateGameObject("Label", &canvas);
-  auto& rt = label.AddComponent<RectTransform>();
+  SceneObject& canvas = s.CreateObject("Canvas");
+  canvas.Add<UiTransform>();
+  canvas.Add<Canvas>();
+  SceneObject& label = s.CreateObject("Label", &canvas);
+  auto& rt = label.Add<UiTransform>();
   rt.SetAnchorMin({0.f, 1.f});
   rt.SetAnchorMax({1.f, 1.f});
   rt.SetPivot({0.5f, 1.f});
-  rt.SetSizeDelta({0.f, 80.f});
-  label.AddComponent<Image>().SetColor({0.f, 0.f, 0.f, 0.5f});
-  label.AddComponent<Text>().SetText("STAGE 1   DIAMONDS 42");
+  rt.SetSizeOffset({0.f, 80.f});
+  label.Add<Image>().SetColor({0.f, 0.f, 0.f, 0.5f});
+  label.Add<Text>().SetText("STAGE 1   DIAMONDS 42");
 }
 
 void BM_StageFrame(benchmark::State& state) {
@@ -115,7 +115,7 @@ void BM_StageFrame(benchmark::State& state) {
     GlRenderBackend renderer;
     Engine engine;
     engine.Scenes().Register("Stage", BuildStage);
-    engine.Scenes().LoadSceneNow("Stage");
+    engine.Scenes().LoadNow("Stage");
     InputFrame f;
     f.screenSize = {float(W), float(H)};
     Input::SetFrame(f);

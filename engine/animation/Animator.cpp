@@ -9,13 +9,13 @@
 
 namespace engine {
 
-void Animator::Start() {
+void Animator::OnStart() {
   if (m_Current.State < 0 && m_Controller && !m_Controller->DefaultState().empty()) Play(m_Controller->DefaultState());
 }
 
-void Animator::Update() { Advance(Time::DeltaTime()); }
+void Animator::OnFrame() { Advance(Time::Delta()); }
 
-void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+void Animator::SetStateTable(std::shared_ptr<const AnimationStateTable> controller) {
   m_Controller = std::move(controller);
   m_Current = m_Next = Playing{};
   m_FadeDuration = m_FadeElapsed = 0.f;
@@ -23,7 +23,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   Evaluate();
 }
 
-void Animator::SetAvatar(std::shared_ptr<const Skeleton> avatar) {
+void Animator::SetSkeleton(std::shared_ptr<const Skeleton> avatar) {
   m_Avatar = std::move(avatar);
   m_HasLastRoot = false;
   Evaluate();
@@ -41,10 +41,10 @@ void Animator::Play(const std::string& state) {
   Evaluate();
 }
 
-void Animator::CrossFadeInFixedTime(const std::string& state, float seconds, int32_t /*layer*/) {
+void Animator::CrossFade(const std::string& state, float seconds) {
   int32_t s = m_Controller ? m_Controller->FindState(state) : -1;
   if (s < 0) {
-    Log::Warning("Animator.CrossFadeInFixedTime: state \"" + state + "\" not found");
+    Log::Warning("Animator.CrossFade: state \"" + state + "\" not found");
     return;
   }
   if (m_Current.State < 0 || !(seconds > 0.f)) {
@@ -58,10 +58,10 @@ void Animator::CrossFadeInFixedTime(const std::string& state, float seconds, int
   Evaluate();
 }
 
-AnimatorStateInfo Animator::Info(const Playing& p) const {
-  AnimatorStateInfo info;
+StateSnapshot Animator::Info(const Playing& p) const {
+  StateSnapshot info;
   if (!m_Controller || p.State < 0) return info;
-  const AnimatorState& s = m_Controller->States()[static_cast<size_t>(p.State)];
+  const AnimationState& s = m_Controller->States()[static_cast<size_t>(p.State)];
   info.Name = s.Name;
   info.Length = s.Clip->Length();
   info.Loop = s.Loop;
@@ -69,9 +69,9 @@ AnimatorStateInfo Animator::Info(const Playing& p) const {
   return info;
 }
 
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int32_t /*layer*/) const { return Info(m_Current); }
-AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int32_t /*layer*/) const { return Info(m_Next); }
-bool Animator::IsInTransition(int32_t /*layer*/) const { return m_Next.State >= 0; }
+StateSnapshot Animator::CurrentState() const { return Info(m_Current); }
+StateSnapshot Animator::NextState() const { return Info(m_Next); }
+bool Animator::IsCrossFading() const { return m_Next.State >= 0; }
 float Animator::TransitionWeight() const {
   if (m_Next.State < 0) return 1.f;
   return std::clamp(m_FadeElapsed / m_FadeDuration, 0.f, 1.f);
@@ -79,19 +79,19 @@ float Animator::TransitionWeight() const {
 
 namespace {
 // Clip time of a state time: wraps for looping states, holds the end otherwise.
-float ClipTime(const AnimatorState& s, float t) {
+float ClipTime(const AnimationState& s, float t) {
   float len = s.Clip->Length();
   if (!s.Loop) return std::clamp(t, 0.f, len);
   float w = std::fmod(t, len);
   return w < 0.f ? w + len : w;
 }
-glm::vec3 RootAt(const AnimatorState& s, const Skeleton& sk, float clipTime) {
+glm::vec3 RootAt(const AnimationState& s, const Skeleton& sk, float clipTime) {
   std::vector<BoneTransform> one = sk.BindPose();
   s.Clip->Sample(clipTime, sk, one);
   return one.empty() ? glm::vec3(0.f) : one[0].Position;
 }
 // The root's travel between two state times, counting whole loops.
-glm::vec3 RootTravel(const AnimatorState& s, const Skeleton& sk, float t0, float t1) {
+glm::vec3 RootTravel(const AnimationState& s, const Skeleton& sk, float t0, float t1) {
   if (!s.Loop) return RootAt(s, sk, ClipTime(s, t1)) - RootAt(s, sk, ClipTime(s, t0));
   float len = s.Clip->Length();
   float c0 = std::floor(t0 / len), c1 = std::floor(t1 / len);
@@ -110,10 +110,10 @@ void Animator::Advance(float dt) {
   float w = TransitionWeight();
   auto step = [&](Playing& p, float weight) {
     if (p.State < 0) return;
-    const AnimatorState& s = states[static_cast<size_t>(p.State)];
+    const AnimationState& s = states[static_cast<size_t>(p.State)];
     float t0 = p.Time;
     p.Time += dt * m_Speed * s.Speed;
-    if (m_ApplyRootMotion && m_Avatar && m_Avatar->BoneCount() > 0) travel += RootTravel(s, *m_Avatar, t0, p.Time) * weight;
+    if (m_RootMotion && m_Avatar && m_Avatar->BoneCount() > 0) travel += RootTravel(s, *m_Avatar, t0, p.Time) * weight;
   };
   step(m_Current, m_Next.State >= 0 ? 1.f - w : 1.f);
   step(m_Next, w);
@@ -125,7 +125,7 @@ void Animator::Advance(float dt) {
       m_FadeDuration = m_FadeElapsed = 0.f;
     }
   }
-  if (m_ApplyRootMotion) {
+  if (m_RootMotion) {
     travel.y = 0.f;
     Transform& t = GetTransform();
     t.SetPosition(t.Position() + t.Rotation() * travel);
@@ -136,7 +136,7 @@ void Animator::Advance(float dt) {
 void Animator::Sample(const Playing& p, std::vector<BoneTransform>& pose) const {
   pose = m_Avatar->BindPose();
   if (p.State < 0) return;
-  const AnimatorState& s = m_Controller->States()[static_cast<size_t>(p.State)];
+  const AnimationState& s = m_Controller->States()[static_cast<size_t>(p.State)];
   s.Clip->Sample(ClipTime(s, p.Time), *m_Avatar, pose);
 }
 
@@ -157,7 +157,7 @@ void Animator::Evaluate() {
       m_Pose[i].Position += (m_Scratch[i].Position - m_Pose[i].Position) * w;
     }
   }
-  if (m_ApplyRootMotion && !m_Pose.empty()) {
+  if (m_RootMotion && !m_Pose.empty()) {
     // The object carries the travel; the root stays over it.
     const Bone& root = m_Avatar->GetBone(0);
     m_Pose[0].Position.x = root.BindPosition.x;

@@ -1,20 +1,20 @@
 #pragma once
-// The animation controller component: plays the states of an AnimatorController
+// The animation controller component: plays the states of an AnimationStateTable
 // on a skeleton (the avatar) and keeps the resulting pose for the renderer.
 // It advances in the Update phase by the frame's delta time × Speed() × the
 // state's speed. One layer (layer 0) is played.
 //
-// Cross-fades: CrossFadeInFixedTime(name, seconds) starts the target state from
+// Cross-fades: CrossFade(name, seconds) starts the target state from
 // its beginning and blends it in linearly over that many seconds. During the
-// fade GetCurrentAnimatorStateInfo(0) still describes the state faded from and
-// GetNextAnimatorStateInfo(0) the target; when the fade ends the target becomes
+// fade CurrentState() still describes the state faded from and
+// NextState() the target; when the fade ends the target becomes
 // current. A new fade during a fade continues from the current target (the old
 // source drops out). A state may fade into itself (it restarts).
 // Normalised time is state time ÷ clip length: 1 is one full play, and it keeps
 // growing past 1 for looping and one-shot states alike (a one-shot holds its
 // last frame).
 //
-// Root motion: with ApplyRootMotion on, the root bone's horizontal travel in
+// Root motion: with RootMotion on, the root bone's horizontal travel in
 // the clip moves this object's transform instead of the pose; off (the
 // default), the pose keeps it.
 #include <cstdint>
@@ -24,46 +24,46 @@
 
 #include <glm/mat4x4.hpp>
 
-#include "engine/animation/AnimatorController.h"
+#include "engine/animation/AnimationStateTable.h"
 #include "engine/animation/Skeleton.h"
 #include "engine/core/Component.h"
 
 namespace engine {
 
-struct AnimatorStateInfo {
+struct StateSnapshot {
   std::string Name;  // empty when nothing plays
   float NormalizedTime = 0.f;
   float Length = 0.f;  // seconds of one play at speed 1
   bool Loop = false;
-  bool IsName(const std::string& name) const { return !Name.empty() && Name == name; }
+  bool HasName(const std::string& name) const { return !Name.empty() && Name == name; }
 };
 
 class Animator final : public Component {
  public:
   ENGINE_COMPONENT(Animator)
 
-  uint32_t EnginePhases() const override { return kPhaseUpdate; }
-  void Start() override;
-  void Update() override;
+  uint32_t EnginePhases() const override { return kPhaseFrame; }
+  void OnStart() override;
+  void OnFrame() override;
 
-  const std::shared_ptr<const AnimatorController>& Controller() const { return m_Controller; }
-  void SetController(std::shared_ptr<const AnimatorController> controller);
+  const std::shared_ptr<const AnimationStateTable>& Controller() const { return m_Controller; }
+  void SetStateTable(std::shared_ptr<const AnimationStateTable> controller);
   // The skeleton description; may be exchanged at any time, the playing states
   // go on and the pose is rebuilt for the new bones (tracks match by name).
   const std::shared_ptr<const Skeleton>& Avatar() const { return m_Avatar; }
-  void SetAvatar(std::shared_ptr<const Skeleton> avatar);
+  void SetSkeleton(std::shared_ptr<const Skeleton> avatar);
 
   float Speed() const { return m_Speed; }
   void SetSpeed(float speed) { m_Speed = speed; }
-  bool ApplyRootMotion() const { return m_ApplyRootMotion; }
-  void SetApplyRootMotion(bool on) { m_ApplyRootMotion = on; }
+  bool RootMotion() const { return m_RootMotion; }
+  void SetRootMotion(bool on) { m_RootMotion = on; }
 
   // Starts a state at once (no fade). Unknown names log a warning and change nothing.
   void Play(const std::string& state);
-  void CrossFadeInFixedTime(const std::string& state, float seconds, int32_t layer = -1);
-  AnimatorStateInfo GetCurrentAnimatorStateInfo(int32_t layer) const;
-  AnimatorStateInfo GetNextAnimatorStateInfo(int32_t layer) const;
-  bool IsInTransition(int32_t layer) const;
+  void CrossFade(const std::string& state, float seconds);
+  StateSnapshot CurrentState() const;
+  StateSnapshot NextState() const;
+  bool IsCrossFading() const;
   // Weight of the fade's target, 0 to 1 (1 when no fade runs).
   float TransitionWeight() const;
 
@@ -83,14 +83,14 @@ class Animator final : public Component {
     int32_t State = -1;
     float Time = 0.f;  // state seconds, speed applied
   };
-  AnimatorStateInfo Info(const Playing& p) const;
+  StateSnapshot Info(const Playing& p) const;
   void Evaluate();
   void Sample(const Playing& p, std::vector<BoneTransform>& pose) const;
 
-  std::shared_ptr<const AnimatorController> m_Controller;
+  std::shared_ptr<const AnimationStateTable> m_Controller;
   std::shared_ptr<const Skeleton> m_Avatar;
   float m_Speed = 1.f;
-  bool m_ApplyRootMotion = false;
+  bool m_RootMotion = false;
   Playing m_Current;
   Playing m_Next;
   float m_FadeDuration = 0.f;

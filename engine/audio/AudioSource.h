@@ -1,5 +1,5 @@
 #pragma once
-// Plays sounds for its object. PlayOneShot starts a new voice each call, so
+// Plays sounds for its object. PlayOnce starts a new voice each call, so
 // one-shots overlap freely (the pick-up, correct and wrong sounds of a run);
 // Play() starts the source's own clip the same way. With no AudioSystem in the
 // engine, or while the source is disabled or its object inactive, nothing plays.
@@ -22,7 +22,7 @@ class AudioSource final : public Component {
   void SetMute(bool mute) { m_Mute = mute; }
 
   void Play();
-  void PlayOneShot(const std::shared_ptr<const AudioClip>& clip, float volumeScale = 1.f);
+  void PlayOnce(const std::shared_ptr<const AudioClip>& clip, float volumeScale = 1.f);
 
  private:
   std::shared_ptr<const AudioClip> m_Clip;

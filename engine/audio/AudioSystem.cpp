@@ -60,9 +60,9 @@ void AudioSystem::Play(std::shared_ptr<const AudioClip> clip, float volume, cons
   rec.Clip = clip->Name();
   rec.Source = source;
   rec.Volume = volume;
-  rec.Frame = Time::FrameCount();
+  rec.Frame = Time::FrameNumber();
   Engine* e = Engine::Current();
-  rec.Heard = e && e->Scenes().FindObjectOfType<AudioListener>() != nullptr;
+  rec.Heard = e && e->Scenes().FindLive<AudioListener>() != nullptr;
   m_Played.push_back(rec);
   if (!rec.Heard || volume <= 0.f) return;
   std::lock_guard<std::mutex> lock(m_Mutex);

@@ -23,7 +23,7 @@ struct PlayedSound {
   std::string Clip;
   std::string Source;  // name of the playing object
   float Volume = 1.f;
-  int64_t Frame = 0;   // Time::FrameCount() when asked
+  int64_t Frame = 0;   // Time::FrameNumber() when asked
   bool Heard = false;  // a listener was present
 };
 

@@ -6,7 +6,7 @@
 #include <typeinfo>
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
@@ -25,19 +25,19 @@ std::string Component::TypeName() const {
   return name;
 }
 
-Transform& Component::GetTransform() const { return m_GameObject->GetTransform(); }
-const std::string& Component::Name() const { return m_GameObject->Name(); }
-bool Component::CompareTag(const std::string& tag) const { return m_GameObject->CompareTag(tag); }
+Transform& Component::GetTransform() const { return m_Owner->GetTransform(); }
+const std::string& Component::Name() const { return m_Owner->Name(); }
+bool Component::HasTag(const std::string& tag) const { return m_Owner->HasTag(tag); }
 
-bool Component::IsActiveAndEnabled() const {
-  return m_Enabled && m_GameObject && m_GameObject->ActiveInHierarchy() && !m_DestroyQueued;
+bool Component::IsInEffect() const {
+  return m_Enabled && m_Owner && m_Owner->IsActiveInTree() && !m_DestroyQueued;
 }
 
 void Component::SetEnabled(bool enabled) {
   if (!CanBeDisabled() || m_Enabled == enabled) return;
   m_Enabled = enabled;
-  if (!m_GameObject || !m_GameObject->IsLive() || !m_Awake || m_Destroyed) return;
-  if (enabled && m_GameObject->ActiveInHierarchy())
+  if (!m_Owner || !m_Owner->IsLive() || !m_Created || m_Destroyed) return;
+  if (enabled && m_Owner->IsActiveInTree())
     RunEnable();
   else if (!enabled)
     RunDisable();
@@ -47,7 +47,7 @@ void Component::RunEnable() {
   if (m_EnableCalled) return;
   m_EnableCalled = true;
   Ref<Component> self(this);
-  Engine::Guard(this, "OnEnable", [&] { OnEnable(); });
+  Engine::Guard(this, "OnEnabled", [&] { OnEnabled(); });
   if (self)
     if (auto* e = Engine::Current()) e->QueueStart(*this);
 }
@@ -55,25 +55,25 @@ void Component::RunEnable() {
 void Component::RunDisable() {
   if (!m_EnableCalled) return;
   m_EnableCalled = false;
-  Engine::Guard(this, "OnDisable", [&] { OnDisable(); });
+  Engine::Guard(this, "OnDisabled", [&] { OnDisabled(); });
 }
 
 void Component::RunDestroy() {
-  if (!m_Awake || m_Destroyed) return;
+  if (!m_Created || m_Destroyed) return;
   m_Destroyed = true;
-  Engine::Guard(this, "OnDestroy", [&] { OnDestroy(); });
+  Engine::Guard(this, "OnDestroyed", [&] { OnDestroyed(); });
 }
 
-RoutineId Component::StartCoroutine(std::shared_ptr<IEnumerator> routine) {
+RoutineId Component::StartRoutine(std::shared_ptr<IRoutine> routine) {
   return Engine::Get().StartRoutine(*this, std::move(routine));
 }
-RoutineId Component::StartCoroutine(Routine routine) {
-  return StartCoroutine(std::make_shared<Routine>(std::move(routine)));
+RoutineId Component::StartRoutine(Routine routine) {
+  return StartRoutine(std::make_shared<Routine>(std::move(routine)));
 }
-void Component::StopCoroutine(RoutineId id) {
+void Component::StopRoutine(RoutineId id) {
   if (auto* e = Engine::Current()) e->StopRoutine(id);
 }
-void Component::StopAllCoroutines() {
+void Component::StopAllRoutines() {
   if (auto* e = Engine::Current()) e->StopRoutines(*this);
 }
 

@@ -1,16 +1,16 @@
 #pragma once
-// A Component is behaviour or data attached to a GameObject. The engine drives its
+// A Component is behaviour or data attached to a SceneObject. The engine drives its
 // life cycle:
-//   Awake      once, when its object is first active in a loaded scene (for a
+//   OnCreate      once, when its object is first active in a loaded scene (for a
 //              scene load or a copy: after every component of the batch exists)
-//   OnEnable   each time it becomes enabled with its object active
+//   OnEnabled   each time it becomes enabled with its object active
 //   Start      once, before the first frame in which it is enabled and active;
 //              an object that is never active never starts
 //   Update / FixedUpdate / LateUpdate   every frame / fixed step, while enabled
 //              and active, only for the phases named by EnginePhases()
-//   OnDisable  when it is disabled, its object deactivated, or before OnDestroy
-//   OnDestroy  at the end of the frame in which it (or its object) was destroyed,
-//              only if it was awake
+//   OnDisabled  when it is disabled, its object deactivated, or before OnDestroyed
+//   OnDestroyed  at the end of the frame in which it (or its object) was destroyed,
+//              only if it was created
 // Exceptions thrown from any hook are caught by the engine, logged with the
 // object and the phase, and end only that call.
 //
@@ -26,7 +26,7 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 class Scene;
 class Transform;
 class Collider;
@@ -34,9 +34,9 @@ struct Collision;
 
 enum EnginePhase : uint32_t {
   kPhaseNone = 0,
-  kPhaseUpdate = 1u << 0,
-  kPhaseFixedUpdate = 1u << 1,
-  kPhaseLateUpdate = 1u << 2,
+  kPhaseFrame = 1u << 0,
+  kPhaseFixedStep = 1u << 1,
+  kPhaseLateFrame = 1u << 2,
 };
 
 using RoutineId = uint64_t;
@@ -52,73 +52,73 @@ class Component : public Object {
   // Readable class name for logs.
   std::string TypeName() const;
 
-  GameObject& GetGameObject() const { return *m_GameObject; }
+  SceneObject& Owner() const { return *m_Owner; }
   Transform& GetTransform() const;
   const std::string& Name() const;
-  bool CompareTag(const std::string& tag) const;
+  bool HasTag(const std::string& tag) const;
 
   template <class T>
-  T* GetComponent() const;
+  T* Find() const;
 
   bool Enabled() const { return m_Enabled; }
   void SetEnabled(bool enabled);
-  bool IsActiveAndEnabled() const;
-  bool IsAwake() const { return m_Awake; }
+  bool IsInEffect() const;
+  bool IsCreated() const { return m_Created; }
   bool IsStarted() const { return m_Started; }
 
   // Routines resumed by the engine once per frame after the frame phase; they end
   // when this component's object is deactivated or destroyed. The routine runs to
   // its first suspension point inside this call.
-  RoutineId StartCoroutine(std::shared_ptr<IEnumerator> routine);
-  RoutineId StartCoroutine(Routine routine);
-  void StopCoroutine(RoutineId id);
-  void StopAllCoroutines();
+  RoutineId StartRoutine(std::shared_ptr<IRoutine> routine);
+  RoutineId StartRoutine(Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
 
   // Which of the engine's per-frame phases this component takes.
   virtual uint32_t EnginePhases() const { return kPhaseNone; }
 
   // Life-cycle hooks.
-  virtual void Awake() {}
-  virtual void OnEnable() {}
-  virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
-  virtual void OnDisable() {}
-  virtual void OnDestroy() {}
+  virtual void OnCreate() {}
+  virtual void OnEnabled() {}
+  virtual void OnStart() {}
+  virtual void OnFrame() {}
+  virtual void OnFixedStep() {}
+  virtual void OnLateFrame() {}
+  virtual void OnDisabled() {}
+  virtual void OnDestroyed() {}
 
   // Physics notifications, delivered after the physics step.
-  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnCollisionBegin(const Collision&) {}
   virtual void OnCollisionStay(const Collision&) {}
-  virtual void OnCollisionExit(const Collision&) {}
-  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnCollisionEnd(const Collision&) {}
+  virtual void OnTriggerBegin(Collider&) {}
   virtual void OnTriggerStay(Collider&) {}
-  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnTriggerEnd(Collider&) {}
 
  protected:
   // False for components that are always on (a Transform): SetEnabled ignores them.
   virtual bool CanBeDisabled() const { return true; }
 
  private:
-  friend class GameObject;
+  friend class SceneObject;
   friend class Engine;
   friend class Scene;
   friend class SceneManager;
-  friend GameObject& CopyHierarchy(const GameObject&, Scene&, GameObject*);
+  friend SceneObject& CopyHierarchy(const SceneObject&, Scene&, SceneObject*);
 
-  GameObject* m_GameObject = nullptr;
+  SceneObject* m_Owner = nullptr;
   bool m_Enabled = true;
-  bool m_Awake = false;
-  bool m_EnableCalled = false;  // OnEnable ran and OnDisable has not yet
+  bool m_Created = false;
+  bool m_EnableCalled = false;  // OnEnabled ran and OnDisabled has not yet
   bool m_Started = false;
   bool m_StartQueued = false;
   bool m_DestroyQueued = false;
-  bool m_Destroyed = false;     // OnDestroy ran
+  bool m_Destroyed = false;     // OnDestroyed ran
 
   // The one place each of these hooks is called from, keeping the flags true.
-  void RunEnable();   // OnEnable (if not in effect), then queue Start
-  void RunDisable();  // OnDisable (if OnEnable is in effect)
-  void RunDestroy();  // OnDestroy (once, if it was awake)
+  void RunEnable();   // OnEnabled (if not in effect), then queue Start
+  void RunDisable();  // OnDisabled (if OnEnabled is in effect)
+  void RunDestroy();  // OnDestroyed (once, if it was created)
 };
 
 #define ENGINE_COMPONENT(Class) \

@@ -71,34 +71,34 @@ void Engine::ReportException(const Component* component, const char* phase) {
 
 // ---- life cycle -------------------------------------------------------------
 
-void Engine::QueueAwake(Component& c) {
-  if (m_AwakeBatch > 0)
-    m_AwakeQueue.emplace_back(&c);
+void Engine::QueueCreate(Component& c) {
+  if (m_CreateBatch > 0)
+    m_CreateQueue.emplace_back(&c);
   else
-    CallAwake(c);
+    CallCreate(c);
 }
 
-void Engine::EndAwakeBatch() {
-  if (--m_AwakeBatch > 0) return;
-  m_AwakeBatch = 0;
-  // Awake may create objects (which queue more); keep going until none are left.
-  for (size_t i = 0; i < m_AwakeQueue.size(); ++i) {
-    Ref<Component> r = m_AwakeQueue[i];
-    if (Component* c = r.Get()) CallAwake(*c);
+void Engine::EndCreateBatch() {
+  if (--m_CreateBatch > 0) return;
+  m_CreateBatch = 0;
+  // OnCreate may create objects (which queue more); keep going until none are left.
+  for (size_t i = 0; i < m_CreateQueue.size(); ++i) {
+    Ref<Component> r = m_CreateQueue[i];
+    if (Component* c = r.Get()) CallCreate(*c);
   }
-  m_AwakeQueue.clear();
+  m_CreateQueue.clear();
 }
 
-void Engine::CallAwake(Component& c) {
-  GameObject* go = c.m_GameObject;
-  if (!go || !go->IsLive() || c.m_DestroyQueued || !go->ActiveInHierarchy()) return;
+void Engine::CallCreate(Component& c) {
+  SceneObject* go = c.m_Owner;
+  if (!go || !go->IsLive() || c.m_DestroyQueued || !go->IsActiveInTree()) return;
   Ref<Component> self(&c);
-  if (!c.m_Awake) {
-    c.m_Awake = true;
-    Guard(&c, "Awake", [&] { c.Awake(); });
+  if (!c.m_Created) {
+    c.m_Created = true;
+    Guard(&c, "OnCreate", [&] { c.OnCreate(); });
     if (!self) return;
   }
-  if (c.m_Enabled && go->ActiveInHierarchy() && !c.m_DestroyQueued) c.RunEnable();
+  if (c.m_Enabled && go->IsActiveInTree() && !c.m_DestroyQueued) c.RunEnable();
 }
 
 void Engine::QueueStart(Component& c) {
@@ -115,22 +115,22 @@ void Engine::RunPendingStarts() {
       Component* c = r.Get();
       if (!c) continue;
       c->m_StartQueued = false;
-      if (c->m_Started || !c->m_Awake || !c->IsActiveAndEnabled()) continue;
+      if (c->m_Started || !c->m_Created || !c->IsInEffect()) continue;
       c->m_Started = true;
       uint32_t phases = c->EnginePhases();
-      if (phases & kPhaseUpdate) m_PhaseLists[kUpdateIndex].emplace_back(c);
-      if (phases & kPhaseFixedUpdate) m_PhaseLists[kFixedIndex].emplace_back(c);
-      if (phases & kPhaseLateUpdate) m_PhaseLists[kLateIndex].emplace_back(c);
-      Guard(c, "Start", [&] { c->Start(); });
+      if (phases & kPhaseFrame) m_PhaseLists[kUpdateIndex].emplace_back(c);
+      if (phases & kPhaseFixedStep) m_PhaseLists[kFixedIndex].emplace_back(c);
+      if (phases & kPhaseLateFrame) m_PhaseLists[kLateIndex].emplace_back(c);
+      Guard(c, "Start", [&] { c->OnStart(); });
     }
   }
 }
 
-void Engine::QueueDestroy(GameObject& go) {
+void Engine::QueueDestroy(SceneObject& go) {
   if (go.m_DestroyQueued) return;
-  std::vector<GameObject*> stack{&go};
+  std::vector<SceneObject*> stack{&go};
   while (!stack.empty()) {
-    GameObject* g = stack.back();
+    SceneObject* g = stack.back();
     stack.pop_back();
     g->m_DestroyQueued = true;
     for (auto* ch : g->m_Children) stack.push_back(ch);
@@ -140,7 +140,7 @@ void Engine::QueueDestroy(GameObject& go) {
 
 void Engine::QueueDestroy(Component& c) {
   if (c.m_DestroyQueued) return;
-  if (&c == &c.GetGameObject().GetTransform()) {
+  if (&c == &c.Owner().GetTransform()) {
     Log::Error("A Transform cannot be destroyed on its own; destroy its object instead");
     return;
   }
@@ -159,26 +159,26 @@ void Engine::RunEndOfFrameDestruction() {
       c->RunDisable();
       if (r) c->RunDestroy();
       if (Component* still = r.Get()) {
-        auto& list = still->m_GameObject->m_Components;
+        auto& list = still->m_Owner->m_Components;
         std::erase_if(list, [&](auto& p) { return p.get() == still; });
       }
     }
     auto objs = std::move(m_DestroyObjects);
     m_DestroyObjects.clear();
-    std::vector<GameObject*> live;
+    std::vector<SceneObject*> live;
     for (auto& r : objs)
-      if (GameObject* g = r.Get()) live.push_back(g);
+      if (SceneObject* g = r.Get()) live.push_back(g);
     DestroyNow(live);
   }
 }
 
-void Engine::DestroyNow(std::vector<GameObject*> roots) {
+void Engine::DestroyNow(std::vector<SceneObject*> roots) {
   // Collect every subtree first (parents before children), run the hooks, then free.
-  std::vector<Ref<GameObject>> all;
-  for (GameObject* root : roots) {
-    std::vector<GameObject*> stack{root};
+  std::vector<Ref<SceneObject>> all;
+  for (SceneObject* root : roots) {
+    std::vector<SceneObject*> stack{root};
     while (!stack.empty()) {
-      GameObject* g = stack.back();
+      SceneObject* g = stack.back();
       stack.pop_back();
       g->m_DestroyQueued = true;
       all.emplace_back(g);
@@ -186,7 +186,7 @@ void Engine::DestroyNow(std::vector<GameObject*> roots) {
     }
   }
   for (auto& r : all) {
-    GameObject* g = r.Get();
+    SceneObject* g = r.Get();
     if (!g) continue;
     StopRoutinesOf(*g);
     for (size_t i = 0; i < g->m_Components.size(); ++i) {
@@ -198,10 +198,10 @@ void Engine::DestroyNow(std::vector<GameObject*> roots) {
     }
   }
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
-    GameObject* g = it->Get();
+    SceneObject* g = it->Get();
     if (!g) continue;
     if (g->m_Scene && g->m_Scene->IsLoaded()) NotifyFreed(*g);
-    for (auto* ch : std::vector<GameObject*>(g->m_Children)) ch->m_Parent = nullptr;
+    for (auto* ch : std::vector<SceneObject*>(g->m_Children)) ch->m_Parent = nullptr;
     g->m_Children.clear();
     if (g->m_Parent) std::erase(g->m_Parent->m_Children, g);
     g->m_Parent = nullptr;
@@ -209,14 +209,14 @@ void Engine::DestroyNow(std::vector<GameObject*> roots) {
   }
 }
 
-void Engine::NotifyFreed(GameObject& go) {
+void Engine::NotifyFreed(SceneObject& go) {
   for (auto& s : m_Systems) s->OnObjectFreed(go);
 }
 
 // ---- the frame ----------------------------------------------------------------
 
 void Engine::PhasePass(uint32_t phase, const char* name) {
-  int idx = phase == kPhaseUpdate ? kUpdateIndex : phase == kPhaseFixedUpdate ? kFixedIndex : kLateIndex;
+  int idx = phase == kPhaseFrame ? kUpdateIndex : phase == kPhaseFixedStep ? kFixedIndex : kLateIndex;
   auto& list = m_PhaseLists[idx];
   bool dead = false;
   const size_t n = list.size();
@@ -226,14 +226,14 @@ void Engine::PhasePass(uint32_t phase, const char* name) {
       dead = true;
       continue;
     }
-    if (!c->m_Enabled || c->m_DestroyQueued || !c->m_GameObject->ActiveInHierarchy()) continue;
+    if (!c->m_Enabled || c->m_DestroyQueued || !c->m_Owner->IsActiveInTree()) continue;
     try {
       if (idx == kUpdateIndex)
-        c->Update();
+        c->OnFrame();
       else if (idx == kFixedIndex)
-        c->FixedUpdate();
+        c->OnFixedStep();
       else
-        c->LateUpdate();
+        c->OnLateFrame();
     } catch (...) {
       ReportException(c, name);
     }
@@ -268,7 +268,7 @@ void Engine::Step(float realDeltaSeconds) {
     while (m_Accumulator + h * 1e-4f >= h && steps < m_Settings.maxFixedStepsPerFrame) {
       t.inFixedStep = true;
       t.fixedTime += h;
-      PhasePass(kPhaseFixedUpdate, "FixedUpdate");
+      PhasePass(kPhaseFixedStep, "FixedUpdate");
       for (auto& s : m_Systems) {
         try {
           s->AfterFixedPass(h);
@@ -286,10 +286,10 @@ void Engine::Step(float realDeltaSeconds) {
     if (m_Accumulator < 0.f) m_Accumulator = 0.f;
   }
 
-  PhasePass(kPhaseUpdate, "Update");
+  PhasePass(kPhaseFrame, "Update");
   ResumeRoutines();
   RunPendingStarts();
-  PhasePass(kPhaseLateUpdate, "LateUpdate");
+  PhasePass(kPhaseLateFrame, "LateUpdate");
   for (auto& s : m_Systems) {
     try {
       s->AfterLatePass();
@@ -303,18 +303,18 @@ void Engine::Step(float realDeltaSeconds) {
 
 // ---- routines -----------------------------------------------------------------
 
-RoutineId Engine::StartRoutine(Component& owner, std::shared_ptr<IEnumerator> routine) {
+RoutineId Engine::StartRoutine(Component& owner, std::shared_ptr<IRoutine> routine) {
   if (!routine) return 0;
-  if (!owner.m_GameObject || !owner.m_GameObject->ActiveInHierarchy()) {
-    Log::Warning("Coroutine couldn't be started because the game object '" +
-                 (owner.m_GameObject ? owner.Name() : std::string("?")) + "' is inactive!");
+  if (!owner.m_Owner || !owner.m_Owner->IsActiveInTree()) {
+    Log::Warning("Routine not started: scene object '" +
+                 (owner.m_Owner ? owner.Name() : std::string("?")) + "' is inactive!");
     return 0;
   }
   auto r = std::make_unique<RunningRoutine>();
   r->id = m_NextRoutineId++;
   r->owner.Reset(&owner);
   r->stack.push_back(std::move(routine));
-  r->startedFrame = Time::FrameCount();
+  r->startedFrame = Time::FrameNumber();
   RunningRoutine& ref = *r;
   m_Routines.push_back(std::move(r));
   RoutineId id = ref.id;
@@ -332,10 +332,10 @@ void Engine::StopRoutines(const Component& owner) {
     if (r->owner.Get() == &owner) r->wait = RunningRoutine::Wait::Done;
 }
 
-void Engine::StopRoutinesOf(const GameObject& owner) {
+void Engine::StopRoutinesOf(const SceneObject& owner) {
   for (auto& r : m_Routines) {
     Component* c = r->owner.Get();
-    if (!c || c->m_GameObject == &owner) r->wait = RunningRoutine::Wait::Done;
+    if (!c || c->m_Owner == &owner) r->wait = RunningRoutine::Wait::Done;
   }
 }
 
@@ -346,7 +346,7 @@ bool Engine::AdvanceRoutine(RunningRoutine& r) {
       r.wait = Wait::Done;
       return false;
     }
-    std::shared_ptr<IEnumerator> top = r.stack.back();
+    std::shared_ptr<IRoutine> top = r.stack.back();
     bool more = false;
     try {
       more = top->MoveNext();
@@ -365,13 +365,13 @@ bool Engine::AdvanceRoutine(RunningRoutine& r) {
       r.stack.push_back(y.AsRoutine());
       continue;
     }
-    if (auto* w = y.As<WaitForSeconds>()) {
+    if (auto* w = y.As<WaitSeconds>()) {
       r.wait = Wait::GameTime;
-      r.until = static_cast<double>(Time::TimeSinceStart()) + w->seconds;
-    } else if (auto* wr = y.As<WaitForSecondsRealtime>()) {
+      r.until = static_cast<double>(Time::GameTime()) + w->seconds;
+    } else if (auto* wr = y.As<WaitRealSeconds>()) {
       r.wait = Wait::RealTime;
       r.until = Time::Mutable().realtime + wr->seconds;
-    } else if (y.As<WaitForFixedUpdate>()) {
+    } else if (y.As<WaitFixedStep>()) {
       r.wait = Wait::FixedStep;
       r.until = static_cast<double>(m_FixedSteps);
     } else {
@@ -385,12 +385,12 @@ bool Engine::AdvanceRoutine(RunningRoutine& r) {
 void Engine::ResumeRoutines() {
   using Wait = RunningRoutine::Wait;
   const size_t n = m_Routines.size();
-  const int64_t frame = Time::FrameCount();
+  const int64_t frame = Time::FrameNumber();
   for (size_t i = 0; i < n; ++i) {
     RunningRoutine* r = m_Routines[i].get();
     if (r->wait == Wait::Done) continue;
     Component* owner = r->owner.Get();
-    if (!owner || owner->m_DestroyQueued || !owner->m_GameObject->ActiveInHierarchy()) {
+    if (!owner || owner->m_DestroyQueued || !owner->m_Owner->IsActiveInTree()) {
       r->wait = Wait::Done;
       continue;
     }
@@ -398,7 +398,7 @@ void Engine::ResumeRoutines() {
     bool ready = false;
     switch (r->wait) {
       case Wait::Frame: ready = true; break;
-      case Wait::GameTime: ready = Time::TimeSinceStart() >= r->until; break;
+      case Wait::GameTime: ready = Time::GameTime() >= r->until; break;
       case Wait::RealTime: ready = Time::Mutable().realtime >= r->until; break;
       case Wait::FixedStep: ready = static_cast<double>(m_FixedSteps) > r->until; break;
       case Wait::Done: break;
@@ -411,29 +411,29 @@ void Engine::ResumeRoutines() {
 // ---- conveniences ---------------------------------------------------------------
 
 namespace {
-GameObject& InstantiateIn(const GameObject& original, Transform* parent, const glm::vec3* position,
+SceneObject& InstantiateIn(const SceneObject& original, Transform* parent, const glm::vec3* position,
                           const glm::quat* rotation) {
   Engine& e = Engine::Get();
-  Scene* scene = parent ? parent->GetGameObject().GetScene() : e.Scenes().GetActiveScene();
-  if (!scene) throw std::logic_error("Instantiate: no scene is loaded");
+  Scene* scene = parent ? parent->Owner().GetScene() : e.Scenes().ActiveScene();
+  if (!scene) throw std::logic_error("Spawn: no scene is loaded");
   // One batch: the copy is placed before any of its components wakes.
-  e.BeginAwakeBatch();
-  GameObject& copy = CopyHierarchy(original, *scene, parent ? &parent->GetGameObject() : nullptr);
-  if (position) copy.GetTransform().SetPositionAndRotation(*position, *rotation);
-  e.EndAwakeBatch();
+  e.BeginCreateBatch();
+  SceneObject& copy = CopyHierarchy(original, *scene, parent ? &parent->Owner() : nullptr);
+  if (position) copy.GetTransform().SetPose(*position, *rotation);
+  e.EndCreateBatch();
   return copy;
 }
 }  // namespace
 
-GameObject& Instantiate(const GameObject& original, Transform* parent) {
+SceneObject& Spawn(const SceneObject& original, Transform* parent) {
   return InstantiateIn(original, parent, nullptr, nullptr);
 }
 
-GameObject& Instantiate(const GameObject& original, Transform* parent, glm::vec3 position, glm::quat rotation) {
+SceneObject& Spawn(const SceneObject& original, Transform* parent, glm::vec3 position, glm::quat rotation) {
   return InstantiateIn(original, parent, &position, &rotation);
 }
 
-void Destroy(GameObject& obj) { Engine::Get().QueueDestroy(obj); }
+void Destroy(SceneObject& obj) { Engine::Get().QueueDestroy(obj); }
 void Destroy(Component& component) { Engine::Get().QueueDestroy(component); }
 
 }  // namespace engine

@@ -26,7 +26,7 @@
 namespace engine {
 
 struct EngineSettings {
-  float fixedDeltaTime = 0.02f;  // the start value; Time::SetFixedDeltaTime changes it at run time
+  float fixedDeltaTime = 0.02f;  // the start value; Time::SetFixedStep changes it at run time
   int32_t maxFixedStepsPerFrame = 8;
   float maximumDeltaTime = 1.f / 3.f;  // a longer real frame counts as this long
   uint32_t seed = 0;
@@ -40,7 +40,7 @@ class EngineSystem {
   virtual void AfterFixedPass(float /*fixedDeltaTime*/) {}
   virtual void AfterLatePass() {}
   // An object of a loaded scene is about to be freed.
-  virtual void OnObjectFreed(GameObject&) {}
+  virtual void OnObjectFreed(SceneObject&) {}
 };
 
 class Engine {
@@ -80,21 +80,21 @@ class Engine {
   static void ReportException(const Component* component, const char* phase);
 
   // --- used by the core's own classes ---
-  void QueueAwake(Component& c);
-  void BeginAwakeBatch() { ++m_AwakeBatch; }
-  void EndAwakeBatch();
+  void QueueCreate(Component& c);
+  void BeginCreateBatch() { ++m_CreateBatch; }
+  void EndCreateBatch();
   void QueueStart(Component& c);
-  void QueueDestroy(GameObject& go);
+  void QueueDestroy(SceneObject& go);
   void QueueDestroy(Component& c);
   void RunPendingStarts();
   void RunEndOfFrameDestruction();
-  // Destroys at once, running OnDisable/OnDestroy (scene unload, shutdown).
-  void DestroyNow(std::vector<GameObject*> objects);
-  void NotifyFreed(GameObject& go);
-  RoutineId StartRoutine(Component& owner, std::shared_ptr<IEnumerator> routine);
+  // Destroys at once, running OnDisabled/OnDestroyed (scene unload, shutdown).
+  void DestroyNow(std::vector<SceneObject*> objects);
+  void NotifyFreed(SceneObject& go);
+  RoutineId StartRoutine(Component& owner, std::shared_ptr<IRoutine> routine);
   void StopRoutine(RoutineId id);
   void StopRoutines(const Component& owner);
-  void StopRoutinesOf(const GameObject& owner);
+  void StopRoutinesOf(const SceneObject& owner);
   size_t RunningRoutineCount() const { return m_Routines.size(); }
 
  private:
@@ -103,24 +103,24 @@ class Engine {
   void PhasePass(uint32_t phase, const char* name);
   void ResumeRoutines();
   bool AdvanceRoutine(RunningRoutine& r);  // false when finished
-  void CallAwake(Component& c);
+  void CallCreate(Component& c);
 
   EngineSettings m_Settings;
   std::unique_ptr<SceneManager> m_Scenes;
   Assets m_Assets;
   std::vector<std::unique_ptr<EngineSystem>> m_Systems;
 
-  int32_t m_AwakeBatch = 0;
-  std::vector<Ref<Component>> m_AwakeQueue;
+  int32_t m_CreateBatch = 0;
+  std::vector<Ref<Component>> m_CreateQueue;
   std::vector<Ref<Component>> m_StartQueue;
-  std::vector<Ref<GameObject>> m_DestroyObjects;
+  std::vector<Ref<SceneObject>> m_DestroyObjects;
   std::vector<Ref<Component>> m_DestroyComponents;
   std::vector<Ref<Component>> m_PhaseLists[3];
 
   struct RunningRoutine {
     RoutineId id;
     Ref<Component> owner;
-    std::vector<std::shared_ptr<IEnumerator>> stack;
+    std::vector<std::shared_ptr<IRoutine>> stack;
     enum class Wait { Frame, GameTime, RealTime, FixedStep, Done } wait = Wait::Frame;
     double until = 0.0;
     int64_t startedFrame = 0;
@@ -133,9 +133,9 @@ class Engine {
 };
 
 // Conveniences on the current engine.
-GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
-GameObject& Instantiate(const GameObject& original, Transform* parent, glm::vec3 position, glm::quat rotation);
-void Destroy(GameObject& obj);
+SceneObject& Spawn(const SceneObject& original, Transform* parent = nullptr);
+SceneObject& Spawn(const SceneObject& original, Transform* parent, glm::vec3 position, glm::quat rotation);
+void Destroy(SceneObject& obj);
 void Destroy(Component& component);
 SceneManager& Scenes();
 

@@ -9,11 +9,11 @@
 
 namespace engine {
 
-enum class KeyCode : int32_t {
+enum class Key : int32_t {
   None, A, B, D, S, W, R, P, Escape, Space, Return, Left, Right, Up, Down, F1, F2, F3
 };
 
-enum class TouchPhase : int32_t { Began, Moved, Stationary, Ended, Canceled };
+enum class TouchState : int32_t { Down, Moving, Held, Up, Cancelled };
 
 enum class DeviceOrientation : int32_t {
   Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, FaceUp, FaceDown
@@ -23,14 +23,14 @@ struct Touch {
   int32_t fingerId = 0;
   glm::vec2 position{0.f};
   glm::vec2 deltaPosition{0.f};
-  TouchPhase phase = TouchPhase::Began;
+  TouchState phase = TouchState::Down;
 };
 
 struct InputFrame {
   std::vector<Touch> touches;     // touches present this frame (Ended ones included once)
-  std::set<KeyCode> keysDown;     // went down this frame
-  std::set<KeyCode> keysHeld;     // held this frame
-  std::set<KeyCode> keysUp;       // released this frame
+  std::set<Key> keysDown;     // went down this frame
+  std::set<Key> keysHeld;     // held this frame
+  std::set<Key> keysUp;       // released this frame
   DeviceOrientation orientation = DeviceOrientation::Unknown;
   glm::vec2 screenSize{540.f, 960.f};
 };
@@ -38,11 +38,11 @@ struct InputFrame {
 class Input {
  public:
   static int32_t TouchCount();
-  static Touch GetTouch(int32_t index);  // a default Touch when out of range
-  static bool GetKeyDown(KeyCode key);
-  static bool GetKey(KeyCode key);
-  static bool GetKeyUp(KeyCode key);
-  static DeviceOrientation GetDeviceOrientation();
+  static Touch TouchAt(int32_t index);  // a default Touch when out of range
+  static bool KeyPressed(Key key);
+  static bool KeyHeld(Key key);
+  static bool KeyReleased(Key key);
+  static DeviceOrientation Orientation();
   static glm::vec2 ScreenSize();
 
   // Host side: the frame's input, read until the next SetFrame.

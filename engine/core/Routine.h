@@ -1,14 +1,14 @@
 #pragma once
-// Resumable routines. IEnumerator is the step-by-step protocol (advance to the next
+// Resumable routines. IRoutine is the step-by-step protocol (advance to the next
 // suspension point, read what was yielded); Routine is a C++20 coroutine that
 // implements it, so game code writes
 //
 //     engine::Routine FadeIn() { while (a < 1) { a += dt; co_yield nullptr; } }
 //
 // A yielded value is nothing (wait one frame), another routine (run it nested),
-// or a plain value such as WaitForSeconds. The engine resumes routines started on
-// a component once per frame (Component::StartCoroutine); other code may step
-// an IEnumerator by hand.
+// or a plain value such as WaitSeconds. The engine resumes routines started on
+// a component once per frame (Component::StartRoutine); other code may step
+// an IRoutine by hand.
 #include <any>
 #include <coroutine>
 #include <exception>
@@ -18,36 +18,36 @@
 
 namespace engine {
 
-class IEnumerator;
+class IRoutine;
 
 // Waits understood by the engine's routine runner.
-struct WaitForSeconds {
+struct WaitSeconds {
   float seconds = 0.f;  // game seconds: stands still while the time scale is 0
 };
-struct WaitForSecondsRealtime {
+struct WaitRealSeconds {
   float seconds = 0.f;
 };
-struct WaitForFixedUpdate {};
-struct WaitForEndOfFrame {};
+struct WaitFixedStep {};
+struct WaitFrameEnd {};
 
 class YieldValue {
  public:
   YieldValue() = default;
   YieldValue(std::nullptr_t) {}
-  YieldValue(std::shared_ptr<IEnumerator> routine) : m_Routine(std::move(routine)) {}
-  template <class E, class = std::enable_if_t<std::is_base_of_v<IEnumerator, std::decay_t<E>> &&
+  YieldValue(std::shared_ptr<IRoutine> routine) : m_Routine(std::move(routine)) {}
+  template <class E, class = std::enable_if_t<std::is_base_of_v<IRoutine, std::decay_t<E>> &&
                                               !std::is_lvalue_reference_v<E>>>
   YieldValue(E&& routine) : m_Routine(std::make_shared<std::decay_t<E>>(std::forward<E>(routine))) {}
   template <class T, class D = std::decay_t<T>,
-            class = std::enable_if_t<!std::is_base_of_v<IEnumerator, D> &&
-                                     !std::is_convertible_v<D, std::shared_ptr<IEnumerator>> &&
+            class = std::enable_if_t<!std::is_base_of_v<IRoutine, D> &&
+                                     !std::is_convertible_v<D, std::shared_ptr<IRoutine>> &&
                                      !std::is_same_v<D, YieldValue> && !std::is_same_v<D, std::nullptr_t>>,
             class = void>
   YieldValue(T&& value) : m_Value(std::forward<T>(value)) {}
 
   bool IsRoutine() const { return m_Routine != nullptr; }
   bool IsNothing() const { return !m_Routine && !m_Value.has_value(); }
-  const std::shared_ptr<IEnumerator>& AsRoutine() const { return m_Routine; }
+  const std::shared_ptr<IRoutine>& AsRoutine() const { return m_Routine; }
   const std::any& Value() const { return m_Value; }
   template <class T>
   const T* As() const {
@@ -55,20 +55,20 @@ class YieldValue {
   }
 
  private:
-  std::shared_ptr<IEnumerator> m_Routine;
+  std::shared_ptr<IRoutine> m_Routine;
   std::any m_Value;
 };
 
-class IEnumerator {
+class IRoutine {
  public:
-  virtual ~IEnumerator() = default;
+  virtual ~IRoutine() = default;
   // Runs to the next suspension point; false once the routine has finished.
   virtual bool MoveNext() = 0;
   virtual YieldValue Current() const = 0;
   virtual void Reset() {}
 };
 
-class Routine final : public IEnumerator {
+class Routine final : public IRoutine {
  public:
   struct promise_type {
     // Declared so the promise is never built from the coroutine's arguments.

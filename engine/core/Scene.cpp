@@ -16,31 +16,31 @@ Scene::~Scene() {
   while (!m_Objects.empty()) m_Objects.pop_back();
 }
 
-GameObject& Scene::CreateGameObject(std::string name, GameObject* parent) {
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
   Engine* e = m_Loaded ? Engine::Current() : nullptr;
-  if (e) e->BeginAwakeBatch();
-  m_Objects.push_back(std::make_unique<GameObject>(std::move(name), this));
-  GameObject& go = *m_Objects.back();
-  go.m_Transform = &go.AddComponent<Transform>();
+  if (e) e->BeginCreateBatch();
+  m_Objects.push_back(std::make_unique<SceneObject>(std::move(name), this));
+  SceneObject& go = *m_Objects.back();
+  go.m_Transform = &go.Add<Transform>();
   if (parent) go.SetParentInternal(parent);
-  if (e) e->EndAwakeBatch();
+  if (e) e->EndCreateBatch();
   return go;
 }
 
-std::vector<GameObject*> Scene::RootObjects() const {
-  std::vector<GameObject*> roots;
+std::vector<SceneObject*> Scene::RootObjects() const {
+  std::vector<SceneObject*> roots;
   for (auto& o : m_Objects)
     if (!o->Parent()) roots.push_back(o.get());
   return roots;
 }
 
-GameObject* Scene::FindRoot(const std::string& name) const {
+SceneObject* Scene::FindRoot(const std::string& name) const {
   for (auto& o : m_Objects)
     if (!o->Parent() && o->Name() == name && !o->IsDestroyQueued()) return o.get();
   return nullptr;
 }
 
-std::unique_ptr<GameObject> Scene::Release(GameObject& obj) {
+std::unique_ptr<SceneObject> Scene::Release(SceneObject& obj) {
   auto it = std::find_if(m_Objects.begin(), m_Objects.end(), [&](auto& p) { return p.get() == &obj; });
   if (it == m_Objects.end()) return nullptr;
   auto owned = std::move(*it);
@@ -48,8 +48,8 @@ std::unique_ptr<GameObject> Scene::Release(GameObject& obj) {
   return owned;
 }
 
-void Scene::Adopt(GameObject& obj) {
-  std::vector<GameObject*> subtree{&obj};
+void Scene::Adopt(SceneObject& obj) {
+  std::vector<SceneObject*> subtree{&obj};
   for (size_t i = 0; i < subtree.size(); ++i)
     for (auto* c : subtree[i]->Children()) subtree.push_back(c);
   for (auto* g : subtree) {
@@ -60,11 +60,11 @@ void Scene::Adopt(GameObject& obj) {
   }
 }
 
-GameObject& CopyHierarchy(const GameObject& original, Scene& scene, GameObject* parent) {
+SceneObject& CopyHierarchy(const SceneObject& original, Scene& scene, SceneObject* parent) {
   Engine* e = scene.IsLoaded() ? Engine::Current() : nullptr;
-  if (e) e->BeginAwakeBatch();
-  GameObject& copy = scene.CreateGameObject(original.Name(), parent);
-  copy.m_ActiveSelf = original.m_ActiveSelf;
+  if (e) e->BeginCreateBatch();
+  SceneObject& copy = scene.CreateObject(original.Name(), parent);
+  copy.m_IsActiveSelf = original.m_IsActiveSelf;
   copy.m_Tag = original.m_Tag;
   copy.m_Layer = original.m_Layer;
   const Transform& ot = original.GetTransform();
@@ -74,11 +74,11 @@ GameObject& CopyHierarchy(const GameObject& original, Scene& scene, GameObject* 
   ct.SetLocalScale(ot.LocalScale());
   for (auto& c : original.Components()) {
     if (c.get() == &original.GetTransform() || c->m_DestroyQueued) continue;
-    copy.AddComponentCopy(*c);
+    copy.AddCopy(*c);
   }
   for (auto* child : original.Children())
     if (!child->IsDestroyQueued()) CopyHierarchy(*child, scene, &copy);
-  if (e) e->EndAwakeBatch();
+  if (e) e->EndCreateBatch();
   return copy;
 }
 

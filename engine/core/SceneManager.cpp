@@ -5,16 +5,16 @@
 
 namespace engine {
 
-SceneManager::SceneManager() : m_DontDestroy(std::make_unique<Scene>(DONT_DESTROY_SCENE_NAME, true)) {}
+SceneManager::SceneManager() : m_KeepAlive(std::make_unique<Scene>(KEEP_ALIVE_SCENE_NAME, true)) {}
 
 SceneManager::~SceneManager() = default;
 
 void SceneManager::Register(const std::string& name, Builder builder) { m_Builders[name] = std::move(builder); }
 bool SceneManager::IsRegistered(const std::string& name) const { return m_Builders.count(name) != 0; }
 
-void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) { m_Pending.emplace_back(name, mode); }
+void SceneManager::RequestLoad(const std::string& name, LoadMode mode) { m_Pending.emplace_back(name, mode); }
 
-void SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) { Load(name, mode); }
+void SceneManager::LoadNow(const std::string& name, LoadMode mode) { Load(name, mode); }
 
 void SceneManager::ProcessPendingLoads() {
   while (!m_Pending.empty()) {
@@ -24,25 +24,25 @@ void SceneManager::ProcessPendingLoads() {
   }
 }
 
-Scene* SceneManager::GetSceneByName(const std::string& name) const {
+Scene* SceneManager::FindLoaded(const std::string& name) const {
   for (auto& s : m_Scenes)
     if (s->Name() == name) return s.get();
   return nullptr;
 }
 
 std::vector<Scene*> SceneManager::LoadedScenes() const {
-  std::vector<Scene*> out{m_DontDestroy.get()};
+  std::vector<Scene*> out{m_KeepAlive.get()};
   for (auto& s : m_Scenes) out.push_back(s.get());
   return out;
 }
 
-void SceneManager::DontDestroyOnLoad(GameObject& obj) {
-  GameObject* root = &obj;
+void SceneManager::SetKeepAlive(SceneObject& obj) {
+  SceneObject* root = &obj;
   while (root->Parent()) root = root->Parent();
-  if (root->GetScene() && root->GetScene()->IsLoaded()) m_DontDestroy->Adopt(*root);
+  if (root->GetScene() && root->GetScene()->IsLoaded()) m_KeepAlive->Adopt(*root);
 }
 
-void SceneManager::ForEachObject(const std::function<void(GameObject&)>& fn) const {
+void SceneManager::ForEachObject(const std::function<void(SceneObject&)>& fn) const {
   for (Scene* s : LoadedScenes()) {
     // Index loop: fn may create objects.
     for (size_t i = 0; i < s->m_Objects.size(); ++i) fn(*s->m_Objects[i]);
@@ -50,7 +50,7 @@ void SceneManager::ForEachObject(const std::function<void(GameObject&)>& fn) con
 }
 
 void SceneManager::Unload(Scene& scene) {
-  std::vector<GameObject*> roots = scene.RootObjects();
+  std::vector<SceneObject*> roots = scene.RootObjects();
   Engine::Get().DestroyNow(roots);
 }
 
@@ -58,16 +58,16 @@ void SceneManager::UnloadAll() {
   for (auto& s : m_Scenes) Unload(*s);
   m_Scenes.clear();
   m_Active = nullptr;
-  Unload(*m_DontDestroy);
+  Unload(*m_KeepAlive);
 }
 
-void SceneManager::Load(const std::string& name, LoadSceneMode mode) {
+void SceneManager::Load(const std::string& name, LoadMode mode) {
   auto it = m_Builders.find(name);
   if (it == m_Builders.end()) {
     Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered");
     return;
   }
-  if (mode == LoadSceneMode::Single) {
+  if (mode == LoadMode::Single) {
     for (auto& s : m_Scenes) Unload(*s);
     m_Scenes.clear();
     m_Active = nullptr;
@@ -76,7 +76,7 @@ void SceneManager::Load(const std::string& name, LoadSceneMode mode) {
   Scene& scene = *m_Scenes.back();
   if (!m_Active) m_Active = &scene;
   Engine& e = Engine::Get();
-  e.BeginAwakeBatch();
+  e.BeginCreateBatch();
   try {
     it->second(scene);
   } catch (const std::exception& ex) {
@@ -84,7 +84,7 @@ void SceneManager::Load(const std::string& name, LoadSceneMode mode) {
   } catch (...) {
     Log::Error("Exception while building scene '" + name + "'");
   }
-  e.EndAwakeBatch();
+  e.EndCreateBatch();
 }
 
 }  // namespace engine

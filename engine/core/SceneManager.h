@@ -13,12 +13,12 @@
 
 namespace engine {
 
-enum class LoadSceneMode : int32_t { Single, Additive };
+enum class LoadMode : int32_t { Single, Additive };
 
 class SceneManager {
  public:
   using Builder = std::function<void(Scene&)>;
-  static constexpr const char* DONT_DESTROY_SCENE_NAME = "DontDestroyOnLoad";
+  static constexpr const char* KEEP_ALIVE_SCENE_NAME = "KeepAlive";
 
   SceneManager();
   ~SceneManager();
@@ -27,56 +27,56 @@ class SceneManager {
   bool IsRegistered(const std::string& name) const;
 
   // Queued until the end of the frame. An unknown name logs an error and loads nothing.
-  void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+  void RequestLoad(const std::string& name, LoadMode mode = LoadMode::Single);
   // Loads at once (start-up and tools).
-  void LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+  void LoadNow(const std::string& name, LoadMode mode = LoadMode::Single);
   bool HasPendingLoads() const { return !m_Pending.empty(); }
   void ProcessPendingLoads();
 
-  Scene* GetActiveScene() const { return m_Active; }
+  Scene* ActiveScene() const { return m_Active; }
   std::string ActiveSceneName() const { return m_Active ? m_Active->Name() : std::string(); }
-  Scene* GetSceneByName(const std::string& name) const;  // loaded scenes only
+  Scene* FindLoaded(const std::string& name) const;  // loaded scenes only
   // Every loaded scene in load order, the keep-alive scene first.
   std::vector<Scene*> LoadedScenes() const;
-  Scene& DontDestroyScene() { return *m_DontDestroy; }
-  void DontDestroyOnLoad(GameObject& obj);
+  Scene& KeepAliveScene() { return *m_KeepAlive; }
+  void SetKeepAlive(SceneObject& obj);
 
   // The first component of class T on an active object of a loaded scene (or of
   // any object, with includeInactive) that is not being destroyed.
   template <class T>
-  T* FindObjectOfType(bool includeInactive = false) const {
+  T* FindLive(bool includeInactive = false) const {
     T* found = nullptr;
-    ForEachObject([&](GameObject& go) {
+    ForEachObject([&](SceneObject& go) {
       if (found || go.IsDestroyQueued()) return;
-      if (!includeInactive && !go.ActiveInHierarchy()) return;
-      found = go.GetComponent<T>();
+      if (!includeInactive && !go.IsActiveInTree()) return;
+      found = go.Find<T>();
     });
     return found;
   }
   template <class T>
-  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+  std::vector<T*> FindAllLive(bool includeInactive = false) const {
     std::vector<T*> out;
-    ForEachObject([&](GameObject& go) {
+    ForEachObject([&](SceneObject& go) {
       if (go.IsDestroyQueued()) return;
-      if (!includeInactive && !go.ActiveInHierarchy()) return;
-      go.GetComponents<T>(out);
+      if (!includeInactive && !go.IsActiveInTree()) return;
+      go.FindAll<T>(out);
     });
     return out;
   }
-  void ForEachObject(const std::function<void(GameObject&)>& fn) const;
+  void ForEachObject(const std::function<void(SceneObject&)>& fn) const;
 
   // Destroys every object of every loaded scene at once (shutdown).
   void UnloadAll();
 
  private:
-  void Load(const std::string& name, LoadSceneMode mode);
+  void Load(const std::string& name, LoadMode mode);
   void Unload(Scene& scene);
 
   std::map<std::string, Builder> m_Builders;
-  std::unique_ptr<Scene> m_DontDestroy;
+  std::unique_ptr<Scene> m_KeepAlive;
   std::vector<std::unique_ptr<Scene>> m_Scenes;
   Scene* m_Active = nullptr;
-  std::vector<std::pair<std::string, LoadSceneMode>> m_Pending;
+  std::vector<std::pair<std::string, LoadMode>> m_Pending;
 };
 
 }  // namespace engine

@@ -5,18 +5,18 @@ namespace {
 Time::State g_State;
 }
 Time::State& Time::Mutable() { return g_State; }
-float Time::DeltaTime() { return g_State.inFixedStep ? g_State.fixedDeltaTime : g_State.deltaTime; }
-float Time::UnscaledDeltaTime() { return g_State.unscaledDeltaTime; }
-float Time::TimeSinceStart() { return g_State.inFixedStep ? g_State.fixedTime : g_State.time; }
-float Time::RealtimeSinceStartup() { return static_cast<float>(g_State.realtime); }
-float Time::FixedDeltaTime() { return g_State.fixedDeltaTime; }
-void Time::SetFixedDeltaTime(float s) {
+float Time::Delta() { return g_State.inFixedStep ? g_State.fixedDeltaTime : g_State.deltaTime; }
+float Time::RealDelta() { return g_State.unscaledDeltaTime; }
+float Time::GameTime() { return g_State.inFixedStep ? g_State.fixedTime : g_State.time; }
+float Time::RealTime() { return static_cast<float>(g_State.realtime); }
+float Time::FixedStep() { return g_State.fixedDeltaTime; }
+void Time::SetFixedStep(float s) {
   if (s > 0.f) g_State.fixedDeltaTime = s;
 }
-float Time::TimeScale() { return g_State.timeScale; }
-void Time::SetTimeScale(float s) { g_State.timeScale = s < 0.f ? 0.f : s; }
-int32_t Time::TargetFrameRate() { return g_State.targetFrameRate; }
-void Time::SetTargetFrameRate(int32_t fps) { g_State.targetFrameRate = fps; }
-int64_t Time::FrameCount() { return g_State.frameCount; }
-bool Time::InFixedTimeStep() { return g_State.inFixedStep; }
+float Time::Scale() { return g_State.timeScale; }
+void Time::SetScale(float s) { g_State.timeScale = s < 0.f ? 0.f : s; }
+int32_t Time::TargetFps() { return g_State.targetFrameRate; }
+void Time::SetTargetFps(int32_t fps) { g_State.targetFrameRate = fps; }
+int64_t Time::FrameNumber() { return g_State.frameCount; }
+bool Time::InFixedStep() { return g_State.inFixedStep; }
 }  // namespace engine

@@ -8,21 +8,21 @@ namespace engine {
 class Time {
  public:
   // The frame's game-time step, or the fixed step length while a fixed step runs.
-  static float DeltaTime();
+  static float Delta();
   // The frame's real-time step, unaffected by the time scale.
-  static float UnscaledDeltaTime();
+  static float RealDelta();
   // Game seconds since the start (the fixed-step clock while a fixed step runs).
-  static float TimeSinceStart();
+  static float GameTime();
   // Real seconds since the start.
-  static float RealtimeSinceStartup();
-  static float FixedDeltaTime();
-  static void SetFixedDeltaTime(float seconds);
-  static float TimeScale();
-  static void SetTimeScale(float scale);  // negative values are clamped to 0
-  static int32_t TargetFrameRate();
-  static void SetTargetFrameRate(int32_t fps);
-  static int64_t FrameCount();
-  static bool InFixedTimeStep();
+  static float RealTime();
+  static float FixedStep();
+  static void SetFixedStep(float seconds);
+  static float Scale();
+  static void SetScale(float scale);  // negative values are clamped to 0
+  static int32_t TargetFps();
+  static void SetTargetFps(int32_t fps);
+  static int64_t FrameNumber();
+  static bool InFixedStep();
 
   // Written by the main loop.
   struct State {

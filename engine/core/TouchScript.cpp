@@ -6,14 +6,14 @@
 
 namespace engine {
 
-std::optional<KeyCode> TouchScript::KeyFromName(const std::string& n) {
-  static const std::map<std::string, KeyCode> names = {
-      {"A", KeyCode::A},           {"B", KeyCode::B},         {"D", KeyCode::D},
-      {"S", KeyCode::S},           {"W", KeyCode::W},         {"R", KeyCode::R},
-      {"P", KeyCode::P},           {"Escape", KeyCode::Escape}, {"Space", KeyCode::Space},
-      {"Return", KeyCode::Return}, {"Left", KeyCode::Left},   {"Right", KeyCode::Right},
-      {"Up", KeyCode::Up},         {"Down", KeyCode::Down},   {"F1", KeyCode::F1},
-      {"F2", KeyCode::F2},         {"F3", KeyCode::F3}};
+std::optional<Key> TouchScript::KeyFromName(const std::string& n) {
+  static const std::map<std::string, Key> names = {
+      {"A", Key::A},           {"B", Key::B},         {"D", Key::D},
+      {"S", Key::S},           {"W", Key::W},         {"R", Key::R},
+      {"P", Key::P},           {"Escape", Key::Escape}, {"Space", Key::Space},
+      {"Return", Key::Return}, {"Left", Key::Left},   {"Right", Key::Right},
+      {"Up", Key::Up},         {"Down", Key::Down},   {"F1", Key::F1},
+      {"F2", Key::F2},         {"F3", Key::F3}};
   auto it = names.find(n);
   if (it == names.end()) return std::nullopt;
   return it->second;

@@ -21,7 +21,7 @@ class TouchScript {
   // Throws std::runtime_error naming the line on a malformed script.
   static TouchScript Parse(const std::string& text);
   static TouchScript Load(const std::string& path);
-  static std::optional<KeyCode> KeyFromName(const std::string& name);
+  static std::optional<Key> KeyFromName(const std::string& name);
 
   // The input of the given frame; frames must be asked in increasing order.
   InputFrame FrameInput(int64_t frame, glm::vec2 screenSize);
@@ -31,11 +31,11 @@ class TouchScript {
   struct Command {
     enum class Kind { Down, Move, Up, Key, Hold } kind;
     glm::vec2 position{0.f};
-    KeyCode key = KeyCode::None;
+    Key key = Key::None;
     int32_t frames = 1;
   };
   std::multimap<int64_t, Command> m_Commands;
-  std::vector<std::pair<KeyCode, int64_t>> m_Held;  // key, last frame held
+  std::vector<std::pair<Key, int64_t>> m_Held;  // key, last frame held
   TouchTracker m_Tracker;
   bool m_Down = false;
   glm::vec2 m_Position{0.f};

@@ -3,7 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/MathUtil.h"
 
 namespace engine {
@@ -29,7 +29,7 @@ glm::vec3 Transform::LocalEulerAngles() const { return ToEulerDegrees(m_LocalRot
 void Transform::SetLocalEulerAngles(glm::vec3 d) { SetLocalRotation(EulerDegrees(d)); }
 
 Transform* Transform::Parent() const {
-  auto* p = GetGameObject().Parent();
+  auto* p = Owner().Parent();
   return p ? &p->GetTransform() : nullptr;
 }
 
@@ -69,7 +69,7 @@ glm::vec3 Transform::LossyScale() const {
   if (auto* p = Parent()) return p->LossyScale() * m_LocalScale;
   return m_LocalScale;
 }
-void Transform::SetPositionAndRotation(glm::vec3 p, glm::quat r) {
+void Transform::SetPose(glm::vec3 p, glm::quat r) {
   SetPosition(p);
   SetRotation(r);
 }
@@ -93,17 +93,17 @@ void Transform::LookAt(glm::vec3 target) {
   if (glm::dot(d, d) > 0.f) SetRotation(LookRotation(d));
 }
 
-void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-  GameObject& go = GetGameObject();
-  GameObject* newParent = parent ? &parent->GetGameObject() : nullptr;
+void Transform::SetParent(Transform* parent, bool keepWorldPose) {
+  SceneObject& go = Owner();
+  SceneObject* newParent = parent ? &parent->Owner() : nullptr;
   if (go.Parent() == newParent) return;
   glm::vec3 wp = Position();
   glm::quat wr = Rotation();
   glm::vec3 ws = LossyScale();
-  bool wasActive = go.ActiveInHierarchy();
+  bool wasActive = go.IsActiveInTree();
   go.SetParentInternal(newParent);
   if (go.Parent() != newParent) return;  // refused (cycle)
-  if (worldPositionStays) {
+  if (keepWorldPose) {
     if (parent) {
       m_LocalPosition = parent->InverseTransformPoint(wp);
       m_LocalRotation = glm::normalize(glm::inverse(parent->Rotation()) * wr);
@@ -120,20 +120,20 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   go.PropagateActive(wasActive);
 }
 
-int32_t Transform::ChildCount() const { return static_cast<int32_t>(GetGameObject().Children().size()); }
-Transform* Transform::GetChild(int32_t i) const {
-  auto& ch = GetGameObject().Children();
+int32_t Transform::ChildCount() const { return static_cast<int32_t>(Owner().Children().size()); }
+Transform* Transform::ChildAt(int32_t i) const {
+  auto& ch = Owner().Children();
   if (i < 0 || i >= static_cast<int32_t>(ch.size())) return nullptr;
   return &ch[static_cast<size_t>(i)]->GetTransform();
 }
 
-Transform* Transform::Find(std::string_view path) const {
+Transform* Transform::FindChild(std::string_view path) const {
   const Transform* cur = this;
   while (!path.empty()) {
     size_t slash = path.find('/');
     std::string_view part = path.substr(0, slash);
     Transform* next = nullptr;
-    for (auto* child : cur->GetGameObject().Children())
+    for (auto* child : cur->Owner().Children())
       if (child->Name() == part) {
         next = &child->GetTransform();
         break;

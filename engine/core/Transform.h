@@ -1,5 +1,5 @@
 #pragma once
-// Position, rotation and scale of a GameObject, local to its parent. Axes follow
+// Position, rotation and scale of a SceneObject, local to its parent. Axes follow
 // the game's world: x to the right, y up, z forward (the running direction).
 // World values are computed from the parent chain on demand.
 #include <glm/gtc/quaternion.hpp>
@@ -31,7 +31,7 @@ class Transform final : public Component {
   glm::vec3 EulerAngles() const;  // degrees
   void SetEulerAngles(glm::vec3 degrees);
   glm::vec3 LossyScale() const;
-  void SetPositionAndRotation(glm::vec3 p, glm::quat r);
+  void SetPose(glm::vec3 p, glm::quat r);
 
   glm::vec3 Forward() const;
   glm::vec3 Right() const;
@@ -49,14 +49,14 @@ class Transform final : public Component {
   void Rotate(glm::vec3 eulerDegrees);  // about local axes
   void LookAt(glm::vec3 worldTarget);
 
-  // Hierarchy. worldPositionStays keeps the world pose; otherwise the local
+  // Hierarchy. keepWorldPose keeps the world pose; otherwise the local
   // values stay and the world pose follows the new parent.
   Transform* Parent() const;
-  void SetParent(Transform* parent, bool worldPositionStays = true);
+  void SetParent(Transform* parent, bool keepWorldPose = true);
   int32_t ChildCount() const;
-  Transform* GetChild(int32_t index) const;
+  Transform* ChildAt(int32_t index) const;
   // A child by name, or a path of names separated by '/'.
-  Transform* Find(std::string_view path) const;
+  Transform* FindChild(std::string_view path) const;
 
   // Grows whenever this transform or an ancestor moves; physics and rendering
   // compare it with the value they last saw.

@@ -30,7 +30,7 @@ int HeadlessHost::Run(Engine& engine, FrameInputSource& input) {
     renderer.RenderFrame(glm::ivec2(m_Options.width, m_Options.height), overlay);
   }
   std::printf("quizrunner: frames=%lld fixed_steps=%lld game_time=%.3f scene=%s\n", static_cast<long long>(frames),
-              static_cast<long long>(engine.FixedStepCount()), static_cast<double>(Time::TimeSinceStart()),
+              static_cast<long long>(engine.FixedStepCount()), static_cast<double>(Time::GameTime()),
               engine.Scenes().ActiveSceneName().c_str());
   return 0;
 }

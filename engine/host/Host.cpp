@@ -7,7 +7,7 @@
 #include "engine/host/HeadlessHost.h"
 #include "engine/host/SdlHost.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerRouter.h"
 #include "engine/ui/Screen.h"
 
 namespace engine {
@@ -36,7 +36,7 @@ int RunHost(const HostOptions& options, const std::function<void(Engine&)>& setu
     }
   }
   Engine engine(settings);
-  engine.AddSystem<EventSystem>();
+  engine.AddSystem<PointerRouter>();
   InputFrame first;
   first.screenSize = glm::vec2(float(options.width), float(options.height));
   Input::SetFrame(first);

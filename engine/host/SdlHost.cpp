@@ -19,32 +19,32 @@
 namespace engine {
 namespace {
 
-KeyCode FromSdl(SDL_Keycode k) {
+Key FromSdl(SDL_Keycode k) {
   switch (k) {
-    case SDLK_a: return KeyCode::A;
-    case SDLK_b: return KeyCode::B;
-    case SDLK_d: return KeyCode::D;
-    case SDLK_s: return KeyCode::S;
-    case SDLK_w: return KeyCode::W;
-    case SDLK_r: return KeyCode::R;
-    case SDLK_p: return KeyCode::P;
-    case SDLK_ESCAPE: return KeyCode::Escape;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_RETURN: return KeyCode::Return;
-    case SDLK_LEFT: return KeyCode::Left;
-    case SDLK_RIGHT: return KeyCode::Right;
-    case SDLK_UP: return KeyCode::Up;
-    case SDLK_DOWN: return KeyCode::Down;
-    case SDLK_F1: return KeyCode::F1;
-    case SDLK_F2: return KeyCode::F2;
-    case SDLK_F3: return KeyCode::F3;
-    default: return KeyCode::None;
+    case SDLK_a: return Key::A;
+    case SDLK_b: return Key::B;
+    case SDLK_d: return Key::D;
+    case SDLK_s: return Key::S;
+    case SDLK_w: return Key::W;
+    case SDLK_r: return Key::R;
+    case SDLK_p: return Key::P;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_RETURN: return Key::Return;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_F1: return Key::F1;
+    case SDLK_F2: return Key::F2;
+    case SDLK_F3: return Key::F3;
+    default: return Key::None;
   }
 }
 
 // Finger events (the mouse arrives as touch −1 finger 0 with
 // SDL_HINT_MOUSE_TOUCH_EVENTS) turned into per-frame touches with phases.
-class TouchState {
+class FingerTracker {
  public:
   void Down(int64_t key, glm::vec2 p) {
     Finger& f = m_Fingers[key];
@@ -73,17 +73,17 @@ class TouchState {
       t.fingerId = f.Id;
       t.position = f.Position;
       if (f.Fresh) {
-        // A finger that went down and up within one frame still reports Began
-        // now and Ended next frame.
-        t.phase = TouchPhase::Began;
+        // A finger that went down and up within one frame still reports Down
+        // now and Up next frame.
+        t.phase = engine::TouchState::Down;
         f.Fresh = false;
       } else if (f.Ending) {
         t.deltaPosition = f.Position - f.FramePosition;
-        t.phase = TouchPhase::Ended;
+        t.phase = engine::TouchState::Up;
         f.Active = false;
       } else {
         t.deltaPosition = f.Position - f.FramePosition;
-        t.phase = t.deltaPosition == glm::vec2(0.f) ? TouchPhase::Stationary : TouchPhase::Moved;
+        t.phase = t.deltaPosition == glm::vec2(0.f) ? engine::TouchState::Held : engine::TouchState::Moving;
       }
       f.FramePosition = f.Position;
       touches.push_back(t);
@@ -126,8 +126,8 @@ struct SdlHost::Impl {
   SDL_Window* Window = nullptr;
   SDL_GLContext Context = nullptr;
   std::unique_ptr<GlRenderBackend> Renderer;
-  TouchState Touches;
-  std::set<KeyCode> Held;
+  FingerTracker Touches;
+  std::set<Key> Held;
   bool Quit = false;
   bool SdlStarted = false;
 
@@ -148,7 +148,7 @@ struct SdlHost::Impl {
         case SDL_FINGERUP: {
           // Normalised, y down; the game's pixels have their origin bottom-left.
           glm::vec2 p(e.tfinger.x * float(size.x), (1.f - e.tfinger.y) * float(size.y));
-          int64_t key = e.tfinger.touchId == SDL_MOUSE_TOUCHID ? TouchState::MOUSE_KEY
+          int64_t key = e.tfinger.touchId == SDL_MOUSE_TOUCHID ? FingerTracker::MOUSE_KEY
                                                                : (int64_t(e.tfinger.touchId) << 16) ^ int64_t(e.tfinger.fingerId) ^ 0x10000;
           if (e.type == SDL_FINGERDOWN) Touches.Down(key, p);
           else if (e.type == SDL_FINGERMOTION) Touches.Move(key, p);
@@ -157,13 +157,13 @@ struct SdlHost::Impl {
         }
         case SDL_KEYDOWN:
           if (!e.key.repeat)
-            if (KeyCode k = FromSdl(e.key.keysym.sym); k != KeyCode::None) {
+            if (Key k = FromSdl(e.key.keysym.sym); k != Key::None) {
               f.keysDown.insert(k);
               Held.insert(k);
             }
           break;
         case SDL_KEYUP:
-          if (KeyCode k = FromSdl(e.key.keysym.sym); k != KeyCode::None) {
+          if (Key k = FromSdl(e.key.keysym.sym); k != Key::None) {
             f.keysUp.insert(k);
             Held.erase(k);
           }
@@ -278,7 +278,7 @@ int SdlHost::Run(Engine& engine, FrameInputSource& input) {
     SDL_GL_SwapWindow(s.Window);
 
     if (!s.Offscreen) {
-      int32_t fps = Time::TargetFrameRate();
+      int32_t fps = Time::TargetFps();
       auto period = std::chrono::duration<double>(1.0 / double(fps > 0 ? fps : 60));
       auto next = frameStart + std::chrono::duration_cast<Clock::duration>(period);
       std::this_thread::sleep_until(next);

@@ -6,18 +6,18 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
 
-void ParticleEffect::Start() {
-  if (m_Template.PlayOnAwake && !m_Playing) Play();
+void ParticleEffect::OnStart() {
+  if (m_Template.PlayOnCreate && !m_Playing) Play();
 }
 
-void ParticleEffect::Update() { Simulate(Time::DeltaTime()); }
+void ParticleEffect::OnFrame() { Simulate(Time::Delta()); }
 
 void ParticleEffect::Play() {
   m_Playing = true;
@@ -94,9 +94,9 @@ void ParticleEffect::Simulate(float dt) {
   if (!IsAlive() && !m_StopActionDone && t.StopAction != ParticleStopAction::None && m_Elapsed > 0.f) {
     m_StopActionDone = true;
     if (t.StopAction == ParticleStopAction::Destroy)
-      Destroy(GetGameObject());
+      Destroy(Owner());
     else
-      GetGameObject().SetActive(false);
+      Owner().SetActive(false);
   }
 }
 

@@ -30,9 +30,9 @@ class ParticleEffect final : public Component {
  public:
   ENGINE_COMPONENT(ParticleEffect)
 
-  uint32_t EnginePhases() const override { return kPhaseUpdate; }
-  void Start() override;
-  void Update() override;
+  uint32_t EnginePhases() const override { return kPhaseFrame; }
+  void OnStart() override;
+  void OnFrame() override;
 
   const ParticleEffectTemplate& Template() const { return m_Template; }
   void SetTemplate(const ParticleEffectTemplate& t) { m_Template = t; }

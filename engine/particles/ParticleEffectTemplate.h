@@ -21,7 +21,7 @@ enum class ParticleStopAction : int32_t { None, Destroy, Disable };
 struct ParticleEffectTemplate {
   float Duration = 1.f;           // seconds of emission
   bool Loop = false;              // emit again after Duration
-  bool PlayOnAwake = true;
+  bool PlayOnCreate = true;
   int32_t MaxParticles = 500;
   float EmissionRate = 0.f;       // particles per second while emitting
   std::vector<ParticleBurst> Bursts;

@@ -1,7 +1,7 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -15,22 +15,22 @@ Collider::~Collider() {
     if (auto* w = e->GetSystem<PhysicsWorld>()) w->Unregister(*this);
 }
 
-void Collider::SetIsTrigger(bool trigger) {
+void Collider::SetTrigger(bool trigger) {
   if (m_IsTrigger == trigger) return;
   m_IsTrigger = trigger;
   MarkShapeChanged();
 }
 
-Rigidbody* Collider::AttachedRigidbody() const { return GetComponent<Rigidbody>(); }
+Rigidbody* Collider::Body() const { return Find<Rigidbody>(); }
 
 Bounds Collider::WorldBounds() const { return LocalBounds().Transformed(GetTransform().LocalToWorldMatrix()); }
 
-void Collider::OnEnable() {
+void Collider::OnEnabled() {
   if (auto* e = Engine::Current())
     if (auto* w = e->GetSystem<PhysicsWorld>()) w->Register(*this);
 }
 
-void Collider::OnDisable() {
+void Collider::OnDisabled() {
   if (auto* e = Engine::Current())
     if (auto* w = e->GetSystem<PhysicsWorld>()) w->Unregister(*this);
 }

@@ -28,10 +28,10 @@ class Collider : public Component {
 
   // A trigger reports overlaps (OnTrigger*) and never pushes anything.
   bool IsTrigger() const { return m_IsTrigger; }
-  void SetIsTrigger(bool trigger);
+  void SetTrigger(bool trigger);
 
   // The Rigidbody on this object, or null for a static collider.
-  Rigidbody* AttachedRigidbody() const;
+  Rigidbody* Body() const;
   // World-space box around the shape, from the object's current transform.
   Bounds WorldBounds() const;
 
@@ -43,8 +43,8 @@ class Collider : public Component {
   // its mesh arrives).
   virtual bool HasShape() const { return true; }
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
 
  protected:
   void MarkShapeChanged() { ++m_ShapeVersion; }

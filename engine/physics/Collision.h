@@ -11,11 +11,11 @@
 namespace engine {
 
 class Collider;
-class GameObject;
+class SceneObject;
 class Rigidbody;
 class Transform;
 
-struct ContactPoint {
+struct Contact {
   glm::vec3 Point{0.f};   // world position, midway between the two surfaces
   glm::vec3 Normal{0.f};  // unit, from the other collider towards this one
   float Separation = 0.f; // negative while penetrating
@@ -24,11 +24,11 @@ struct ContactPoint {
 };
 
 struct Collision {
-  GameObject* OtherObject = nullptr;
+  SceneObject* OtherObject = nullptr;
   Transform* OtherTransform = nullptr;
   Collider* OtherCollider = nullptr;
   Rigidbody* OtherRigidbody = nullptr;
-  std::vector<ContactPoint> Contacts;  // empty for collision end
+  std::vector<Contact> Contacts;  // empty for collision end
   // The other body's velocity minus this one's, both as they were when the step
   // began (before the solver stopped them), so it is the approach speed.
   glm::vec3 RelativeVelocity{0.f};

@@ -15,7 +15,7 @@ class MeshCollider final : public Collider {
   const MeshData& SharedMesh() const { return m_Mesh; }
   // Throws std::invalid_argument for a mesh that fails MeshData::IsValid (the
   // collider keeps its previous mesh).
-  void SetSharedMesh(MeshData mesh);
+  void SetMesh(MeshData mesh);
 
   Bounds LocalBounds() const override { return m_LocalBounds; }
   bool HasShape() const override { return !m_Mesh.Positions.empty(); }

@@ -10,7 +10,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -97,7 +97,7 @@ struct PhysicsWorld::Impl {
   struct PairState {
     Ref<Collider> a, b;
     bool trigger = false;
-    std::vector<ContactPoint> contacts;  // as seen by a
+    std::vector<Contact> contacts;  // as seen by a
     glm::vec3 relativeVelocity{0.f};     // as seen by a
   };
   using PairKey = std::pair<uint64_t, uint64_t>;
@@ -142,8 +142,8 @@ PhysicsWorld::PhysicsWorld() : m_Impl(std::make_unique<Impl>()) {
   m_Impl->world.setGravity(ToBt(m_Gravity));
   // Colliders enabled before the world was added join now.
   if (Engine* e = Engine::Current())
-    for (Collider* c : e->Scenes().FindObjectsOfType<Collider>())
-      if (c->IsActiveAndEnabled() && c->IsAwake()) Register(*c);
+    for (Collider* c : e->Scenes().FindAllLive<Collider>())
+      if (c->IsInEffect() && c->IsCreated()) Register(*c);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -171,7 +171,7 @@ void PhysicsWorld::IgnoreLayerCollision(int32_t a, int32_t b, bool ignore) {
 }
 
 void PhysicsWorld::IgnoreLayerCollision(const std::string& a, const std::string& b, bool ignore) {
-  int32_t la = Layers::NameToLayer(a), lb = Layers::NameToLayer(b);
+  int32_t la = Layers::LayerIndex(a), lb = Layers::LayerIndex(b);
   if (la < 0) throw std::invalid_argument("Unknown layer \"" + a + "\"");
   if (lb < 0) throw std::invalid_argument("Unknown layer \"" + b + "\"");
   IgnoreLayerCollision(la, lb, ignore);
@@ -196,26 +196,26 @@ void PhysicsWorld::Unregister(Collider& c) { m_Impl->Erase(&c); }
 
 int32_t PhysicsWorld::ColliderCount() const { return static_cast<int32_t>(m_Impl->records.size()); }
 
-void PhysicsWorld::OnObjectFreed(GameObject& go) {
+void PhysicsWorld::OnObjectFreed(SceneObject& go) {
   std::vector<const Collider*> gone;
   for (auto& r : m_Impl->records)
-    if (!r->collider || &r->raw->GetGameObject() == &go) gone.push_back(r->raw);
+    if (!r->collider || &r->raw->Owner() == &go) gone.push_back(r->raw);
   for (auto* c : gone) m_Impl->Erase(c);
 }
 
 namespace {
 
 bool IsLive(const Collider& c) {
-  const GameObject& go = c.GetGameObject();
-  return c.Enabled() && go.ActiveInHierarchy() && !go.IsDestroyQueued();
+  const SceneObject& go = c.Owner();
+  return c.Enabled() && go.IsActiveInTree() && !go.IsDestroyQueued();
 }
 
 // The rigid body this collider is the shape of: the object's Rigidbody, if this
 // is the first enabled collider with a shape on the object.
 Rigidbody* DrivingBody(const Collider& c) {
-  Rigidbody* rb = c.AttachedRigidbody();
+  Rigidbody* rb = c.Body();
   if (!rb) return nullptr;
-  for (auto& comp : c.GetGameObject().Components()) {
+  for (auto& comp : c.Owner().Components()) {
     auto* other = dynamic_cast<const Collider*>(comp.get());
     if (other && other->Enabled() && other->HasShape()) return other == &c ? rb : nullptr;
   }
@@ -245,9 +245,9 @@ void PhysicsWorld::Step(float h) {
     Transform& t = c->GetTransform();
     Rigidbody* rb = DrivingBody(*c);
     BodyMode mode = !rb ? BodyMode::Static : rb->IsKinematic() ? BodyMode::Kinematic : BodyMode::Dynamic;
-    if (rb == nullptr && c->AttachedRigidbody()) mode = BodyMode::Kinematic;  // extra collider of a body
+    if (rb == nullptr && c->Body()) mode = BodyMode::Kinematic;  // extra collider of a body
     glm::vec3 scale = glm::abs(t.LossyScale());
-    int32_t layer = std::clamp(c->GetGameObject().Layer(), 0, 31);
+    int32_t layer = std::clamp(c->Owner().Layer(), 0, 31);
 
     bool rebuild = !r.body || r.shapeVersion != c->ShapeVersion() || r.scale != scale || r.trigger != c->IsTrigger() ||
                    r.mode != mode;
@@ -378,12 +378,12 @@ void PhysicsWorld::Step(float h) {
         case Rigidbody::SleepRequest::Wake: r.body->activate(true); break;
         case Rigidbody::SleepRequest::None: break;
       }
-      uint32_t k = rb->Constraints();
-      glm::vec3 linear(k & kFreezePositionX ? 0.f : 1.f, k & kFreezePositionY ? 0.f : 1.f, k & kFreezePositionZ ? 0.f : 1.f);
-      glm::vec3 angular(k & kFreezeRotationX ? 0.f : 1.f, k & kFreezeRotationY ? 0.f : 1.f, k & kFreezeRotationZ ? 0.f : 1.f);
+      uint32_t k = rb->LockedAxes();
+      glm::vec3 linear(k & kLockMoveX ? 0.f : 1.f, k & kLockMoveY ? 0.f : 1.f, k & kLockMoveZ ? 0.f : 1.f);
+      glm::vec3 angular(k & kLockTurnX ? 0.f : 1.f, k & kLockTurnY ? 0.f : 1.f, k & kLockTurnZ ? 0.f : 1.f);
       r.body->setLinearFactor(ToBt(linear));
       r.body->setAngularFactor(ToBt(angular));
-      r.body->setGravity(ToBt(rb->UseGravity() ? m_Gravity : glm::vec3(0.f)));
+      r.body->setGravity(ToBt(rb->GravityEnabled() ? m_Gravity : glm::vec3(0.f)));
       glm::vec3 v = (rb->Velocity() + rb->TakePendingAcceleration(h)) / (1.f + rb->Drag() * h);
       glm::vec3 w = rb->AngularVelocity() / (1.f + rb->AngularDrag() * h);
       v *= linear;
@@ -393,7 +393,7 @@ void PhysicsWorld::Step(float h) {
         r.body->setAngularVelocity(ToBt(w));
       }
       r.preVelocity = v;
-      bool ccd = rb->GetCollisionDetectionMode() == CollisionDetectionMode::Continuous;
+      bool ccd = rb->ContinuousDetection();
       r.body->setCcdMotionThreshold(ccd ? r.radius : 0.f);
       r.body->setCcdSweptSphereRadius(ccd ? r.radius * 0.9f : 0.f);
     } else {
@@ -432,11 +432,11 @@ void PhysicsWorld::Step(float h) {
     const btTransform& pose = r.body->getWorldTransform();
     glm::quat q = ToGlm(pose.getRotation());
     Transform& t = c->GetTransform();
-    t.SetPositionAndRotation(ToGlm(pose.getOrigin()) - q * r.com, q);
+    t.SetPose(ToGlm(pose.getOrigin()) - q * r.com, q);
     r.stamp = t.WorldStamp();
     rb->SetSimulatedState(ToGlm(r.body->getLinearVelocity()), ToGlm(r.body->getAngularVelocity()),
                           r.body->getActivationState() == ISLAND_SLEEPING);
-    if (rb->GetCollisionDetectionMode() == CollisionDetectionMode::Continuous &&
+    if (rb->ContinuousDetection() &&
         (pose.getOrigin() - r.prePose.getOrigin()).length2() > 1e-12f) {
       btSphereShape sphere(r.radius);
       TriggerSweep sweep;
@@ -468,7 +468,7 @@ void PhysicsWorld::Step(float h) {
       if (!pair) pair = &addPair(*r0, *r1);
       // normalWorldOnB points from body1 towards body0.
       bool zeroIsA = r0->seq < r1->seq;
-      ContactPoint cp;
+      Contact cp;
       cp.Point = ToGlm((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
       cp.Normal = ToGlm(p.m_normalWorldOnB) * (zeroIsA ? 1.f : -1.f);
       cp.Separation = p.getDistance();
@@ -496,13 +496,13 @@ void PhysicsWorld::Step(float h) {
     if (!self || !other || !IsLive(*self) || !IsLive(*other)) return;
     Collision col;
     if (!p.trigger) {
-      col.OtherObject = &other->GetGameObject();
+      col.OtherObject = &other->Owner();
       col.OtherTransform = &other->GetTransform();
       col.OtherCollider = other;
-      col.OtherRigidbody = other->AttachedRigidbody();
+      col.OtherRigidbody = other->Body();
       col.RelativeVelocity = toA ? p.relativeVelocity : -p.relativeVelocity;
       if (kind != Kind::Exit)
-        for (ContactPoint cp : p.contacts) {
+        for (Contact cp : p.contacts) {
           if (!toA) cp.Normal = -cp.Normal;
           cp.ThisCollider = self;
           cp.OtherCollider = other;
@@ -510,25 +510,25 @@ void PhysicsWorld::Step(float h) {
         }
     }
     std::vector<Ref<Component>> receivers;
-    for (auto& comp : self->GetGameObject().Components()) receivers.emplace_back(comp.get());
+    for (auto& comp : self->Owner().Components()) receivers.emplace_back(comp.get());
     for (auto& ref : receivers) {
       Component* comp = ref.Get();
       Collider* o = (toA ? p.b : p.a).Get();
       Collider* s = (toA ? p.a : p.b).Get();
       if (!comp || !s || !o || !IsLive(*s) || !IsLive(*o)) return;
-      if (!comp->Enabled() || !comp->IsAwake()) continue;
-      static const char* kNames[2][3] = {{"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"},
-                                         {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"}};
+      if (!comp->Enabled() || !comp->IsCreated()) continue;
+      static const char* kNames[2][3] = {{"OnCollisionBegin", "OnCollisionStay", "OnCollisionEnd"},
+                                         {"OnTriggerBegin", "OnTriggerStay", "OnTriggerEnd"}};
       const char* name = kNames[p.trigger ? 1 : 0][static_cast<int>(kind)];
       Engine::Guard(comp, name, [&] {
         if (p.trigger) {
-          if (kind == Kind::Enter) comp->OnTriggerEnter(*o);
+          if (kind == Kind::Enter) comp->OnTriggerBegin(*o);
           else if (kind == Kind::Stay) comp->OnTriggerStay(*o);
-          else comp->OnTriggerExit(*o);
+          else comp->OnTriggerEnd(*o);
         } else {
-          if (kind == Kind::Enter) comp->OnCollisionEnter(col);
+          if (kind == Kind::Enter) comp->OnCollisionBegin(col);
           else if (kind == Kind::Stay) comp->OnCollisionStay(col);
-          else comp->OnCollisionExit(col);
+          else comp->OnCollisionEnd(col);
         }
       });
     }

@@ -46,9 +46,9 @@ class PhysicsWorld final : public EngineSystem {
   // One step of h seconds (the main loop's fixed step length).
   void Step(float h);
   void AfterFixedPass(float fixedDeltaTime) override { Step(fixedDeltaTime); }
-  void OnObjectFreed(GameObject& go) override;
+  void OnObjectFreed(SceneObject& go) override;
 
-  // Colliders call these from OnEnable / OnDisable.
+  // Colliders call these from OnEnabled / OnDisabled.
   void Register(Collider& c);
   void Unregister(Collider& c);
   int32_t ColliderCount() const;

@@ -7,28 +7,42 @@ void Rigidbody::SetMass(float mass) { m_Mass = mass < 1e-7f ? 1e-7f : mass; }
 void Rigidbody::SetIsKinematic(bool kinematic) {
   if (m_IsKinematic == kinematic) return;
   m_IsKinematic = kinematic;
-  if (!kinematic) WakeUp();
+  if (!kinematic) Wake();
 }
 
 void Rigidbody::SetVelocity(glm::vec3 v) {
   m_Velocity = v;
-  WakeUp();
+  Wake();
 }
 
 void Rigidbody::SetAngularVelocity(glm::vec3 w) {
   m_AngularVelocity = w;
-  WakeUp();
+  Wake();
 }
 
-void Rigidbody::AddForce(glm::vec3 v, ForceMode mode) {
-  if (m_IsKinematic) return;  // a kinematic body is moved by its transform only
-  switch (mode) {
-    case ForceMode::Force: m_PendingAcceleration += v / m_Mass; break;
-    case ForceMode::Acceleration: m_PendingAcceleration += v; break;
-    case ForceMode::Impulse: m_Velocity += v / m_Mass; break;
-    case ForceMode::VelocityChange: m_Velocity += v; break;
-  }
-  WakeUp();
+// A kinematic body is moved by its transform only.
+void Rigidbody::ApplyForce(glm::vec3 force) {
+  if (m_IsKinematic) return;
+  m_PendingAcceleration += force / m_Mass;
+  Wake();
+}
+
+void Rigidbody::ApplyAcceleration(glm::vec3 acceleration) {
+  if (m_IsKinematic) return;
+  m_PendingAcceleration += acceleration;
+  Wake();
+}
+
+void Rigidbody::ApplyImpulse(glm::vec3 impulse) {
+  if (m_IsKinematic) return;
+  m_Velocity += impulse / m_Mass;
+  Wake();
+}
+
+void Rigidbody::ChangeVelocity(glm::vec3 change) {
+  if (m_IsKinematic) return;
+  m_Velocity += change;
+  Wake();
 }
 
 void Rigidbody::Sleep() {
@@ -37,7 +51,7 @@ void Rigidbody::Sleep() {
   m_Velocity = m_AngularVelocity = glm::vec3(0.f);
 }
 
-void Rigidbody::WakeUp() {
+void Rigidbody::Wake() {
   m_SleepRequest = SleepRequest::Wake;
   m_IsSleeping = false;
 }

@@ -6,10 +6,11 @@
 // writes the result back after it, together with the object's transform; a
 // transform the game moves between steps moves the body too.
 //
-// Forces: AddForce(v, ForceMode::Acceleration) adds v × h to the velocity over
-// the coming step (mass-independent); Force divides by the mass first. Impulse
-// (divided by mass) and VelocityChange act on Velocity() at once. Velocity()
-// right after an Acceleration still reads the old value: it acts in the step.
+// Forces: ApplyAcceleration(a) adds a × h to the velocity over the coming step
+// (mass-independent); ApplyForce(f) divides by the mass first. ApplyImpulse(j)
+// (divided by the mass) and ChangeVelocity(dv) act on Velocity() at once.
+// Velocity() right after an acceleration still reads the old value: it acts in
+// the step. A kinematic body ignores all four.
 #include <cstdint>
 
 #include <glm/vec3.hpp>
@@ -18,21 +19,18 @@
 
 namespace engine {
 
-enum class ForceMode : int32_t { Force, Acceleration, Impulse, VelocityChange };
-
-enum class CollisionDetectionMode : int32_t { Discrete, Continuous };
-
-// Bit flags for Rigidbody::SetConstraints.
-enum RigidbodyConstraints : uint32_t {
-  kConstraintsNone = 0,
-  kFreezePositionX = 1u << 1,
-  kFreezePositionY = 1u << 2,
-  kFreezePositionZ = 1u << 3,
-  kFreezeRotationX = 1u << 4,
-  kFreezeRotationY = 1u << 5,
-  kFreezeRotationZ = 1u << 6,
-  kFreezePosition = kFreezePositionX | kFreezePositionY | kFreezePositionZ,
-  kFreezeRotation = kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ,
+// Bit flags for Rigidbody::SetLockedAxes: motion along or about a locked world
+// axis is taken out by the simulation.
+enum AxisLock : uint32_t {
+  kLockNone = 0,
+  kLockMoveX = 1u << 1,
+  kLockMoveY = 1u << 2,
+  kLockMoveZ = 1u << 3,
+  kLockTurnX = 1u << 4,
+  kLockTurnY = 1u << 5,
+  kLockTurnZ = 1u << 6,
+  kLockMove = kLockMoveX | kLockMoveY | kLockMoveZ,
+  kLockTurn = kLockTurnX | kLockTurnY | kLockTurnZ,
 };
 
 class Rigidbody final : public Component {
@@ -45,25 +43,30 @@ class Rigidbody final : public Component {
   void SetDrag(float drag) { m_Drag = drag < 0.f ? 0.f : drag; }
   float AngularDrag() const { return m_AngularDrag; }
   void SetAngularDrag(float drag) { m_AngularDrag = drag < 0.f ? 0.f : drag; }
-  bool UseGravity() const { return m_UseGravity; }
-  void SetUseGravity(bool use) { m_UseGravity = use; }
+  bool GravityEnabled() const { return m_GravityEnabled; }
+  void SetGravityEnabled(bool use) { m_GravityEnabled = use; }
   // A kinematic body follows its transform and pushes dynamic ones; switching
   // is allowed while it is in the world.
   bool IsKinematic() const { return m_IsKinematic; }
   void SetIsKinematic(bool kinematic);
-  uint32_t Constraints() const { return m_Constraints; }
-  void SetConstraints(uint32_t constraints) { m_Constraints = constraints; }
-  CollisionDetectionMode GetCollisionDetectionMode() const { return m_CollisionDetection; }
-  void SetCollisionDetectionMode(CollisionDetectionMode mode) { m_CollisionDetection = mode; }
+  uint32_t LockedAxes() const { return m_LockedAxes; }
+  void SetLockedAxes(uint32_t locks) { m_LockedAxes = locks; }
+  // Continuous detection: a fast body is swept along its step, so it cannot
+  // pass through a thin panel or miss a thin trigger.
+  bool ContinuousDetection() const { return m_ContinuousDetection; }
+  void SetContinuousDetection(bool on) { m_ContinuousDetection = on; }
 
   glm::vec3 Velocity() const { return m_Velocity; }
   void SetVelocity(glm::vec3 v);
   glm::vec3 AngularVelocity() const { return m_AngularVelocity; }  // radians per second, world axes
   void SetAngularVelocity(glm::vec3 w);
-  void AddForce(glm::vec3 v, ForceMode mode = ForceMode::Force);
+  void ApplyForce(glm::vec3 force);
+  void ApplyAcceleration(glm::vec3 acceleration);
+  void ApplyImpulse(glm::vec3 impulse);
+  void ChangeVelocity(glm::vec3 change);
 
   void Sleep();
-  void WakeUp();
+  void Wake();
   bool IsSleeping() const { return m_IsSleeping; }
 
   // --- read and written by PhysicsWorld around each step ---
@@ -77,10 +80,10 @@ class Rigidbody final : public Component {
   float m_Mass = 1.f;
   float m_Drag = 0.f;
   float m_AngularDrag = 0.05f;
-  bool m_UseGravity = true;
+  bool m_GravityEnabled = true;
   bool m_IsKinematic = false;
-  uint32_t m_Constraints = kConstraintsNone;
-  CollisionDetectionMode m_CollisionDetection = CollisionDetectionMode::Discrete;
+  uint32_t m_LockedAxes = kLockNone;
+  bool m_ContinuousDetection = false;
   glm::vec3 m_Velocity{0.f};
   glm::vec3 m_AngularVelocity{0.f};
   glm::vec3 m_PendingAcceleration{0.f};  // units/s², already divided by mass

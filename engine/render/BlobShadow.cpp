@@ -11,7 +11,7 @@ Registry<BlobShadow>& TheRegistry() {
 }  // namespace
 
 const std::vector<BlobShadow*>& BlobShadow::AllEnabled() { return TheRegistry().Items(); }
-void BlobShadow::OnEnable() { TheRegistry().Add(this, m_RegistrySlot); }
-void BlobShadow::OnDisable() { TheRegistry().Remove(m_RegistrySlot); }
+void BlobShadow::OnEnabled() { TheRegistry().Add(this, m_RegistrySlot); }
+void BlobShadow::OnDisabled() { TheRegistry().Remove(m_RegistrySlot); }
 
 }  // namespace engine

@@ -24,8 +24,8 @@ class BlobShadow final : public Component {
   void SetStrength(float s) { m_Strength = s; }
 
   static const std::vector<BlobShadow*>& AllEnabled();
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
 
  private:
   float m_Radius = 0.5f;

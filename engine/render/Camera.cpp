@@ -17,7 +17,7 @@ uint64_t g_EnableCounter = 0;
 
 Camera::Camera(const Camera& o)
     : Component(o), m_FieldOfView(o.m_FieldOfView), m_Near(o.m_Near), m_Far(o.m_Far), m_Depth(o.m_Depth),
-      m_ClearFlags(o.m_ClearFlags), m_BackgroundColor(o.m_BackgroundColor), m_CullingMask(o.m_CullingMask) {}
+      m_ClearMode(o.m_ClearMode), m_BackgroundColor(o.m_BackgroundColor), m_VisibleLayers(o.m_VisibleLayers) {}
 
 glm::mat4 Camera::ViewMatrix() const {
   const Transform& t = GetTransform();
@@ -52,10 +52,10 @@ Camera* Camera::Main() {
   return all.empty() ? nullptr : all.back();
 }
 
-void Camera::OnEnable() {
+void Camera::OnEnabled() {
   m_EnableOrder = ++g_EnableCounter;
   TheRegistry().Add(this, m_RegistrySlot);
 }
-void Camera::OnDisable() { TheRegistry().Remove(m_RegistrySlot); }
+void Camera::OnDisabled() { TheRegistry().Remove(m_RegistrySlot); }
 
 }  // namespace engine

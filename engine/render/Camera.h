@@ -21,26 +21,26 @@ namespace engine {
 class Camera final : public Component {
  public:
   ENGINE_COMPONENT(Camera)
-  enum class ClearFlags : int32_t { Skybox, SolidColor, Nothing };
+  enum class ClearMode : int32_t { Skybox, SolidColor, Nothing };
 
   Camera() = default;
   Camera(const Camera& other);
 
   float FieldOfView() const { return m_FieldOfView; }  // vertical, degrees
   void SetFieldOfView(float degrees) { m_FieldOfView = degrees; }
-  float NearClipPlane() const { return m_Near; }
-  void SetNearClipPlane(float d) { m_Near = d; }
-  float FarClipPlane() const { return m_Far; }
-  void SetFarClipPlane(float d) { m_Far = d; }
+  float Near() const { return m_Near; }
+  void SetNear(float d) { m_Near = d; }
+  float Far() const { return m_Far; }
+  void SetFar(float d) { m_Far = d; }
   float Depth() const { return m_Depth; }
   void SetDepth(float depth) { m_Depth = depth; }
-  ClearFlags GetClearFlags() const { return m_ClearFlags; }
-  void SetClearFlags(ClearFlags flags) { m_ClearFlags = flags; }
+  ClearMode GetClearMode() const { return m_ClearMode; }
+  void SetClearMode(ClearMode flags) { m_ClearMode = flags; }
   glm::vec4 BackgroundColor() const { return m_BackgroundColor; }
   void SetBackgroundColor(glm::vec4 c) { m_BackgroundColor = c; }
   // Layers drawn (bit per layer).
-  uint32_t CullingMask() const { return m_CullingMask; }
-  void SetCullingMask(uint32_t mask) { m_CullingMask = mask; }
+  uint32_t VisibleLayers() const { return m_VisibleLayers; }
+  void SetVisibleLayers(uint32_t mask) { m_VisibleLayers = mask; }
 
   glm::mat4 ViewMatrix() const;
   glm::mat4 ProjectionMatrix(float aspect) const;
@@ -52,17 +52,17 @@ class Camera final : public Component {
   // The camera drawn last (the one the player sees), or nullptr.
   static Camera* Main();
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
 
  private:
   float m_FieldOfView = 60.f;
   float m_Near = 0.3f;
   float m_Far = 1000.f;
   float m_Depth = 0.f;
-  ClearFlags m_ClearFlags = ClearFlags::Skybox;
+  ClearMode m_ClearMode = ClearMode::Skybox;
   glm::vec4 m_BackgroundColor{0.19f, 0.3f, 0.47f, 1.f};
-  uint32_t m_CullingMask = 0xFFFFFFFFu;
+  uint32_t m_VisibleLayers = 0xFFFFFFFFu;
   int32_t m_RegistrySlot = -1;
   uint64_t m_EnableOrder = 0;
 };

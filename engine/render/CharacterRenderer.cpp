@@ -2,7 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/SkinnedModel.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -17,8 +17,8 @@ void CharacterRenderer::SetModel(std::shared_ptr<const SkinnedModel> model) {
 void CharacterRenderer::CollectParts(std::vector<PartDraw>& out) const {
   if (!m_Model || !m_PartMeshes) return;
   Animator* animator = m_Animator.Get();
-  if (!animator || &animator->GetGameObject() != &GetGameObject()) {
-    m_Animator.Reset(GetComponent<Animator>());
+  if (!animator || &animator->Owner() != &Owner()) {
+    m_Animator.Reset(Find<Animator>());
     animator = m_Animator.Get();
   }
   std::vector<glm::mat4> bones;

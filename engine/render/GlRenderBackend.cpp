@@ -427,11 +427,11 @@ void GlRenderBackend::RenderFrame(glm::ivec2 size, const std::vector<ScreenQuad>
 
   for (const CameraPass& pass : m_Queue.Passes()) {
     GLbitfield clear = GL_DEPTH_BUFFER_BIT;
-    if (pass.Clear == Camera::ClearFlags::Skybox) {
+    if (pass.Clear == Camera::ClearMode::Skybox) {
       glm::vec4 c = l.HasSky ? l.SkyTint : pass.ClearColor;
       glClearColor(c.x, c.y, c.z, 1.f);
       clear |= GL_COLOR_BUFFER_BIT;
-    } else if (pass.Clear == Camera::ClearFlags::SolidColor) {
+    } else if (pass.Clear == Camera::ClearMode::SolidColor) {
       glClearColor(pass.ClearColor.x, pass.ClearColor.y, pass.ClearColor.z, 1.f);
       clear |= GL_COLOR_BUFFER_BIT;
     }
@@ -471,7 +471,7 @@ void GlRenderBackend::RenderFrame(glm::ivec2 size, const std::vector<ScreenQuad>
       glEnable(GL_CULL_FACE);  // the transparent pass below may have turned it off
       glUniform4fv(g.U.Color, 1, glm::value_ptr(m.Color()));
       glUniform1f(g.U.Lit, m.Kind() == Material::ShaderKind::Unlit ? 0.f : 1.f);
-      glUniform1f(g.U.Receive, b.ReceiveShadows ? 1.f : 0.f);
+      glUniform1f(g.U.Receive, b.ReceivesShadows ? 1.f : 0.f);
       glBindTexture(GL_TEXTURE_2D, g.TextureFor(m.MainTexture(), g.WhiteTex, true));
       glDrawElementsInstanced(GL_TRIANGLES, gm.IndexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.Instances.size()));
       ++m_DrawCalls;
@@ -498,7 +498,7 @@ void GlRenderBackend::RenderFrame(glm::ivec2 size, const std::vector<ScreenQuad>
       }
       glUniform4fv(g.U.Color, 1, glm::value_ptr(color));
       glUniform1f(g.U.Lit, lit ? 1.f : 0.f);
-      glUniform1f(g.U.Receive, t.ReceiveShadows ? 1.f : 0.f);
+      glUniform1f(g.U.Receive, t.ReceivesShadows ? 1.f : 0.f);
       glBindTexture(GL_TEXTURE_2D, tex);
       glDrawElementsInstanced(GL_TRIANGLES, gm.IndexCount, GL_UNSIGNED_INT, nullptr, 1);
       ++m_DrawCalls;

@@ -13,7 +13,7 @@ Registry<Light>& TheRegistry() {
 
 glm::vec3 Light::Direction() const { return GetTransform().Forward(); }
 Light* Light::Active() { return TheRegistry().Items().empty() ? nullptr : TheRegistry().Items().front(); }
-void Light::OnEnable() { TheRegistry().Add(this, m_RegistrySlot); }
-void Light::OnDisable() { TheRegistry().Remove(m_RegistrySlot); }
+void Light::OnEnabled() { TheRegistry().Add(this, m_RegistrySlot); }
+void Light::OnDisabled() { TheRegistry().Remove(m_RegistrySlot); }
 
 }  // namespace engine

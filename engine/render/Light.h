@@ -25,8 +25,8 @@ class Light final : public Component {
 
   static Light* Active();  // the first enabled light, or nullptr
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
 
  private:
   glm::vec4 m_Color{1.f, 0.96f, 0.9f, 1.f};

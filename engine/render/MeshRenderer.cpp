@@ -1,17 +1,17 @@
 #include "engine/render/MeshRenderer.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
-MeshFilter* MeshRenderer::Filter() const {
-  if (MeshFilter* f = m_Filter.Get(); f && &f->GetGameObject() == &GetGameObject()) return f;
-  m_Filter.Reset(GetComponent<MeshFilter>());
+MeshHolder* MeshRenderer::Filter() const {
+  if (MeshHolder* f = m_Filter.Get(); f && &f->Owner() == &Owner()) return f;
+  m_Filter.Reset(Find<MeshHolder>());
   return m_Filter.Get();
 }
 
 const std::shared_ptr<Mesh>* MeshRenderer::DrawnMeshPtr() const {
-  MeshFilter* f = Filter();
+  MeshHolder* f = Filter();
   return (f && f->SharedMesh()) ? &f->SharedMesh() : nullptr;
 }
 

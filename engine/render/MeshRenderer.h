@@ -1,8 +1,8 @@
 #pragma once
-// Draws the mesh of the MeshFilter on the same object with the material in slot
+// Draws the mesh of the MeshHolder on the same object with the material in slot
 // 0 (the game's meshes have one part, so further slots are kept but not drawn).
 // Renderers that share one Mesh and one Material are drawn as one instanced batch.
-#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshHolder.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -14,13 +14,13 @@ class MeshRenderer final : public Renderer {
   MeshRenderer(const MeshRenderer& other) : Renderer(other) {}
 
   Bounds GetBounds() const override;
-  // The mesh drawn (from the MeshFilter), or nullptr.
+  // The mesh drawn (from the MeshHolder), or nullptr.
   const Mesh* DrawnMesh() const;
   const std::shared_ptr<Mesh>* DrawnMeshPtr() const;
 
  private:
-  MeshFilter* Filter() const;
-  mutable Ref<MeshFilter> m_Filter;
+  MeshHolder* Filter() const;
+  mutable Ref<MeshHolder> m_Filter;
 };
 
 }  // namespace engine

@@ -1,13 +1,13 @@
 #include "engine/render/ParticleRenderer.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/particles/ParticleEffect.h"
 
 namespace engine {
 
 const ParticleEffect* ParticleRenderer::Effect() const {
-  if (ParticleEffect* e = m_Effect.Get(); e && &e->GetGameObject() == &GetGameObject()) return e;
-  m_Effect.Reset(GetComponent<ParticleEffect>());
+  if (ParticleEffect* e = m_Effect.Get(); e && &e->Owner() == &Owner()) return e;
+  m_Effect.Reset(Find<ParticleEffect>());
   return m_Effect.Get();
 }
 

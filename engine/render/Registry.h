@@ -1,6 +1,6 @@
 #pragma once
 // The enabled members of one kind of render component (renderers, cameras,
-// lights, blob shadows), kept up to date from OnEnable/OnDisable so that a frame
+// lights, blob shadows), kept up to date from OnEnabled/OnDisabled so that a frame
 // never has to search the scenes. Order is registration order, with swap-removal;
 // users that need a stable order (cameras) sort what they read.
 #include <cstddef>

@@ -10,7 +10,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleEffect.h"
 #include "engine/render/BlobShadow.h"
@@ -103,15 +103,15 @@ void RenderQueue::BuildPass(const Camera& camera, CameraPass& pass) {
   pass.Right = ct.Right();
   pass.Up = ct.Up();
   glm::vec3 forward = ct.Forward();
-  pass.Clear = camera.GetClearFlags();
+  pass.Clear = camera.GetClearMode();
   pass.ClearColor = camera.BackgroundColor();
   pass.DrawnRenderers = pass.CulledRenderers = 0;
   Frustum frustum(pass.Projection * pass.View);
-  uint32_t mask = camera.CullingMask();
+  uint32_t mask = camera.VisibleLayers();
 
   std::map<std::tuple<uint64_t, uint64_t, bool>, size_t> batchIndex;
   for (Renderer* r : Renderer::AllEnabled()) {
-    const GameObject& go = r->GetGameObject();
+    const SceneObject& go = r->Owner();
     if (!LayerVisible(mask, go.Layer())) continue;
     if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
       const std::shared_ptr<Mesh>* mesh = mr->DrawnMeshPtr();
@@ -123,7 +123,7 @@ void RenderQueue::BuildPass(const Camera& camera, CameraPass& pass) {
         continue;
       }
       ++pass.DrawnRenderers;
-      std::shared_ptr<Material> material = mr->SharedMaterial();
+      std::shared_ptr<Material> material = mr->MaterialIn(0);
       if (!material) material = DefaultMaterial();
       DrawInstance inst{model, glm::inverseTranspose(glm::mat3(model)), glm::vec4(1.f)};
       if (material->Kind() == Material::ShaderKind::Sky) continue;  // the sky is drawn from RenderSettings
@@ -133,18 +133,18 @@ void RenderQueue::BuildPass(const Camera& camera, CameraPass& pass) {
         item.DrawnMesh = *mesh;
         item.DrawnMaterial = material;
         item.Texture = material->MainTexture();
-        item.ReceiveShadows = mr->ReceiveShadows();
+        item.ReceivesShadows = mr->ReceivesShadows();
         item.Instance = inst;
         pass.Transparent.push_back(std::move(item));
         continue;
       }
-      auto key = std::make_tuple((*mesh)->Id(), material->Id(), mr->ReceiveShadows());
+      auto key = std::make_tuple((*mesh)->Id(), material->Id(), mr->ReceivesShadows());
       auto [it, fresh] = batchIndex.emplace(key, pass.Opaque.size());
       if (fresh) {
         MeshBatch batch;
         batch.DrawnMesh = *mesh;
         batch.DrawnMaterial = material;
-        batch.ReceiveShadows = mr->ReceiveShadows();
+        batch.ReceivesShadows = mr->ReceivesShadows();
         pass.Opaque.push_back(std::move(batch));
       }
       pass.Opaque[it->second].Instances.push_back(inst);
@@ -165,15 +165,15 @@ void RenderQueue::BuildPass(const Camera& camera, CameraPass& pass) {
       item.Instance = DrawInstance{model, glm::mat3(1.f), sr->Color()};
       pass.Transparent.push_back(std::move(item));
     } else if (auto* cr = dynamic_cast<CharacterRenderer*>(r)) {
-      std::shared_ptr<Material> material = cr->SharedMaterial();
+      std::shared_ptr<Material> material = cr->MaterialIn(0);
       if (!material) material = CharacterMaterial();
       m_Parts.clear();
       cr->CollectParts(m_Parts);
       ++pass.DrawnRenderers;
       for (const CharacterRenderer::PartDraw& part : m_Parts) {
-        auto key = std::make_tuple(part.PartMesh->Id(), material->Id(), cr->ReceiveShadows());
+        auto key = std::make_tuple(part.PartMesh->Id(), material->Id(), cr->ReceivesShadows());
         auto [it, fresh] = batchIndex.emplace(key, pass.Opaque.size());
-        if (fresh) pass.Opaque.push_back(MeshBatch{part.PartMesh, material, cr->ReceiveShadows(), {}});
+        if (fresh) pass.Opaque.push_back(MeshBatch{part.PartMesh, material, cr->ReceivesShadows(), {}});
         pass.Opaque[it->second].Instances.push_back(DrawInstance{part.World, glm::inverseTranspose(glm::mat3(part.World)), part.Color});
       }
     } else if (auto* pr = dynamic_cast<ParticleRenderer*>(r)) {

@@ -33,7 +33,7 @@ struct DrawInstance {
 struct MeshBatch {
   std::shared_ptr<Mesh> DrawnMesh;
   std::shared_ptr<Material> DrawnMaterial;
-  bool ReceiveShadows = true;
+  bool ReceivesShadows = true;
   std::vector<DrawInstance> Instances;
 };
 
@@ -44,7 +44,7 @@ struct TransparentItem {
   std::shared_ptr<Material> DrawnMaterial;  // null: unlit, blended, Texture tinted with Instance.Color
   std::shared_ptr<Picture> Texture;
   bool Additive = false;
-  bool ReceiveShadows = false;
+  bool ReceivesShadows = false;
   DrawInstance Instance;
 };
 
@@ -55,7 +55,7 @@ struct CameraPass {
   glm::vec3 Position{0.f};
   glm::vec3 Right{1.f, 0.f, 0.f};
   glm::vec3 Up{0.f, 1.f, 0.f};
-  Camera::ClearFlags Clear = Camera::ClearFlags::Skybox;
+  Camera::ClearMode Clear = Camera::ClearMode::Skybox;
   glm::vec4 ClearColor{0.f};
   std::vector<MeshBatch> Opaque;
   std::vector<TransparentItem> Transparent;

@@ -11,16 +11,18 @@ Registry<Renderer>& TheRegistry() {
 }  // namespace
 
 Renderer::Renderer(const Renderer& other)
-    : Component(other), m_Materials(other.m_Materials), m_Instanced(other.m_Materials.size(), false), m_ReceiveShadows(other.m_ReceiveShadows) {}
+    : Component(other), m_Materials(other.m_Materials), m_Instanced(other.m_Materials.size(), false), m_ReceivesShadows(other.m_ReceivesShadows) {}
 
-void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+void Renderer::SetMaterials(std::vector<std::shared_ptr<Material>> materials) {
   m_Materials = std::move(materials);
   m_Instanced.assign(m_Materials.size(), false);
 }
 
-std::shared_ptr<Material> Renderer::SharedMaterial() const { return m_Materials.empty() ? nullptr : m_Materials[0]; }
+std::shared_ptr<Material> Renderer::MaterialIn(size_t slot) const {
+  return slot < m_Materials.size() ? m_Materials[slot] : nullptr;
+}
 
-void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+void Renderer::SetMaterial(std::shared_ptr<Material> material) {
   if (m_Materials.empty()) {
     m_Materials.push_back(std::move(material));
     m_Instanced.push_back(false);
@@ -30,16 +32,16 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
   }
 }
 
-Material* Renderer::GetMaterial() {
-  if (m_Materials.empty() || !m_Materials[0]) return nullptr;
-  if (!m_Instanced[0]) {
-    m_Materials[0] = std::make_shared<Material>(*m_Materials[0]);
-    m_Instanced[0] = true;
+Material* Renderer::OwnMaterialIn(size_t slot) {
+  if (slot >= m_Materials.size() || !m_Materials[slot]) return nullptr;
+  if (!m_Instanced[slot]) {
+    m_Materials[slot] = std::make_shared<Material>(*m_Materials[slot]);
+    m_Instanced[slot] = true;
   }
-  return m_Materials[0].get();
+  return m_Materials[slot].get();
 }
 
-std::vector<Material*> Renderer::GetMaterials() {
+std::vector<Material*> Renderer::OwnMaterials() {
   std::vector<Material*> out;
   for (size_t i = 0; i < m_Materials.size(); ++i) {
     if (m_Materials[i] && !m_Instanced[i]) {
@@ -52,7 +54,7 @@ std::vector<Material*> Renderer::GetMaterials() {
 }
 
 const std::vector<Renderer*>& Renderer::AllEnabled() { return TheRegistry().Items(); }
-void Renderer::OnEnable() { TheRegistry().Add(this, m_RegistrySlot); }
-void Renderer::OnDisable() { TheRegistry().Remove(m_RegistrySlot); }
+void Renderer::OnEnabled() { TheRegistry().Add(this, m_RegistrySlot); }
+void Renderer::OnDisabled() { TheRegistry().Remove(m_RegistrySlot); }
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 // The base of everything that draws itself in the world (mesh, sprite and
 // particle renderers). Holds the material slots and the shadow-receiving flag and
 // reports world-space bounds. Only enabled renderers on active objects of loaded
-// scenes draw: they enter the frame's list in OnEnable and leave it in OnDisable,
+// scenes draw: they enter the frame's list in OnEnabled and leave it in OnDisabled,
 // so switching a renderer off (the question picture of a solved gate) takes
 // effect in the next drawn frame.
 //
@@ -23,17 +23,20 @@ class Renderer : public Component {
   Renderer() = default;
   Renderer(const Renderer& other);
 
-  const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return m_Materials; }
-  void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
-  std::shared_ptr<Material> SharedMaterial() const;  // slot 0, or nullptr
-  void SetSharedMaterial(std::shared_ptr<Material> material);
-  // Slot 0's private copy (created on first use); nullptr when there is no slot 0.
-  Material* GetMaterial();
+  const std::vector<std::shared_ptr<Material>>& Materials() const { return m_Materials; }
+  void SetMaterials(std::vector<std::shared_ptr<Material>> materials);
+  // The shared material in a slot, or nullptr for an empty or missing slot.
+  std::shared_ptr<Material> MaterialIn(size_t slot) const;
+  // Sets slot 0 (creating it), shared again.
+  void SetMaterial(std::shared_ptr<Material> material);
+  // The slot's private copy (created on first use, so a change tints this
+  // renderer only); nullptr for an empty or missing slot.
+  Material* OwnMaterialIn(size_t slot);
   // Every slot's private copy.
-  std::vector<Material*> GetMaterials();
+  std::vector<Material*> OwnMaterials();
 
-  bool ReceiveShadows() const { return m_ReceiveShadows; }
-  void SetReceiveShadows(bool receive) { m_ReceiveShadows = receive; }
+  bool ReceivesShadows() const { return m_ReceivesShadows; }
+  void SetReceivesShadows(bool receive) { m_ReceivesShadows = receive; }
 
   // World-space axis-aligned bounds; empty when there is nothing to draw.
   virtual Bounds GetBounds() const = 0;
@@ -41,13 +44,13 @@ class Renderer : public Component {
   // The renderers that draw this frame.
   static const std::vector<Renderer*>& AllEnabled();
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
 
  private:
   std::vector<std::shared_ptr<Material>> m_Materials;
   std::vector<bool> m_Instanced;
-  bool m_ReceiveShadows = true;
+  bool m_ReceivesShadows = true;
   int32_t m_RegistrySlot = -1;
 };
 

@@ -11,7 +11,7 @@ std::string& OverridePath() {
   static std::string path;
   return path;
 }
-std::string& DataPathSetting() {
+std::string& ContentDirSetting() {
   static std::string path = QR_CONTENT_DIR;
   return path;
 }
@@ -24,7 +24,7 @@ std::string DefaultPersistentPath() {
 }
 }  // namespace
 
-std::string ApplicationPaths::PersistentDataPath() {
+std::string ApplicationPaths::PersistentDir() {
   const std::string path = OverridePath().empty() ? DefaultPersistentPath() : OverridePath();
   std::error_code ec;
   if (!std::filesystem::is_directory(path, ec)) {
@@ -34,8 +34,8 @@ std::string ApplicationPaths::PersistentDataPath() {
   return path;
 }
 
-void ApplicationPaths::SetPersistentDataPath(std::string path) { OverridePath() = std::move(path); }
-std::string ApplicationPaths::DataPath() { return DataPathSetting(); }
-void ApplicationPaths::SetDataPath(std::string path) { DataPathSetting() = std::move(path); }
+void ApplicationPaths::SetPersistentDir(std::string path) { OverridePath() = std::move(path); }
+std::string ApplicationPaths::ContentDir() { return ContentDirSetting(); }
+void ApplicationPaths::SetContentDir(std::string path) { ContentDirSetting() = std::move(path); }
 
 }  // namespace engine

@@ -12,11 +12,11 @@ class ApplicationPaths {
  public:
   // The persistent data directory, created if missing (a failure to create it
   // is logged; the path is returned anyway so the later write reports it).
-  static std::string PersistentDataPath();
+  static std::string PersistentDir();
   // An empty path returns to the XDG default.
-  static void SetPersistentDataPath(std::string path);
-  static std::string DataPath();
-  static void SetDataPath(std::string path);
+  static void SetPersistentDir(std::string path);
+  static std::string ContentDir();
+  static void SetContentDir(std::string path);
 };
 
 }  // namespace engine

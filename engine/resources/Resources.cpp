@@ -14,8 +14,8 @@ std::vector<std::string>& RootList() {
   return roots;
 }
 
-ResourceRequest::Result ReadText(const std::string& path, const std::vector<std::string>& roots) {
-  ResourceRequest::Result result;
+TextRequest::Result ReadFromRoots(const std::string& path, const std::vector<std::string>& roots) {
+  TextRequest::Result result;
   if (!Resources::IsConfinedPath(path)) {
     result.error = "path leaves the resource folder";
     return result;
@@ -72,15 +72,15 @@ std::optional<std::string> Resources::Resolve(std::string_view path, const std::
   return std::nullopt;
 }
 
-std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& path) {
+std::shared_ptr<TextRequest> Resources::ReadTextAsync(const std::string& path) {
   // The worker gets its own copy of the roots: the list may change on the main thread.
-  auto pending = std::async(std::launch::async, [path, roots = Roots()] { return ReadText(path, roots); });
-  return std::make_shared<ResourceRequest>(path, std::move(pending));
+  auto pending = std::async(std::launch::async, [path, roots = Roots()] { return ReadFromRoots(path, roots); });
+  return std::make_shared<TextRequest>(path, std::move(pending));
 }
 
-std::optional<std::string> Resources::LoadText(const std::string& path) { return ReadText(path, Roots()).text; }
+std::optional<std::string> Resources::ReadText(const std::string& path) { return ReadFromRoots(path, Roots()).text; }
 
-std::shared_ptr<Picture> Resources::LoadPicture(const std::string& path) {
+std::shared_ptr<Picture> Resources::ReadPicture(const std::string& path) {
   const auto file = Resolve(path, {".png"});
   if (!file) return nullptr;
   return Picture::LoadFile(*file);

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/core/Picture.h"
-#include "engine/resources/ResourceRequest.h"
+#include "engine/resources/TextRequest.h"
 
 namespace engine {
 
@@ -35,12 +35,12 @@ class Resources {
   static std::optional<std::string> Resolve(std::string_view path, const std::vector<std::string>& extensions);
 
   // Starts reading a text resource on a worker thread; poll IsDone once per frame.
-  static std::shared_ptr<ResourceRequest> LoadAsync(const std::string& path);
+  static std::shared_ptr<TextRequest> ReadTextAsync(const std::string& path);
   // Reads a text resource at once; nothing when it is missing or unreadable.
-  static std::optional<std::string> LoadText(const std::string& path);
+  static std::optional<std::string> ReadText(const std::string& path);
   // Decodes a picture; nullptr ("nothing") when it is missing, unreadable or
   // the path leaves the roots. Works without any renderer.
-  static std::shared_ptr<Picture> LoadPicture(const std::string& path);
+  static std::shared_ptr<Picture> ReadPicture(const std::string& path);
 };
 
 }  // namespace engine

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTransform.h"
 
 namespace engine {
 
 void Image::Emit(std::vector<ScreenQuad>& out) const {
-  const RectTransform* rt = GetRectTransform();
+  const UiTransform* rt = GetUiTransform();
   if (!rt || Color().w <= 0.f) return;
   Rect r = rt->ScreenRect();
   if (r.Width <= 0.f || r.Height <= 0.f) return;

@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "engine/core/Picture.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/UiGraphic.h"
 
 namespace engine {
 
-class Image final : public Graphic {
+class Image final : public UiGraphic {
  public:
   ENGINE_COMPONENT(Image)
 

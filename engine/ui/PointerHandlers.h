@@ -4,34 +4,34 @@
 // top-most graphic under the pointer and from there up the hierarchy to the
 // first object with a component that takes it; enter and exit go to every
 // object that the pointer came onto or left.
-#include "engine/ui/PointerEventData.h"
+#include "engine/ui/PointerEvent.h"
 
 namespace engine {
 
-class IPointerDownHandler {
+class IPressReceiver {
  public:
-  virtual ~IPointerDownHandler() = default;
-  virtual void OnPointerDown(const PointerEventData& data) = 0;
+  virtual ~IPressReceiver() = default;
+  virtual void OnPress(const PointerEvent& data) = 0;
 };
-class IPointerUpHandler {
+class IReleaseReceiver {
  public:
-  virtual ~IPointerUpHandler() = default;
-  virtual void OnPointerUp(const PointerEventData& data) = 0;
+  virtual ~IReleaseReceiver() = default;
+  virtual void OnRelease(const PointerEvent& data) = 0;
 };
-class IPointerClickHandler {
+class IClickReceiver {
  public:
-  virtual ~IPointerClickHandler() = default;
-  virtual void OnPointerClick(const PointerEventData& data) = 0;
+  virtual ~IClickReceiver() = default;
+  virtual void OnClick(const PointerEvent& data) = 0;
 };
-class IPointerEnterHandler {
+class IHoverBeginReceiver {
  public:
-  virtual ~IPointerEnterHandler() = default;
-  virtual void OnPointerEnter(const PointerEventData& data) = 0;
+  virtual ~IHoverBeginReceiver() = default;
+  virtual void OnHoverBegin(const PointerEvent& data) = 0;
 };
-class IPointerExitHandler {
+class IHoverEndReceiver {
  public:
-  virtual ~IPointerExitHandler() = default;
-  virtual void OnPointerExit(const PointerEventData& data) = 0;
+  virtual ~IHoverEndReceiver() = default;
+  virtual void OnHoverEnd(const PointerEvent& data) = 0;
 };
 
 }  // namespace engine

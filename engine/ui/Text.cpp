@@ -2,15 +2,15 @@
 
 #include <sstream>
 
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTransform.h"
 
 namespace engine {
 
 void Text::Emit(std::vector<ScreenQuad>& out) const {
-  const RectTransform* rt = GetRectTransform();
+  const UiTransform* rt = GetUiTransform();
   std::shared_ptr<Font> font = m_Font ? m_Font : Font::Default();
   if (!rt || !font || m_Text.empty() || Color().w <= 0.f) return;
-  RectTransform::Placement p = rt->Place();
+  UiTransform::Placement p = rt->Place();
   Rect r = rt->ScreenRect();
   // Glyphs are laid out in pixels at the element's on-screen size.
   float size = m_FontSize * p.Scale.y;

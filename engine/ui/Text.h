@@ -1,16 +1,16 @@
 #pragma once
-// A text label in its rectangle: font size in canvas units, colour from Graphic,
+// A text label in its rectangle: font size in canvas units, colour from UiGraphic,
 // alignment inside the rectangle; lines break at '\n' only (the game's labels are
 // short). Drawn from the font's atlas.
 #include <memory>
 #include <string>
 
 #include "engine/ui/Font.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/UiGraphic.h"
 
 namespace engine {
 
-class Text final : public Graphic {
+class Text final : public UiGraphic {
  public:
   ENGINE_COMPONENT(Text)
   enum class Alignment : int32_t { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };

@@ -1,16 +1,16 @@
 #include "game/data/BackGroundColorDataTable.h"
 
-#include "engine/resources/ColorUtility.h"
+#include "engine/resources/HtmlColor.h"
 #include "engine/resources/Resources.h"
 #include "game/data/DataTableParser.h"
 
 namespace game {
 
-void BackGroundColorDataTable::Start() { StartCoroutine(LoadTableCoroutine()); }
+void BackGroundColorDataTable::OnStart() { StartRoutine(LoadTableCoroutine()); }
 
 engine::Routine BackGroundColorDataTable::LoadTableCoroutine() {
   m_IsLoadCompleted = false;
-  auto request = engine::Resources::LoadAsync(TABLE_PATH);
+  auto request = engine::Resources::ReadTextAsync(TABLE_PATH);
   while (!request->IsDone()) co_yield nullptr;
   auto parsed = DataTableParser::Parse<game::BackGroundColorDatas>(*request);
   if (!parsed) co_return;
@@ -22,11 +22,11 @@ engine::Routine BackGroundColorDataTable::LoadTableCoroutine() {
 void BackGroundColorDataTable::SetColorDatas() {
   for (const auto& record : m_BackGroundColorDatas.BackGroundColorDataList) {
     glm::vec4 color;
-    engine::ColorUtility::TryParseHtmlString(record.Color, color);
+    engine::ParseHtmlColor(record.Color, color);
     m_BackGroundColorList.push_back(color);
-    engine::ColorUtility::TryParseHtmlString(record.BuildingColor, color);
+    engine::ParseHtmlColor(record.BuildingColor, color);
     m_BuildingColorList.push_back(color);
-    engine::ColorUtility::TryParseHtmlString(record.FogColor, color);
+    engine::ParseHtmlColor(record.FogColor, color);
     m_FogColorList.push_back(color);
   }
 }

@@ -18,7 +18,7 @@ class BackGroundColorDataTable : public engine::Component {
   ENGINE_COMPONENT(BackGroundColorDataTable)
   static constexpr const char* TABLE_PATH = "DataTable/BackGroundColorTable";
 
-  void Start() override;
+  void OnStart() override;
 
   const std::vector<glm::vec4>& BackGorundColorList() const { return m_BackGroundColorList; }
   void SetBackGorundColorList(std::vector<glm::vec4> value) { m_BackGroundColorList = std::move(value); }

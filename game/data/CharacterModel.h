@@ -8,23 +8,23 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/core/Prefab.h"
+#include "engine/core/ObjectTemplate.h"
 
 namespace game {
 
 class CharacterModel {
  public:
-  const engine::Ref<engine::Prefab>& Model() const { return m_Model; }
-  void SetModel(engine::Ref<engine::Prefab> v) { m_Model = v; }
+  const engine::Ref<engine::ObjectTemplate>& Model() const { return m_Model; }
+  void SetModel(engine::Ref<engine::ObjectTemplate> v) { m_Model = v; }
   const std::string& Avatar() const { return m_Avatar; }
-  void SetAvatar(std::string v) { m_Avatar = std::move(v); }
+  void SetSkeleton(std::string v) { m_Avatar = std::move(v); }
   const std::vector<std::string>& DeleteItems() const { return m_DeleteItems; }
   void SetDeleteItems(std::vector<std::string> v) { m_DeleteItems = std::move(v); }
   const std::vector<std::string>& Materials() const { return m_Materials; }
   void SetMaterials(std::vector<std::string> v) { m_Materials = std::move(v); }
 
  private:
-  engine::Ref<engine::Prefab> m_Model;
+  engine::Ref<engine::ObjectTemplate> m_Model;
   std::string m_Avatar;
   std::vector<std::string> m_DeleteItems;
   std::vector<std::string> m_Materials;

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/resources/ApplicationPaths.h"
-#include "engine/resources/ColorUtility.h"
+#include "engine/resources/HtmlColor.h"
 #include "engine/resources/Resources.h"
 #include "game/data/BackGroundColorData.h"
 #include "game/data/DataTableParser.h"
@@ -253,7 +253,7 @@ struct ContentChecker::Impl {
           {"Color", &list[i].Color}, {"BuildingColor", &list[i].BuildingColor}, {"FogColor", &list[i].FogColor}};
       for (const auto& [key, value] : fields) {
         glm::vec4 parsed;
-        if (!engine::ColorUtility::TryParseHtmlString(*value, parsed))
+        if (!engine::ParseHtmlColor(*value, parsed))
           c.Add(COLOR_TABLE, At("BackGroundColorDataList", i) + "." + key, "valid-colour",
                 "\"" + *value + "\" is not an HTML colour");
       }
@@ -369,7 +369,7 @@ void ContentChecker::Run() {
 }
 
 int RunContentCheck(const std::string& dir, std::ostream& out) {
-  const std::string folder = dir.empty() ? engine::ApplicationPaths::DataPath() : dir;
+  const std::string folder = dir.empty() ? engine::ApplicationPaths::ContentDir() : dir;
   ContentChecker checker(folder);
   checker.Run();
   for (const auto& v : checker.Violations())

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/resources/ResourceRequest.h"
+#include "engine/resources/TextRequest.h"
 
 namespace game {
 
@@ -34,7 +34,7 @@ class DataTableParser {
   }
 
   template <class Root>
-  static std::optional<Root> Parse(engine::ResourceRequest& request) {
+  static std::optional<Root> Parse(engine::TextRequest& request) {
     const std::string* text = request.Text();
     if (!text) {
       LogFailure(request.Path(), request.Error());

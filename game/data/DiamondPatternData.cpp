@@ -15,7 +15,7 @@ const DiamondSpawnPattern& DiamondPatternData::Find(int32_t amount) const {
   return it->second;
 }
 
-engine::Prefab* DiamondPatternData::GetDiamondPatternRandom(int32_t amount) const {
+engine::ObjectTemplate* DiamondPatternData::GetDiamondPatternRandom(int32_t amount) const {
   if (amount <= 0) return nullptr;
   const auto& templates = Find(amount).DiamondTemplateList();
   if (templates.empty()) return nullptr;

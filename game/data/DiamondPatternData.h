@@ -27,7 +27,7 @@ class DiamondPatternData : public engine::Asset {
 
   // One template of the pattern for amount, chosen uniformly; nullptr for an
   // amount of 0 or less or a pattern without templates (no draw then).
-  engine::Prefab* GetDiamondPatternRandom(int32_t amount) const;
+  engine::ObjectTemplate* GetDiamondPatternRandom(int32_t amount) const;
   // The pattern for amount; nullptr for an amount of 0 or less.
   const DiamondSpawnPattern* GetDiamondPatternList(int32_t amount) const;
   void OnAfterLoad() override;

@@ -5,19 +5,19 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/core/Prefab.h"
+#include "engine/core/ObjectTemplate.h"
 
 namespace game {
 
 class DiamondSpawnPattern {
  public:
-  const std::vector<engine::Ref<engine::Prefab>>& DiamondTemplateList() const { return m_DiamondTemplateList; }
-  void SetDiamondTemplateList(std::vector<engine::Ref<engine::Prefab>> v) { m_DiamondTemplateList = std::move(v); }
+  const std::vector<engine::Ref<engine::ObjectTemplate>>& DiamondTemplateList() const { return m_DiamondTemplateList; }
+  void SetDiamondTemplateList(std::vector<engine::Ref<engine::ObjectTemplate>> v) { m_DiamondTemplateList = std::move(v); }
   int32_t SpawnAmount() const { return m_SpawnAmount; }
   void SetSpawnAmount(int32_t v) { m_SpawnAmount = v; }
 
  private:
-  std::vector<engine::Ref<engine::Prefab>> m_DiamondTemplateList;
+  std::vector<engine::Ref<engine::ObjectTemplate>> m_DiamondTemplateList;
   int32_t m_SpawnAmount = -1;
 };
 

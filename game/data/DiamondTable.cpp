@@ -5,7 +5,7 @@
 
 namespace game {
 
-void DiamondTable::Start() { StartCoroutine(LoadTableCoroutine()); }
+void DiamondTable::OnStart() { StartRoutine(LoadTableCoroutine()); }
 
 int32_t DiamondTable::GetDiamondAmount(int32_t stageNum, int32_t section) const {
   if (section < 0) throw std::out_of_range("DiamondTable: negative section");
@@ -14,7 +14,7 @@ int32_t DiamondTable::GetDiamondAmount(int32_t stageNum, int32_t section) const 
 
 engine::Routine DiamondTable::LoadTableCoroutine() {
   m_IsLoadCompleted = false;
-  auto request = engine::Resources::LoadAsync(TABLE_PATH);
+  auto request = engine::Resources::ReadTextAsync(TABLE_PATH);
   while (!request->IsDone()) co_yield nullptr;
   auto parsed = DataTableParser::Parse<game::DiamondDatas>(*request);
   if (!parsed) co_return;

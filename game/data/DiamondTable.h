@@ -14,7 +14,7 @@ class DiamondTable : public engine::Component {
   ENGINE_COMPONENT(DiamondTable)
   static constexpr const char* TABLE_PATH = "DataTable/DiamondTable";
 
-  void Start() override;
+  void OnStart() override;
 
   const game::DiamondDatas& DiamondDatas() const { return m_DiamondDatas; }
   void SetDiamondDatas(game::DiamondDatas value) { m_DiamondDatas = std::move(value); }

@@ -5,7 +5,7 @@
 
 namespace game {
 
-void QuizQuestionsDataTable::Start() { StartCoroutine(LoadTableCoroutine()); }
+void QuizQuestionsDataTable::OnStart() { StartRoutine(LoadTableCoroutine()); }
 
 std::vector<QuizQuestionData> QuizQuestionsDataTable::GetQuizQuestionsDataFromGenreAndDifficult(
     int32_t genre, int32_t difficult) const {
@@ -26,7 +26,7 @@ std::vector<QuizQuestionData> QuizQuestionsDataTable::GetQuizQuestionsDataFromID
 
 engine::Routine QuizQuestionsDataTable::LoadTableCoroutine() {
   m_IsLoadCompleted = false;
-  auto request = engine::Resources::LoadAsync(TABLE_PATH);
+  auto request = engine::Resources::ReadTextAsync(TABLE_PATH);
   while (!request->IsDone()) co_yield nullptr;
   auto parsed = DataTableParser::Parse<QuizQuestionDatas>(*request);
   if (!parsed) co_return;

@@ -17,7 +17,7 @@ class QuizQuestionsDataTable : public engine::Component {
   ENGINE_COMPONENT(QuizQuestionsDataTable)
   static constexpr const char* TABLE_PATH = "DataTable/QuizQuestionsTable";
 
-  void Start() override;
+  void OnStart() override;
 
   bool IsLoadCompleted() const { return m_IsLoadCompleted; }
   void SetIsLoadCompleted(bool value) { m_IsLoadCompleted = value; }

@@ -5,7 +5,7 @@
 
 namespace game {
 
-void QuizRangeDataTable::Start() { StartCoroutine(LoadTableCoroutine()); }
+void QuizRangeDataTable::OnStart() { StartRoutine(LoadTableCoroutine()); }
 
 const QuizRangeData& QuizRangeDataTable::GetQuizRangeData(int32_t stageNum) const {
   return m_QuizRangeDatas.QuizRangeDataList.at(size_t(int64_t(stageNum) - 1));
@@ -13,7 +13,7 @@ const QuizRangeData& QuizRangeDataTable::GetQuizRangeData(int32_t stageNum) cons
 
 engine::Routine QuizRangeDataTable::LoadTableCoroutine() {
   m_IsLoadCompleted = false;
-  auto request = engine::Resources::LoadAsync(TABLE_PATH);
+  auto request = engine::Resources::ReadTextAsync(TABLE_PATH);
   while (!request->IsDone()) co_yield nullptr;
   auto parsed = DataTableParser::Parse<QuizRangeDatas>(*request);
   if (!parsed) co_return;

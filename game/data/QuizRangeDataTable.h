@@ -17,7 +17,7 @@ class QuizRangeDataTable : public engine::Component {
   ENGINE_COMPONENT(QuizRangeDataTable)
   static constexpr const char* TABLE_PATH = "DataTable/QuizRangeTable";
 
-  void Start() override;
+  void OnStart() override;
 
   bool IsLoadCompleted() const { return m_IsLoadCompleted; }
   void SetIsLoadCompleted(bool value) { m_IsLoadCompleted = value; }

@@ -31,7 +31,7 @@ void Mend(game::SaveData& data, const std::string& path) {
 }  // namespace
 
 std::string SaveDataManager::GetSavePath() const {
-  return engine::ApplicationPaths::PersistentDataPath() + "/" + SAVE_FILE_NAME;
+  return engine::ApplicationPaths::PersistentDir() + "/" + SAVE_FILE_NAME;
 }
 
 GameProgressData& SaveDataManager::Progress() const {
@@ -65,7 +65,7 @@ bool SaveDataManager::SaveCurrentProgress() {
 
 void SaveDataManager::DeleteSaveData() {
   std::error_code ec;
-  std::filesystem::remove(std::filesystem::path(engine::ApplicationPaths::DataPath()) / "Resources" / SAVE_FILE_NAME,
+  std::filesystem::remove(std::filesystem::path(engine::ApplicationPaths::ContentDir()) / "Resources" / SAVE_FILE_NAME,
                           ec);
 }
 

@@ -43,11 +43,11 @@ const nlohmann::json& Array(const nlohmann::json& object, const std::string& tab
   return v;
 }
 
-engine::Ref<engine::Prefab> Template(const engine::Assets& templates, const std::string& name, const std::string& table,
+engine::Ref<engine::ObjectTemplate> Template(const engine::Assets& templates, const std::string& name, const std::string& table,
                                      const std::string& key) {
-  engine::Prefab* prefab = templates.Find<engine::Prefab>(name);
-  if (!prefab) Fail(table, key, "unknown object template \"" + name + "\" in key");
-  return engine::Ref<engine::Prefab>(prefab);
+  engine::ObjectTemplate* tmpl = templates.Find<engine::ObjectTemplate>(name);
+  if (!tmpl) Fail(table, key, "unknown object template \"" + name + "\" in key");
+  return engine::Ref<engine::ObjectTemplate>(tmpl);
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ void TuningLoader::LoadModelData(const nlohmann::json& json, ModelData& asset, c
   for (const auto& entry : Array(json, t, "m_CharacterModels")) {
     CharacterModel model;
     model.SetModel(Template(templates, Value<std::string>(entry, t, "m_Model"), t, "m_Model"));
-    model.SetAvatar(Value<std::string>(entry, t, "m_Avatar"));
+    model.SetSkeleton(Value<std::string>(entry, t, "m_Avatar"));
     model.SetDeleteItems(Value<std::vector<std::string>>(entry, t, "m_DeleteItems"));
     model.SetMaterials(Value<std::vector<std::string>>(entry, t, "m_Materials"));
     models.push_back(std::move(model));
@@ -106,7 +106,7 @@ void TuningLoader::LoadDiamondPatternData(const nlohmann::json& json, DiamondPat
   std::vector<DiamondSpawnPattern> patterns;
   for (const auto& entry : Array(json, t, "m_DiamondSpawnPatternList")) {
     DiamondSpawnPattern pattern;
-    std::vector<engine::Ref<engine::Prefab>> list;
+    std::vector<engine::Ref<engine::ObjectTemplate>> list;
     for (const auto& name : Array(entry, t, "m_DiamondTemplateList")) {
       if (!name.is_string()) Fail(t, "m_DiamondTemplateList", "expected template names in key");
       list.push_back(Template(templates, name.get<std::string>(), t, "m_DiamondTemplateList"));
@@ -121,7 +121,7 @@ void TuningLoader::LoadDiamondPatternData(const nlohmann::json& json, DiamondPat
 
 nlohmann::json TuningLoader::ReadTable(const std::string& table) {
   const std::string path = "Tuning/" + table;
-  const auto text = engine::Resources::LoadText(path);
+  const auto text = engine::Resources::ReadText(path);
   if (!text) throw std::runtime_error("Tuning table \"" + table + "\": resource \"" + path + "\" is missing");
   try {
     return nlohmann::json::parse(*text);

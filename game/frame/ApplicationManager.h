@@ -11,8 +11,8 @@ class ApplicationManager final : public SingletonComponent<ApplicationManager> {
   void ApplicationManageUpdate();
 
  protected:
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
 };
 
 }  // namespace game

@@ -6,12 +6,12 @@
 namespace game {
 namespace {
 
-class WaitRoutine final : public engine::IEnumerator {
+class WaitRoutine final : public engine::IRoutine {
  public:
   WaitRoutine(float time, bool realTime) : m_Time(time), m_RealTime(realTime) {}
   bool MoveNext() override {
     if (m_Elapsed > m_Time) return false;
-    m_Elapsed += m_RealTime ? engine::Time::UnscaledDeltaTime() : engine::Time::DeltaTime();
+    m_Elapsed += m_RealTime ? engine::Time::RealDelta() : engine::Time::Delta();
     return true;
   }
   engine::YieldValue Current() const override { return {}; }
@@ -22,7 +22,7 @@ class WaitRoutine final : public engine::IEnumerator {
   float m_Elapsed = 0.f;
 };
 
-class WaitFixedRoutine final : public engine::IEnumerator {
+class WaitFixedRoutine final : public engine::IRoutine {
  public:
   explicit WaitFixedRoutine(CoroutineManager& m) : m_Manager(&m) {}
   bool MoveNext() override {
@@ -90,13 +90,13 @@ void CoroutineManager::ResumeAllCoroutine() {
 void CoroutineManager::StopAllCoroutine() {
   std::vector<Entry> running = m_CoroutineList;
   for (auto& e : running)
-    if (auto* r = e.routine.Get()) r->StopCoroutine();
+    if (auto* r = e.routine.Get()) r->StopRoutine();
   m_CoroutineList.clear();
 }
 
-ManualCoroutine& CoroutineManager::StartExtraCoroutine(std::shared_ptr<engine::IEnumerator> routine) {
+ManualCoroutine& CoroutineManager::StartExtraCoroutine(std::shared_ptr<engine::IRoutine> routine) {
   auto wrapper = std::make_shared<ManualCoroutine>(std::move(routine));
-  wrapper->StartCoroutine();  // appends it through Instance(), normally this manager
+  wrapper->StartRoutine();  // appends it through Instance(), normally this manager
   if (m_CoroutineList.empty() || m_CoroutineList.back().routine.Get() != wrapper.get()) {
     // Instance() is another manager (this one is a duplicate on its way out):
     // list it here as well, so the wrapper has an owner while it is returned.
@@ -107,17 +107,17 @@ ManualCoroutine& CoroutineManager::StartExtraCoroutine(std::shared_ptr<engine::I
   return *wrapper;
 }
 
-std::shared_ptr<engine::IEnumerator> CoroutineManager::WaitForFixedUpdate() {
+std::shared_ptr<engine::IRoutine> CoroutineManager::WaitForFixedUpdate() {
   return std::make_shared<WaitFixedRoutine>(*this);
 }
-std::shared_ptr<engine::IEnumerator> CoroutineManager::Wait(float time) {
+std::shared_ptr<engine::IRoutine> CoroutineManager::Wait(float time) {
   return std::make_shared<WaitRoutine>(time, false);
 }
-std::shared_ptr<engine::IEnumerator> CoroutineManager::WaitForRealTime(float time) {
+std::shared_ptr<engine::IRoutine> CoroutineManager::WaitForRealTime(float time) {
   return std::make_shared<WaitRoutine>(time, true);
 }
 
-void CoroutineManager::Start() {
+void CoroutineManager::OnStart() {
   UpdateManager* manager = UpdateManager::Instance();
   if (!manager) return;
   manager->CoroutineUpdate().Subscribe(Action::Bind(this, &CoroutineManager::CoroutineUpdate));
@@ -125,7 +125,7 @@ void CoroutineManager::Start() {
   m_Joined = true;
 }
 
-void CoroutineManager::OnDestroy() {
+void CoroutineManager::OnDestroyed() {
   if (!m_Joined) return;
   if (UpdateManager* manager = UpdateManager::Instance()) {
     manager->CoroutineUpdate().Unsubscribe(Action::Bind(this, &CoroutineManager::CoroutineUpdate));

@@ -27,11 +27,11 @@ class CoroutineManager final : public SingletonComponent<CoroutineManager> {
   void ResumeAllCoroutine();
   void StopAllCoroutine();
   // Wraps the routine in a new ManualCoroutine owned by the manager and starts it.
-  ManualCoroutine& StartExtraCoroutine(std::shared_ptr<engine::IEnumerator> routine);
+  ManualCoroutine& StartExtraCoroutine(std::shared_ptr<engine::IRoutine> routine);
 
-  std::shared_ptr<engine::IEnumerator> WaitForFixedUpdate();
-  std::shared_ptr<engine::IEnumerator> Wait(float time);
-  std::shared_ptr<engine::IEnumerator> WaitForRealTime(float time);
+  std::shared_ptr<engine::IRoutine> WaitForFixedUpdate();
+  std::shared_ptr<engine::IRoutine> Wait(float time);
+  std::shared_ptr<engine::IRoutine> WaitForRealTime(float time);
 
   bool IsFixedUpdate() const { return m_IsFixedUpdate; }
   void SetIsFixedUpdate(bool v) { m_IsFixedUpdate = v; }
@@ -39,8 +39,8 @@ class CoroutineManager final : public SingletonComponent<CoroutineManager> {
   ManualCoroutine* At(int32_t i) const;
 
  protected:
-  void Start() override;
-  void OnDestroy() override;
+  void OnStart() override;
+  void OnDestroyed() override;
 
  private:
   struct Entry {

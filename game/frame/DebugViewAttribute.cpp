@@ -27,7 +27,7 @@ void DebugViewAttribute::Field(const char* n, const std::string& v) { Add(n, v);
 
 std::vector<DebugViewAttribute::Entry> DebugViewAttribute::Collect(const engine::SceneManager& scenes) {
   DebugViewAttribute view;
-  scenes.ForEachObject([&](engine::GameObject& go) {
+  scenes.ForEachObject([&](engine::SceneObject& go) {
     for (auto& c : go.Components()) {
       if (auto* dv = dynamic_cast<const IDebugView*>(c.get())) {
         view.m_Object = go.Name();

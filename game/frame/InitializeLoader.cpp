@@ -6,10 +6,10 @@
 namespace game {
 
 void InitializeLoader::Initialize() {
-  engine::Time::SetTargetFrameRate(30);
+  engine::Time::SetTargetFps(30);
   auto& scenes = engine::Scenes();
-  if (!scenes.GetSceneByName(InitializeSceneName))
-    scenes.LoadScene(InitializeSceneName, engine::LoadSceneMode::Additive);
+  if (!scenes.FindLoaded(InitializeSceneName))
+    scenes.RequestLoad(InitializeSceneName, engine::LoadMode::Additive);
 }
 
 }  // namespace game

@@ -6,28 +6,28 @@ namespace game {
 
 ManualCoroutine::ManualCoroutine() { m_Stack.reserve(5); }
 
-ManualCoroutine::ManualCoroutine(std::shared_ptr<engine::IEnumerator> coroutine) : ManualCoroutine() {
+ManualCoroutine::ManualCoroutine(std::shared_ptr<engine::IRoutine> coroutine) : ManualCoroutine() {
   m_Stack.emplace_back(std::move(coroutine));
 }
 
 ManualCoroutine::ManualCoroutine(engine::Routine coroutine)
-    : ManualCoroutine(std::static_pointer_cast<engine::IEnumerator>(std::make_shared<engine::Routine>(std::move(coroutine)))) {}
+    : ManualCoroutine(std::static_pointer_cast<engine::IRoutine>(std::make_shared<engine::Routine>(std::move(coroutine)))) {}
 
 ManualCoroutine::~ManualCoroutine() {
   // Leave the manager's list rather than dangle in it. The look-up stays quiet:
   // a routine outliving its manager is normal at shutdown.
   if (m_IsStarted && engine::Engine::Current()) {
-    if (auto* m = engine::Engine::Current()->Scenes().FindObjectOfType<CoroutineManager>(true)) {
+    if (auto* m = engine::Engine::Current()->Scenes().FindLive<CoroutineManager>(true)) {
       if (m->At(m_Index) == this) m->RemoveCoroutineList(m_Index);
     }
   }
 }
 
-void ManualCoroutine::SetCoroutine(std::shared_ptr<engine::IEnumerator> coroutine) {
+void ManualCoroutine::SetCoroutine(std::shared_ptr<engine::IRoutine> coroutine) {
   m_Stack.emplace_back(std::move(coroutine));
 }
 
-void ManualCoroutine::StartCoroutine() {
+void ManualCoroutine::StartRoutine() {
   if (m_Stack.empty()) return;
   m_Current = engine::YieldValue();
   m_IsDone = false;
@@ -35,13 +35,13 @@ void ManualCoroutine::StartCoroutine() {
   if (CoroutineManager* m = CoroutineManager::Instance()) m->AddCoroutineList(*this);
 }
 
-void ManualCoroutine::ResetAndStartCoroutine(std::shared_ptr<engine::IEnumerator> routine) {
-  if (!m_Stack.empty()) StopCoroutine();
+void ManualCoroutine::ResetAndStartCoroutine(std::shared_ptr<engine::IRoutine> routine) {
+  if (!m_Stack.empty()) StopRoutine();
   m_Stack.emplace_back(std::move(routine));
-  StartCoroutine();
+  StartRoutine();
 }
 
-void ManualCoroutine::StopCoroutine() {
+void ManualCoroutine::StopRoutine() {
   if (!m_IsStarted) return;
   m_Stack.clear();
   if (CoroutineManager* m = CoroutineManager::Instance()) {
@@ -57,7 +57,7 @@ void ManualCoroutine::CoroutineUpdate() {
       return;
     }
     if (m_Stack.back().IsRoutine()) {
-      std::shared_ptr<engine::IEnumerator> routine = m_Stack.back().AsRoutine();
+      std::shared_ptr<engine::IRoutine> routine = m_Stack.back().AsRoutine();
       if (routine->MoveNext())
         m_Stack.push_back(routine->Current());
       else

@@ -20,10 +20,10 @@
 
 namespace game {
 
-class ManualCoroutine : public engine::Object, public engine::IEnumerator {
+class ManualCoroutine : public engine::Object, public engine::IRoutine {
  public:
   ManualCoroutine();
-  explicit ManualCoroutine(std::shared_ptr<engine::IEnumerator> coroutine);
+  explicit ManualCoroutine(std::shared_ptr<engine::IRoutine> coroutine);
   explicit ManualCoroutine(engine::Routine coroutine);
   ~ManualCoroutine() override;
 
@@ -35,10 +35,10 @@ class ManualCoroutine : public engine::Object, public engine::IEnumerator {
   void SetIsStarted(bool v) { m_IsStarted = v; }
   bool IsSuspended() const { return m_IsSuspend; }
 
-  void SetCoroutine(std::shared_ptr<engine::IEnumerator> coroutine);
-  void StartCoroutine();
-  void ResetAndStartCoroutine(std::shared_ptr<engine::IEnumerator> routine);
-  void StopCoroutine();
+  void SetCoroutine(std::shared_ptr<engine::IRoutine> coroutine);
+  void StartRoutine();
+  void ResetAndStartCoroutine(std::shared_ptr<engine::IRoutine> routine);
+  void StopRoutine();
   void SuspendCoroutine() { m_IsSuspend = true; }
   void ResumeCoroutine() { m_IsSuspend = false; }
   void CoroutineUpdate();

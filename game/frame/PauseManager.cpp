@@ -6,7 +6,7 @@
 namespace game {
 
 void PauseManager::PlayerPauseUpdate() {
-  if (!engine::Input::GetKeyDown(engine::KeyCode::B) || m_IsGlobalPause) return;
+  if (!engine::Input::KeyPressed(engine::Key::B) || m_IsGlobalPause) return;
   if (m_IsPlayerPause)
     PlayerPauseResume();
   else
@@ -15,18 +15,18 @@ void PauseManager::PlayerPauseUpdate() {
 
 void PauseManager::PlayerPause() {
   m_IsPlayerPause = true;
-  engine::Time::SetTimeScale(0.f);
+  engine::Time::SetScale(0.f);
   m_IsPause = true;
 }
 
 void PauseManager::GloablPause() {
   m_IsGlobalPause = true;
-  engine::Time::SetTimeScale(0.f);
+  engine::Time::SetScale(0.f);
   m_IsPause = true;
 }
 
 void PauseManager::EffectPause() {
-  engine::Time::SetTimeScale(0.f);
+  engine::Time::SetScale(0.f);
   m_IsEffectPause = true;
   m_IsPause = true;
 }
@@ -46,7 +46,7 @@ void PauseManager::EffectPauseResume() {
 
 void PauseManager::TryResume() {
   if (m_IsPlayerPause || m_IsGlobalPause || m_IsEffectPause) return;
-  engine::Time::SetTimeScale(1.f);
+  engine::Time::SetScale(1.f);
   m_IsPause = false;
 }
 

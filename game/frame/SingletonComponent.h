@@ -5,7 +5,7 @@
 // the loaded scenes for an active object of class T, which is stored. A look-up
 // that finds nothing logs the warning "Instance Access Failed" (every time) and
 // returns null.
-// Creation step (Awake; a derived class that extends it calls this one first):
+// Creation step (OnCreate; a derived class that extends it calls this one first):
 // CheckInstance keeps the first instance and destroys the whole scene object of
 // any later one (logging "dest " + its object's name), then DontDestroyCheck
 // keeps the object alive across scene loads when m_IsDontDestory is set.
@@ -23,7 +23,7 @@ class SingletonStore {
   static T* Lookup() {
     if (T* t = s_Instance.Get()) return t;
     engine::Engine* e = engine::Engine::Current();
-    T* found = e ? e->Scenes().template FindObjectOfType<T>() : nullptr;
+    T* found = e ? e->Scenes().template FindLive<T>() : nullptr;
     s_Instance.Reset(found);
     if (!found) engine::Log::Warning("Instance Access Failed");
     return found;
@@ -35,8 +35,8 @@ class SingletonStore {
       return true;
     }
     if (Lookup() == self) return true;
-    if (logDuplicate) engine::Log::Info("dest " + self->GetGameObject().Name());
-    engine::Destroy(self->GetGameObject());
+    if (logDuplicate) engine::Log::Info("dest " + self->Owner().Name());
+    engine::Destroy(self->Owner());
     return false;
   }
   static bool Stored() { return s_Instance.Get() != nullptr; }
@@ -53,7 +53,7 @@ class SingletonComponent : public engine::Component {
   void SetIsDontDestory(bool v) { m_IsDontDestory = v; }
 
  protected:
-  void Awake() override {
+  void OnCreate() override {
     CheckInstance();
     DontDestroyCheck();
   }
@@ -63,7 +63,7 @@ class SingletonComponent : public engine::Component {
 
  private:
   void DontDestroyCheck() {
-    if (m_IsDontDestory) engine::Scenes().DontDestroyOnLoad(GetGameObject());
+    if (m_IsDontDestory) engine::Scenes().SetKeepAlive(Owner());
   }
 };
 

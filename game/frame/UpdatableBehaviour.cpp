@@ -6,12 +6,12 @@
 
 namespace game {
 
-void UpdatableBehaviour::Start() {
+void UpdatableBehaviour::OnStart() {
   OnStartBase();
   OnBehaviourStart();
 }
 
-void UpdatableBehaviour::OnDestroy() {
+void UpdatableBehaviour::OnDestroyed() {
   OnDestroyBase();
   OnBehaviourDestory();
 }

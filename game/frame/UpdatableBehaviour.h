@@ -30,8 +30,8 @@ class UpdatableBehaviour : public engine::Component, public IUpdateble {
   void OnDestroyBase();
 
   // Engine life cycle: start registers, destruction removes.
-  void Start() override;
-  void OnDestroy() override;
+  void OnStart() override;
+  void OnDestroyed() override;
 
  private:
   bool m_AddUpdateList = true;

@@ -19,7 +19,7 @@ class UpdatableSingletonComponent : public UpdatableBehaviour {
   void BehaviourLateUpdate() override = 0;
 
  protected:
-  void Awake() override {
+  void OnCreate() override {
     CheckInstance();
     DontDestroyCheck();
   }
@@ -29,7 +29,7 @@ class UpdatableSingletonComponent : public UpdatableBehaviour {
 
  private:
   void DontDestroyCheck() {
-    if (m_IsDontDestory) engine::Scenes().DontDestroyOnLoad(GetGameObject());
+    if (m_IsDontDestory) engine::Scenes().SetKeepAlive(Owner());
   }
 };
 

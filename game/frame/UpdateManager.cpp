@@ -7,7 +7,7 @@
 
 namespace game {
 
-void UpdateManager::Start() { m_PauseManager = PauseManager::Instance(); }
+void UpdateManager::OnStart() { m_PauseManager = PauseManager::Instance(); }
 
 void UpdateManager::RemoveFirst(std::vector<Action>& list, const Action& action) {
   auto it = std::find(list.begin(), list.end(), action);
@@ -20,12 +20,12 @@ void UpdateManager::CallAll(const std::vector<Action>& list) {
   for (size_t i = 0; i < list.size(); ++i) list[i]();
 }
 
-void UpdateManager::FixedUpdate() {
+void UpdateManager::OnFixedStep() {
   m_IsFixedUpdate = true;
   CallAll(m_FixedUpdateList);
 }
 
-void UpdateManager::Update() {
+void UpdateManager::OnFrame() {
   PauseManager* pause = m_PauseManager.Get();
   if (!pause) throw std::runtime_error("UpdateManager: no PauseManager to consult");
   pause->PlayerPauseUpdate();
@@ -33,7 +33,7 @@ void UpdateManager::Update() {
   if (m_CoroutineUpdate.HasListeners()) m_CoroutineUpdate.Invoke();
 }
 
-void UpdateManager::LateUpdate() {
+void UpdateManager::OnLateFrame() {
   CallAll(m_LateUpdateList);
   m_IsFixedUpdate = false;
 }

@@ -41,14 +41,14 @@ class UpdateManager final : public SingletonComponent<UpdateManager> {
   size_t LateUpdateListCount() const { return m_LateUpdateList.size(); }
 
   uint32_t EnginePhases() const override {
-    return engine::kPhaseUpdate | engine::kPhaseFixedUpdate | engine::kPhaseLateUpdate;
+    return engine::kPhaseFrame | engine::kPhaseFixedStep | engine::kPhaseLateFrame;
   }
 
  protected:
-  void Start() override;
-  void Update() override;
-  void FixedUpdate() override;
-  void LateUpdate() override;
+  void OnStart() override;
+  void OnFrame() override;
+  void OnFixedStep() override;
+  void OnLateFrame() override;
 
  private:
   static void RemoveFirst(std::vector<Action>& list, const Action& action);

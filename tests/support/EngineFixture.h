@@ -31,9 +31,9 @@ class EngineFixture : public ::testing::Test {
   void Register(const std::string& name, std::function<void(engine::Scene&)> build) {
     m_Engine->Scenes().Register(name, std::move(build));
   }
-  engine::Scene& LoadNow(const std::string& name, engine::LoadSceneMode mode = engine::LoadSceneMode::Single) {
-    m_Engine->Scenes().LoadSceneNow(name, mode);
-    return *m_Engine->Scenes().GetSceneByName(name);
+  engine::Scene& LoadNow(const std::string& name, engine::LoadMode mode = engine::LoadMode::Single) {
+    m_Engine->Scenes().LoadNow(name, mode);
+    return *m_Engine->Scenes().FindLoaded(name);
   }
   // A scene with nothing in it, loaded now; returns it for adding objects.
   engine::Scene& EmptyScene(const std::string& name = "Test") {
@@ -43,7 +43,7 @@ class EngineFixture : public ::testing::Test {
   void Frames(int n, float dt = 1.f / 30.f) {
     for (int i = 0; i < n; ++i) m_Engine->Step(dt);
   }
-  void PressKey(engine::KeyCode key) {
+  void PressKey(engine::Key key) {
     engine::InputFrame f;
     f.keysDown.insert(key);
     engine::Input::SetFrame(f);

@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <stb/stb_image_write.h>
 
-#include "engine/resources/ColorUtility.h"
+#include "engine/resources/HtmlColor.h"
 #include "engine/resources/Resources.h"
 #include "tools/qr-picgen/PictureRenderer.h"
 
@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
       pic.Width = entry.value("Width", 512);
       pic.Height = entry.value("Height", 384);
       const bool colorsOk =
-          engine::ColorUtility::TryParseHtmlString(entry.value("Background", std::string("#FFFFFF")), pic.Background) &&
-          engine::ColorUtility::TryParseHtmlString(entry.value("Foreground", std::string("#000000")), pic.Foreground);
+          engine::ParseHtmlColor(entry.value("Background", std::string("#FFFFFF")), pic.Background) &&
+          engine::ParseHtmlColor(entry.value("Foreground", std::string("#000000")), pic.Foreground);
       if (!colorsOk) throw std::runtime_error("bad colour");
       if (!engine::Resources::IsConfinedPath(pic.Name) || pic.Name.find('/') != std::string::npos)
         throw std::runtime_error("bad picture name");

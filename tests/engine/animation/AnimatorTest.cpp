@@ -8,7 +8,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/SkinnedModel.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -28,14 +28,14 @@ std::shared_ptr<const Skeleton> Arm(bool withHand = false) {
 
 // "Bend": the elbow from 0° to 90° about x over 1 s. "Hold": the elbow at 90° about
 // x, one-shot. "Walk": the root travels 1 unit along z per 0.5 s loop.
-std::shared_ptr<const AnimatorController> Controller() {
+std::shared_ptr<const AnimationStateTable> Controller() {
   using C = AnimationClip;
   auto bend = std::make_shared<const C>("Bend", 1.f, std::vector<C::Track>{{"Elbow", {{0.f, AboutX(0)}, {1.f, AboutX(90)}}, {}}});
   auto hold = std::make_shared<const C>("Hold", 0.5f, std::vector<C::Track>{{"Elbow", {{0.f, AboutX(0)}, {0.5f, AboutX(90)}}, {}}});
   auto walk = std::make_shared<const C>("Walk", 0.5f,
                                         std::vector<C::Track>{{"Root", {}, {{0.f, {0, 1, 0}}, {0.5f, {0, 1, 1}}}}});
-  return std::make_shared<const AnimatorController>(
-      std::vector<AnimatorState>{{"Bend", bend, true, 1.f}, {"Hold", hold, false, 1.f}, {"Walk", walk, true, 1.f},
+  return std::make_shared<const AnimationStateTable>(
+      std::vector<AnimationState>{{"Bend", bend, true, 1.f}, {"Hold", hold, false, 1.f}, {"Walk", walk, true, 1.f},
                                  {"FastBend", bend, true, 2.f}},
       "Bend");
 }
@@ -44,11 +44,11 @@ class AnimatorTest : public ::testing::Test {
  protected:
   AnimatorTest() {
     engine.Scenes().Register("Test", [](Scene&) {});
-    engine.Scenes().LoadSceneNow("Test");
-    GameObject& go = engine.Scenes().GetActiveScene()->CreateGameObject("Model");
-    anim = &go.AddComponent<Animator>();
-    anim->SetAvatar(Arm());
-    anim->SetController(Controller());
+    engine.Scenes().LoadNow("Test");
+    SceneObject& go = engine.Scenes().ActiveScene()->CreateObject("Model");
+    anim = &go.Add<Animator>();
+    anim->SetSkeleton(Arm());
+    anim->SetStateTable(Controller());
   }
   glm::quat Elbow() const { return anim->LocalPose()[1].Rotation; }
 
@@ -59,11 +59,11 @@ class AnimatorTest : public ::testing::Test {
 TEST_F(AnimatorTest, CrossFadeBlendsLinearlyOverFixedSeconds) {
   anim->Play("Hold");
   anim->Advance(0.5f);  // Hold at its last key: 90°
-  anim->CrossFadeInFixedTime("Bend", 0.4f);
+  anim->CrossFade("Bend", 0.4f);
   const float expectedWeight[] = {0.25f, 0.5f, 0.75f};
   for (float w : expectedWeight) {
     anim->Advance(0.1f);
-    ASSERT_TRUE(anim->IsInTransition(0));
+    ASSERT_TRUE(anim->IsCrossFading());
     EXPECT_NEAR(anim->TransitionWeight(), w, 1e-5f);
     // Hold stays at 90°, Bend has reached 10°·(steps): blend of the two.
     float bendDeg = 90.f * (w * 0.4f);
@@ -71,27 +71,27 @@ TEST_F(AnimatorTest, CrossFadeBlendsLinearlyOverFixedSeconds) {
     EXPECT_NEAR(AngleDeg(Elbow(), expected), 0.f, 0.05f) << "weight " << w;
   }
   anim->Advance(0.1f);
-  EXPECT_FALSE(anim->IsInTransition(0));
+  EXPECT_FALSE(anim->IsCrossFading());
   EXPECT_EQ(anim->TransitionWeight(), 1.f);
   EXPECT_NEAR(AngleDeg(Elbow(), AboutX(36)), 0.f, 0.05f);
 }
 
 TEST_F(AnimatorTest, StateNamesDuringAndAfterCrossFade) {
   anim->Play("Bend");
-  anim->CrossFadeInFixedTime("Hold", 0.1f);
+  anim->CrossFade("Hold", 0.1f);
   anim->Advance(0.05f);
-  EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("Bend"));
-  EXPECT_FALSE(anim->GetCurrentAnimatorStateInfo(0).IsName("Hold"));
-  EXPECT_TRUE(anim->GetNextAnimatorStateInfo(0).IsName("Hold"));
+  EXPECT_TRUE(anim->CurrentState().HasName("Bend"));
+  EXPECT_FALSE(anim->CurrentState().HasName("Hold"));
+  EXPECT_TRUE(anim->NextState().HasName("Hold"));
   // A new fade during the fade goes on from its target: Hold becomes the source.
-  anim->CrossFadeInFixedTime("Walk", 0.1f);
-  EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("Hold"));
-  EXPECT_TRUE(anim->GetNextAnimatorStateInfo(0).IsName("Walk"));
-  EXPECT_NEAR(anim->GetCurrentAnimatorStateInfo(0).NormalizedTime, 0.1f, 1e-5f);  // 0.05 s of 0.5 s
+  anim->CrossFade("Walk", 0.1f);
+  EXPECT_TRUE(anim->CurrentState().HasName("Hold"));
+  EXPECT_TRUE(anim->NextState().HasName("Walk"));
+  EXPECT_NEAR(anim->CurrentState().NormalizedTime, 0.1f, 1e-5f);  // 0.05 s of 0.5 s
   anim->Advance(0.1f);
-  EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("Walk"));
-  EXPECT_TRUE(anim->GetNextAnimatorStateInfo(0).Name.empty());
-  EXPECT_FALSE(anim->GetNextAnimatorStateInfo(0).IsName(""));
+  EXPECT_TRUE(anim->CurrentState().HasName("Walk"));
+  EXPECT_TRUE(anim->NextState().Name.empty());
+  EXPECT_FALSE(anim->NextState().HasName(""));
 }
 
 TEST_F(AnimatorTest, NormalisedTimeKeepsGrowing) {
@@ -112,7 +112,7 @@ TEST_F(AnimatorTest, NormalisedTimeKeepsGrowing) {
     anim->SetSpeed(c.controllerSpeed);
     anim->Play(c.state);
     for (int i = 0; i < 10; ++i) anim->Advance(c.seconds / 10.f);
-    auto info = anim->GetCurrentAnimatorStateInfo(0);
+    auto info = anim->CurrentState();
     EXPECT_NEAR(info.NormalizedTime, c.normalised, 1e-4f) << c.state;
     EXPECT_NEAR(AngleDeg(Elbow(), AboutX(c.elbowDeg)), 0.f, 0.1f) << c.state;
   }
@@ -121,29 +121,29 @@ TEST_F(AnimatorTest, NormalisedTimeKeepsGrowing) {
 TEST_F(AnimatorTest, FadeIntoPlayingStateRestartsIt) {
   anim->Play("Hold");
   anim->Advance(0.4f);
-  anim->CrossFadeInFixedTime("Hold", 0.1f);
-  EXPECT_NEAR(anim->GetNextAnimatorStateInfo(0).NormalizedTime, 0.f, 1e-6f);
+  anim->CrossFade("Hold", 0.1f);
+  EXPECT_NEAR(anim->NextState().NormalizedTime, 0.f, 1e-6f);
   anim->Advance(0.1f);
-  EXPECT_NEAR(anim->GetCurrentAnimatorStateInfo(0).NormalizedTime, 0.2f, 1e-5f);
+  EXPECT_NEAR(anim->CurrentState().NormalizedTime, 0.2f, 1e-5f);
 }
 
 TEST_F(AnimatorTest, UnknownStateWarnsAndChangesNothing) {
   LogCapture log;
   anim->Play("Bend");
   anim->Advance(0.3f);
-  anim->CrossFadeInFixedTime("MAX", 0.1f);
+  anim->CrossFade("MAX", 0.1f);
   EXPECT_EQ(log.CountContaining("\"MAX\" not found"), 1);
-  EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("Bend"));
-  EXPECT_FALSE(anim->IsInTransition(0));
-  EXPECT_NEAR(anim->GetCurrentAnimatorStateInfo(0).NormalizedTime, 0.3f, 1e-5f);
+  EXPECT_TRUE(anim->CurrentState().HasName("Bend"));
+  EXPECT_FALSE(anim->IsCrossFading());
+  EXPECT_NEAR(anim->CurrentState().NormalizedTime, 0.3f, 1e-5f);
 }
 
 TEST_F(AnimatorTest, SkeletonExchangeKeepsStateAndRebuildsPose) {
   anim->Play("Bend");
   anim->Advance(0.5f);
-  anim->SetAvatar(Arm(true));
-  EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("Bend"));
-  EXPECT_NEAR(anim->GetCurrentAnimatorStateInfo(0).NormalizedTime, 0.5f, 1e-5f);
+  anim->SetSkeleton(Arm(true));
+  EXPECT_TRUE(anim->CurrentState().HasName("Bend"));
+  EXPECT_NEAR(anim->CurrentState().NormalizedTime, 0.5f, 1e-5f);
   ASSERT_EQ(anim->LocalPose().size(), 3u);
   ASSERT_EQ(anim->BoneModelMatrices().size(), 3u);
   EXPECT_NEAR(AngleDeg(Elbow(), AboutX(45)), 0.f, 0.05f);  // tracks found by name
@@ -152,7 +152,7 @@ TEST_F(AnimatorTest, SkeletonExchangeKeepsStateAndRebuildsPose) {
   EXPECT_NEAR(hand.y, 0.7f - 0.25f * std::cos(glm::radians(45.f)), 1e-4f);
   EXPECT_NEAR(hand.z, -0.25f * std::sin(glm::radians(45.f)), 1e-4f);
   anim->Advance(0.1f);
-  EXPECT_NEAR(anim->GetCurrentAnimatorStateInfo(0).NormalizedTime, 0.6f, 1e-5f);
+  EXPECT_NEAR(anim->CurrentState().NormalizedTime, 0.6f, 1e-5f);
 }
 
 TEST_F(AnimatorTest, RootMotionMovesTheObjectOnlyWhenOn) {
@@ -162,7 +162,7 @@ TEST_F(AnimatorTest, RootMotionMovesTheObjectOnlyWhenOn) {
   EXPECT_EQ(t.Position(), glm::vec3(0.f));
   EXPECT_NEAR(anim->LocalPose()[0].Position.z, 0.5f, 1e-5f);  // off: the pose carries it
 
-  anim->SetApplyRootMotion(true);
+  anim->SetRootMotion(true);
   t.SetRotation(glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0)));  // facing +x
   for (int i = 0; i < 5; ++i) anim->Advance(0.25f);  // 1.25 s: 2.5 loops of 1 unit each
   EXPECT_NEAR(t.Position().x, 2.5f, 1e-3f);
@@ -173,7 +173,7 @@ TEST_F(AnimatorTest, RootMotionMovesTheObjectOnlyWhenOn) {
 TEST_F(AnimatorTest, DrivenByTheEngineFrame) {
   anim->Play("Bend");
   for (int i = 0; i < 10; ++i) engine.Step(0.05f);
-  EXPECT_NEAR(anim->GetCurrentAnimatorStateInfo(0).NormalizedTime, 0.5f, 1e-4f);
+  EXPECT_NEAR(anim->CurrentState().NormalizedTime, 0.5f, 1e-4f);
   glm::mat4 world = anim->BoneWorldMatrices()[0];
   EXPECT_NEAR(world[3].y, 1.f, 1e-5f);
 }
@@ -202,7 +202,7 @@ TEST_F(AnimatorTest, WeightedPartBendsWithItsBones) {
 }
 
 TEST(AnimationContentTest, RunnerControllerHoldsTheGameStates) {
-  auto controller = AnimatorController::Load(QR_TEST_CONTENT_DIR "/Animations/RunnerController.json");
+  auto controller = AnimationStateTable::Load(QR_TEST_CONTENT_DIR "/Animations/RunnerController.json");
   for (const char* s : {"Idle", "MoveForward", "Dead", "Parkour_Left", "Parkour_Right", "Victory"})
     EXPECT_GE(controller->FindState(s), 0) << s;
   EXPECT_FALSE(controller->States()[static_cast<size_t>(controller->FindState("Victory"))].Loop);
@@ -247,7 +247,7 @@ TEST(AnimationContentTest, BadContentNamesTheFault) {
   EXPECT_THROW(AnimationClip::FromJson(R"({"length":0,"tracks":[]})"), std::runtime_error);
   EXPECT_THROW(AnimationClip::FromJson(R"({"length":1,"tracks":[{"bone":"A","rotations":[[0.5,0,0,0],[0.1,0,0,0]]}]})"),
                std::runtime_error);
-  EXPECT_THROW(AnimatorController::Load("/nonexistent/controller.json"), std::runtime_error);
+  EXPECT_THROW(AnimationStateTable::Load("/nonexistent/controller.json"), std::runtime_error);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -112,12 +112,12 @@ class AudioSourceTest : public ::testing::Test {
  protected:
   AudioSourceTest() {
     engine.Scenes().Register("Test", [](Scene&) {});
-    engine.Scenes().LoadSceneNow("Test");
+    engine.Scenes().LoadNow("Test");
     audio = &engine.AddSystem<AudioSystem>(AudioSystem::Backend::Silent);
-    GameObject& player = engine.Scenes().GetActiveScene()->CreateGameObject("Player");
-    source = &player.AddComponent<AudioSource>();
-    camera = &engine.Scenes().GetActiveScene()->CreateGameObject("Main Camera");
-    camera->AddComponent<AudioListener>();
+    SceneObject& player = engine.Scenes().ActiveScene()->CreateObject("Player");
+    source = &player.Add<AudioSource>();
+    camera = &engine.Scenes().ActiveScene()->CreateObject("Main Camera");
+    camera->Add<AudioListener>();
     // 44.1 kHz mono, constant levels: easy to add up in the mix.
     a = AudioClip::FromWavBytes(Wav(std::vector<float>(441, 0.25f), 1, 44100, 3, 32), "Correct");
     b = AudioClip::FromWavBytes(Wav(std::vector<float>(882, 0.5f), 1, 44100, 3, 32), "GetDiamond");
@@ -125,15 +125,15 @@ class AudioSourceTest : public ::testing::Test {
   Engine engine;
   AudioSystem* audio = nullptr;
   AudioSource* source = nullptr;
-  GameObject* camera = nullptr;
+  SceneObject* camera = nullptr;
   std::shared_ptr<const AudioClip> a, b;
 };
 
 TEST_F(AudioSourceTest, OneShotsOverlapAndEndWithTheirClips) {
   EXPECT_FALSE(audio->HasDevice());
-  source->PlayOneShot(a);
-  source->PlayOneShot(b, 0.5f);
-  source->PlayOneShot(a);
+  source->PlayOnce(a);
+  source->PlayOnce(b, 0.5f);
+  source->PlayOnce(a);
   ASSERT_EQ(audio->Played().size(), 3u);
   EXPECT_EQ(audio->Played()[1].Clip, "GetDiamond");
   EXPECT_EQ(audio->Played()[1].Source, "Player");
@@ -154,16 +154,16 @@ TEST_F(AudioSourceTest, OneShotsOverlapAndEndWithTheirClips) {
 
 TEST_F(AudioSourceTest, SilentCasesStillRecordOrPlayNothing) {
   camera->SetActive(false);  // no listener: recorded, not heard
-  source->PlayOneShot(a);
+  source->PlayOnce(a);
   ASSERT_EQ(audio->Played().size(), 1u);
   EXPECT_FALSE(audio->Played()[0].Heard);
   EXPECT_EQ(audio->ActiveVoiceCount(), 0);
   camera->SetActive(true);
   source->SetEnabled(false);  // a disabled source plays nothing at all
-  source->PlayOneShot(a);
+  source->PlayOnce(a);
   EXPECT_EQ(audio->Played().size(), 1u);
   source->SetEnabled(true);
-  source->PlayOneShot(nullptr);
+  source->PlayOnce(nullptr);
   source->Play();  // no clip set
   EXPECT_EQ(audio->Played().size(), 1u);
 }
@@ -174,12 +174,12 @@ TEST(AudioSystemTest, SdlBackendOpensTheDummyDriverOrFallsBackSilently) {
     LogCapture log;
     Engine engine;
     engine.Scenes().Register("Test", [](Scene&) {});
-    engine.Scenes().LoadSceneNow("Test");
+    engine.Scenes().LoadNow("Test");
     auto& audio = engine.AddSystem<AudioSystem>();
-    GameObject& go = engine.Scenes().GetActiveScene()->CreateGameObject("Source");
-    go.AddComponent<AudioListener>();
+    SceneObject& go = engine.Scenes().ActiveScene()->CreateObject("Source");
+    go.Add<AudioListener>();
     auto clip = AudioClip::FromWavBytes(Wav(std::vector<float>(100, 0.1f), 1, 22050, 1, 16), "Beep");
-    go.AddComponent<AudioSource>().PlayOneShot(clip);
+    go.Add<AudioSource>().PlayOnce(clip);
     EXPECT_EQ(audio.Played().size(), 1u) << driver;
     if (std::string(driver) == "dummy")
       EXPECT_TRUE(audio.HasDevice());

@@ -35,18 +35,18 @@ TEST(TouchScriptTest, ProducesTouchesWithPhasesAndDeltas) {
   EXPECT_EQ(s.FrameInput(1, screen).touches.size(), 0u);
   auto f2 = s.FrameInput(2, screen);
   ASSERT_EQ(f2.touches.size(), 1u);
-  EXPECT_EQ(f2.touches[0].phase, TouchPhase::Began);
+  EXPECT_EQ(f2.touches[0].phase, TouchState::Down);
   auto f3 = s.FrameInput(3, screen);
   EXPECT_EQ(f3.touches[0].deltaPosition, glm::vec2(30, 0));
-  EXPECT_EQ(f3.touches[0].phase, TouchPhase::Moved);
+  EXPECT_EQ(f3.touches[0].phase, TouchState::Moving);
   auto f4 = s.FrameInput(4, screen);
-  EXPECT_EQ(f4.touches[0].phase, TouchPhase::Stationary);
+  EXPECT_EQ(f4.touches[0].phase, TouchState::Held);
   auto f5 = s.FrameInput(5, screen);
   ASSERT_EQ(f5.touches.size(), 1u);
-  EXPECT_EQ(f5.touches[0].phase, TouchPhase::Ended);
+  EXPECT_EQ(f5.touches[0].phase, TouchState::Up);
   auto f6 = s.FrameInput(6, screen);
   EXPECT_TRUE(f6.touches.empty());
-  EXPECT_TRUE(f6.keysDown.count(KeyCode::B));
+  EXPECT_TRUE(f6.keysDown.count(Key::B));
   EXPECT_EQ(f6.orientation, DeviceOrientation::Portrait);
 }
 

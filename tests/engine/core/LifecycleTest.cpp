@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
 #include "support/EngineFixture.h"
 
@@ -17,22 +17,22 @@ class Recorder : public Component {
   ENGINE_COMPONENT(Recorder)
   std::string tag = "r";
   int value = 0;
-  uint32_t EnginePhases() const override { return kPhaseUpdate | kPhaseLateUpdate | kPhaseFixedUpdate; }
-  void Awake() override { g_Calls.push_back(tag + ".Awake"); }
-  void OnEnable() override { g_Calls.push_back(tag + ".OnEnable"); }
-  void Start() override { g_Calls.push_back(tag + ".Start"); }
-  void Update() override { g_Calls.push_back(tag + ".Update"); }
-  void LateUpdate() override { g_Calls.push_back(tag + ".LateUpdate"); }
-  void OnDisable() override { g_Calls.push_back(tag + ".OnDisable"); }
-  void OnDestroy() override { g_Calls.push_back(tag + ".OnDestroy"); }
+  uint32_t EnginePhases() const override { return kPhaseFrame | kPhaseLateFrame | kPhaseFixedStep; }
+  void OnCreate() override { g_Calls.push_back(tag + ".OnCreate"); }
+  void OnEnabled() override { g_Calls.push_back(tag + ".OnEnabled"); }
+  void OnStart() override { g_Calls.push_back(tag + ".Start"); }
+  void OnFrame() override { g_Calls.push_back(tag + ".Update"); }
+  void OnLateFrame() override { g_Calls.push_back(tag + ".LateUpdate"); }
+  void OnDisabled() override { g_Calls.push_back(tag + ".OnDisabled"); }
+  void OnDestroyed() override { g_Calls.push_back(tag + ".OnDestroyed"); }
 };
 
 class Thrower : public Component {
  public:
   ENGINE_COMPONENT(Thrower)
   int updates = 0;
-  uint32_t EnginePhases() const override { return kPhaseUpdate; }
-  void Update() override {
+  uint32_t EnginePhases() const override { return kPhaseFrame; }
+  void OnFrame() override {
     ++updates;
     throw std::runtime_error("boom");
   }
@@ -42,16 +42,16 @@ class Counter : public Component {
  public:
   ENGINE_COMPONENT(Counter)
   int updates = 0;
-  uint32_t EnginePhases() const override { return kPhaseUpdate; }
-  void Update() override { ++updates; }
+  uint32_t EnginePhases() const override { return kPhaseFrame; }
+  void OnFrame() override { ++updates; }
 };
 
-// Destroys another object from its OnDestroy: the cascade is still freed.
+// Destroys another object from its OnDestroyed: the cascade is still freed.
 class Chain : public Component {
  public:
   ENGINE_COMPONENT(Chain)
-  Ref<GameObject> next;
-  void OnDestroy() override {
+  Ref<SceneObject> next;
+  void OnDestroyed() override {
     if (next) Destroy(*next);
   }
 };
@@ -67,39 +67,39 @@ class LifecycleTest : public testsupport::EngineFixture {
 
 TEST_F(LifecycleTest, HooksRunInOrderAndStartWaitsForTheFrame) {
   Scene& s = EmptyScene();
-  GameObject& go = s.CreateGameObject("A");
-  go.AddComponent<Recorder>();
-  EXPECT_EQ(g_Calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+  SceneObject& go = s.CreateObject("A");
+  go.Add<Recorder>();
+  EXPECT_EQ(g_Calls, (std::vector<std::string>{"r.OnCreate", "r.OnEnabled"}));
   Frames(1);
-  EXPECT_EQ(g_Calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+  EXPECT_EQ(g_Calls, (std::vector<std::string>{"r.OnCreate", "r.OnEnabled", "r.Start", "r.Update", "r.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectNeverWakesOrStartsUntilActivated) {
   Scene& s = EmptyScene();
-  GameObject& parent = s.CreateGameObject("P");
+  SceneObject& parent = s.CreateObject("P");
   parent.SetActive(false);
-  GameObject& child = s.CreateGameObject("C", &parent);
-  child.AddComponent<Recorder>();
+  SceneObject& child = s.CreateObject("C", &parent);
+  child.Add<Recorder>();
   Frames(3);
   EXPECT_TRUE(g_Calls.empty());
-  EXPECT_FALSE(child.ActiveInHierarchy());
+  EXPECT_FALSE(child.IsActiveInTree());
   parent.SetActive(true);
   Frames(1);
-  EXPECT_EQ(g_Calls[0], "r.Awake");
+  EXPECT_EQ(g_Calls[0], "r.OnCreate");
   EXPECT_EQ(g_Calls[2], "r.Start");
   g_Calls.clear();
   parent.SetActive(false);
-  EXPECT_EQ(g_Calls, std::vector<std::string>{"r.OnDisable"});
+  EXPECT_EQ(g_Calls, std::vector<std::string>{"r.OnDisabled"});
   Frames(2);  // inactive: no passes
-  EXPECT_EQ(g_Calls, std::vector<std::string>{"r.OnDisable"});
+  EXPECT_EQ(g_Calls, std::vector<std::string>{"r.OnDisabled"});
 }
 
 TEST_F(LifecycleTest, DestructionIsDeferredAndTakesChildren) {
   Scene& s = EmptyScene();
-  GameObject& parent = s.CreateGameObject("P");
-  GameObject& child = s.CreateGameObject("C", &parent);
-  child.AddComponent<Recorder>().tag = "c";
-  Ref<GameObject> parentRef(parent), childRef(child);
+  SceneObject& parent = s.CreateObject("P");
+  SceneObject& child = s.CreateObject("C", &parent);
+  child.Add<Recorder>().tag = "c";
+  Ref<SceneObject> parentRef(parent), childRef(child);
   Frames(1);
   g_Calls.clear();
   Destroy(parent);
@@ -107,16 +107,16 @@ TEST_F(LifecycleTest, DestructionIsDeferredAndTakesChildren) {
   Frames(1);
   EXPECT_FALSE(parentRef.IsAlive());
   EXPECT_FALSE(childRef.IsAlive());
-  EXPECT_EQ(g_Calls, (std::vector<std::string>{"c.Update", "c.LateUpdate", "c.OnDisable", "c.OnDestroy"}));
+  EXPECT_EQ(g_Calls, (std::vector<std::string>{"c.Update", "c.LateUpdate", "c.OnDisabled", "c.OnDestroyed"}));
   EXPECT_TRUE(s.Objects().empty());
 }
 
 TEST_F(LifecycleTest, DestroyFromOnDestroyCascadesInTheSameFrame) {
   Scene& s = EmptyScene();
-  GameObject& a = s.CreateGameObject("A");
-  GameObject& b = s.CreateGameObject("B");
-  a.AddComponent<Chain>().next = Ref<GameObject>(b);
-  Ref<GameObject> bRef(b);
+  SceneObject& a = s.CreateObject("A");
+  SceneObject& b = s.CreateObject("B");
+  a.Add<Chain>().next = Ref<SceneObject>(b);
+  Ref<SceneObject> bRef(b);
   Destroy(a);
   Frames(1);
   EXPECT_FALSE(bRef.IsAlive());
@@ -124,13 +124,13 @@ TEST_F(LifecycleTest, DestroyFromOnDestroyCascadesInTheSameFrame) {
 
 TEST_F(LifecycleTest, DestroyingAComponentAloneKeepsItsObject) {
   Scene& s = EmptyScene();
-  GameObject& go = s.CreateGameObject("A");
-  Ref<Component> rec(&go.AddComponent<Recorder>());
+  SceneObject& go = s.CreateObject("A");
+  Ref<Component> rec(&go.Add<Recorder>());
   Destroy(*rec);
   Frames(1);
   EXPECT_FALSE(rec.IsAlive());
-  EXPECT_EQ(go.GetComponent<Recorder>(), nullptr);
-  EXPECT_EQ(g_Calls.back(), "r.OnDestroy");
+  EXPECT_EQ(go.Find<Recorder>(), nullptr);
+  EXPECT_EQ(g_Calls.back(), "r.OnDestroyed");
   Destroy(go.GetTransform());  // refused: a transform goes with its object
   Frames(1);
   EXPECT_EQ(Logs().CountContaining("Transform cannot be destroyed"), 1);
@@ -138,26 +138,26 @@ TEST_F(LifecycleTest, DestroyingAComponentAloneKeepsItsObject) {
 
 TEST_F(LifecycleTest, CopyKeepsCurrentFieldValuesAndWakesTheCopy) {
   Scene& s = EmptyScene();
-  GameObject& original = s.CreateGameObject("Gate");
-  auto& rec = original.AddComponent<Recorder>();
+  SceneObject& original = s.CreateObject("Gate");
+  auto& rec = original.Add<Recorder>();
   rec.value = 42;
-  s.CreateGameObject("Panel", &original).SetTag("Player");
+  s.CreateObject("Panel", &original).SetTag("Player");
   g_Calls.clear();
-  GameObject& copy = Instantiate(original, nullptr, glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0));
+  SceneObject& copy = Spawn(original, nullptr, glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0));
   EXPECT_NE(copy.InstanceId(), original.InstanceId());
-  ASSERT_NE(copy.GetComponent<Recorder>(), nullptr);
-  EXPECT_EQ(copy.GetComponent<Recorder>()->value, 42);
+  ASSERT_NE(copy.Find<Recorder>(), nullptr);
+  EXPECT_EQ(copy.Find<Recorder>()->value, 42);
   EXPECT_EQ(copy.GetTransform().Position(), glm::vec3(1, 2, 3));
-  ASSERT_NE(copy.GetTransform().Find("Panel"), nullptr);
-  EXPECT_TRUE(copy.GetTransform().Find("Panel")->GetGameObject().CompareTag("Player"));
-  EXPECT_EQ(g_Calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+  ASSERT_NE(copy.GetTransform().FindChild("Panel"), nullptr);
+  EXPECT_TRUE(copy.GetTransform().FindChild("Panel")->Owner().HasTag("Player"));
+  EXPECT_EQ(g_Calls, (std::vector<std::string>{"r.OnCreate", "r.OnEnabled"}));
 }
 
 TEST_F(LifecycleTest, ExceptionInAPhaseIsLoggedAndTheLoopGoesOn) {
   Scene& s = EmptyScene();
-  GameObject& bad = s.CreateGameObject("Bad");
-  auto& thrower = bad.AddComponent<Thrower>();
-  auto& counter = s.CreateGameObject("Good").AddComponent<Counter>();
+  SceneObject& bad = s.CreateObject("Bad");
+  auto& thrower = bad.Add<Thrower>();
+  auto& counter = s.CreateObject("Good").Add<Counter>();
   Frames(3);
   EXPECT_EQ(thrower.updates, 3);
   EXPECT_EQ(counter.updates, 3);
@@ -166,7 +166,7 @@ TEST_F(LifecycleTest, ExceptionInAPhaseIsLoggedAndTheLoopGoesOn) {
 
 TEST_F(LifecycleTest, DisabledComponentSkipsPassesAndRestartsNothing) {
   Scene& s = EmptyScene();
-  auto& counter = s.CreateGameObject("A").AddComponent<Counter>();
+  auto& counter = s.CreateObject("A").Add<Counter>();
   Frames(1);
   counter.SetEnabled(false);
   Frames(2);

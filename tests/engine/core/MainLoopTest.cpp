@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "support/EngineFixture.h"
@@ -14,11 +14,11 @@ class StepCounter : public Component {
   int fixed = 0;
   float fixedDelta = 0.f;
   bool inFixed = false;
-  uint32_t EnginePhases() const override { return kPhaseFixedUpdate; }
-  void FixedUpdate() override {
+  uint32_t EnginePhases() const override { return kPhaseFixedStep; }
+  void OnFixedStep() override {
     ++fixed;
-    fixedDelta = Time::DeltaTime();
-    inFixed = Time::InFixedTimeStep();
+    fixedDelta = Time::Delta();
+    inFixed = Time::InFixedStep();
   }
 };
 
@@ -41,7 +41,7 @@ TEST_F(MainLoopTest, FixedStepsFollowTheAccumulator) {
     Engine::Current()->Scenes().UnloadAll();
     TearDown();
     SetUp();
-    auto& counter = EmptyScene().CreateGameObject("C").AddComponent<StepCounter>();
+    auto& counter = EmptyScene().CreateObject("C").Add<StepCounter>();
     auto& spy = Eng().AddSystem<SystemSpy>();
     Frames(c.frames, c.frame);
     EXPECT_EQ(counter.fixed, c.expectedSteps) << "frame " << c.frame;
@@ -52,22 +52,22 @@ TEST_F(MainLoopTest, FixedStepsFollowTheAccumulator) {
 }
 
 TEST_F(MainLoopTest, LongFramesAreCappedAndTimeScaleZeroStopsFixedSteps) {
-  auto& counter = EmptyScene().CreateGameObject("C").AddComponent<StepCounter>();
+  auto& counter = EmptyScene().CreateObject("C").Add<StepCounter>();
   Frames(1, 5.f);  // a 5 s hitch counts as a third of a second, at most 8 steps
   EXPECT_LE(counter.fixed, Eng().Settings().maxFixedStepsPerFrame);
   int before = counter.fixed;
-  Time::SetTimeScale(0.f);
+  Time::SetScale(0.f);
   Frames(10);
   EXPECT_EQ(counter.fixed, before);
-  EXPECT_EQ(Time::DeltaTime(), 0.f);
-  EXPECT_GT(Time::UnscaledDeltaTime(), 0.f);
+  EXPECT_EQ(Time::Delta(), 0.f);
+  EXPECT_GT(Time::RealDelta(), 0.f);
 }
 
 TEST_F(MainLoopTest, TimeAdvancesByScaledDelta) {
   EmptyScene();
-  Time::SetTimeScale(0.5f);
+  Time::SetScale(0.5f);
   Frames(10, 0.1f);
-  EXPECT_NEAR(Time::TimeSinceStart(), 0.5f, 1e-5f);
-  EXPECT_NEAR(Time::RealtimeSinceStartup(), 1.0f, 1e-5f);
-  EXPECT_EQ(Time::FrameCount(), 10);
+  EXPECT_NEAR(Time::GameTime(), 0.5f, 1e-5f);
+  EXPECT_NEAR(Time::RealTime(), 1.0f, 1e-5f);
+  EXPECT_EQ(Time::FrameNumber(), 10);
 }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "support/EngineFixture.h"
@@ -23,7 +23,7 @@ class Host : public Component {
     marks.push_back(1);
     co_yield Inner();
     marks.push_back(2);
-    co_yield WaitForSeconds{0.5f};
+    co_yield WaitSeconds{0.5f};
     marks.push_back(3);
   }
   Routine Forever() {
@@ -41,8 +41,8 @@ class RoutineTest : public testsupport::EngineFixture {};
 }  // namespace
 
 TEST_F(RoutineTest, NestedRoutinesAndGameTimeWaits) {
-  Host& h = EmptyScene().CreateGameObject("H").AddComponent<Host>();
-  h.StartCoroutine(h.Outer());
+  Host& h = EmptyScene().CreateObject("H").Add<Host>();
+  h.StartRoutine(h.Outer());
   EXPECT_EQ(h.marks, (std::vector<int>{1, 10}));  // runs to its first suspension at once
   Frames(1, 0.1f);
   EXPECT_EQ(h.marks, (std::vector<int>{1, 10, 11, 2}));
@@ -54,42 +54,42 @@ TEST_F(RoutineTest, NestedRoutinesAndGameTimeWaits) {
 }
 
 TEST_F(RoutineTest, WaitsStandStillWhilePaused) {
-  Host& h = EmptyScene().CreateGameObject("H").AddComponent<Host>();
-  h.StartCoroutine(h.Outer());
+  Host& h = EmptyScene().CreateObject("H").Add<Host>();
+  h.StartRoutine(h.Outer());
   Frames(1, 0.1f);
-  Time::SetTimeScale(0.f);
+  Time::SetScale(0.f);
   Frames(20, 0.1f);
   EXPECT_EQ(h.marks.size(), 4u);
-  Time::SetTimeScale(1.f);
+  Time::SetScale(1.f);
   Frames(7, 0.1f);
   EXPECT_EQ(h.marks.back(), 3);
 }
 
 TEST_F(RoutineTest, StoppedAndOwnerEndedRoutinesDoNotResume) {
   Scene& s = EmptyScene();
-  Host& a = s.CreateGameObject("A").AddComponent<Host>();
-  Host& b = s.CreateGameObject("B").AddComponent<Host>();
-  RoutineId id = a.StartCoroutine(a.Forever());
-  b.StartCoroutine(b.Forever());
+  Host& a = s.CreateObject("A").Add<Host>();
+  Host& b = s.CreateObject("B").Add<Host>();
+  RoutineId id = a.StartRoutine(a.Forever());
+  b.StartRoutine(b.Forever());
   Frames(2);
-  a.StopCoroutine(id);
-  b.GetGameObject().SetActive(false);
+  a.StopRoutine(id);
+  b.Owner().SetActive(false);
   size_t na = a.marks.size(), nb = b.marks.size();
   Frames(3);
   EXPECT_EQ(a.marks.size(), na);
   EXPECT_EQ(b.marks.size(), nb);
-  Host& c = s.CreateGameObject("C").AddComponent<Host>();
-  c.StartCoroutine(c.Forever());
-  Destroy(c.GetGameObject());
+  Host& c = s.CreateObject("C").Add<Host>();
+  c.StartRoutine(c.Forever());
+  Destroy(c.Owner());
   Frames(2);
   EXPECT_EQ(Eng().RunningRoutineCount(), 0u);
 }
 
 TEST_F(RoutineTest, ExceptionEndsOnlyThatRoutine) {
   Scene& s = EmptyScene();
-  Host& a = s.CreateGameObject("A").AddComponent<Host>();
-  a.StartCoroutine(a.Throws());
-  a.StartCoroutine(a.Forever());
+  Host& a = s.CreateObject("A").Add<Host>();
+  a.StartRoutine(a.Throws());
+  a.StartRoutine(a.Forever());
   Frames(3);
   EXPECT_EQ(Logs().CountContaining("during coroutine: routine failed"), 1);
   EXPECT_EQ(a.marks.size(), 4u);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Prefab.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/ObjectTemplate.h"
 #include "engine/core/Scene.h"
 #include "support/EngineFixture.h"
 
@@ -13,7 +13,7 @@ class Marker : public Component {
  public:
   ENGINE_COMPONENT(Marker)
   int id = 0;
-  void OnDestroy() override { ++g_Destroyed; }
+  void OnDestroyed() override { ++g_Destroyed; }
 };
 
 class SceneTest : public testsupport::EngineFixture {
@@ -21,12 +21,12 @@ class SceneTest : public testsupport::EngineFixture {
   void SetUp() override {
     EngineFixture::SetUp();
     g_Destroyed = 0;
-    Register("Game", [](Scene& s) { s.CreateGameObject("Level").AddComponent<Marker>().id = 1; });
+    Register("Game", [](Scene& s) { s.CreateObject("Level").Add<Marker>().id = 1; });
     Register("Managers", [](Scene& s) {
-      GameObject& keep = s.CreateGameObject("Keeper");
-      keep.AddComponent<Marker>().id = 2;
-      engine::Scenes().DontDestroyOnLoad(keep);
-      s.CreateGameObject("Temp").AddComponent<Marker>().id = 3;
+      SceneObject& keep = s.CreateObject("Keeper");
+      keep.Add<Marker>().id = 2;
+      engine::Scenes().SetKeepAlive(keep);
+      s.CreateObject("Temp").Add<Marker>().id = 3;
     });
   }
 };
@@ -34,25 +34,25 @@ class SceneTest : public testsupport::EngineFixture {
 
 TEST_F(SceneTest, SingleLoadUnloadsOthersButKeepAliveObjectsSurvive) {
   LoadNow("Game");
-  LoadNow("Managers", LoadSceneMode::Additive);
+  LoadNow("Managers", LoadMode::Additive);
   EXPECT_EQ(Eng().Scenes().ActiveSceneName(), "Game");
-  EXPECT_EQ(Eng().Scenes().FindObjectsOfType<Marker>().size(), 3u);
+  EXPECT_EQ(Eng().Scenes().FindAllLive<Marker>().size(), 3u);
 
-  Eng().Scenes().LoadScene("Game");
-  EXPECT_EQ(Eng().Scenes().FindObjectsOfType<Marker>().size(), 3u);  // queued, not yet
+  Eng().Scenes().RequestLoad("Game");
+  EXPECT_EQ(Eng().Scenes().FindAllLive<Marker>().size(), 3u);  // queued, not yet
   Frames(1);
   EXPECT_EQ(g_Destroyed, 2);  // the old level and Temp
   std::vector<int> ids;
-  for (auto* m : Eng().Scenes().FindObjectsOfType<Marker>()) ids.push_back(m->id);
+  for (auto* m : Eng().Scenes().FindAllLive<Marker>()) ids.push_back(m->id);
   std::sort(ids.begin(), ids.end());
   EXPECT_EQ(ids, (std::vector<int>{1, 2}));
-  EXPECT_EQ(Eng().Scenes().GetSceneByName("Managers"), nullptr);
+  EXPECT_EQ(Eng().Scenes().FindLoaded("Managers"), nullptr);
   EXPECT_EQ(Eng().Scenes().ActiveSceneName(), "Game");
 }
 
 TEST_F(SceneTest, UnknownSceneLogsAndLoadsNothing) {
   LoadNow("Game");
-  Eng().Scenes().LoadScene("Nope");
+  Eng().Scenes().RequestLoad("Nope");
   Frames(1);
   EXPECT_EQ(Logs().CountContaining("'Nope' couldn't be loaded"), 1);
   EXPECT_EQ(Eng().Scenes().ActiveSceneName(), "Game");
@@ -61,28 +61,28 @@ TEST_F(SceneTest, UnknownSceneLogsAndLoadsNothing) {
 TEST_F(SceneTest, FindSkipsInactiveUnlessAsked) {
   Scene& s = LoadNow("Game");
   s.FindRoot("Level")->SetActive(false);
-  EXPECT_EQ(Eng().Scenes().FindObjectOfType<Marker>(), nullptr);
-  EXPECT_NE(Eng().Scenes().FindObjectOfType<Marker>(true), nullptr);
+  EXPECT_EQ(Eng().Scenes().FindLive<Marker>(), nullptr);
+  EXPECT_NE(Eng().Scenes().FindLive<Marker>(true), nullptr);
 }
 
-TEST_F(SceneTest, PrefabPrototypeNeverRunsAndCopiesDo) {
+TEST_F(SceneTest, TemplatePrototypeNeverRunsAndCopiesDo) {
   LoadNow("Game");
-  Prefab prefab("Diamond");
-  prefab.Root().AddComponent<Marker>().id = 7;
-  prefab.CreateChild("Gem").SetLayer(9);
-  EXPECT_FALSE(prefab.Root().GetComponent<Marker>()->IsAwake());
-  GameObject& copy = Instantiate(prefab.Root(), nullptr, glm::vec3(0, 1, 5), glm::quat(1, 0, 0, 0));
-  EXPECT_TRUE(copy.GetComponent<Marker>()->IsAwake());
-  EXPECT_EQ(copy.GetScene(), Eng().Scenes().GetActiveScene());
-  EXPECT_EQ(copy.GetTransform().Find("Gem")->GetGameObject().Layer(), 9);
+  ObjectTemplate tmpl("Diamond");
+  tmpl.Root().Add<Marker>().id = 7;
+  tmpl.CreateChild("Gem").SetLayer(9);
+  EXPECT_FALSE(tmpl.Root().Find<Marker>()->IsCreated());
+  SceneObject& copy = Spawn(tmpl.Root(), nullptr, glm::vec3(0, 1, 5), glm::quat(1, 0, 0, 0));
+  EXPECT_TRUE(copy.Find<Marker>()->IsCreated());
+  EXPECT_EQ(copy.GetScene(), Eng().Scenes().ActiveScene());
+  EXPECT_EQ(copy.GetTransform().FindChild("Gem")->Owner().Layer(), 9);
 }
 
 TEST_F(SceneTest, FindChildByPath) {
   Scene& s = LoadNow("Game");
-  GameObject& root = s.CreateGameObject("Canvas");
-  GameObject& panel = s.CreateGameObject("Panel", &root);
-  s.CreateGameObject("Button", &panel);
-  EXPECT_NE(root.GetTransform().Find("Panel/Button"), nullptr);
-  EXPECT_EQ(root.GetTransform().Find("Panel/Missing"), nullptr);
-  EXPECT_EQ(root.GetTransform().Find("Button"), nullptr);  // not a direct child
+  SceneObject& root = s.CreateObject("Canvas");
+  SceneObject& panel = s.CreateObject("Panel", &root);
+  s.CreateObject("Button", &panel);
+  EXPECT_NE(root.GetTransform().FindChild("Panel/Button"), nullptr);
+  EXPECT_EQ(root.GetTransform().FindChild("Panel/Missing"), nullptr);
+  EXPECT_EQ(root.GetTransform().FindChild("Button"), nullptr);  // not a direct child
 }

@@ -3,7 +3,7 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtx/quaternion.hpp>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Scene.h"
 #include "support/EngineFixture.h"
@@ -21,16 +21,16 @@ class TransformTest : public testsupport::EngineFixture {};
 
 TEST_F(TransformTest, ParentingKeepsOrResetsWorldPose) {
   Scene& s = EmptyScene();
-  Transform& parent = s.CreateGameObject("P").GetTransform();
+  Transform& parent = s.CreateObject("P").GetTransform();
   parent.SetPosition({10, 0, 0});
   parent.SetRotation(glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 1, 0)));
   parent.SetLocalScale({2, 2, 2});
-  Transform& a = s.CreateGameObject("A").GetTransform();
+  Transform& a = s.CreateObject("A").GetTransform();
   a.SetPosition({0, 0, 5});
   a.SetParent(&parent, true);
   ExpectNear(a.Position(), {0, 0, 5});
   ExpectNear(a.LossyScale(), {1, 1, 1});
-  Transform& b = s.CreateGameObject("B").GetTransform();
+  Transform& b = s.CreateObject("B").GetTransform();
   b.SetLocalPosition({0, 0, 1});
   b.SetParent(&parent, false);
   ExpectNear(b.LocalPosition(), {0, 0, 1});
@@ -41,8 +41,8 @@ TEST_F(TransformTest, ParentingKeepsOrResetsWorldPose) {
 
 TEST_F(TransformTest, ReparentingUnderADescendantIsRefused) {
   Scene& s = EmptyScene();
-  GameObject& a = s.CreateGameObject("A");
-  GameObject& b = s.CreateGameObject("B", &a);
+  SceneObject& a = s.CreateObject("A");
+  SceneObject& b = s.CreateObject("B", &a);
   a.GetTransform().SetParent(&b.GetTransform());
   EXPECT_EQ(a.Parent(), nullptr);
   EXPECT_EQ(Logs().CountContaining("own descendant"), 1);

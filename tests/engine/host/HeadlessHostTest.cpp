@@ -7,48 +7,48 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/host/Host.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerHandlers.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTransform.h"
 
 namespace {
 
 int g_Clicks = 0;
 float g_SteerTotal = 0.f;
 
-class ClickCounter final : public engine::Component, public engine::IPointerClickHandler {
+class ClickCounter final : public engine::Component, public engine::IClickReceiver {
  public:
   ENGINE_COMPONENT(ClickCounter)
-  void OnPointerClick(const engine::PointerEventData&) override { ++g_Clicks; }
+  void OnClick(const engine::PointerEvent&) override { ++g_Clicks; }
 };
 
 // Adds up touch 0's horizontal movement, the way the runner steers.
 class SteerReader final : public engine::Component {
  public:
   ENGINE_COMPONENT(SteerReader)
-  uint32_t EnginePhases() const override { return engine::kPhaseUpdate; }
-  void Update() override {
-    if (engine::Input::TouchCount() > 0) g_SteerTotal += engine::Input::GetTouch(0).deltaPosition.x;
+  uint32_t EnginePhases() const override { return engine::kPhaseFrame; }
+  void OnFrame() override {
+    if (engine::Input::TouchCount() > 0) g_SteerTotal += engine::Input::TouchAt(0).deltaPosition.x;
   }
 };
 
 void Build(engine::Scene& s) {
-  engine::GameObject& canvas = s.CreateGameObject("Canvas");
-  canvas.AddComponent<engine::RectTransform>();
-  canvas.AddComponent<engine::Canvas>();
-  engine::GameObject& button = s.CreateGameObject("Button", &canvas);
-  auto& rt = button.AddComponent<engine::RectTransform>();
+  engine::SceneObject& canvas = s.CreateObject("Canvas");
+  canvas.Add<engine::UiTransform>();
+  canvas.Add<engine::Canvas>();
+  engine::SceneObject& button = s.CreateObject("Button", &canvas);
+  auto& rt = button.Add<engine::UiTransform>();
   rt.SetAnchorMin({0.f, 0.f});
   rt.SetAnchorMax({1.f, 0.25f});
-  rt.SetSizeDelta({0.f, 0.f});
-  button.AddComponent<engine::Image>();
-  button.AddComponent<ClickCounter>();
-  s.CreateGameObject("Steer").AddComponent<SteerReader>();
+  rt.SetSizeOffset({0.f, 0.f});
+  button.Add<engine::Image>();
+  button.Add<ClickCounter>();
+  s.CreateObject("Steer").Add<SteerReader>();
 }
 
 TEST(HeadlessHost, ReplaysATouchScript) {
@@ -67,7 +67,7 @@ TEST(HeadlessHost, ReplaysATouchScript) {
   o.touchScriptPath = path.string();
   int code = engine::RunHost(o, [](engine::Engine& e) {
     e.Scenes().Register("T", Build);
-    e.Scenes().LoadSceneNow("T");
+    e.Scenes().LoadNow("T");
   });
   std::filesystem::remove(path);
   EXPECT_EQ(code, 0);

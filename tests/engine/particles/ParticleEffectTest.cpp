@@ -5,7 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -19,13 +19,13 @@ class ParticleTest : public ::testing::Test {
  protected:
   ParticleTest() {
     engine.Scenes().Register("Test", [](Scene&) {});
-    engine.Scenes().LoadSceneNow("Test");
+    engine.Scenes().LoadNow("Test");
     Random::InitState(7);
   }
   ParticleEffect& Effect(const ParticleEffectTemplate& t, glm::vec3 pos = glm::vec3(0.f)) {
-    GameObject& go = engine.Scenes().GetActiveScene()->CreateGameObject("Effect");
+    SceneObject& go = engine.Scenes().ActiveScene()->CreateObject("Effect");
     go.GetTransform().SetPosition(pos);
-    auto& e = go.AddComponent<ParticleEffect>();
+    auto& e = go.Add<ParticleEffect>();
     e.SetTemplate(t);
     return e;
   }
@@ -39,8 +39,8 @@ TEST_F(ParticleTest, BurstLivesItsLifetimeThenTheEffectRemovesItself) {
   t.StartLifetimeMin = t.StartLifetimeMax = 1.f;
   t.StopAction = ParticleStopAction::Destroy;
   ParticleEffect& e = Effect(t);
-  Ref<GameObject> obj(e.GetGameObject());
-  engine.Step(0.f);  // Start: plays on awake, the first burst at once
+  Ref<SceneObject> obj(e.Owner());
+  engine.Step(0.f);  // Start: plays on created, the first burst at once
   EXPECT_EQ(e.ParticleCount(), 20);
   for (int i = 0; i < 6; ++i) engine.Step(0.1f);
   EXPECT_EQ(e.ParticleCount(), 25);
@@ -64,7 +64,7 @@ TEST_F(ParticleTest, ContinuousRateAndCap) {
     t.Duration = 1.f;
     t.MaxParticles = c.cap;
     t.StartLifetimeMin = t.StartLifetimeMax = 5.f;
-    t.PlayOnAwake = false;
+    t.PlayOnCreate = false;
     ParticleEffect& e = Effect(t);
     e.Play();
     for (int i = 0; i < 60; ++i) e.Simulate(1.f / 30.f);  // 2 s: past the duration
@@ -84,7 +84,7 @@ TEST_F(ParticleTest, MotionSizeAndColourOverLife) {
   t.EndSize = 0.f;
   t.StartColor = {1, 0, 0, 1};
   t.EndColor = {0, 0, 1, 0};
-  t.PlayOnAwake = false;
+  t.PlayOnCreate = false;
   ParticleEffect& e = Effect(t, {1, 2, 3});
   e.Play();
   ASSERT_EQ(e.ParticleCount(), 1);
@@ -105,7 +105,7 @@ TEST_F(ParticleTest, SpreadStaysInsideTheConeAroundTheEmitterAxisAndRepeats) {
   ParticleEffectTemplate t;
   t.Bursts = {{0.f, 200}};
   t.SpreadAngle = 30.f;
-  t.PlayOnAwake = false;
+  t.PlayOnCreate = false;
   ParticleEffect& e = Effect(t);
   // Turned so that its up axis points along +z (the running direction).
   e.GetTransform().SetRotation(glm::angleAxis(glm::radians(90.f), glm::vec3(1, 0, 0)));
@@ -131,7 +131,7 @@ TEST_F(ParticleTest, LoopingEffectKeepsEmittingUntilStopped) {
   t.Bursts = {{0.f, 3}};
   t.StartLifetimeMin = t.StartLifetimeMax = 10.f;
   t.StopAction = ParticleStopAction::Destroy;
-  t.PlayOnAwake = false;
+  t.PlayOnCreate = false;
   ParticleEffect& e = Effect(t);
   e.Play();
   for (int i = 0; i < 20; ++i) e.Simulate(0.1f);  // 2 s: four cycles, the fifth begins

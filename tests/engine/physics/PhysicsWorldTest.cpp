@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -34,45 +34,45 @@ class EventLog final : public Component {
   bool DisableOtherOnEnter = false;
   bool CopySelfOnEnter = false;
 
-  void Note(const std::string& what, const GameObject& other) {
+  void Note(const std::string& what, const SceneObject& other) {
     if (Lines) Lines->push_back(Name() + " " + what + ":" + other.Name());
   }
-  void OnCollisionEnter(const Collision& c) override {
+  void OnCollisionBegin(const Collision& c) override {
     Note("enter", *c.OtherObject);
     if (Collisions) Collisions->push_back(c);
-    if (DestroySelfOnEnter) Destroy(GetGameObject());
+    if (DestroySelfOnEnter) Destroy(Owner());
     if (DisableOtherOnEnter) c.OtherCollider->SetEnabled(false);
     if (CopySelfOnEnter) {
       CopySelfOnEnter = false;
-      Instantiate(GetGameObject());
+      Spawn(Owner());
     }
   }
   void OnCollisionStay(const Collision& c) override { Note("stay", *c.OtherObject); }
-  void OnCollisionExit(const Collision& c) override { Note("exit", *c.OtherObject); }
-  void OnTriggerEnter(Collider& o) override {
-    Note("tenter", o.GetGameObject());
-    if (DestroySelfOnEnter) Destroy(GetGameObject());
+  void OnCollisionEnd(const Collision& c) override { Note("exit", *c.OtherObject); }
+  void OnTriggerBegin(Collider& o) override {
+    Note("tenter", o.Owner());
+    if (DestroySelfOnEnter) Destroy(Owner());
   }
-  void OnTriggerStay(Collider& o) override { Note("tstay", o.GetGameObject()); }
-  void OnTriggerExit(Collider& o) override { Note("texit", o.GetGameObject()); }
+  void OnTriggerStay(Collider& o) override { Note("tstay", o.Owner()); }
+  void OnTriggerEnd(Collider& o) override { Note("texit", o.Owner()); }
 };
 
 class PhysicsTest : public ::testing::Test {
  protected:
   PhysicsTest() {
     engine.Scenes().Register("Test", [](Scene&) {});
-    engine.Scenes().LoadSceneNow("Test");
+    engine.Scenes().LoadNow("Test");
     world = &engine.AddSystem<PhysicsWorld>();
   }
-  Scene& S() { return *engine.Scenes().GetActiveScene(); }
-  GameObject& Box(const std::string& name, glm::vec3 pos, glm::vec3 size, bool dynamic, bool trigger = false) {
-    GameObject& go = S().CreateGameObject(name);
+  Scene& S() { return *engine.Scenes().ActiveScene(); }
+  SceneObject& Box(const std::string& name, glm::vec3 pos, glm::vec3 size, bool dynamic, bool trigger = false) {
+    SceneObject& go = S().CreateObject(name);
     go.GetTransform().SetPosition(pos);
-    if (dynamic) go.AddComponent<Rigidbody>();
-    auto& box = go.AddComponent<BoxCollider>();
+    if (dynamic) go.Add<Rigidbody>();
+    auto& box = go.Add<BoxCollider>();
     box.SetSize(size);
-    box.SetIsTrigger(trigger);
-    auto& log = go.AddComponent<EventLog>();
+    box.SetTrigger(trigger);
+    auto& log = go.Add<EventLog>();
     log.Lines = &lines;
     return go;
   }
@@ -89,8 +89,8 @@ class PhysicsTest : public ::testing::Test {
 
 TEST_F(PhysicsTest, BodyFallsOntoFloorAndRests) {
   Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, false);
-  GameObject& box = Box("Box", {0, 3, 0}, {1, 1, 1}, true);
-  auto* rb = box.GetComponent<Rigidbody>();
+  SceneObject& box = Box("Box", {0, 3, 0}, {1, 1, 1}, true);
+  auto* rb = box.Find<Rigidbody>();
   Steps(10);
   EXPECT_LT(box.GetTransform().Position().y, 3.f);
   EXPECT_LT(rb->Velocity().y, -1.f);
@@ -106,8 +106,8 @@ TEST_F(PhysicsTest, BodyFallsOntoFloorAndRests) {
 TEST_F(PhysicsTest, TriggerReportsEnterOnceStayEachStepExitOnce) {
   world->SetGravity({0, 0, 0});
   Box("Gate", {0, 0, 5}, {4, 4, 0.5f}, false, true);
-  GameObject& runner = Box("Runner", {0, 0, 0}, {1, 1, 1}, true);
-  runner.GetComponent<Rigidbody>()->SetVelocity({0, 0, 5});
+  SceneObject& runner = Box("Runner", {0, 0, 0}, {1, 1, 1}, true);
+  runner.Find<Rigidbody>()->SetVelocity({0, 0, 5});
   Steps(100);  // 10 units: through the gate and well past it
   EXPECT_EQ(Count("Gate tenter:Runner"), 1);
   EXPECT_EQ(Count("Runner tenter:Gate"), 1);
@@ -123,15 +123,15 @@ TEST_F(PhysicsTest, TriggerReportsEnterOnceStayEachStepExitOnce) {
   ASSERT_GE(mine.size(), 3u);
   EXPECT_EQ(mine.front(), "Runner tenter:Gate");
   EXPECT_EQ(mine.back(), "Runner texit:Gate");
-  EXPECT_EQ(runner.GetComponent<Rigidbody>()->Velocity().z, 5.f);  // a trigger never pushes
+  EXPECT_EQ(runner.Find<Rigidbody>()->Velocity().z, 5.f);  // a trigger never pushes
 }
 
 TEST_F(PhysicsTest, ContinuousDetectionCatchesThinTriggerAtHighSpeed) {
   world->SetGravity({0, 0, 0});
   Box("Decision", {0, 0, 5}, {4, 4, 0.05f}, false, true);
-  GameObject& runner = Box("Runner", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
-  auto* rb = runner.GetComponent<Rigidbody>();
-  rb->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+  SceneObject& runner = Box("Runner", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
+  auto* rb = runner.Find<Rigidbody>();
+  rb->SetContinuousDetection(true);
   rb->SetVelocity({0, 0, 110});  // 2.2 units a step: z = 4.4, then 6.6 jumps the trigger
   Steps(6);
   EXPECT_EQ(Count("Runner tenter:Decision"), 1);
@@ -141,9 +141,9 @@ TEST_F(PhysicsTest, ContinuousDetectionCatchesThinTriggerAtHighSpeed) {
 TEST_F(PhysicsTest, ContinuousDetectionStopsAtThinPanel) {
   world->SetGravity({0, 0, 0});
   Box("Panel", {0, 0, 5}, {4, 4, 0.05f}, false);
-  GameObject& runner = Box("Runner", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
-  auto* rb = runner.GetComponent<Rigidbody>();
-  rb->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+  SceneObject& runner = Box("Runner", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
+  auto* rb = runner.Find<Rigidbody>();
+  rb->SetContinuousDetection(true);
   rb->SetVelocity({0, 0, 110});
   Steps(6);
   EXPECT_LT(runner.GetTransform().Position().z, 5.f);
@@ -153,11 +153,11 @@ TEST_F(PhysicsTest, ContinuousDetectionStopsAtThinPanel) {
 TEST_F(PhysicsTest, CollisionBeginCarriesContactsAndRelativeVelocity) {
   world->SetGravity({0, 0, 0});
   std::vector<Collision> got;
-  GameObject& wall = Box("Wall", {0, 0, 2}, {4, 4, 0.4f}, false);
-  GameObject& mover = Box("Mover", {0, 0, 0}, {1, 1, 1}, true);
-  mover.GetComponent<EventLog>()->Collisions = &got;
-  wall.GetComponent<Rigidbody>();
-  mover.GetComponent<Rigidbody>()->SetVelocity({0, 0, 6});
+  SceneObject& wall = Box("Wall", {0, 0, 2}, {4, 4, 0.4f}, false);
+  SceneObject& mover = Box("Mover", {0, 0, 0}, {1, 1, 1}, true);
+  mover.Find<EventLog>()->Collisions = &got;
+  wall.Find<Rigidbody>();
+  mover.Find<Rigidbody>()->SetVelocity({0, 0, 6});
   Steps(40);
   ASSERT_EQ(got.size(), 1u);
   const Collision& c = got[0];
@@ -168,7 +168,7 @@ TEST_F(PhysicsTest, CollisionBeginCarriesContactsAndRelativeVelocity) {
   for (auto& p : c.Contacts) {
     EXPECT_NEAR(p.Point.z, 1.8f, 0.1f);  // the wall's front face
     EXPECT_NEAR(p.Normal.z, -1.f, 1e-3f);  // from the wall towards the mover
-    EXPECT_EQ(p.OtherCollider, wall.GetComponent<BoxCollider>());
+    EXPECT_EQ(p.OtherCollider, wall.Find<BoxCollider>());
   }
   EXPECT_NEAR(c.RelativeVelocity.z, -6.f, 1e-3f);  // the wall's velocity minus the mover's
   EXPECT_EQ(Count("Wall enter:Mover"), 1);
@@ -177,21 +177,21 @@ TEST_F(PhysicsTest, CollisionBeginCarriesContactsAndRelativeVelocity) {
 TEST_F(PhysicsTest, RelativeVelocityOfTwoMovingBodies) {
   world->SetGravity({0, 0, 0});
   std::vector<Collision> got;
-  GameObject& a = Box("A", {0, 0, 0}, {1, 1, 1}, true);
-  GameObject& b = Box("B", {0, 0, 3}, {1, 1, 1}, true);
-  b.GetComponent<EventLog>()->Collisions = &got;
-  a.GetComponent<Rigidbody>()->SetVelocity({0, 0, 4});
-  b.GetComponent<Rigidbody>()->SetVelocity({1, 0, -2});
+  SceneObject& a = Box("A", {0, 0, 0}, {1, 1, 1}, true);
+  SceneObject& b = Box("B", {0, 0, 3}, {1, 1, 1}, true);
+  b.Find<EventLog>()->Collisions = &got;
+  a.Find<Rigidbody>()->SetVelocity({0, 0, 4});
+  b.Find<Rigidbody>()->SetVelocity({1, 0, -2});
   Steps(40);
   ASSERT_FALSE(got.empty());
   EXPECT_NEAR(got[0].RelativeVelocity.x, -1.f, 1e-3f);
   EXPECT_NEAR(got[0].RelativeVelocity.z, 6.f, 1e-3f);
-  EXPECT_EQ(got[0].OtherRigidbody, a.GetComponent<Rigidbody>());
+  EXPECT_EQ(got[0].OtherRigidbody, a.Find<Rigidbody>());
 }
 
 TEST_F(PhysicsTest, KinematicBodySwitchedToDynamicStartsFalling) {
-  GameObject& part = Box("Part", {0, 5, 0}, {1, 1, 1}, true);
-  auto* rb = part.GetComponent<Rigidbody>();
+  SceneObject& part = Box("Part", {0, 5, 0}, {1, 1, 1}, true);
+  auto* rb = part.Find<Rigidbody>();
   rb->SetIsKinematic(true);
   rb->Sleep();
   Steps(20);
@@ -207,14 +207,14 @@ TEST_F(PhysicsTest, KinematicBodySwitchedToDynamicStartsFalling) {
 
 TEST_F(PhysicsTest, AccelerationClosesFractionOfGapPerStep) {
   world->SetGravity({0, 0, 0});
-  GameObject& runner = Box("Runner", {0, 0, 0}, {1, 1, 1}, true);
-  auto* rb = runner.GetComponent<Rigidbody>();
+  SceneObject& runner = Box("Runner", {0, 0, 0}, {1, 1, 1}, true);
+  auto* rb = runner.Find<Rigidbody>();
   rb->SetMass(70.f);  // the acceleration must not care
   const glm::vec3 target(3, 0, 10);
   const float a = 5.f;
   glm::vec3 v = rb->Velocity();
   for (int i = 0; i < 5; ++i) {
-    rb->AddForce(a * (target - rb->Velocity()), ForceMode::Acceleration);
+    rb->ApplyAcceleration(a * (target - rb->Velocity()));
     EXPECT_EQ(rb->Velocity(), v);  // acts in the coming step, not at once
     Steps(1);
     glm::vec3 expected = v + a * H * (target - v);
@@ -224,17 +224,17 @@ TEST_F(PhysicsTest, AccelerationClosesFractionOfGapPerStep) {
   }
 }
 
-TEST_F(PhysicsTest, ForceModes) {
+TEST_F(PhysicsTest, ForceKinds) {
   world->SetGravity({0, 0, 0});
-  auto* rb = Box("B", {0, 0, 0}, {1, 1, 1}, true).GetComponent<Rigidbody>();
+  auto* rb = Box("B", {0, 0, 0}, {1, 1, 1}, true).Find<Rigidbody>();
   rb->SetMass(2.f);
-  rb->AddForce({0, 0, 4}, ForceMode::Impulse);
+  rb->ApplyImpulse({0, 0, 4});
   EXPECT_EQ(rb->Velocity(), glm::vec3(0, 0, 2));
   rb->SetVelocity({0, 0, 0});
-  rb->AddForce({0, 0, -30}, ForceMode::VelocityChange);
+  rb->ChangeVelocity({0, 0, -30});
   EXPECT_EQ(rb->Velocity(), glm::vec3(0, 0, -30));
   rb->SetVelocity({0, 0, 0});
-  rb->AddForce({0, 0, 100}, ForceMode::Force);  // 50 units/s² over one step
+  rb->ApplyForce({0, 0, 100});  // 50 units/s² over one step
   Steps(1);
   EXPECT_NEAR(rb->Velocity().z, 1.f, 1e-4f);
 }
@@ -243,17 +243,17 @@ TEST_F(PhysicsTest, DisabledOrInactiveCollidersAreSilent) {
   for (int variant = 0; variant < 2; ++variant) {
     lines.clear();
     world->SetGravity({0, 0, 0});
-    GameObject& gate = Box("Gate" + std::to_string(variant), {0, 0, 3}, {4, 4, 1}, false, true);
-    GameObject& wall = Box("Wall" + std::to_string(variant), {0, 0, 6}, {4, 4, 1}, false);
+    SceneObject& gate = Box("Gate" + std::to_string(variant), {0, 0, 3}, {4, 4, 1}, false, true);
+    SceneObject& wall = Box("Wall" + std::to_string(variant), {0, 0, 6}, {4, 4, 1}, false);
     if (variant == 0) {
-      gate.GetComponent<BoxCollider>()->SetEnabled(false);
-      wall.GetComponent<BoxCollider>()->SetEnabled(false);
+      gate.Find<BoxCollider>()->SetEnabled(false);
+      wall.Find<BoxCollider>()->SetEnabled(false);
     } else {
       gate.SetActive(false);
       wall.SetActive(false);
     }
-    GameObject& runner = Box("Runner", {0, 0, 0}, {1, 1, 1}, true);
-    runner.GetComponent<Rigidbody>()->SetVelocity({0, 0, 10});
+    SceneObject& runner = Box("Runner", {0, 0, 0}, {1, 1, 1}, true);
+    runner.Find<Rigidbody>()->SetVelocity({0, 0, 10});
     Steps(100);
     EXPECT_TRUE(lines.empty()) << "variant " << variant << ": " << lines.front();
     EXPECT_GT(runner.GetTransform().Position().z, 9.f) << "passed through the disabled wall";
@@ -266,15 +266,15 @@ TEST_F(PhysicsTest, DisabledOrInactiveCollidersAreSilent) {
 
 TEST_F(PhysicsTest, ColliderChangesTakeEffectNextStep) {
   world->SetGravity({0, 0, 0});
-  GameObject& gate = Box("Gate", {0, 0, 30}, {1, 1, 1}, false, true);
-  GameObject& runner = Box("Runner", {0, 0, 0}, {1, 1, 1}, true);
+  SceneObject& gate = Box("Gate", {0, 0, 30}, {1, 1, 1}, false, true);
+  SceneObject& runner = Box("Runner", {0, 0, 0}, {1, 1, 1}, true);
   Steps(2);
   EXPECT_TRUE(lines.empty());
   gate.GetTransform().SetPosition({0, 0, 0.5f});  // moved onto the runner
   Steps(1);
   EXPECT_EQ(Count("Runner tenter:Gate"), 1);
-  gate.GetComponent<BoxCollider>()->SetSize({0.01f, 0.01f, 0.01f});
-  gate.GetComponent<BoxCollider>()->SetCenter({0, 0, 20});
+  gate.Find<BoxCollider>()->SetSize({0.01f, 0.01f, 0.01f});
+  gate.Find<BoxCollider>()->SetCenter({0, 0, 20});
   Steps(1);
   EXPECT_EQ(Count("Runner texit:Gate"), 1);
   (void)runner;
@@ -286,8 +286,8 @@ TEST_F(PhysicsTest, LayerMatrixFiltersPairs) {
   EXPECT_TRUE(world->GetIgnoreLayerCollision(8, 8));
   EXPECT_THROW(world->IgnoreLayerCollision("WallPart", "NoSuchLayer"), std::invalid_argument);
   Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, false);
-  GameObject& lower = Box("Lower", {0, 0.5f, 0}, {1, 1, 1}, true);
-  GameObject& upper = Box("Upper", {0, 2.f, 0}, {1, 1, 1}, true);
+  SceneObject& lower = Box("Lower", {0, 0.5f, 0}, {1, 1, 1}, true);
+  SceneObject& upper = Box("Upper", {0, 2.f, 0}, {1, 1, 1}, true);
   lower.SetLayer(8);
   upper.SetLayer(8);
   Steps(100);
@@ -297,36 +297,36 @@ TEST_F(PhysicsTest, LayerMatrixFiltersPairs) {
 
 TEST_F(PhysicsTest, HandlerMayDestroyItsOwnObjectOrDisableOrCopy) {
   Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, false);
-  GameObject& a = Box("Doomed", {-2, 1, 0}, {1, 1, 1}, true);
-  a.GetComponent<EventLog>()->DestroySelfOnEnter = true;
-  a.AddComponent<EventLog>().Lines = &lines;  // a second receiver after the destroying one
-  GameObject& c = Box("Copier", {2, 1, 0}, {1, 1, 1}, true);
-  c.GetComponent<EventLog>()->CopySelfOnEnter = true;
-  GameObject& b = Box("Disabler", {0, 1, 0}, {1, 1, 1}, true);
-  b.GetComponent<EventLog>()->DisableOtherOnEnter = true;
-  GameObject& late = Box("Late", {4, 1, 0}, {1, 1, 1}, true);
+  SceneObject& a = Box("Doomed", {-2, 1, 0}, {1, 1, 1}, true);
+  a.Find<EventLog>()->DestroySelfOnEnter = true;
+  a.Add<EventLog>().Lines = &lines;  // a second receiver after the destroying one
+  SceneObject& c = Box("Copier", {2, 1, 0}, {1, 1, 1}, true);
+  c.Find<EventLog>()->CopySelfOnEnter = true;
+  SceneObject& b = Box("Disabler", {0, 1, 0}, {1, 1, 1}, true);
+  b.Find<EventLog>()->DisableOtherOnEnter = true;
+  SceneObject& late = Box("Late", {4, 1, 0}, {1, 1, 1}, true);
   Steps(120);
   EXPECT_EQ(Count("Doomed enter:Floor"), 1);  // the second receiver saw nothing
   EXPECT_EQ(Count("Copier enter:Floor"), 1);
   // Its pair comes after the disabler's in the same delivery: the floor is gone.
   EXPECT_EQ(Count("Late enter:Floor"), 0);
   EXPECT_LT(late.GetTransform().Position().y, -5.f);
-  EXPECT_EQ(Scenes().GetActiveScene()->FindRoot("Doomed"), nullptr);
+  EXPECT_EQ(Scenes().ActiveScene()->FindRoot("Doomed"), nullptr);
   // The floor was disabled by the disabler: everything falls from then on.
   EXPECT_LT(b.GetTransform().Position().y, -5.f);
   EXPECT_EQ(world->ColliderCount(), 4);  // copier, disabler, late and the copy
 }
 
 TEST_F(PhysicsTest, MeshColliderHullFallsOntoTriangleMeshFloor) {
-  GameObject& floor = S().CreateGameObject("Floor");
+  SceneObject& floor = S().CreateObject("Floor");
   MeshData quad;
   quad.Positions = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
   quad.Indices = {0, 2, 1, 0, 3, 2};
-  floor.AddComponent<MeshCollider>().SetSharedMesh(quad);
+  floor.Add<MeshCollider>().SetMesh(quad);
   // A shard: a prism whose vertices sit away from the object's origin.
-  GameObject& shard = S().CreateGameObject("Shard");
+  SceneObject& shard = S().CreateObject("Shard");
   shard.GetTransform().SetPosition({0, 2, 0});
-  shard.AddComponent<Rigidbody>();
+  shard.Add<Rigidbody>();
   MeshData prism;
   for (float z : {0.f, 0.2f}) {
     prism.Positions.push_back({1.f, 0.f, z});
@@ -334,11 +334,11 @@ TEST_F(PhysicsTest, MeshColliderHullFallsOntoTriangleMeshFloor) {
     prism.Positions.push_back({1.3f, 0.5f, z});
   }
   prism.Indices = {0, 1, 2, 3, 5, 4};
-  auto& mc = shard.AddComponent<MeshCollider>();
-  mc.SetSharedMesh(prism);
+  auto& mc = shard.Add<MeshCollider>();
+  mc.SetMesh(prism);
   MeshData bad = prism;
   bad.Indices.push_back(99);
-  EXPECT_THROW(mc.SetSharedMesh(bad), std::invalid_argument);
+  EXPECT_THROW(mc.SetMesh(bad), std::invalid_argument);
   Steps(150);
   // The lowest vertex rests on the floor, without tipping or drifting.
   Bounds b = mc.WorldBounds();
@@ -359,17 +359,17 @@ TEST_F(PhysicsTest, GravityDragAndFrozenRotationPerBody) {
   };
   float x = 0.f;
   for (const Case& c : cases) {
-    auto* rb = Box("B", {x += 5.f, 10, 0}, {1, 1, 1}, true).GetComponent<Rigidbody>();
-    rb->SetUseGravity(c.useGravity);
+    auto* rb = Box("B", {x += 5.f, 10, 0}, {1, 1, 1}, true).Find<Rigidbody>();
+    rb->SetGravityEnabled(c.useGravity);
     rb->SetDrag(c.drag);
     rb->SetVelocity({0, 0, 10});
     Steps(1);
     EXPECT_NEAR(rb->Velocity().y, c.expectedVelocity.y, 1e-4f);
     EXPECT_NEAR(rb->Velocity().z, c.expectedVelocity.z, 1e-4f);
   }
-  GameObject& spinner = Box("Spinner", {0, 20, 0}, {1, 1, 1}, true);
-  auto* rb = spinner.GetComponent<Rigidbody>();
-  rb->SetConstraints(kFreezeRotationX | kFreezeRotationZ);
+  SceneObject& spinner = Box("Spinner", {0, 20, 0}, {1, 1, 1}, true);
+  auto* rb = spinner.Find<Rigidbody>();
+  rb->SetLockedAxes(kLockTurnX | kLockTurnZ);
   rb->SetAngularVelocity({3, 2, 3});
   Steps(10);
   glm::vec3 euler = glm::degrees(glm::eulerAngles(spinner.GetTransform().Rotation()));
@@ -379,22 +379,22 @@ TEST_F(PhysicsTest, GravityDragAndFrozenRotationPerBody) {
 }
 
 TEST_F(PhysicsTest, SleepHoldsABodyUntilWokenAndRestingBodiesFallAsleep) {
-  GameObject& floater = Box("Floater", {0, 5, 0}, {1, 1, 1}, true);
-  auto* rb = floater.GetComponent<Rigidbody>();
+  SceneObject& floater = Box("Floater", {0, 5, 0}, {1, 1, 1}, true);
+  auto* rb = floater.Find<Rigidbody>();
   rb->Sleep();
   Steps(20);
   EXPECT_TRUE(rb->IsSleeping());
   EXPECT_EQ(floater.GetTransform().Position().y, 5.f);
-  rb->WakeUp();
+  rb->Wake();
   Steps(5);
   EXPECT_FALSE(rb->IsSleeping());
   EXPECT_LT(floater.GetTransform().Position().y, 5.f);
 
   Box("Floor", {20, -0.5f, 0}, {4, 1, 4}, false);
-  auto* rester = Box("Rester", {20, 0.6f, 0}, {1, 1, 1}, true).GetComponent<Rigidbody>();
+  auto* rester = Box("Rester", {20, 0.6f, 0}, {1, 1, 1}, true).Find<Rigidbody>();
   Steps(200);  // Bullet puts a body to rest after two still seconds
   EXPECT_TRUE(rester->IsSleeping());
-  rester->AddForce({0, 5, 0}, ForceMode::VelocityChange);
+  rester->ChangeVelocity({0, 5, 0});
   Steps(1);
   EXPECT_FALSE(rester->IsSleeping());
   EXPECT_GT(rester->Velocity().y, 4.f);
@@ -402,7 +402,7 @@ TEST_F(PhysicsTest, SleepHoldsABodyUntilWokenAndRestingBodiesFallAsleep) {
 
 TEST_F(PhysicsTest, MovingTransformsMoveBodiesAndCollisionsEnd) {
   Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, false);
-  GameObject& box = Box("Box", {0, 0.5f, 0}, {1, 1, 1}, true);
+  SceneObject& box = Box("Box", {0, 0.5f, 0}, {1, 1, 1}, true);
   Steps(5);
   EXPECT_EQ(Count("Box enter:Floor"), 1);
   box.GetTransform().SetPosition({3, 4, 0});  // the game lifts it: the body follows
@@ -416,8 +416,8 @@ TEST_F(PhysicsTest, MovingTransformsMoveBodiesAndCollisionsEnd) {
 
 TEST_F(PhysicsTest, KinematicBodyPassesStaticTrigger) {
   Box("Goal", {0, 0, 3}, {4, 4, 0.5f}, false, true);
-  GameObject& k = Box("Carrier", {0, 0, 0}, {1, 1, 1}, true);
-  k.GetComponent<Rigidbody>()->SetIsKinematic(true);
+  SceneObject& k = Box("Carrier", {0, 0, 0}, {1, 1, 1}, true);
+  k.Find<Rigidbody>()->SetIsKinematic(true);
   for (int i = 0; i < 60; ++i) {
     k.GetTransform().SetPosition({0, 0, 0.1f * static_cast<float>(i)});
     Steps(1);
@@ -429,10 +429,10 @@ TEST_F(PhysicsTest, KinematicBodyPassesStaticTrigger) {
 TEST_F(PhysicsTest, KinematicBodyMovedByTransformHitsWithItsMoveSpeed) {
   world->SetGravity({0, 0, 0});
   std::vector<Collision> got;
-  GameObject& target = Box("Target", {0, 0, 3}, {1, 1, 1}, true);
-  target.GetComponent<EventLog>()->Collisions = &got;
-  GameObject& k = Box("Pusher", {0, 0, 0}, {1, 1, 1}, true);
-  k.GetComponent<Rigidbody>()->SetIsKinematic(true);
+  SceneObject& target = Box("Target", {0, 0, 3}, {1, 1, 1}, true);
+  target.Find<EventLog>()->Collisions = &got;
+  SceneObject& k = Box("Pusher", {0, 0, 0}, {1, 1, 1}, true);
+  k.Find<Rigidbody>()->SetIsKinematic(true);
   for (int i = 1; i < 40 && got.empty(); ++i) {
     k.GetTransform().SetPosition({0, 0, 0.1f * static_cast<float>(i)});  // 5 units/s
     Steps(1);
@@ -440,15 +440,15 @@ TEST_F(PhysicsTest, KinematicBodyMovedByTransformHitsWithItsMoveSpeed) {
   ASSERT_EQ(got.size(), 1u);
   EXPECT_NEAR(got[0].RelativeVelocity.z, 5.f, 1e-2f);
   Steps(3);
-  EXPECT_GT(target.GetComponent<Rigidbody>()->Velocity().z, 1.f);  // pushed along
+  EXPECT_GT(target.Find<Rigidbody>()->Velocity().z, 1.f);  // pushed along
 }
 
 TEST_F(PhysicsTest, WorldBoundsFollowCentreScaleAndRotation) {
-  GameObject& go = Box("B", {1, 2, 3}, {2, 1, 4}, false);
-  go.GetComponent<BoxCollider>()->SetCenter({0, 0, 1});
+  SceneObject& go = Box("B", {1, 2, 3}, {2, 1, 4}, false);
+  go.Find<BoxCollider>()->SetCenter({0, 0, 1});
   go.GetTransform().SetLocalScale({2, 2, 2});
   go.GetTransform().SetRotation(glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0)));
-  Bounds b = go.GetComponent<BoxCollider>()->WorldBounds();
+  Bounds b = go.Find<BoxCollider>()->WorldBounds();
   // Local box: x ±1, y ±0.5, z 1 ± 2; scaled ×2, then turned so local z is world x.
   EXPECT_NEAR(b.Center().x, 1.f + 2.f, 1e-4f);
   EXPECT_NEAR(b.Center().z, 3.f, 1e-4f);
@@ -461,7 +461,7 @@ TEST_F(PhysicsTest, SameSceneGivesSameEventsAndPoses) {
   auto run = [&] {
     lines.clear();
     Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, false);
-    std::vector<GameObject*> boxes;
+    std::vector<SceneObject*> boxes;
     for (int i = 0; i < 6; ++i)
       boxes.push_back(&Box("Box" + std::to_string(i), {0.3f * static_cast<float>(i), 1.f + 1.2f * static_cast<float>(i), 0},
                            {1, 1, 1}, true));
@@ -482,16 +482,16 @@ TEST_F(PhysicsTest, SameSceneGivesSameEventsAndPoses) {
 TEST(PhysicsWorldLateTest, WorldAddedAfterTheSceneTakesItsColliders) {
   Engine engine{EngineSettings{H, 8, 1.f / 3.f, 1}};
   engine.Scenes().Register("Test", [](Scene&) {});
-  engine.Scenes().LoadSceneNow("Test");
-  Scene& s = *engine.Scenes().GetActiveScene();
-  GameObject& floor = s.CreateGameObject("Floor");
+  engine.Scenes().LoadNow("Test");
+  Scene& s = *engine.Scenes().ActiveScene();
+  SceneObject& floor = s.CreateObject("Floor");
   floor.GetTransform().SetPosition({0, -0.5f, 0});
-  floor.AddComponent<BoxCollider>().SetSize({10, 1, 10});
-  GameObject& box = s.CreateGameObject("Box");
+  floor.Add<BoxCollider>().SetSize({10, 1, 10});
+  SceneObject& box = s.CreateObject("Box");
   box.GetTransform().SetPosition({0, 2, 0});
-  box.AddComponent<Rigidbody>();
-  box.AddComponent<BoxCollider>();
-  engine.Step(H);  // awake and enabled, with no world yet
+  box.Add<Rigidbody>();
+  box.Add<BoxCollider>();
+  engine.Step(H);  // created and enabled, with no world yet
   auto& world = engine.AddSystem<PhysicsWorld>();
   EXPECT_EQ(world.ColliderCount(), 2);
   for (int i = 0; i < 150; ++i) engine.Step(H);

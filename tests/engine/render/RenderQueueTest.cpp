@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -23,23 +23,23 @@ class RenderQueueTest : public ::testing::Test {
   void SetUp() override {
     m_Engine = std::make_unique<Engine>();
     m_Engine->Scenes().Register("R", [](Scene&) {});
-    m_Engine->Scenes().LoadSceneNow("R");
+    m_Engine->Scenes().LoadNow("R");
     m_Mesh = std::make_shared<Mesh>(Primitives::Box(), "Box");
     m_Material = std::make_shared<Material>("Shared");
   }
-  Scene& S() { return *m_Engine->Scenes().GetActiveScene(); }
+  Scene& S() { return *m_Engine->Scenes().ActiveScene(); }
   Camera& AddCamera(const char* name, bool enabled) {
-    GameObject& go = S().CreateGameObject(name);
-    auto& cam = go.AddComponent<Camera>();
+    SceneObject& go = S().CreateObject(name);
+    auto& cam = go.Add<Camera>();
     cam.SetEnabled(enabled);
     return cam;
   }
   MeshRenderer& AddBox(glm::vec3 pos) {
-    GameObject& go = S().CreateGameObject("Box");
+    SceneObject& go = S().CreateObject("Box");
     go.GetTransform().SetPosition(pos);
-    go.AddComponent<MeshFilter>().SetSharedMesh(m_Mesh);
-    auto& r = go.AddComponent<MeshRenderer>();
-    r.SetSharedMaterial(m_Material);
+    go.Add<MeshHolder>().SetMesh(m_Mesh);
+    auto& r = go.Add<MeshRenderer>();
+    r.SetMaterial(m_Material);
     return r;
   }
   const CameraPass& OnlyPass() {
@@ -65,7 +65,7 @@ TEST_F(RenderQueueTest, OnlyTheEnabledCameraDrawsAndSwitchingMovesIt) {
     EXPECT_EQ(Camera::Main(), cams[a]);
   }
   // A camera on an inactive object does not draw either.
-  cams[1]->GetGameObject().SetActive(false);
+  cams[1]->Owner().SetActive(false);
   m_Backend.RenderFrame({540, 960}, {});
   EXPECT_TRUE(m_Backend.LastQueue().Passes().empty());
   EXPECT_EQ(Camera::Main(), nullptr);
@@ -80,9 +80,9 @@ TEST_F(RenderQueueTest, SharedMeshAndMaterialDrawAsOneBatchAndInstanceCopiesSpli
   EXPECT_EQ(pass.Opaque[0].Instances.size(), 100u);
 
   // Tinting one box's own material never reaches the shared one or the others.
-  boxes[3]->GetMaterial()->SetColor({1.f, 0.f, 0.f, 1.f});
+  boxes[3]->OwnMaterialIn(0)->SetColor({1.f, 0.f, 0.f, 1.f});
   EXPECT_EQ(m_Material->Color(), glm::vec4(1.f));
-  EXPECT_NE(boxes[3]->SharedMaterial(), m_Material);
+  EXPECT_NE(boxes[3]->MaterialIn(0), m_Material);
   const CameraPass& split = OnlyPass();
   ASSERT_EQ(split.Opaque.size(), 2u);
   EXPECT_EQ(split.Opaque[0].Instances.size() + split.Opaque[1].Instances.size(), 100u);
@@ -98,9 +98,9 @@ TEST_F(RenderQueueTest, SharedMeshAndMaterialDrawAsOneBatchAndInstanceCopiesSpli
 
 TEST_F(RenderQueueTest, CopiedRendererMakesItsOwnMaterialCopy) {
   MeshRenderer& original = AddBox({0.f, 0.f, 5.f});
-  Material* own = original.GetMaterial();
-  GameObject& copy = Instantiate(original.GetGameObject());
-  Material* copyOwn = copy.GetComponent<MeshRenderer>()->GetMaterial();
+  Material* own = original.OwnMaterialIn(0);
+  SceneObject& copy = Spawn(original.Owner());
+  Material* copyOwn = copy.Find<MeshRenderer>()->OwnMaterialIn(0);
   EXPECT_NE(own, copyOwn);
   copyOwn->SetColor({0.f, 0.f, 1.f, 1.f});
   EXPECT_EQ(own->Color(), glm::vec4(1.f));

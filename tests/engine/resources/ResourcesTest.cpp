@@ -59,8 +59,8 @@ TEST_F(ResourcesTest, PathsThatLeaveTheRootCountAsMissing) {
 
   first.Write("secret.png", "x");
   Resources::SetRoots({(first.Path() / "Graphics").string()});
-  EXPECT_EQ(Resources::LoadPicture("../secret"), nullptr);
-  EXPECT_EQ(Resources::LoadText("../secret"), std::nullopt);
+  EXPECT_EQ(Resources::ReadPicture("../secret"), nullptr);
+  EXPECT_EQ(Resources::ReadText("../secret"), std::nullopt);
 }
 
 TEST_F(ResourcesTest, FirstRootHoldingTheFileWinsAndPicturesDecode) {
@@ -68,24 +68,24 @@ TEST_F(ResourcesTest, FirstRootHoldingTheFileWinsAndPicturesDecode) {
   second.Write("DataTable/T.json", "second");
   second.Write("DataTable/Only.json", "only in second");
   Resources::SetRoots({first.Path().string(), second.Path().string()});
-  EXPECT_EQ(Resources::LoadText("DataTable/T"), "first");
-  EXPECT_EQ(Resources::LoadText("DataTable/Only"), "only in second");
+  EXPECT_EQ(Resources::ReadText("DataTable/T"), "first");
+  EXPECT_EQ(Resources::ReadText("DataTable/Only"), "only in second");
 
   fs::create_directories(second.Path() / "Graphics");
   engine::Picture pic(2, 3, std::vector<uint8_t>(2 * 3 * 4, 200));
   ASSERT_TRUE(pic.SavePng((second.Path() / "Graphics" / "p.png").string()));
-  const auto loaded = Resources::LoadPicture("Graphics/p");
+  const auto loaded = Resources::ReadPicture("Graphics/p");
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->Width(), 2);
   EXPECT_EQ(loaded->Height(), 3);
-  EXPECT_EQ(Resources::LoadPicture("Graphics/none"), nullptr);
+  EXPECT_EQ(Resources::ReadPicture("Graphics/none"), nullptr);
 }
 
 TEST_F(ResourcesTest, AsyncRequestCompletesWithTextOrAReason) {
   first.Write("DataTable/T.json", "{\"a\":1}");
   Resources::SetRoots({first.Path().string()});
-  auto found = Resources::LoadAsync("DataTable/T");
-  auto missing = Resources::LoadAsync("DataTable/Missing");
+  auto found = Resources::ReadTextAsync("DataTable/T");
+  auto missing = Resources::ReadTextAsync("DataTable/Missing");
   for (int i = 0; i < 2000 && !(found->IsDone() && missing->IsDone()); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_TRUE(found->IsDone());
@@ -117,19 +117,19 @@ TEST(ApplicationPathsTest, PersistentPathFollowsXdgUnlessOverriddenAndIsCreated)
   const char* old = std::getenv("XDG_DATA_HOME");
   const std::string saved = old ? old : "";
   ::setenv("XDG_DATA_HOME", dir.Path().c_str(), 1);
-  EXPECT_EQ(engine::ApplicationPaths::PersistentDataPath(), (dir.Path() / "quizrunner").string());
+  EXPECT_EQ(engine::ApplicationPaths::PersistentDir(), (dir.Path() / "quizrunner").string());
   EXPECT_TRUE(fs::is_directory(dir.Path() / "quizrunner"));
 
-  engine::ApplicationPaths::SetPersistentDataPath((dir.Path() / "custom" / "deep").string());
-  EXPECT_EQ(engine::ApplicationPaths::PersistentDataPath(), (dir.Path() / "custom" / "deep").string());
+  engine::ApplicationPaths::SetPersistentDir((dir.Path() / "custom" / "deep").string());
+  EXPECT_EQ(engine::ApplicationPaths::PersistentDir(), (dir.Path() / "custom" / "deep").string());
   EXPECT_TRUE(fs::is_directory(dir.Path() / "custom" / "deep"));
-  engine::ApplicationPaths::SetPersistentDataPath("");
+  engine::ApplicationPaths::SetPersistentDir("");
 
   const char* oldHome = std::getenv("HOME");
   const std::string savedHome = oldHome ? oldHome : "";
   ::unsetenv("XDG_DATA_HOME");
   ::setenv("HOME", dir.Path().c_str(), 1);
-  EXPECT_EQ(engine::ApplicationPaths::PersistentDataPath(), (dir.Path() / ".local/share/quizrunner").string());
+  EXPECT_EQ(engine::ApplicationPaths::PersistentDir(), (dir.Path() / ".local/share/quizrunner").string());
   if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
   if (old) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
 }

@@ -40,7 +40,7 @@ TEST_F(CanvasLayout, AnchorsPivotSizeAndPosition) {
 
 TEST_F(CanvasLayout, ChildrenLayOutInTheirParentAndScaleAboutThePivot) {
   auto& panel = Element("Panel", nullptr, {0.f, 0.f}, {0.f, 0.f}, {400.f, 200.f}, {100.f, 100.f}, {0.f, 0.f});
-  auto& child = Element("Child", &panel.GetGameObject(), {0.5f, 0.f}, {1.f, 1.f}, {0.f, -20.f});
+  auto& child = Element("Child", &panel.Owner(), {0.5f, 0.f}, {1.f, 1.f}, {0.f, -20.f});
   ExpectRect(child.ScreenRect(), {300.f, 110.f, 200.f, 180.f});
 
   // The prompt pulses by its local scale: about its pivot, children follow.
@@ -50,12 +50,12 @@ TEST_F(CanvasLayout, ChildrenLayOutInTheirParentAndScaleAboutThePivot) {
 }
 
 TEST_F(CanvasLayout, ReferenceResolutionScalesCanvasUnits) {
-  m_Canvas->SetReferenceResolution({500.f, 1000.f});  // the screen is exactly twice that
+  m_Canvas->SetDesignResolution({500.f, 1000.f});  // the screen is exactly twice that
   auto& box = Element("Box", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {100.f, 50.f}, {10.f, 0.f});
   ExpectRect(box.ScreenRect(), {420.f, 950.f, 200.f, 100.f});
   // Matching the height on a wider screen: height decides.
   SetScreen(2000.f, 2000.f);
-  m_Canvas->SetMatchWidthOrHeight(1.f);
+  m_Canvas->SetHeightMatch(1.f);
   EXPECT_FLOAT_EQ(m_Canvas->ScaleFactor(), 2.f);
 }
 
@@ -78,21 +78,21 @@ TEST_F(CanvasLayout, SafeAreaIsTheWholeScreenUnlessANotchIsSimulated) {
 TEST_F(CanvasLayout, DrawOrderIsCanvasOrderThenHierarchy) {
   auto& a = Element("A", nullptr, {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f});
   auto& b = Element("B", nullptr, {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f});
-  auto& aChild = Element("AChild", &a.GetGameObject(), {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f});
-  auto& ia = a.GetGameObject().AddComponent<engine::Image>();
-  auto& ib = b.GetGameObject().AddComponent<engine::Image>();
-  auto& ic = aChild.GetGameObject().AddComponent<engine::Image>();
-  engine::GameObject& top = Scene().CreateGameObject("TopCanvas");
-  top.AddComponent<engine::RectTransform>();
-  top.AddComponent<engine::Canvas>().SetSortingOrder(5);
-  engine::GameObject& onTop = Scene().CreateGameObject("OnTop", &top);
-  onTop.AddComponent<engine::RectTransform>();
-  auto& it = onTop.AddComponent<engine::Image>();
+  auto& aChild = Element("AChild", &a.Owner(), {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f});
+  auto& ia = a.Owner().Add<engine::Image>();
+  auto& ib = b.Owner().Add<engine::Image>();
+  auto& ic = aChild.Owner().Add<engine::Image>();
+  engine::SceneObject& top = Scene().CreateObject("TopCanvas");
+  top.Add<engine::UiTransform>();
+  top.Add<engine::Canvas>().SetDrawOrder(5);
+  engine::SceneObject& onTop = Scene().CreateObject("OnTop", &top);
+  onTop.Add<engine::UiTransform>();
+  auto& it = onTop.Add<engine::Image>();
 
-  std::vector<engine::Graphic*> want = {&ia, &ic, &ib, &it};
+  std::vector<engine::UiGraphic*> want = {&ia, &ic, &ib, &it};
   EXPECT_EQ(engine::Canvas::GraphicsInDrawOrder(), want);
   ib.SetEnabled(false);
-  aChild.GetGameObject().SetActive(false);
+  aChild.Owner().SetActive(false);
   want = {&ia, &it};
   EXPECT_EQ(engine::Canvas::GraphicsInDrawOrder(), want);
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerRouter.h"
 #include "engine/ui/PointerHandlers.h"
 
 namespace {
@@ -13,26 +13,26 @@ std::vector<std::string> g_Log;
 
 // Writes "<object>:<event>" for every pointer event it takes.
 class Recorder final : public engine::Component,
-                       public engine::IPointerDownHandler,
-                       public engine::IPointerUpHandler,
-                       public engine::IPointerClickHandler,
-                       public engine::IPointerEnterHandler,
-                       public engine::IPointerExitHandler {
+                       public engine::IPressReceiver,
+                       public engine::IReleaseReceiver,
+                       public engine::IClickReceiver,
+                       public engine::IHoverBeginReceiver,
+                       public engine::IHoverEndReceiver {
  public:
   ENGINE_COMPONENT(Recorder)
-  void OnPointerDown(const engine::PointerEventData& d) override { Write("down", d); }
-  void OnPointerUp(const engine::PointerEventData& d) override { Write("up", d); }
-  void OnPointerClick(const engine::PointerEventData& d) override { Write("click", d); }
-  void OnPointerEnter(const engine::PointerEventData& d) override { Write("enter", d); }
-  void OnPointerExit(const engine::PointerEventData& d) override { Write("exit", d); }
+  void OnPress(const engine::PointerEvent& d) override { Write("down", d); }
+  void OnRelease(const engine::PointerEvent& d) override { Write("up", d); }
+  void OnClick(const engine::PointerEvent& d) override { Write("click", d); }
+  void OnHoverBegin(const engine::PointerEvent& d) override { Write("enter", d); }
+  void OnHoverEnd(const engine::PointerEvent& d) override { Write("exit", d); }
 
  private:
-  void Write(const char* what, const engine::PointerEventData& d) {
+  void Write(const char* what, const engine::PointerEvent& d) {
     g_Log.push_back(Name() + ":" + what + (d.PointerId ? "#" + std::to_string(d.PointerId) : ""));
   }
 };
 
-engine::Touch T(int32_t id, engine::TouchPhase phase, glm::vec2 p) {
+engine::Touch T(int32_t id, engine::TouchState phase, glm::vec2 p) {
   engine::Touch t;
   t.fingerId = id;
   t.phase = phase;
@@ -49,11 +49,11 @@ class PointerRouting : public UiFixture {
     m_Back = &Button("Back", {0.f, 0.f}, {0.6f, 0.1f});
     m_Front = &Button("Front", {0.4f, 0.f}, {1.f, 0.1f});
   }
-  engine::GameObject& Button(const char* name, glm::vec2 aMin, glm::vec2 aMax) {
+  engine::SceneObject& Button(const char* name, glm::vec2 aMin, glm::vec2 aMax) {
     auto& rt = Element(name, nullptr, aMin, aMax, {0.f, 0.f});
-    rt.GetGameObject().AddComponent<engine::Image>();
-    rt.GetGameObject().AddComponent<Recorder>();
-    return rt.GetGameObject();
+    rt.Owner().Add<engine::Image>();
+    rt.Owner().Add<Recorder>();
+    return rt.Owner();
   }
   void Frame(std::vector<engine::Touch> touches) {
     engine::InputFrame f;
@@ -62,69 +62,69 @@ class PointerRouting : public UiFixture {
     m_Events.Process(f);
   }
   using L = std::vector<std::string>;
-  engine::EventSystem m_Events;
-  engine::GameObject* m_Back = nullptr;
-  engine::GameObject* m_Front = nullptr;
+  engine::PointerRouter m_Events;
+  engine::SceneObject* m_Back = nullptr;
+  engine::SceneObject* m_Front = nullptr;
 };
 
 const glm::vec2 OVERLAP{500.f, 100.f}, BACK_ONLY{100.f, 100.f}, FRONT_ONLY{900.f, 100.f}, NOWHERE{500.f, 1500.f};
 
 TEST_F(PointerRouting, TopMostElementTakesTheTap) {
-  EXPECT_EQ(engine::EventSystem::RaycastTopmost(OVERLAP), m_Front);
-  Frame({T(0, engine::TouchPhase::Began, OVERLAP)});
-  Frame({T(0, engine::TouchPhase::Stationary, OVERLAP)});
-  Frame({T(0, engine::TouchPhase::Ended, OVERLAP)});
+  EXPECT_EQ(engine::PointerRouter::RaycastTopmost(OVERLAP), m_Front);
+  Frame({T(0, engine::TouchState::Down, OVERLAP)});
+  Frame({T(0, engine::TouchState::Held, OVERLAP)});
+  Frame({T(0, engine::TouchState::Up, OVERLAP)});
   EXPECT_EQ(g_Log, (L{"Front:enter", "Front:down", "Front:up", "Front:click", "Front:exit"}));
 }
 
 TEST_F(PointerRouting, NoClickWhenLiftedOnAnotherElement) {
-  Frame({T(0, engine::TouchPhase::Began, FRONT_ONLY)});
-  Frame({T(0, engine::TouchPhase::Moved, BACK_ONLY)});
-  Frame({T(0, engine::TouchPhase::Ended, BACK_ONLY)});
+  Frame({T(0, engine::TouchState::Down, FRONT_ONLY)});
+  Frame({T(0, engine::TouchState::Moving, BACK_ONLY)});
+  Frame({T(0, engine::TouchState::Up, BACK_ONLY)});
   EXPECT_EQ(g_Log, (L{"Front:enter", "Front:down", "Front:exit", "Back:enter", "Front:up", "Back:exit"}));
 }
 
 TEST_F(PointerRouting, ClickWhenDraggedOffAndBack) {
-  Frame({T(0, engine::TouchPhase::Began, FRONT_ONLY)});
-  Frame({T(0, engine::TouchPhase::Moved, NOWHERE)});
-  Frame({T(0, engine::TouchPhase::Moved, FRONT_ONLY)});
-  Frame({T(0, engine::TouchPhase::Ended, FRONT_ONLY)});
+  Frame({T(0, engine::TouchState::Down, FRONT_ONLY)});
+  Frame({T(0, engine::TouchState::Moving, NOWHERE)});
+  Frame({T(0, engine::TouchState::Moving, FRONT_ONLY)});
+  Frame({T(0, engine::TouchState::Up, FRONT_ONLY)});
   EXPECT_EQ(g_Log, (L{"Front:enter", "Front:down", "Front:exit", "Front:enter", "Front:up", "Front:click", "Front:exit"}));
 }
 
 TEST_F(PointerRouting, EachTouchIsItsOwnPointer) {
-  Frame({T(0, engine::TouchPhase::Began, BACK_ONLY), T(1, engine::TouchPhase::Began, FRONT_ONLY)});
-  Frame({T(0, engine::TouchPhase::Ended, BACK_ONLY), T(1, engine::TouchPhase::Stationary, FRONT_ONLY)});
-  Frame({T(1, engine::TouchPhase::Ended, FRONT_ONLY)});
+  Frame({T(0, engine::TouchState::Down, BACK_ONLY), T(1, engine::TouchState::Down, FRONT_ONLY)});
+  Frame({T(0, engine::TouchState::Up, BACK_ONLY), T(1, engine::TouchState::Held, FRONT_ONLY)});
+  Frame({T(1, engine::TouchState::Up, FRONT_ONLY)});
   EXPECT_EQ(g_Log, (L{"Back:enter", "Back:down", "Front:enter#1", "Front:down#1", "Back:up", "Back:click", "Back:exit",
                       "Front:up#1", "Front:click#1", "Front:exit#1"}));
 }
 
 TEST_F(PointerRouting, DisabledOrNonTargetGraphicsLetThePointerThrough) {
-  m_Front->GetComponent<engine::Image>()->SetEnabled(false);
-  EXPECT_EQ(engine::EventSystem::RaycastTopmost(OVERLAP), m_Back);
-  m_Back->GetComponent<engine::Image>()->SetRaycastTarget(false);
-  EXPECT_EQ(engine::EventSystem::RaycastTopmost(OVERLAP), nullptr);
-  Frame({T(0, engine::TouchPhase::Began, OVERLAP)});
-  Frame({T(0, engine::TouchPhase::Ended, OVERLAP)});
+  m_Front->Find<engine::Image>()->SetEnabled(false);
+  EXPECT_EQ(engine::PointerRouter::RaycastTopmost(OVERLAP), m_Back);
+  m_Back->Find<engine::Image>()->SetHitTarget(false);
+  EXPECT_EQ(engine::PointerRouter::RaycastTopmost(OVERLAP), nullptr);
+  Frame({T(0, engine::TouchState::Down, OVERLAP)});
+  Frame({T(0, engine::TouchState::Up, OVERLAP)});
   EXPECT_TRUE(g_Log.empty());
 }
 
 TEST_F(PointerRouting, EventsBubbleToTheParentHandler) {
   // A label on a button: the label is hit, the button handles.
   auto& label = Element("Label", m_Front, {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f});
-  label.GetGameObject().AddComponent<engine::Image>();
-  Frame({T(0, engine::TouchPhase::Began, FRONT_ONLY)});
-  Frame({T(0, engine::TouchPhase::Ended, FRONT_ONLY)});
+  label.Owner().Add<engine::Image>();
+  Frame({T(0, engine::TouchState::Down, FRONT_ONLY)});
+  Frame({T(0, engine::TouchState::Up, FRONT_ONLY)});
   EXPECT_EQ(g_Log, (L{"Front:enter", "Front:down", "Front:up", "Front:click", "Front:exit"}));
 }
 
 TEST_F(PointerRouting, AnElementDestroyedWhilePressedIsForgotten) {
-  Frame({T(0, engine::TouchPhase::Began, FRONT_ONLY)});
+  Frame({T(0, engine::TouchState::Down, FRONT_ONLY)});
   engine::Destroy(*m_Front);
   m_Engine->Step(0.02f);  // destruction happens at the end of the frame
   g_Log.clear();
-  Frame({T(0, engine::TouchPhase::Ended, FRONT_ONLY)});
+  Frame({T(0, engine::TouchState::Up, FRONT_ONLY)});
   EXPECT_TRUE(g_Log.empty());
 }
 

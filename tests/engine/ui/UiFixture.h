@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTransform.h"
 #include "engine/ui/Screen.h"
 
 class UiFixture : public ::testing::Test {
@@ -19,35 +19,35 @@ class UiFixture : public ::testing::Test {
   void SetUp() override {
     m_Engine = std::make_unique<engine::Engine>();
     m_Engine->Scenes().Register("Ui", [](engine::Scene&) {});
-    m_Engine->Scenes().LoadSceneNow("Ui");
+    m_Engine->Scenes().LoadNow("Ui");
     SetScreen(1000.f, 2000.f);
-    m_CanvasObject = &Scene().CreateGameObject("Canvas");
-    m_CanvasObject->AddComponent<engine::RectTransform>();
-    m_Canvas = &m_CanvasObject->AddComponent<engine::Canvas>();
+    m_CanvasObject = &Scene().CreateObject("Canvas");
+    m_CanvasObject->Add<engine::UiTransform>();
+    m_Canvas = &m_CanvasObject->Add<engine::Canvas>();
   }
   void TearDown() override {
     engine::Screen::SetSimulatedNotch(0.f, 0.f);
     m_Engine.reset();
   }
-  engine::Scene& Scene() { return *m_Engine->Scenes().GetActiveScene(); }
+  engine::Scene& Scene() { return *m_Engine->Scenes().ActiveScene(); }
   static void SetScreen(float w, float h) {
     engine::InputFrame f;
     f.screenSize = {w, h};
     engine::Input::SetFrame(f);
   }
-  engine::RectTransform& Element(const char* name, engine::GameObject* parent, glm::vec2 aMin, glm::vec2 aMax, glm::vec2 size,
+  engine::UiTransform& Element(const char* name, engine::SceneObject* parent, glm::vec2 aMin, glm::vec2 aMax, glm::vec2 size,
                                  glm::vec2 pos = glm::vec2(0.f), glm::vec2 pivot = glm::vec2(0.5f)) {
-    engine::GameObject& go = Scene().CreateGameObject(name, parent ? parent : m_CanvasObject);
-    auto& rt = go.AddComponent<engine::RectTransform>();
+    engine::SceneObject& go = Scene().CreateObject(name, parent ? parent : m_CanvasObject);
+    auto& rt = go.Add<engine::UiTransform>();
     rt.SetAnchorMin(aMin);
     rt.SetAnchorMax(aMax);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(pos);
+    rt.SetSizeOffset(size);
+    rt.SetPositionOffset(pos);
     rt.SetPivot(pivot);
     return rt;
   }
 
   std::unique_ptr<engine::Engine> m_Engine;
-  engine::GameObject* m_CanvasObject = nullptr;
+  engine::SceneObject* m_CanvasObject = nullptr;
   engine::Canvas* m_Canvas = nullptr;
 };

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
 #include "game/data/BackGroundColorDataTable.h"
@@ -57,12 +57,12 @@ class DataTablesTest : public testsupport::EngineFixture {
     content.Write("DataTable/BackGroundColorTable.json", COLORS);
     content.Write("DataTable/DiamondTable.json", DIAMONDS);
   }
-  engine::GameObject& Loaders() {
-    auto& go = EmptyScene().CreateGameObject("GameInit");
-    ranges = &go.AddComponent<QuizRangeDataTable>();
-    questions = &go.AddComponent<QuizQuestionsDataTable>();
-    colors = &go.AddComponent<BackGroundColorDataTable>();
-    diamonds = &go.AddComponent<DiamondTable>();
+  engine::SceneObject& Loaders() {
+    auto& go = EmptyScene().CreateObject("GameInit");
+    ranges = &go.Add<QuizRangeDataTable>();
+    questions = &go.Add<QuizQuestionsDataTable>();
+    colors = &go.Add<BackGroundColorDataTable>();
+    diamonds = &go.Add<DiamondTable>();
     return go;
   }
   bool AllLoaded() const {

@@ -3,7 +3,7 @@
 #include <sys/file.h>
 #include <fcntl.h>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
 #include "engine/resources/ApplicationPaths.h"
 #include "game/data/SaveDataManager.h"
@@ -17,14 +17,14 @@ class SaveDataManagerTest : public testsupport::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    engine::ApplicationPaths::SetPersistentDataPath(dir.Str());
+    engine::ApplicationPaths::SetPersistentDir(dir.Str());
     progress = &Eng().SharedAssets().Add<GameProgressData>(GameProgressData::ASSET_NAME);
-    manager = &EmptyScene().CreateGameObject("Save").AddComponent<SaveDataManager>();
+    manager = &EmptyScene().CreateObject("Save").Add<SaveDataManager>();
     manager->SetGameProgressData(progress);
   }
   void TearDown() override {
     EngineFixture::TearDown();
-    engine::ApplicationPaths::SetPersistentDataPath("");
+    engine::ApplicationPaths::SetPersistentDir("");
   }
   void ExpectProgress(int stage, int diamonds, int total) {
     EXPECT_EQ(progress->StageNumber(), stage);
@@ -107,12 +107,12 @@ TEST_F(SaveDataManagerTest, LockTestAndDeleteTouchOnlyWhatTheyName) {
   ::close(fd);
 
   datatest::TempDir appData;
-  const std::string oldData = engine::ApplicationPaths::DataPath();
-  engine::ApplicationPaths::SetDataPath(appData.Str());
+  const std::string oldData = engine::ApplicationPaths::ContentDir();
+  engine::ApplicationPaths::SetContentDir(appData.Str());
   manager->DeleteSaveData();  // no Resources folder: nothing happens
   appData.Write("Resources/savedata.json", "{}");
   manager->DeleteSaveData();
   EXPECT_FALSE(std::filesystem::exists(appData.Path() / "Resources/savedata.json"));
   EXPECT_TRUE(std::filesystem::exists(dir.Path() / "savedata.json"));
-  engine::ApplicationPaths::SetDataPath(oldData);
+  engine::ApplicationPaths::SetContentDir(oldData);
 }

@@ -3,7 +3,7 @@
 #include <functional>
 #include <set>
 
-#include "engine/core/Prefab.h"
+#include "engine/core/ObjectTemplate.h"
 #include "engine/core/Random.h"
 #include "engine/resources/Resources.h"
 #include "game/data/GameProgressData.h"
@@ -77,7 +77,7 @@ class DiamondPatternTest : public testsupport::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    for (const char* name : {"G3a", "G3b", "G5"}) Eng().SharedAssets().Add<engine::Prefab>(name, name);
+    for (const char* name : {"G3a", "G3b", "G5"}) Eng().SharedAssets().Add<engine::ObjectTemplate>(name, name);
   }
   void Load(DiamondPatternData& data, json list) {
     TuningLoader::LoadDiamondPatternData({{"m_DiamondSpawnPatternList", std::move(list)}}, data,
@@ -142,7 +142,7 @@ TEST_F(DiamondPatternTest, ShippedTuningLoadsIntoTheSharedAssets) {
   auto& assets = Eng().SharedAssets();
   for (const char* name : {"DiamondGroup3Line", "DiamondGroup3Arc", "DiamondGroup5Line", "DiamondGroup5Zigzag",
                            "DiamondGroup8Double"})
-    assets.Add<engine::Prefab>(name, name);
+    assets.Add<engine::ObjectTemplate>(name, name);
   TuningLoader::LoadAll(assets);
   engine::Resources::ResetRoots();
   EXPECT_GT(assets.Get<PlayerData>(PlayerData::ASSET_NAME).Acceleration(), 0.f);

@@ -41,7 +41,7 @@ class CoroutineManagerTest : public testsupport::FrameFixture {
 
 TEST_F(CoroutineManagerTest, ThreeEmptyYieldsFinishInTheFourthStep) {
   ManualCoroutine c(YieldsThenEnds(3));
-  c.StartCoroutine();
+  c.StartRoutine();
   EXPECT_TRUE(c.IsStarted());
   for (int step = 1; step <= 3; ++step) {
     Pass();
@@ -55,7 +55,7 @@ TEST_F(CoroutineManagerTest, ThreeEmptyYieldsFinishInTheFourthStep) {
 
 TEST_F(CoroutineManagerTest, NestedRoutineRunsInTheSameStep) {
   ManualCoroutine c(Outer());
-  c.StartCoroutine();
+  c.StartRoutine();
   Pass();
   EXPECT_EQ(g_Trace, (std::vector<std::string>{"outer:1", "nested:1"}));
   Pass();
@@ -66,9 +66,9 @@ TEST_F(CoroutineManagerTest, NestedRoutineRunsInTheSameStep) {
 
 TEST_F(CoroutineManagerTest, FinishedEntryIsSwappedWithTheLastInTheSamePass) {
   ManualCoroutine a(YieldsThenEnds(0)), b(YieldsThenEnds(5)), c(YieldsThenEnds(5));
-  a.StartCoroutine();
-  b.StartCoroutine();
-  c.StartCoroutine();
+  a.StartRoutine();
+  b.StartRoutine();
+  c.StartRoutine();
   Pass();
   EXPECT_EQ(Manager().Count(), 2);
   EXPECT_EQ(Manager().At(0), &c);
@@ -109,7 +109,7 @@ TEST_F(CoroutineManagerTest, GameWaitStandsStillInPauseAndRealWaitRuns) {
 
 TEST_F(CoroutineManagerTest, RunsFromTheFrameAndWaitForFixedUpdate) {
   ManualCoroutine c(YieldsThenEnds(2));
-  c.StartCoroutine();
+  c.StartRoutine();
   Frames(3);
   EXPECT_TRUE(c.IsDone());
   auto fixedWait = Manager().WaitForFixedUpdate();
@@ -123,26 +123,26 @@ TEST_F(CoroutineManagerTest, StopSuspendAndStopAll) {
   std::vector<std::unique_ptr<ManualCoroutine>> rs;
   for (int i = 0; i < 4; ++i) {
     rs.push_back(std::make_unique<ManualCoroutine>(YieldsThenEnds(100)));
-    rs.back()->StartCoroutine();
+    rs.back()->StartRoutine();
   }
   rs[1]->SuspendCoroutine();
   Pass();
-  rs[0]->StopCoroutine();
+  rs[0]->StopRoutine();
   EXPECT_FALSE(rs[0]->IsStarted());
   EXPECT_EQ(Manager().Count(), 3);
-  rs[0]->StopCoroutine();  // not started: nothing happens
+  rs[0]->StopRoutine();  // not started: nothing happens
   Manager().StopAllCoroutine();
   EXPECT_EQ(Manager().Count(), 0);
   for (auto& r : rs) EXPECT_FALSE(r->IsStarted());
   ManualCoroutine empty;
-  empty.StartCoroutine();  // empty stack: nothing happens
+  empty.StartRoutine();  // empty stack: nothing happens
   EXPECT_FALSE(empty.IsStarted());
 }
 
 TEST_F(CoroutineManagerTest, FreedRoutineLeavesTheListAndExtrasAreOwned) {
   {
     ManualCoroutine shortLived(YieldsThenEnds(10));
-    shortLived.StartCoroutine();
+    shortLived.StartRoutine();
     EXPECT_EQ(Manager().Count(), 1);
   }
   EXPECT_EQ(Manager().Count(), 0);
@@ -154,7 +154,7 @@ TEST_F(CoroutineManagerTest, FreedRoutineLeavesTheListAndExtrasAreOwned) {
 }
 
 TEST_F(CoroutineManagerTest, ExtraRoutineOfADuplicateManagerStaysOwned) {
-  auto& duplicate = Game().CreateGameObject("Duplicate").AddComponent<CoroutineManager>();
+  auto& duplicate = Game().CreateObject("Duplicate").Add<CoroutineManager>();
   ManualCoroutine& extra = duplicate.StartExtraCoroutine(std::make_shared<engine::Routine>(YieldsThenEnds(3)));
   EXPECT_TRUE(extra.IsStarted());  // the wrapper is alive: its owner is the duplicate's list
   EXPECT_EQ(duplicate.Count(), 1);
@@ -163,12 +163,12 @@ TEST_F(CoroutineManagerTest, ExtraRoutineOfADuplicateManagerStaysOwned) {
 }
 
 TEST_F(CoroutineManagerTest, StartingWithoutAManagerMarksStartedButNeverSteps) {
-  engine::Destroy(Manager().GetGameObject());
+  engine::Destroy(Manager().Owner());
   Frames(1);
   ManualCoroutine c(YieldsThenEnds(1));
-  c.StartCoroutine();
+  c.StartRoutine();
   EXPECT_TRUE(c.IsStarted());
   EXPECT_GE(Logs().Count("Instance Access Failed"), 1);
-  c.StopCoroutine();
+  c.StopRoutine();
   EXPECT_FALSE(c.IsStarted());
 }

@@ -1,7 +1,7 @@
 #pragma once
 // An engine with the manager scene loaded: UpdateManager, PauseManager,
 // CoroutineManager and ApplicationManager on one kept-alive object.
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
 #include "game/frame/ApplicationManager.h"
 #include "game/frame/CoroutineManager.h"
@@ -12,11 +12,11 @@
 namespace testsupport {
 
 inline void BuildManagers(engine::Scene& s) {
-  engine::GameObject& go = s.CreateGameObject("Managers");
-  go.AddComponent<game::PauseManager>().SetIsDontDestory(true);
-  go.AddComponent<game::UpdateManager>().SetIsDontDestory(true);
-  go.AddComponent<game::CoroutineManager>().SetIsDontDestory(true);
-  go.AddComponent<game::ApplicationManager>().SetIsDontDestory(true);
+  engine::SceneObject& go = s.CreateObject("Managers");
+  go.Add<game::PauseManager>().SetIsDontDestory(true);
+  go.Add<game::UpdateManager>().SetIsDontDestory(true);
+  go.Add<game::CoroutineManager>().SetIsDontDestory(true);
+  go.Add<game::ApplicationManager>().SetIsDontDestory(true);
 }
 
 class FrameFixture : public EngineFixture {
@@ -28,10 +28,10 @@ class FrameFixture : public EngineFixture {
       if (m_BuildGame) m_BuildGame(s);
     });
     LoadNow("InitializeLoader");
-    LoadNow("Game", engine::LoadSceneMode::Additive);
+    LoadNow("Game", engine::LoadMode::Additive);
     Frames(1);  // managers start
   }
-  engine::Scene& Game() { return *Eng().Scenes().GetSceneByName("Game"); }
+  engine::Scene& Game() { return *Eng().Scenes().FindLoaded("Game"); }
   std::function<void(engine::Scene&)> m_BuildGame;
 };
 

@@ -12,17 +12,17 @@ class InitializeLoaderTest : public testsupport::EngineFixture {
   void SetUp() override {
     EngineFixture::SetUp();
     Register("InitializeLoader", testsupport::BuildManagers);
-    Register("Game", [](engine::Scene& s) { s.CreateGameObject("Level"); });
+    Register("Game", [](engine::Scene& s) { s.CreateObject("Level"); });
   }
 };
 }  // namespace
 
 TEST_F(InitializeLoaderTest, LoadsTheManagerSceneBesideTheGameScene) {
-  Eng().Scenes().LoadScene("Game");
+  Eng().Scenes().RequestLoad("Game");
   InitializeLoader::Initialize();
   Eng().Scenes().ProcessPendingLoads();
-  EXPECT_EQ(engine::Time::TargetFrameRate(), 30);
-  EXPECT_NE(Eng().Scenes().GetSceneByName("InitializeLoader"), nullptr);
+  EXPECT_EQ(engine::Time::TargetFps(), 30);
+  EXPECT_NE(Eng().Scenes().FindLoaded("InitializeLoader"), nullptr);
   EXPECT_EQ(Eng().Scenes().ActiveSceneName(), "Game");
   Frames(1);
   EXPECT_NE(UpdateManager::Instance(), nullptr);
@@ -32,5 +32,5 @@ TEST_F(InitializeLoaderTest, AlreadyLoadedManagerSceneOnlySetsTheFrameRate) {
   LoadNow("InitializeLoader");
   InitializeLoader::Initialize();
   EXPECT_FALSE(Eng().Scenes().HasPendingLoads());
-  EXPECT_EQ(engine::Time::TargetFrameRate(), 30);
+  EXPECT_EQ(engine::Time::TargetFps(), 30);
 }

@@ -5,7 +5,7 @@
 #include "game/frame/DebugViewAttribute.h"
 
 using namespace game;
-using engine::KeyCode;
+using engine::Key;
 using engine::Time;
 
 namespace {
@@ -13,7 +13,7 @@ class PauseManagerTest : public testsupport::FrameFixture {
  protected:
   PauseManager& Pause() { return *PauseManager::Instance(); }
   void PressB() {
-    PressKey(KeyCode::B);
+    PressKey(Key::B);
     Frames(1);
     ClearInput();
   }
@@ -22,12 +22,12 @@ class PauseManagerTest : public testsupport::FrameFixture {
 
 TEST_F(PauseManagerTest, KeyBTogglesThePlayerPause) {
   PressB();
-  EXPECT_EQ(Time::TimeScale(), 0.f);
+  EXPECT_EQ(Time::Scale(), 0.f);
   EXPECT_TRUE(Pause().IsPlayerPause());
   Frames(2);  // held state does not toggle again
   EXPECT_TRUE(Pause().IsPause());
   PressB();
-  EXPECT_EQ(Time::TimeScale(), 1.f);
+  EXPECT_EQ(Time::Scale(), 1.f);
   EXPECT_FALSE(Pause().IsPause());
 }
 
@@ -36,21 +36,21 @@ TEST_F(PauseManagerTest, GlobalPauseBlocksTheKey) {
   PressB();
   EXPECT_FALSE(Pause().IsPlayerPause());
   Pause().GlobalPauseResume();
-  EXPECT_EQ(Time::TimeScale(), 1.f);
+  EXPECT_EQ(Time::Scale(), 1.f);
   PressB();
   EXPECT_TRUE(Pause().IsPlayerPause());
 }
 
 TEST_F(PauseManagerTest, ResumesOnlyWhenNoReasonHolds) {
-  Time::SetTimeScale(0.5f);
+  Time::SetScale(0.5f);
   Pause().PlayerPause();
   Pause().EffectPause();
   Pause().PlayerPauseResume();
   EXPECT_TRUE(Pause().IsPause());
-  EXPECT_EQ(Time::TimeScale(), 0.f);
+  EXPECT_EQ(Time::Scale(), 0.f);
   Pause().EffectPauseResume();
   EXPECT_FALSE(Pause().IsPause());
-  EXPECT_EQ(Time::TimeScale(), 1.f);  // exactly 1, not the earlier 0.5
+  EXPECT_EQ(Time::Scale(), 1.f);  // exactly 1, not the earlier 0.5
 }
 
 TEST_F(PauseManagerTest, FlagsShowInTheDebugView) {

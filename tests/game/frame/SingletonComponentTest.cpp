@@ -24,10 +24,10 @@ class SingletonComponentTest : public testsupport::FrameFixture {};
 }  // namespace
 
 TEST_F(SingletonComponentTest, DuplicateIsDestroyedWithALogLine) {
-  auto& first = Game().CreateGameObject("First").AddComponent<Registry>();
+  auto& first = Game().CreateObject("First").Add<Registry>();
   first.id = 1;
-  engine::Ref<engine::GameObject> second(&Game().CreateGameObject("Second"));
-  second->AddComponent<Registry>().id = 2;
+  engine::Ref<engine::SceneObject> second(&Game().CreateObject("Second"));
+  second->Add<Registry>().id = 2;
   EXPECT_EQ(Logs().Count("dest Second"), 1);
   Frames(1);
   EXPECT_FALSE(second.IsAlive());
@@ -35,12 +35,12 @@ TEST_F(SingletonComponentTest, DuplicateIsDestroyedWithALogLine) {
 }
 
 TEST_F(SingletonComponentTest, UpdatableDuplicateGoesSilently) {
-  auto& first = Game().CreateGameObject("T1").AddComponent<Ticker>();
-  Game().CreateGameObject("T2").AddComponent<Ticker>();
+  auto& first = Game().CreateObject("T1").Add<Ticker>();
+  Game().CreateObject("T2").Add<Ticker>();
   Frames(1);
   EXPECT_EQ(Logs().CountContaining("dest "), 0);
   EXPECT_EQ(Ticker::Instance(), &first);
-  EXPECT_EQ(Eng().Scenes().FindObjectsOfType<Ticker>().size(), 1u);
+  EXPECT_EQ(Eng().Scenes().FindAllLive<Ticker>().size(), 1u);
 }
 
 TEST_F(SingletonComponentTest, LookUpFindsANewcomerWithoutWarningAndWarnsWhenAbsent) {
@@ -48,11 +48,11 @@ TEST_F(SingletonComponentTest, LookUpFindsANewcomerWithoutWarningAndWarnsWhenAbs
   EXPECT_EQ(Registry::Instance(), nullptr);
   EXPECT_EQ(Registry::Instance(), nullptr);
   EXPECT_EQ(Logs().Count("Instance Access Failed"), 2);  // every failed look-up
-  auto& a = Game().CreateGameObject("A").AddComponent<Registry>();
+  auto& a = Game().CreateObject("A").Add<Registry>();
   EXPECT_EQ(Registry::Instance(), &a);
-  engine::Destroy(a.GetGameObject());
+  engine::Destroy(a.Owner());
   Frames(1);
-  auto& b = Game().CreateGameObject("B").AddComponent<Registry>();
+  auto& b = Game().CreateObject("B").Add<Registry>();
   Logs().Clear();
   EXPECT_EQ(Registry::Instance(), &b);
   EXPECT_EQ(Logs().Count("Instance Access Failed"), 0);

@@ -31,7 +31,7 @@ class Probe : public UpdatableBehaviour {
 class UpdateManagerTest : public testsupport::FrameFixture {
  protected:
   Probe& Add(const std::string& name, bool u, bool f, bool l) {
-    auto& p = Game().CreateGameObject(name).AddComponent<Probe>();
+    auto& p = Game().CreateObject(name).Add<Probe>();
     p.SetAddUpdateList(u);
     p.SetAddFixedUpdateList(f);
     p.SetAddLateUpdateList(l);
@@ -61,7 +61,7 @@ TEST_F(UpdateManagerTest, NoListsYetStartAndDestroyRun) {
   Probe& p = Add("Idle", false, false, false);
   Frames(1);
   size_t before = Manager().UpdateListCount();
-  engine::Destroy(p.GetGameObject());
+  engine::Destroy(p.Owner());
   Frames(1);
   EXPECT_EQ(g_Calls, (std::vector<std::string>{"Idle.start", "Idle.destroy"}));
   EXPECT_EQ(Manager().UpdateListCount(), before);
@@ -72,11 +72,11 @@ TEST_F(UpdateManagerTest, DestroyRemovesEveryEntryAndInactiveObjectsStillRun) {
   Probe& p = Add("P", true, true, true);
   Frames(1);
   EXPECT_EQ(Manager().UpdateListCount(), u + 1);
-  p.GetGameObject().SetActive(false);
+  p.Owner().SetActive(false);
   g_Calls.clear();
   Frames(1, 0.01f);
   EXPECT_EQ(g_Calls, (std::vector<std::string>{"P.update", "P.late"}));
-  engine::Destroy(p.GetGameObject());
+  engine::Destroy(p.Owner());
   Frames(1);
   EXPECT_EQ(Manager().UpdateListCount(), u);
   EXPECT_EQ(Manager().FixedUpdateListCount(), f);
@@ -107,10 +107,10 @@ TEST_F(UpdateManagerTest, AnErrorEndsThePassAndTheNextFrameStartsAfresh) {
 TEST_F(UpdateManagerTest, RemovalAfterTheManagerIsGoneLogsOnce) {
   Probe& p = Add("P", true, false, false);
   Frames(1);
-  engine::Destroy(Manager().GetGameObject());
+  engine::Destroy(Manager().Owner());
   Frames(1);
   Logs().Clear();
-  engine::Destroy(p.GetGameObject());
+  engine::Destroy(p.Owner());
   Frames(1);
   EXPECT_EQ(Logs().Count("Instance Access Failed"), 1);
   EXPECT_EQ(g_Calls.back(), "P.destroy");
@@ -133,9 +133,9 @@ TEST_F(UpdateManagerTest, ListenersOfAReloadedSceneAreCalledOncePerRaise) {
     void BehaviourFixedUpdate() override {}
     void BehaviourLateUpdate() override {}
   };
-  m_BuildGame = [](engine::Scene& s) { s.CreateGameObject("L").AddComponent<Listener>(); };
+  m_BuildGame = [](engine::Scene& s) { s.CreateObject("L").Add<Listener>(); };
   for (int reload = 0; reload < 3; ++reload) {
-    Eng().Scenes().LoadScene("Game");
+    Eng().Scenes().RequestLoad("Game");
     Frames(2);
   }
   channel.OnGoal.Invoke();
@@ -146,11 +146,11 @@ TEST_F(UpdateManagerTest, ListenersOfAReloadedSceneAreCalledOncePerRaise) {
 TEST_F(UpdateManagerTest, EscapeChangesNothing) {
   Probe& p = Add("P", true, false, false);
   Frames(1);
-  PressKey(engine::KeyCode::Escape);
+  PressKey(engine::Key::Escape);
   Frames(1);
   ClearInput();
-  EXPECT_EQ(engine::Time::TimeScale(), 1.f);
+  EXPECT_EQ(engine::Time::Scale(), 1.f);
   EXPECT_FALSE(PauseManager::Instance()->IsPause());
-  EXPECT_TRUE(p.GetGameObject().ActiveInHierarchy());
+  EXPECT_TRUE(p.Owner().IsActiveInTree());
   EXPECT_EQ(Logs().CountLevel(engine::LogLevel::Error), 0);
 }

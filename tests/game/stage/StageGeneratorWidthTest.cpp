@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
 #include "game/stage/StageGenerator.h"
 #include "support/EngineFixture.h"
@@ -13,7 +13,7 @@ TEST_F(StageGeneratorWidthTest, WidthIsSixUnlessAuthoredAndReachableThroughInsta
   // Authored on the template before the object wakes, as a scene would hold it.
   game::StageGenerator authored;
   authored.SetFloorsWidth(9.f);
-  scene.CreateGameObject("Stage").AddComponentCopy(authored);
+  scene.CreateObject("Stage").AddCopy(authored);
   ASSERT_NE(game::StageGenerator::Instance(), nullptr);
   EXPECT_EQ(game::StageGenerator::Instance()->FloorsWidth(), 9.f);
 }

@@ -7,15 +7,15 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
-struct PointerEventData {
+struct PointerEvent {
   int32_t PointerId = 0;
   glm::vec2 Position{0.f};
   glm::vec2 Delta{0.f};
   glm::vec2 PressPosition{0.f};
-  GameObject* PointerPress = nullptr;    // the element that took the press
-  GameObject* PointerEnter = nullptr;    // the element under the pointer
+  SceneObject* PointerPress = nullptr;    // the element that took the press
+  SceneObject* PointerEnter = nullptr;    // the element under the pointer
 };
 
 }  // namespace engine

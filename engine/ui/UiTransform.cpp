@@ -1,25 +1,25 @@
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTransform.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Screen.h"
 
 namespace engine {
 namespace {
-RectTransform* ParentRect(const GameObject& go) {
-  for (GameObject* p = go.Parent(); p; p = p->Parent())
-    if (auto* rt = p->GetComponent<RectTransform>()) return rt;
+UiTransform* ParentRect(const SceneObject& go) {
+  for (SceneObject* p = go.Parent(); p; p = p->Parent())
+    if (auto* rt = p->Find<UiTransform>()) return rt;
   return nullptr;
 }
 }  // namespace
 
-Rect RectTransform::LocalRect() const { return Place().Local; }
+Rect UiTransform::LocalRect() const { return Place().Local; }
 
-RectTransform::Placement RectTransform::Place() const {
+UiTransform::Placement UiTransform::Place() const {
   Placement out;
-  const GameObject& go = GetGameObject();
-  if (const Canvas* canvas = go.GetComponent<Canvas>()) {
+  const SceneObject& go = Owner();
+  if (const Canvas* canvas = go.Find<Canvas>()) {
     // A canvas fills the screen, whatever its own anchors say.
     float s = canvas->ScaleFactor();
     glm::vec2 size(Screen::Width() / s, Screen::Height() / s);
@@ -29,7 +29,7 @@ RectTransform::Placement RectTransform::Place() const {
     return out;
   }
   Placement parent;
-  if (const RectTransform* p = ParentRect(go)) {
+  if (const UiTransform* p = ParentRect(go)) {
     parent = p->Place();
   } else {
     parent.Local = Rect{0.f, 0.f, Screen::Width(), Screen::Height()};
@@ -37,8 +37,8 @@ RectTransform::Placement RectTransform::Place() const {
   const Rect& P = parent.Local;
   glm::vec2 aMin = P.Min() + m_AnchorMin * P.Size();
   glm::vec2 aMax = P.Min() + m_AnchorMax * P.Size();
-  glm::vec2 size = (aMax - aMin) + m_SizeDelta;
-  glm::vec2 pivotPos = aMin + (aMax - aMin) * m_Pivot + m_AnchoredPosition;
+  glm::vec2 size = (aMax - aMin) + m_SizeOffset;
+  glm::vec2 pivotPos = aMin + (aMax - aMin) * m_Pivot + m_PositionOffset;
   glm::vec3 ls = GetTransform().LocalScale();
   out.Origin = parent.Origin + parent.Scale * pivotPos;
   out.Scale = parent.Scale * glm::vec2(ls.x, ls.y);
@@ -46,7 +46,7 @@ RectTransform::Placement RectTransform::Place() const {
   return out;
 }
 
-Rect RectTransform::ScreenRect() const {
+Rect UiTransform::ScreenRect() const {
   Placement p = Place();
   glm::vec2 a = p.Origin + p.Scale * p.Local.Min();
   glm::vec2 b = p.Origin + p.Scale * p.Local.Max();
@@ -54,9 +54,9 @@ Rect RectTransform::ScreenRect() const {
   return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-Canvas* RectTransform::GetCanvas() const {
-  for (const GameObject* g = &GetGameObject(); g; g = g->Parent())
-    if (auto* c = g->GetComponent<Canvas>()) return c;
+Canvas* UiTransform::GetCanvas() const {
+  for (const SceneObject* g = &Owner(); g; g = g->Parent())
+    if (auto* c = g->Find<Canvas>()) return c;
   return nullptr;
 }
 

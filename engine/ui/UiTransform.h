@@ -4,7 +4,7 @@
 // position (canvas units), and the object's Transform local scale (x and y,
 // about the pivot; the start prompt pulses with it). The hierarchy is the
 // Transform's: the parent rectangle is the nearest ancestor with a
-// RectTransform, and the canvas's own rectangle is the whole screen.
+// UiTransform, and the canvas's own rectangle is the whole screen.
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
@@ -14,9 +14,9 @@ namespace engine {
 
 class Canvas;
 
-class RectTransform final : public Component {
+class UiTransform final : public Component {
  public:
-  ENGINE_COMPONENT(RectTransform)
+  ENGINE_COMPONENT(UiTransform)
 
   glm::vec2 AnchorMin() const { return m_AnchorMin; }
   void SetAnchorMin(glm::vec2 v) { m_AnchorMin = v; }
@@ -24,10 +24,10 @@ class RectTransform final : public Component {
   void SetAnchorMax(glm::vec2 v) { m_AnchorMax = v; }
   glm::vec2 Pivot() const { return m_Pivot; }
   void SetPivot(glm::vec2 v) { m_Pivot = v; }
-  glm::vec2 SizeDelta() const { return m_SizeDelta; }
-  void SetSizeDelta(glm::vec2 v) { m_SizeDelta = v; }
-  glm::vec2 AnchoredPosition() const { return m_AnchoredPosition; }
-  void SetAnchoredPosition(glm::vec2 v) { m_AnchoredPosition = v; }
+  glm::vec2 SizeOffset() const { return m_SizeOffset; }
+  void SetSizeOffset(glm::vec2 v) { m_SizeOffset = v; }
+  glm::vec2 PositionOffset() const { return m_PositionOffset; }
+  void SetPositionOffset(glm::vec2 v) { m_PositionOffset = v; }
 
   // The rectangle in its own units, relative to the pivot.
   Rect LocalRect() const;
@@ -48,8 +48,8 @@ class RectTransform final : public Component {
   glm::vec2 m_AnchorMin{0.5f};
   glm::vec2 m_AnchorMax{0.5f};
   glm::vec2 m_Pivot{0.5f};
-  glm::vec2 m_SizeDelta{100.f};
-  glm::vec2 m_AnchoredPosition{0.f};
+  glm::vec2 m_SizeOffset{100.f};
+  glm::vec2 m_PositionOffset{0.f};
 };
 
 }  // namespace engine

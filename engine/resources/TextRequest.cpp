@@ -1,29 +1,29 @@
-#include "engine/resources/ResourceRequest.h"
+#include "engine/resources/TextRequest.h"
 
 #include <chrono>
 
 namespace engine {
 
-ResourceRequest::ResourceRequest(std::string path, std::future<Result> pending)
+TextRequest::TextRequest(std::string path, std::future<Result> pending)
     : m_Path(std::move(path)), m_Pending(std::move(pending)) {}
 
-bool ResourceRequest::IsDone() {
+bool TextRequest::IsDone() {
   if (m_Result) return true;
   if (m_Pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
   Finish();
   return true;
 }
 
-void ResourceRequest::Finish() {
+void TextRequest::Finish() {
   if (!m_Result) m_Result = m_Pending.get();
 }
 
-const std::string* ResourceRequest::Text() {
+const std::string* TextRequest::Text() {
   Finish();
   return m_Result->text ? &*m_Result->text : nullptr;
 }
 
-const std::string& ResourceRequest::Error() {
+const std::string& TextRequest::Error() {
   Finish();
   return m_Result->error;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// One asynchronous read of a text resource, started by Resources::LoadAsync.
+// One asynchronous read of a text resource, started by Resources::ReadTextAsync.
 // The file is read on a worker thread; the owner polls IsDone() once per frame
 // and, once it is true, reads Text() (nothing when the resource was missing or
 // unreadable; Error() then says why). IsDone never blocks; the other accessors
@@ -10,16 +10,16 @@
 
 namespace engine {
 
-class ResourceRequest {
+class TextRequest {
  public:
   struct Result {
     std::optional<std::string> text;
     std::string error;
   };
 
-  ResourceRequest(std::string path, std::future<Result> pending);
-  ResourceRequest(const ResourceRequest&) = delete;
-  ResourceRequest& operator=(const ResourceRequest&) = delete;
+  TextRequest(std::string path, std::future<Result> pending);
+  TextRequest(const TextRequest&) = delete;
+  TextRequest& operator=(const TextRequest&) = delete;
 
   const std::string& Path() const { return m_Path; }
   bool IsDone();

@@ -9,10 +9,7 @@
 
 namespace engine {
 
-class ColorUtility {
- public:
-  static bool TryParseHtmlString(std::string_view text, glm::vec4& color);
-  static constexpr int32_t NAMED_COLOR_COUNT = 148;
-};
+bool ParseHtmlColor(std::string_view text, glm::vec4& color);
+inline constexpr int32_t HTML_NAMED_COLOR_COUNT = 148;
 
 }  // namespace engine

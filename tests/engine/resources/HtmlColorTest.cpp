@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/resources/ColorUtility.h"
+#include "engine/resources/HtmlColor.h"
 
-using engine::ColorUtility;
 
 namespace {
 struct ColorCase {
@@ -12,7 +11,7 @@ struct ColorCase {
 };
 }  // namespace
 
-TEST(ColorUtilityTest, ParsesHexFormsAndNamesAndRejectsTheRest) {
+TEST(HtmlColorTest, ParsesHexFormsAndNamesAndRejectsTheRest) {
   const ColorCase cases[] = {
       {"#FF0000", true, {1, 0, 0, 1}},
       {"#ff0000", true, {1, 0, 0, 1}},
@@ -38,7 +37,7 @@ TEST(ColorUtilityTest, ParsesHexFormsAndNamesAndRejectsTheRest) {
   };
   for (const auto& c : cases) {
     glm::vec4 color(0.5f);
-    EXPECT_EQ(ColorUtility::TryParseHtmlString(c.text, color), c.parses) << c.text;
+    EXPECT_EQ(engine::ParseHtmlColor(c.text, color), c.parses) << c.text;
     for (int k = 0; k < 4; ++k) EXPECT_NEAR(color[k], c.expected[k], 1e-6f) << c.text << " component " << k;
   }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Routes the frame's touches to user interface elements, before the frame's
-// updates run (an engine system: add it with Engine::AddSystem<EventSystem>()).
+// updates run (an engine system: add it with Engine::AddSystem<PointerRouter>()).
 // Each touch is its own pointer. For one touch:
 //   goes down  enter (on the elements now under it), then down on the top-most
 //              element that takes downs
@@ -16,29 +16,29 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
-#include "engine/ui/PointerEventData.h"
+#include "engine/ui/PointerEvent.h"
 
 namespace engine {
 
-class EventSystem final : public EngineSystem {
+class PointerRouter final : public EngineSystem {
  public:
   void BeforeFrame() override;
   // Routes an input frame (BeforeFrame passes Input::Frame()).
   void Process(const InputFrame& frame);
 
   // The top-most graphic that catches the pointer at p (pixels), or nullptr.
-  static GameObject* RaycastTopmost(glm::vec2 p);
+  static SceneObject* RaycastTopmost(glm::vec2 p);
   // Whether pointer id is over some element (the game ignores such touches for steering).
-  bool IsPointerOverGameObject(int32_t pointerId) const;
+  bool IsPointerOverObject(int32_t pointerId) const;
 
  private:
   struct Pointer {
-    Ref<GameObject> Hovered;
-    Ref<GameObject> Press;       // took the down
-    Ref<GameObject> ClickTarget; // the click handler for that press
+    Ref<SceneObject> Hovered;
+    Ref<SceneObject> Press;       // took the down
+    Ref<SceneObject> ClickTarget; // the click handler for that press
     glm::vec2 PressPosition{0.f};
   };
-  void Hover(Pointer& p, GameObject* hit, PointerEventData& data);
+  void Hover(Pointer& p, SceneObject* hit, PointerEvent& data);
   std::map<int32_t, Pointer> m_Pointers;
 };
 

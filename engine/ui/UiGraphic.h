@@ -1,6 +1,6 @@
 #pragma once
 // The base of drawn user interface elements (Image, Text): a colour with alpha
-// and whether it catches pointer events. Needs a RectTransform on its object.
+// and whether it catches pointer events. Needs a UiTransform on its object.
 // A disabled graphic neither draws nor catches the pointer.
 #include <vector>
 
@@ -11,25 +11,25 @@
 
 namespace engine {
 
-class RectTransform;
+class UiTransform;
 
-class Graphic : public Component {
+class UiGraphic : public Component {
  public:
-  Graphic() = default;
-  Graphic(const Graphic& o) : Component(o), m_Color(o.m_Color), m_RaycastTarget(o.m_RaycastTarget) {}
+  UiGraphic() = default;
+  UiGraphic(const UiGraphic& o) : Component(o), m_Color(o.m_Color), m_HitTarget(o.m_HitTarget) {}
 
   glm::vec4 Color() const { return m_Color; }
   void SetColor(glm::vec4 c) { m_Color = c; }
-  bool RaycastTarget() const { return m_RaycastTarget; }
-  void SetRaycastTarget(bool on) { m_RaycastTarget = on; }
+  bool HitTarget() const { return m_HitTarget; }
+  void SetHitTarget(bool on) { m_HitTarget = on; }
 
-  RectTransform* GetRectTransform() const;
+  UiTransform* GetUiTransform() const;
   // Appends this graphic's quads (in pixels).
   virtual void Emit(std::vector<ScreenQuad>& out) const = 0;
 
  private:
   glm::vec4 m_Color{1.f};
-  bool m_RaycastTarget = true;
+  bool m_HitTarget = true;
 };
 
 }  // namespace engine

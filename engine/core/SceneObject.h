@@ -1,8 +1,8 @@
 #pragma once
 // A scene object: a name, a tag, a layer, an active flag, a Transform and the
-// components attached to it. GameObjects are owned by their Scene (or by a
-// template's private scene) and referred to elsewhere by Ref<GameObject>.
-// Create them through Scene::CreateGameObject or engine::Instantiate, remove
+// components attached to it. SceneObjects are owned by their Scene (or by a
+// template's private scene) and referred to elsewhere by Ref<SceneObject>.
+// Create them through Scene::CreateObject or engine::Spawn, remove
 // them through engine::Destroy (deferred to the end of the frame).
 #include <memory>
 #include <string>
@@ -16,23 +16,23 @@ namespace engine {
 
 class Scene;
 
-class GameObject final : public Object {
+class SceneObject final : public Object {
  public:
-  GameObject(std::string name, Scene* scene);
-  ~GameObject() override;
-  GameObject(const GameObject&) = delete;
-  GameObject& operator=(const GameObject&) = delete;
+  SceneObject(std::string name, Scene* scene);
+  ~SceneObject() override;
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
 
   const std::string& Name() const { return m_Name; }
   void SetName(std::string name) { m_Name = std::move(name); }
   const std::string& Tag() const { return m_Tag; }
   void SetTag(std::string tag) { m_Tag = std::move(tag); }
-  bool CompareTag(std::string_view tag) const { return m_Tag == tag; }
+  bool HasTag(std::string_view tag) const { return m_Tag == tag; }
   int32_t Layer() const { return m_Layer; }
   void SetLayer(int32_t layer) { m_Layer = layer; }
 
-  bool ActiveSelf() const { return m_ActiveSelf; }
-  bool ActiveInHierarchy() const;
+  bool IsActiveSelf() const { return m_IsActiveSelf; }
+  bool IsActiveInTree() const;
   void SetActive(bool active);
 
   Transform& GetTransform() const { return *m_Transform; }
@@ -42,42 +42,42 @@ class GameObject final : public Object {
   // Destroy was called; the object goes at the end of the frame.
   bool IsDestroyQueued() const { return m_DestroyQueued; }
 
-  GameObject* Parent() const { return m_Parent; }
-  const std::vector<GameObject*>& Children() const { return m_Children; }
+  SceneObject* Parent() const { return m_Parent; }
+  const std::vector<SceneObject*>& Children() const { return m_Children; }
 
   template <class T, class... Args>
-  T& AddComponent(Args&&... args) {
+  T& Add(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
     Attach(std::move(c));
     return ref;
   }
-  Component& AddComponentCopy(const Component& original);
+  Component& AddCopy(const Component& original);
 
   template <class T>
-  T* GetComponent() const {
+  T* Find() const {
     for (auto& c : m_Components)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_DestroyQueued) return t;
     return nullptr;
   }
   template <class T>
-  void GetComponents(std::vector<T*>& out) const {
+  void FindAll(std::vector<T*>& out) const {
     for (auto& c : m_Components)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_DestroyQueued) out.push_back(t);
   }
   template <class T>
-  T* GetComponentInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
-    if (auto* t = GetComponent<T>()) return t;
+  T* FindInTree(bool includeInactive = false) const {
+    if (!includeInactive && !IsActiveInTree()) return nullptr;
+    if (auto* t = Find<T>()) return t;
     for (auto* child : m_Children)
-      if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+      if (auto* t = child->FindInTree<T>(includeInactive)) return t;
     return nullptr;
   }
   template <class T>
-  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-    if (!includeInactive && !ActiveInHierarchy()) return;
-    GetComponents<T>(out);
-    for (auto* child : m_Children) child->GetComponentsInChildren<T>(out, includeInactive);
+  void FindAllInTree(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !IsActiveInTree()) return;
+    FindAll<T>(out);
+    for (auto* child : m_Children) child->FindAllInTree<T>(out, includeInactive);
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return m_Components; }
 
@@ -87,10 +87,10 @@ class GameObject final : public Object {
   friend class SceneManager;
   friend class Engine;
   friend class Component;
-  friend GameObject& CopyHierarchy(const GameObject&, Scene&, GameObject*);
+  friend SceneObject& CopyHierarchy(const SceneObject&, Scene&, SceneObject*);
 
   void Attach(std::unique_ptr<Component> c);
-  void SetParentInternal(GameObject* parent);
+  void SetParentInternal(SceneObject* parent);
   // Runs the activation hooks for this subtree after its active state changed.
   void PropagateActive(bool wasActive);
   void ActivateComponents();
@@ -99,18 +99,18 @@ class GameObject final : public Object {
   std::string m_Name;
   std::string m_Tag = "Untagged";
   int32_t m_Layer = 0;
-  bool m_ActiveSelf = true;
+  bool m_IsActiveSelf = true;
   bool m_DestroyQueued = false;
   Scene* m_Scene;
-  GameObject* m_Parent = nullptr;
-  std::vector<GameObject*> m_Children;
+  SceneObject* m_Parent = nullptr;
+  std::vector<SceneObject*> m_Children;
   std::vector<std::unique_ptr<Component>> m_Components;  // [0] is the Transform
   Transform* m_Transform = nullptr;
 };
 
 template <class T>
-T* Component::GetComponent() const {
-  return m_GameObject ? m_GameObject->GetComponent<T>() : nullptr;
+T* Component::Find() const {
+  return m_Owner ? m_Owner->Find<T>() : nullptr;
 }
 
 }  // namespace engine

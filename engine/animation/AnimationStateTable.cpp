@@ -1,4 +1,4 @@
-#include "engine/animation/AnimatorController.h"
+#include "engine/animation/AnimationStateTable.h"
 
 #include <filesystem>
 #include <fstream>
@@ -9,7 +9,7 @@
 
 namespace engine {
 
-AnimatorController::AnimatorController(std::vector<AnimatorState> states, std::string defaultState)
+AnimationStateTable::AnimationStateTable(std::vector<AnimationState> states, std::string defaultState)
     : m_States(std::move(states)), m_DefaultState(std::move(defaultState)) {
   for (size_t i = 0; i < m_States.size(); ++i) {
     if (!m_States[i].Clip) throw std::runtime_error("Animator state \"" + m_States[i].Name + "\" has no clip");
@@ -21,13 +21,13 @@ AnimatorController::AnimatorController(std::vector<AnimatorState> states, std::s
     throw std::runtime_error("Animator default state \"" + m_DefaultState + "\" is not defined");
 }
 
-int32_t AnimatorController::FindState(const std::string& name) const {
+int32_t AnimationStateTable::FindState(const std::string& name) const {
   for (size_t i = 0; i < m_States.size(); ++i)
     if (m_States[i].Name == name) return static_cast<int32_t>(i);
   return -1;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& path) {
+std::shared_ptr<const AnimationStateTable> AnimationStateTable::Load(const std::string& path) {
   std::ifstream in(path);
   if (!in) throw std::runtime_error("Cannot open animator controller \"" + path + "\"");
   std::stringstream ss;
@@ -35,16 +35,16 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
   std::filesystem::path folder = std::filesystem::path(path).parent_path();
   try {
     nlohmann::json j = nlohmann::json::parse(ss.str());
-    std::vector<AnimatorState> states;
+    std::vector<AnimationState> states;
     for (auto& js : j.at("states")) {
-      AnimatorState s;
+      AnimationState s;
       s.Name = js.at("name").get<std::string>();
       s.Clip = AnimationClip::Load((folder / js.at("clip").get<std::string>()).string());
       s.Loop = js.value("loop", true);
       s.Speed = js.value("speed", 1.f);
       states.push_back(std::move(s));
     }
-    return std::make_shared<const AnimatorController>(std::move(states), j.value("default", std::string()));
+    return std::make_shared<const AnimationStateTable>(std::move(states), j.value("default", std::string()));
   } catch (const nlohmann::json::exception& e) {
     throw std::runtime_error(path + ": " + e.what());
   }

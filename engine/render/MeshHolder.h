@@ -8,12 +8,12 @@
 
 namespace engine {
 
-class MeshFilter final : public Component {
+class MeshHolder final : public Component {
  public:
-  ENGINE_COMPONENT(MeshFilter)
+  ENGINE_COMPONENT(MeshHolder)
 
   const std::shared_ptr<Mesh>& SharedMesh() const { return m_Mesh; }
-  void SetSharedMesh(std::shared_ptr<Mesh> mesh) { m_Mesh = std::move(mesh); }
+  void SetMesh(std::shared_ptr<Mesh> mesh) { m_Mesh = std::move(mesh); }
   // Builds a new Mesh of this object's own from data (throws on malformed data).
   void SetMeshData(MeshData data);
 

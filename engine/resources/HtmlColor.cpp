@@ -1,4 +1,4 @@
-#include "engine/resources/ColorUtility.h"
+#include "engine/resources/HtmlColor.h"
 
 #include <algorithm>
 #include <array>
@@ -15,7 +15,7 @@ struct NamedColor {
 };
 
 // CSS Color Module Level 4, sorted by name for the binary search.
-constexpr std::array<NamedColor, ColorUtility::NAMED_COLOR_COUNT> NAMED_COLORS{{
+constexpr std::array<NamedColor, HTML_NAMED_COLOR_COUNT> NAMED_COLORS{{
     {"aliceblue", 0xF0F8FF}, {"antiquewhite", 0xFAEBD7}, {"aqua", 0x00FFFF}, {"aquamarine", 0x7FFFD4},
     {"azure", 0xF0FFFF}, {"beige", 0xF5F5DC}, {"bisque", 0xFFE4C4}, {"black", 0x000000},
     {"blanchedalmond", 0xFFEBCD}, {"blue", 0x0000FF}, {"blueviolet", 0x8A2BE2}, {"brown", 0xA52A2A},
@@ -65,7 +65,7 @@ int HexDigit(char c) {
 
 }  // namespace
 
-bool ColorUtility::TryParseHtmlString(std::string_view text, glm::vec4& color) {
+bool ParseHtmlColor(std::string_view text, glm::vec4& color) {
   color = glm::vec4(0.f);
   if (!text.empty() && text.front() == '#') {
     const std::string_view digits = text.substr(1);

@@ -15,24 +15,24 @@
 
 namespace engine {
 
-struct AnimatorState {
+struct AnimationState {
   std::string Name;
   std::shared_ptr<const AnimationClip> Clip;
   bool Loop = true;
   float Speed = 1.f;
 };
 
-class AnimatorController {
+class AnimationStateTable {
  public:
-  AnimatorController(std::vector<AnimatorState> states, std::string defaultState);
-  static std::shared_ptr<const AnimatorController> Load(const std::string& path);
+  AnimationStateTable(std::vector<AnimationState> states, std::string defaultState);
+  static std::shared_ptr<const AnimationStateTable> Load(const std::string& path);
 
-  const std::vector<AnimatorState>& States() const { return m_States; }
+  const std::vector<AnimationState>& States() const { return m_States; }
   int32_t FindState(const std::string& name) const;  // -1 when absent
   const std::string& DefaultState() const { return m_DefaultState; }
 
  private:
-  std::vector<AnimatorState> m_States;
+  std::vector<AnimationState> m_States;
   std::string m_DefaultState;
 };
 
