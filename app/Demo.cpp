@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "engine/animation/SkinnedModel.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleEffect.h"
@@ -21,8 +21,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerHandlers.h"
-#include "engine/ui/UiTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTransform.h"
 
 namespace app {
 namespace {
@@ -62,7 +62,8 @@ std::shared_ptr<Picture> CheckerPicture() {
   return std::make_shared<Picture>(n, n, std::move(px));
 }
 
-SceneObject& Box(Scene& scene, const std::string& name, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material, glm::vec3 pos) {
+SceneObject& Box(Scene& scene, const std::string& name, const std::shared_ptr<Mesh>& mesh,
+                 const std::shared_ptr<Material>& material, glm::vec3 pos) {
   SceneObject& go = scene.CreateObject(name);
   go.GetTransform().SetPosition(pos);
   go.Add<MeshHolder>().SetMesh(mesh);
@@ -79,13 +80,17 @@ std::shared_ptr<const SkinnedModel> RunnerModel() {
   bones[1].BindPosition = glm::vec3(0.f, 0.7f, 0.f);
   auto skeleton = std::make_shared<const Skeleton>("DemoRunner", std::move(bones));
   std::vector<ModelPart> parts(2);
-  parts[0] = ModelPart{"Body", 0, glm::mat4(1.f), SkinnedModel::BoxMesh({0.5f, 1.0f, 0.3f}, {0.f, 0.f, 0.f}), {0.9f, 0.2f, 0.25f, 1.f}, {}, {}};
-  parts[1] = ModelPart{"Head", 1, glm::mat4(1.f), SkinnedModel::BoxMesh({0.35f, 0.35f, 0.35f}, {0.f, 0.f, 0.f}), {1.f, 0.85f, 0.7f, 1.f}, {}, {}};
+  parts[0] = ModelPart{
+      "Body", 0, glm::mat4(1.f), SkinnedModel::BoxMesh({0.5f, 1.0f, 0.3f}, {0.f, 0.f, 0.f}), {0.9f, 0.2f, 0.25f, 1.f},
+      {},     {}};
+  parts[1] = ModelPart{
+      "Head", 1, glm::mat4(1.f), SkinnedModel::BoxMesh({0.35f, 0.35f, 0.35f}, {0.f, 0.f, 0.f}), {1.f, 0.85f, 0.7f, 1.f},
+      {},     {}};
   return std::make_shared<const SkinnedModel>("DemoRunner", skeleton, std::move(parts));
 }
 
-UiTransform& UiElement(Scene& scene, const std::string& name, SceneObject* parent, glm::vec2 aMin, glm::vec2 aMax, glm::vec2 pivot,
-                         glm::vec2 size, glm::vec2 pos) {
+UiTransform& UiElement(Scene& scene, const std::string& name, SceneObject* parent, glm::vec2 aMin, glm::vec2 aMax,
+                       glm::vec2 pivot, glm::vec2 size, glm::vec2 pos) {
   SceneObject& go = scene.CreateObject(name, parent);
   auto& rt = go.Add<UiTransform>();
   rt.SetAnchorMin(aMin);
@@ -129,7 +134,8 @@ void BuildDemo(Scene& scene) {
     Box(scene, "WallL", wallMesh, wallMat, {-2.7f, 0.8f, z});
     Box(scene, "WallR", wallMesh, wallMat, {2.7f, 0.8f, z});
   }
-  const glm::vec3 crates[] = {{-1.4f, 0.45f, 3.f}, {1.5f, 0.45f, 6.f}, {-0.8f, 0.45f, 12.f}, {1.2f, 0.45f, 18.f}, {-1.5f, 0.45f, 27.f}};
+  const glm::vec3 crates[] = {
+      {-1.4f, 0.45f, 3.f}, {1.5f, 0.45f, 6.f}, {-0.8f, 0.45f, 12.f}, {1.2f, 0.45f, 18.f}, {-1.5f, 0.45f, 27.f}};
   for (const glm::vec3& p : crates) Box(scene, "Crate", crateMesh, crateMat, p);
 
   SceneObject& sprite = scene.CreateObject("QuestionSprite");
@@ -169,18 +175,22 @@ void BuildDemo(Scene& scene) {
   canvas.SetDesignResolution({540.f, 960.f});
   canvas.SetHeightMatch(0.5f);
 
-  UiTransform& banner = UiElement(scene, "Banner", &canvasGo, {0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {-40.f, 90.f}, {0.f, -20.f});
+  UiTransform& banner =
+      UiElement(scene, "Banner", &canvasGo, {0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {-40.f, 90.f}, {0.f, -20.f});
   banner.Owner().Add<Image>().SetColor(DEMO_BANNER_COLOR);
-  UiTransform& title = UiElement(scene, "Title", &banner.Owner(), {0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f});
+  UiTransform& title =
+      UiElement(scene, "Title", &banner.Owner(), {0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f});
   auto& text = title.Owner().Add<Text>();
   text.SetText("QUIZ RUNNER");
   text.SetFontSize(44.f);
   text.SetHitTarget(false);
 
-  UiTransform& button = UiElement(scene, "BurstButton", &canvasGo, {1.f, 0.f}, {1.f, 0.f}, {1.f, 0.f}, {180.f, 80.f}, {-20.f, 20.f});
+  UiTransform& button =
+      UiElement(scene, "BurstButton", &canvasGo, {1.f, 0.f}, {1.f, 0.f}, {1.f, 0.f}, {180.f, 80.f}, {-20.f, 20.f});
   button.Owner().Add<Image>().SetColor(DEMO_BUTTON_COLOR);
   button.Owner().Add<DemoBurstButton>().SetEffect(&effect);
-  UiTransform& label = UiElement(scene, "Label", &button.Owner(), {0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f});
+  UiTransform& label =
+      UiElement(scene, "Label", &button.Owner(), {0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f});
   auto& labelText = label.Owner().Add<Text>();
   labelText.SetText("BURST");
   labelText.SetFontSize(30.f);

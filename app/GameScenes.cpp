@@ -1,8 +1,8 @@
 #include "app/GameScenes.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "game/frame/ApplicationManager.h"
 #include "game/frame/CoroutineManager.h"
 #include "game/frame/InitializeLoader.h"

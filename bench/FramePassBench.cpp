@@ -7,9 +7,9 @@
 #include <new>
 
 #include "engine/core/Engine.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "game/frame/CoroutineManager.h"
 #include "game/frame/PauseManager.h"
 #include "game/frame/UpdatableBehaviour.h"
@@ -58,9 +58,9 @@ void BM_FramePass(benchmark::State& state) {
     allocs += g_Allocations.load() - before;
   }
   state.counters["objects"] = static_cast<double>(state.range(0));
-  state.counters["ns_per_object"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_object"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FramePass)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"

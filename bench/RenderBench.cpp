@@ -13,10 +13,10 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
@@ -27,8 +27,8 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/UiTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTransform.h"
 
 namespace {
 
@@ -102,7 +102,8 @@ void BM_StageFrame(benchmark::State& state) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_Window* win = SDL_CreateWindow("bench", 0, 0, W, H, SDL_WINDOW_OPENGL | (windowed ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN));
+  SDL_Window* win =
+      SDL_CreateWindow("bench", 0, 0, W, H, SDL_WINDOW_OPENGL | (windowed ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN));
   SDL_GLContext ctx = win ? SDL_GL_CreateContext(win) : nullptr;
   if (!ctx) {
     state.SkipWithError(SDL_GetError());

@@ -54,7 +54,8 @@ void AnimationClip::Sample(float time, const Skeleton& skeleton, std::vector<Bon
   }
 }
 
-std::shared_ptr<const AnimationClip> AnimationClip::FromJson(const std::string& jsonText, const std::string& sourceName) {
+std::shared_ptr<const AnimationClip> AnimationClip::FromJson(const std::string& jsonText,
+                                                             const std::string& sourceName) {
   try {
     nlohmann::json j = nlohmann::json::parse(jsonText);
     std::vector<Track> tracks;
@@ -62,12 +63,15 @@ std::shared_ptr<const AnimationClip> AnimationClip::FromJson(const std::string& 
       Track t;
       t.Bone = jt.at("bone").get<std::string>();
       for (auto& k : jt.value("rotations", nlohmann::json::array()))
-        t.Rotations.push_back({k.at(0).get<float>(), EulerDegrees({k.at(1).get<float>(), k.at(2).get<float>(), k.at(3).get<float>()})});
+        t.Rotations.push_back(
+            {k.at(0).get<float>(), EulerDegrees({k.at(1).get<float>(), k.at(2).get<float>(), k.at(3).get<float>()})});
       for (auto& k : jt.value("positions", nlohmann::json::array()))
-        t.Positions.push_back({k.at(0).get<float>(), {k.at(1).get<float>(), k.at(2).get<float>(), k.at(3).get<float>()}});
+        t.Positions.push_back(
+            {k.at(0).get<float>(), {k.at(1).get<float>(), k.at(2).get<float>(), k.at(3).get<float>()}});
       tracks.push_back(std::move(t));
     }
-    return std::make_shared<const AnimationClip>(j.value("name", sourceName), j.at("length").get<float>(), std::move(tracks));
+    return std::make_shared<const AnimationClip>(j.value("name", sourceName), j.at("length").get<float>(),
+                                                 std::move(tracks));
   } catch (const nlohmann::json::exception& e) {
     throw std::runtime_error(sourceName + ": " + e.what());
   }

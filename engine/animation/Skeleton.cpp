@@ -66,7 +66,8 @@ std::shared_ptr<const Skeleton> Skeleton::FromJson(const std::string& jsonText, 
         b.Parent = it->second;
       }
       if (jb.contains("position")) b.BindPosition = ReadVec3(jb["position"], sourceName + " bone " + b.Name);
-      if (jb.contains("rotation")) b.BindRotation = EulerDegrees(ReadVec3(jb["rotation"], sourceName + " bone " + b.Name));
+      if (jb.contains("rotation"))
+        b.BindRotation = EulerDegrees(ReadVec3(jb["rotation"], sourceName + " bone " + b.Name));
       seen[b.Name] = static_cast<int32_t>(bones.size());
       bones.push_back(std::move(b));
     }

@@ -23,7 +23,7 @@ namespace engine {
 
 struct Bone {
   std::string Name;
-  int32_t Parent = -1;  // index of an earlier bone, -1 for the root
+  int32_t Parent = -1;          // index of an earlier bone, -1 for the root
   glm::vec3 BindPosition{0.f};  // local to the parent
   glm::quat BindRotation{1.f, 0.f, 0.f, 0.f};
 };
@@ -39,7 +39,8 @@ class Skeleton {
   Skeleton() = default;
   Skeleton(std::string name, std::vector<Bone> bones);  // throws on a bad hierarchy
 
-  static std::shared_ptr<const Skeleton> FromJson(const std::string& jsonText, const std::string& sourceName = "skeleton");
+  static std::shared_ptr<const Skeleton> FromJson(const std::string& jsonText,
+                                                  const std::string& sourceName = "skeleton");
   static std::shared_ptr<const Skeleton> Load(const std::string& path);
 
   const std::string& Name() const { return m_Name; }

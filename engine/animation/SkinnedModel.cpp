@@ -34,7 +34,8 @@ void SkinnedModel::SkinPart(const ModelPart& part, const std::vector<glm::mat4>&
       float w = part.Weights[v][k];
       if (w <= 0.f) continue;
       uint32_t j = part.Joints[v][k];
-      if (j >= skinning.size()) throw std::invalid_argument("SkinPart: part \"" + part.Name + "\" names a bone out of range");
+      if (j >= skinning.size())
+        throw std::invalid_argument("SkinPart: part \"" + part.Name + "\" names a bone out of range");
       blend += skinning[j] * w;
       total += w;
     }
@@ -74,7 +75,8 @@ std::shared_ptr<const SkinnedModel> SkinnedModel::Load(const std::string& path) 
   ss << in.rdbuf();
   try {
     nlohmann::json j = nlohmann::json::parse(ss.str());
-    auto skeleton = Skeleton::Load((std::filesystem::path(path).parent_path() / j.at("skeleton").get<std::string>()).string());
+    auto skeleton =
+        Skeleton::Load((std::filesystem::path(path).parent_path() / j.at("skeleton").get<std::string>()).string());
     std::vector<ModelPart> parts;
     for (auto& jp : j.at("parts")) {
       ModelPart p;
@@ -84,10 +86,11 @@ std::shared_ptr<const SkinnedModel> SkinnedModel::Load(const std::string& path) 
       if (p.Bone < 0) throw std::runtime_error(path + ": part \"" + p.Name + "\" names unknown bone \"" + bone + "\"");
       auto& box = jp.at("box");
       p.Mesh = BoxMesh(ReadVec3(box.at("size"), path + ": box size"),
-                         box.contains("center") ? ReadVec3(box.at("center"), path + ": box center") : glm::vec3(0.f));
+                       box.contains("center") ? ReadVec3(box.at("center"), path + ": box center") : glm::vec3(0.f));
       if (jp.contains("color")) {
         auto& c = jp["color"];
-        p.Color = {c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(), c.size() > 3 ? c.at(3).get<float>() : 1.f};
+        p.Color = {c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(),
+                   c.size() > 3 ? c.at(3).get<float>() : 1.f};
       }
       parts.push_back(std::move(p));
     }

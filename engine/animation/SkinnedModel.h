@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/type_precision.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
-#include <glm/gtc/type_precision.hpp>
 
 #include "engine/animation/Skeleton.h"
 #include "engine/core/MeshData.h"

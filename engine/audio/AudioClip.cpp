@@ -48,7 +48,8 @@ std::shared_ptr<const AudioClip> AudioClip::FromWavBytes(const std::vector<uint8
   if (!data) throw fail("no data chunk");
   bool pcm = format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
   bool flt = format == 3 && bits == 32;
-  if (!pcm && !flt) throw fail("unsupported format " + std::to_string(format) + " with " + std::to_string(bits) + " bits");
+  if (!pcm && !flt)
+    throw fail("unsupported format " + std::to_string(format) + " with " + std::to_string(bits) + " bits");
   size_t bytesPer = bits / 8;
   std::vector<float> s(dataSize / bytesPer);
   for (size_t i = 0; i < s.size(); ++i) {

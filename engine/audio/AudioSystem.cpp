@@ -87,7 +87,9 @@ void AudioSystem::Mix(float* out, int32_t frames) {
       int64_t i = static_cast<int64_t>(v.position);
       float frac = static_cast<float>(v.position - static_cast<double>(i));
       int64_t j = std::min(i + 1, n - 1);
-      auto at = [&](int64_t frame, int32_t chan) { return s[static_cast<size_t>(frame * ch + std::min(chan, ch - 1))]; };
+      auto at = [&](int64_t frame, int32_t chan) {
+        return s[static_cast<size_t>(frame * ch + std::min(chan, ch - 1))];
+      };
       for (int32_t o = 0; o < 2; ++o) out[2 * f + o] += v.gain * (at(i, o) + (at(j, o) - at(i, o)) * frac);
     }
   }

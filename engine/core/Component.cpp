@@ -29,9 +29,7 @@ Transform& Component::GetTransform() const { return m_Owner->GetTransform(); }
 const std::string& Component::Name() const { return m_Owner->Name(); }
 bool Component::HasTag(const std::string& tag) const { return m_Owner->HasTag(tag); }
 
-bool Component::IsInEffect() const {
-  return m_Enabled && m_Owner && m_Owner->IsActiveInTree() && !m_DestroyQueued;
-}
+bool Component::IsInEffect() const { return m_Enabled && m_Owner && m_Owner->IsActiveInTree() && !m_DestroyQueued; }
 
 void Component::SetEnabled(bool enabled) {
   if (!CanBeDisabled() || m_Enabled == enabled) return;

@@ -113,7 +113,7 @@ class Component : public Object {
   bool m_Started = false;
   bool m_StartQueued = false;
   bool m_DestroyQueued = false;
-  bool m_Destroyed = false;     // OnDestroyed ran
+  bool m_Destroyed = false;  // OnDestroyed ran
 
   // The one place each of these hooks is called from, keeping the flags true.
   void RunEnable();   // OnEnabled (if not in effect), then queue Start

@@ -306,8 +306,8 @@ void Engine::Step(float realDeltaSeconds) {
 RoutineId Engine::StartRoutine(Component& owner, std::shared_ptr<IRoutine> routine) {
   if (!routine) return 0;
   if (!owner.m_Owner || !owner.m_Owner->IsActiveInTree()) {
-    Log::Warning("Routine not started: scene object '" +
-                 (owner.m_Owner ? owner.Name() : std::string("?")) + "' is inactive!");
+    Log::Warning("Routine not started: scene object '" + (owner.m_Owner ? owner.Name() : std::string("?")) +
+                 "' is inactive!");
     return 0;
   }
   auto r = std::make_unique<RunningRoutine>();
@@ -397,11 +397,20 @@ void Engine::ResumeRoutines() {
     if (r->startedFrame == frame) continue;
     bool ready = false;
     switch (r->wait) {
-      case Wait::Frame: ready = true; break;
-      case Wait::GameTime: ready = Time::GameTime() >= r->until; break;
-      case Wait::RealTime: ready = Time::Mutable().realtime >= r->until; break;
-      case Wait::FixedStep: ready = static_cast<double>(m_FixedSteps) > r->until; break;
-      case Wait::Done: break;
+      case Wait::Frame:
+        ready = true;
+        break;
+      case Wait::GameTime:
+        ready = Time::GameTime() >= r->until;
+        break;
+      case Wait::RealTime:
+        ready = Time::Mutable().realtime >= r->until;
+        break;
+      case Wait::FixedStep:
+        ready = static_cast<double>(m_FixedSteps) > r->until;
+        break;
+      case Wait::Done:
+        break;
     }
     if (ready) AdvanceRoutine(*r);
   }
@@ -412,7 +421,7 @@ void Engine::ResumeRoutines() {
 
 namespace {
 SceneObject& InstantiateIn(const SceneObject& original, Transform* parent, const glm::vec3* position,
-                          const glm::quat* rotation) {
+                           const glm::quat* rotation) {
   Engine& e = Engine::Get();
   Scene* scene = parent ? parent->Owner().GetScene() : e.Scenes().ActiveScene();
   if (!scene) throw std::logic_error("Spawn: no scene is loaded");

@@ -2,21 +2,25 @@
 // Touches, keys and the device orientation for the current frame. A host (window,
 // headless script, test) fills an InputFrame before each frame; game code reads
 // through the static queries. Positions are in pixels, origin bottom-left.
-#include <glm/vec2.hpp>
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <set>
 #include <vector>
 
 namespace engine {
 
-enum class Key : int32_t {
-  None, A, B, D, S, W, R, P, Escape, Space, Return, Left, Right, Up, Down, F1, F2, F3
-};
+enum class Key : int32_t { None, A, B, D, S, W, R, P, Escape, Space, Return, Left, Right, Up, Down, F1, F2, F3 };
 
 enum class TouchState : int32_t { Down, Moving, Held, Up, Cancelled };
 
 enum class DeviceOrientation : int32_t {
-  Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, FaceUp, FaceDown
+  Unknown,
+  Portrait,
+  PortraitUpsideDown,
+  LandscapeLeft,
+  LandscapeRight,
+  FaceUp,
+  FaceDown
 };
 
 struct Touch {
@@ -27,10 +31,10 @@ struct Touch {
 };
 
 struct InputFrame {
-  std::vector<Touch> touches;     // touches present this frame (Ended ones included once)
-  std::set<Key> keysDown;     // went down this frame
-  std::set<Key> keysHeld;     // held this frame
-  std::set<Key> keysUp;       // released this frame
+  std::vector<Touch> touches;  // touches present this frame (Ended ones included once)
+  std::set<Key> keysDown;      // went down this frame
+  std::set<Key> keysHeld;      // held this frame
+  std::set<Key> keysUp;        // released this frame
   DeviceOrientation orientation = DeviceOrientation::Unknown;
   glm::vec2 screenSize{540.f, 960.f};
 };

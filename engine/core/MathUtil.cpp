@@ -1,9 +1,9 @@
 #include "engine/core/MathUtil.h"
 
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
-#include <cmath>
 
 namespace engine {
 

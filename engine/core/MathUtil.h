@@ -16,7 +16,7 @@ float MoveTowards(float current, float target, float maxDelta);
 float Clamp01(float v);
 float Lerp(float a, float b, float t);  // t clamped to [0, 1]
 glm::vec3 Lerp(glm::vec3 a, glm::vec3 b, float t);
-glm::quat EulerDegrees(glm::vec3 degrees);   // z, then x, then y, as the game's content is authored
-glm::vec3 ToEulerDegrees(glm::quat q);       // each in [0, 360)
+glm::quat EulerDegrees(glm::vec3 degrees);  // z, then x, then y, as the game's content is authored
+glm::vec3 ToEulerDegrees(glm::quat q);      // each in [0, 360)
 
 }  // namespace engine

@@ -14,7 +14,8 @@ namespace engine {
 class ObjectTemplate final : public Asset {
  public:
   explicit ObjectTemplate(std::string rootName = "ObjectTemplate")
-      : m_Store(std::make_unique<Scene>("ObjectTemplate:" + rootName, false)), m_Root(&m_Store->CreateObject(rootName)) {}
+      : m_Store(std::make_unique<Scene>("ObjectTemplate:" + rootName, false)),
+        m_Root(&m_Store->CreateObject(rootName)) {}
   SceneObject& Root() const { return *m_Root; }
   // A child of the prototype (under parent, or the root when parent is null).
   SceneObject& CreateChild(std::string name, SceneObject* parent = nullptr) {

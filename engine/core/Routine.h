@@ -35,8 +35,8 @@ class YieldValue {
   YieldValue() = default;
   YieldValue(std::nullptr_t) {}
   YieldValue(std::shared_ptr<IRoutine> routine) : m_Routine(std::move(routine)) {}
-  template <class E, class = std::enable_if_t<std::is_base_of_v<IRoutine, std::decay_t<E>> &&
-                                              !std::is_lvalue_reference_v<E>>>
+  template <class E,
+            class = std::enable_if_t<std::is_base_of_v<IRoutine, std::decay_t<E>> && !std::is_lvalue_reference_v<E>>>
   YieldValue(E&& routine) : m_Routine(std::make_shared<std::decay_t<E>>(std::forward<E>(routine))) {}
   template <class T, class D = std::decay_t<T>,
             class = std::enable_if_t<!std::is_base_of_v<IRoutine, D> &&

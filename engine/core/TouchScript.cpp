@@ -8,12 +8,11 @@ namespace engine {
 
 std::optional<Key> TouchScript::KeyFromName(const std::string& n) {
   static const std::map<std::string, Key> names = {
-      {"A", Key::A},           {"B", Key::B},         {"D", Key::D},
-      {"S", Key::S},           {"W", Key::W},         {"R", Key::R},
-      {"P", Key::P},           {"Escape", Key::Escape}, {"Space", Key::Space},
-      {"Return", Key::Return}, {"Left", Key::Left},   {"Right", Key::Right},
-      {"Up", Key::Up},         {"Down", Key::Down},   {"F1", Key::F1},
-      {"F2", Key::F2},         {"F3", Key::F3}};
+      {"A", Key::A},         {"B", Key::B},           {"D", Key::D},       {"S", Key::S},
+      {"W", Key::W},         {"R", Key::R},           {"P", Key::P},       {"Escape", Key::Escape},
+      {"Space", Key::Space}, {"Return", Key::Return}, {"Left", Key::Left}, {"Right", Key::Right},
+      {"Up", Key::Up},       {"Down", Key::Down},     {"F1", Key::F1},     {"F2", Key::F2},
+      {"F3", Key::F3}};
   auto it = names.find(n);
   if (it == names.end()) return std::nullopt;
   return it->second;
@@ -32,7 +31,8 @@ TouchScript TouchScript::Parse(const std::string& text) {
     std::string verb;
     if (!(ls >> frame)) {
       std::string rest;
-      if (std::istringstream(line) >> rest) throw std::runtime_error("touch script line " + std::to_string(lineNo) + ": expected a frame number");
+      if (std::istringstream(line) >> rest)
+        throw std::runtime_error("touch script line " + std::to_string(lineNo) + ": expected a frame number");
       continue;
     }
     if (!(ls >> verb) || frame < 1)
@@ -83,8 +83,12 @@ InputFrame TouchScript::FrameInput(int64_t frame, glm::vec2 screenSize) {
         m_Down = true;
         m_Position = c.position;
         break;
-      case Command::Kind::Up: m_Down = false; break;
-      case Command::Kind::Key: in.keysDown.insert(c.key); break;
+      case Command::Kind::Up:
+        m_Down = false;
+        break;
+      case Command::Kind::Key:
+        in.keysDown.insert(c.key);
+        break;
       case Command::Kind::Hold:
         in.keysDown.insert(c.key);
         m_Held.emplace_back(c.key, frame + c.frames - 1);

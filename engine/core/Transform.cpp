@@ -3,8 +3,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/MathUtil.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 namespace {
@@ -108,8 +108,8 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
       m_LocalPosition = parent->InverseTransformPoint(wp);
       m_LocalRotation = glm::normalize(glm::inverse(parent->Rotation()) * wr);
       glm::vec3 ps = parent->LossyScale();
-      m_LocalScale = glm::vec3(ps.x != 0.f ? ws.x / ps.x : 0.f, ps.y != 0.f ? ws.y / ps.y : 0.f,
-                               ps.z != 0.f ? ws.z / ps.z : 0.f);
+      m_LocalScale =
+          glm::vec3(ps.x != 0.f ? ws.x / ps.x : 0.f, ps.y != 0.f ? ws.y / ps.y : 0.f, ps.z != 0.f ? ws.z / ps.z : 0.f);
     } else {
       m_LocalPosition = wp;
       m_LocalRotation = wr;

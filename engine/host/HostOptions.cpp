@@ -83,7 +83,8 @@ bool ParseHostOption(std::vector<std::string>& args, size_t& i, HostOptions& o, 
     if (!value(v)) return false;
     std::string w, h;
     int64_t wn = 0, hn = 0;
-    if (!SplitPair(v, 'x', w, h) || !ToInt(w, 16, 16384, wn) || !ToInt(h, 16, 16384, hn)) return fail("WIDTHxHEIGHT in pixels");
+    if (!SplitPair(v, 'x', w, h) || !ToInt(w, 16, 16384, wn) || !ToInt(h, 16, 16384, hn))
+      return fail("WIDTHxHEIGHT in pixels");
     o.width = static_cast<int32_t>(wn);
     o.height = static_cast<int32_t>(hn);
   } else if (a == "--frames") {
@@ -125,7 +126,8 @@ bool ParseHostOption(std::vector<std::string>& args, size_t& i, HostOptions& o, 
     if (!value(v)) return false;
     std::string t, b;
     float tf = 0.f, bf = 0.f;
-    if (!SplitPair(v, ',', t, b) || !ToFloat(t, tf) || !ToFloat(b, bf) || tf < 0.f || bf < 0.f) return fail("TOP,BOTTOM in pixels");
+    if (!SplitPair(v, ',', t, b) || !ToFloat(t, tf) || !ToFloat(b, bf) || tf < 0.f || bf < 0.f)
+      return fail("TOP,BOTTOM in pixels");
     o.notchTop = tf;
     o.notchBottom = bf;
   } else {

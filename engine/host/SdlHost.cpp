@@ -21,24 +21,42 @@ namespace {
 
 Key FromSdl(SDL_Keycode k) {
   switch (k) {
-    case SDLK_a: return Key::A;
-    case SDLK_b: return Key::B;
-    case SDLK_d: return Key::D;
-    case SDLK_s: return Key::S;
-    case SDLK_w: return Key::W;
-    case SDLK_r: return Key::R;
-    case SDLK_p: return Key::P;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_RETURN: return Key::Return;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_F1: return Key::F1;
-    case SDLK_F2: return Key::F2;
-    case SDLK_F3: return Key::F3;
-    default: return Key::None;
+    case SDLK_a:
+      return Key::A;
+    case SDLK_b:
+      return Key::B;
+    case SDLK_d:
+      return Key::D;
+    case SDLK_s:
+      return Key::S;
+    case SDLK_w:
+      return Key::W;
+    case SDLK_r:
+      return Key::R;
+    case SDLK_p:
+      return Key::P;
+    case SDLK_ESCAPE:
+      return Key::Escape;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_RETURN:
+      return Key::Return;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_F1:
+      return Key::F1;
+    case SDLK_F2:
+      return Key::F2;
+    case SDLK_F3:
+      return Key::F3;
+    default:
+      return Key::None;
   }
 }
 
@@ -142,17 +160,23 @@ struct SdlHost::Impl {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
-        case SDL_QUIT: Quit = true; break;
+        case SDL_QUIT:
+          Quit = true;
+          break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
           // Normalised, y down; the game's pixels have their origin bottom-left.
           glm::vec2 p(e.tfinger.x * float(size.x), (1.f - e.tfinger.y) * float(size.y));
-          int64_t key = e.tfinger.touchId == SDL_MOUSE_TOUCHID ? FingerTracker::MOUSE_KEY
-                                                               : (int64_t(e.tfinger.touchId) << 16) ^ int64_t(e.tfinger.fingerId) ^ 0x10000;
-          if (e.type == SDL_FINGERDOWN) Touches.Down(key, p);
-          else if (e.type == SDL_FINGERMOTION) Touches.Move(key, p);
-          else Touches.Up(key, p);
+          int64_t key = e.tfinger.touchId == SDL_MOUSE_TOUCHID
+                            ? FingerTracker::MOUSE_KEY
+                            : (int64_t(e.tfinger.touchId) << 16) ^ int64_t(e.tfinger.fingerId) ^ 0x10000;
+          if (e.type == SDL_FINGERDOWN)
+            Touches.Down(key, p);
+          else if (e.type == SDL_FINGERMOTION)
+            Touches.Move(key, p);
+          else
+            Touches.Up(key, p);
           break;
         }
         case SDL_KEYDOWN:
@@ -168,7 +192,8 @@ struct SdlHost::Impl {
             Held.erase(k);
           }
           break;
-        default: break;
+        default:
+          break;
       }
     }
     Touches.Fill(f);
@@ -202,8 +227,10 @@ bool SdlHost::Open() {
   }
   s.SdlStarted = true;
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (s.Offscreen) flags |= SDL_WINDOW_HIDDEN;
-  else flags |= SDL_WINDOW_RESIZABLE | (s.Options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (s.Offscreen)
+    flags |= SDL_WINDOW_HIDDEN;
+  else
+    flags |= SDL_WINDOW_RESIZABLE | (s.Options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   // GL 3.3 core first; GLES 3.0 where desktop GL is not offered.
   const int profiles[2][3] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
   for (const auto& p : profiles) {
@@ -211,7 +238,8 @@ bool SdlHost::Open() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, p[1]);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, p[2]);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    s.Window = SDL_CreateWindow("Quiz Runner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.Options.width, s.Options.height, flags);
+    s.Window = SDL_CreateWindow("Quiz Runner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.Options.width,
+                                s.Options.height, flags);
     if (!s.Window) break;
     s.Context = SDL_GL_CreateContext(s.Window);
     if (s.Context) break;

@@ -6,8 +6,8 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/core/Engine.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 

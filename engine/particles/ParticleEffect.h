@@ -58,7 +58,7 @@ class ParticleEffect final : public Component {
   bool m_Playing = false;
   bool m_StopActionDone = false;
   float m_Elapsed = 0.f;
-  int32_t m_RateEmitted = 0;    // emitted by the rate in this cycle
+  int32_t m_RateEmitted = 0;  // emitted by the rate in this cycle
   size_t m_NextBurst = 0;
 };
 

@@ -16,9 +16,9 @@ class Rigidbody;
 class Transform;
 
 struct Contact {
-  glm::vec3 Point{0.f};   // world position, midway between the two surfaces
-  glm::vec3 Normal{0.f};  // unit, from the other collider towards this one
-  float Separation = 0.f; // negative while penetrating
+  glm::vec3 Point{0.f};    // world position, midway between the two surfaces
+  glm::vec3 Normal{0.f};   // unit, from the other collider towards this one
+  float Separation = 0.f;  // negative while penetrating
   Collider* ThisCollider = nullptr;
   Collider* OtherCollider = nullptr;
 };

@@ -8,7 +8,8 @@
 namespace engine {
 
 void MeshCollider::SetMesh(MeshData mesh) {
-  if (!mesh.IsValid()) throw std::invalid_argument("MeshCollider: invalid mesh (indices out of range or not in threes)");
+  if (!mesh.IsValid())
+    throw std::invalid_argument("MeshCollider: invalid mesh (indices out of range or not in threes)");
   m_Mesh = std::move(mesh);
   glm::vec3 lo(FLT_MAX), hi(-FLT_MAX);
   for (auto& p : m_Mesh.Positions) {

@@ -10,9 +10,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
@@ -63,7 +63,8 @@ struct TriggerSweep final : btCollisionWorld::ConvexResultCallback {
     return obj != self && !obj->hasContactResponse();
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
-    if (std::find(hits.begin(), hits.end(), r.m_hitCollisionObject) == hits.end()) hits.push_back(r.m_hitCollisionObject);
+    if (std::find(hits.begin(), hits.end(), r.m_hitCollisionObject) == hits.end())
+      hits.push_back(r.m_hitCollisionObject);
     return m_closestHitFraction;  // keep sweeping: we want all of them
   }
 };
@@ -97,8 +98,8 @@ struct PhysicsWorld::Impl {
   struct PairState {
     Ref<Collider> a, b;
     bool trigger = false;
-    std::vector<Contact> contacts;  // as seen by a
-    glm::vec3 relativeVelocity{0.f};     // as seen by a
+    std::vector<Contact> contacts;    // as seen by a
+    glm::vec3 relativeVelocity{0.f};  // as seen by a
   };
   using PairKey = std::pair<uint64_t, uint64_t>;
 
@@ -259,7 +260,8 @@ void PhysicsWorld::Step(float h) {
       I.RemoveFromWorld(r);
       r.mode = mode;
       r.mass = -1.f;
-      int flags = r.body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+      int flags =
+          r.body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
       if (mode == BodyMode::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
       if (mode == BodyMode::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
       r.body->setCollisionFlags(flags);
@@ -312,7 +314,8 @@ void PhysicsWorld::Step(float h) {
         } else {
           r.triangles = std::make_unique<btTriangleMesh>();
           for (size_t i = 0; i + 2 < m.Indices.size(); i += 3)
-            r.triangles->addTriangle(ToBt(m.Positions[m.Indices[i]] * scale), ToBt(m.Positions[m.Indices[i + 1]] * scale),
+            r.triangles->addTriangle(ToBt(m.Positions[m.Indices[i]] * scale),
+                                     ToBt(m.Positions[m.Indices[i + 1]] * scale),
                                      ToBt(m.Positions[m.Indices[i + 2]] * scale));
           auto tri = std::make_unique<btBvhTriangleMeshShape>(r.triangles.get(), true);
           r.shape = tri.get();
@@ -366,17 +369,24 @@ void PhysicsWorld::Step(float h) {
       // Bullet derives its velocity from the move (except when first placed).
       if (mode != BodyMode::Kinematic || r.stamp == 0) r.body->setInterpolationWorldTransform(pose);
       r.body->setWorldTransform(pose);
-      if (mode == BodyMode::Static) I.world.updateSingleAabb(r.body.get());
-      else r.body->activate(true);
+      if (mode == BodyMode::Static)
+        I.world.updateSingleAabb(r.body.get());
+      else
+        r.body->activate(true);
       r.stamp = stamp;
     }
     r.prePose = r.body->getWorldTransform();
 
     if (mode == BodyMode::Dynamic) {
       switch (rb->TakeSleepRequest()) {
-        case Rigidbody::SleepRequest::Sleep: r.body->setActivationState(ISLAND_SLEEPING); break;
-        case Rigidbody::SleepRequest::Wake: r.body->activate(true); break;
-        case Rigidbody::SleepRequest::None: break;
+        case Rigidbody::SleepRequest::Sleep:
+          r.body->setActivationState(ISLAND_SLEEPING);
+          break;
+        case Rigidbody::SleepRequest::Wake:
+          r.body->activate(true);
+          break;
+        case Rigidbody::SleepRequest::None:
+          break;
       }
       uint32_t k = rb->LockedAxes();
       glm::vec3 linear(k & kLockMoveX ? 0.f : 1.f, k & kLockMoveY ? 0.f : 1.f, k & kLockMoveZ ? 0.f : 1.f);
@@ -436,8 +446,7 @@ void PhysicsWorld::Step(float h) {
     r.stamp = t.WorldStamp();
     rb->SetSimulatedState(ToGlm(r.body->getLinearVelocity()), ToGlm(r.body->getAngularVelocity()),
                           r.body->getActivationState() == ISLAND_SLEEPING);
-    if (rb->ContinuousDetection() &&
-        (pose.getOrigin() - r.prePose.getOrigin()).length2() > 1e-12f) {
+    if (rb->ContinuousDetection() && (pose.getOrigin() - r.prePose.getOrigin()).length2() > 1e-12f) {
       btSphereShape sphere(r.radius);
       TriggerSweep sweep;
       sweep.self = r.body.get();
@@ -522,13 +531,19 @@ void PhysicsWorld::Step(float h) {
       const char* name = kNames[p.trigger ? 1 : 0][static_cast<int>(kind)];
       Engine::Guard(comp, name, [&] {
         if (p.trigger) {
-          if (kind == Kind::Enter) comp->OnTriggerBegin(*o);
-          else if (kind == Kind::Stay) comp->OnTriggerStay(*o);
-          else comp->OnTriggerEnd(*o);
+          if (kind == Kind::Enter)
+            comp->OnTriggerBegin(*o);
+          else if (kind == Kind::Stay)
+            comp->OnTriggerStay(*o);
+          else
+            comp->OnTriggerEnd(*o);
         } else {
-          if (kind == Kind::Enter) comp->OnCollisionBegin(col);
-          else if (kind == Kind::Stay) comp->OnCollisionStay(col);
-          else comp->OnCollisionEnd(col);
+          if (kind == Kind::Enter)
+            comp->OnCollisionBegin(col);
+          else if (kind == Kind::Stay)
+            comp->OnCollisionStay(col);
+          else
+            comp->OnCollisionEnd(col);
         }
       });
     }

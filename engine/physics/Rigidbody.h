@@ -38,7 +38,7 @@ class Rigidbody final : public Component {
   ENGINE_COMPONENT(Rigidbody)
 
   float Mass() const { return m_Mass; }
-  void SetMass(float mass);  // clamped to at least 1e-7
+  void SetMass(float mass);              // clamped to at least 1e-7
   float Drag() const { return m_Drag; }  // velocity *= 1 / (1 + drag × h) per step
   void SetDrag(float drag) { m_Drag = drag < 0.f ? 0.f : drag; }
   float AngularDrag() const { return m_AngularDrag; }

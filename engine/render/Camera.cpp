@@ -16,8 +16,14 @@ uint64_t g_EnableCounter = 0;
 }  // namespace
 
 Camera::Camera(const Camera& o)
-    : Component(o), m_FieldOfView(o.m_FieldOfView), m_Near(o.m_Near), m_Far(o.m_Far), m_Depth(o.m_Depth),
-      m_ClearMode(o.m_ClearMode), m_BackgroundColor(o.m_BackgroundColor), m_VisibleLayers(o.m_VisibleLayers) {}
+    : Component(o),
+      m_FieldOfView(o.m_FieldOfView),
+      m_Near(o.m_Near),
+      m_Far(o.m_Far),
+      m_Depth(o.m_Depth),
+      m_ClearMode(o.m_ClearMode),
+      m_BackgroundColor(o.m_BackgroundColor),
+      m_VisibleLayers(o.m_VisibleLayers) {}
 
 glm::mat4 Camera::ViewMatrix() const {
   const Transform& t = GetTransform();

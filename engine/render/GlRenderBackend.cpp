@@ -177,7 +177,8 @@ struct GpuTexture {
 };
 
 struct LitUniforms {
-  GLint View, Proj, CameraPos, Color, Texture, Lit, LightDir, LightColor, Ambient, FogColor, FogParams, Blobs, BlobStrength, BlobCount, Receive;
+  GLint View, Proj, CameraPos, Color, Texture, Lit, LightDir, LightColor, Ambient, FogColor, FogParams, Blobs,
+      BlobStrength, BlobCount, Receive;
 };
 
 }  // namespace
@@ -258,7 +259,8 @@ struct GlRenderBackend::Impl {
       glEnableVertexAttribArray(2);
       glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(6 * sizeof(float)));
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.Ebo);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(d.Indices.size() * sizeof(uint32_t)), d.Indices.data(), GL_STATIC_DRAW);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(d.Indices.size() * sizeof(uint32_t)), d.Indices.data(),
+                   GL_STATIC_DRAW);
       for (GLuint a = 3; a <= 10; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
@@ -278,10 +280,13 @@ struct GlRenderBackend::Impl {
     const GLsizei stride = sizeof(DrawInstance);
     const size_t base = first * sizeof(DrawInstance);
     for (GLuint c = 0; c < 4; ++c)
-      glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(DrawInstance, Model) + c * 16));
+      glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(base + offsetof(DrawInstance, Model) + c * 16));
     for (GLuint c = 0; c < 3; ++c)
-      glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(DrawInstance, NormalMatrix) + c * 12));
-    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(DrawInstance, Color)));
+      glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(base + offsetof(DrawInstance, NormalMatrix) + c * 12));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(DrawInstance, Color)));
   }
 
   void UploadInstances() {
@@ -310,7 +315,8 @@ struct GlRenderBackend::Impl {
     glBindFramebuffer(GL_FRAMEBUFFER, Fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, ColorTex, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, DepthRb);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) throw std::runtime_error("Frame buffer is incomplete");
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+      throw std::runtime_error("Frame buffer is incomplete");
     FboSize = size;
   }
 
@@ -341,8 +347,9 @@ GlRenderBackend::GlRenderBackend() : m_Impl(std::make_unique<Impl>()) {
   g.Lit = Link(LIT_VS, LIT_FS);
   g.Overlay = Link(OVERLAY_VS, OVERLAY_FS);
   auto u = [&](const char* n) { return glGetUniformLocation(g.Lit, n); };
-  g.U = {u("u_View"), u("u_Proj"), u("u_CameraPos"), u("u_Color"), u("u_Texture"), u("u_Lit"), u("u_LightDir"), u("u_LightColor"),
-         u("u_Ambient"), u("u_FogColor"), u("u_FogParams"), u("u_Blobs"), u("u_BlobStrength"), u("u_BlobCount"), u("u_Receive")};
+  g.U = {u("u_View"),      u("u_Proj"),     u("u_CameraPos"),    u("u_Color"),     u("u_Texture"),
+         u("u_Lit"),       u("u_LightDir"), u("u_LightColor"),   u("u_Ambient"),   u("u_FogColor"),
+         u("u_FogParams"), u("u_Blobs"),    u("u_BlobStrength"), u("u_BlobCount"), u("u_Receive")};
   g.OverlayScreen = glGetUniformLocation(g.Overlay, "u_Screen");
   g.OverlayTexture = glGetUniformLocation(g.Overlay, "u_Texture");
   glGenBuffers(1, &g.InstanceVbo);
@@ -484,7 +491,10 @@ void GlRenderBackend::RenderFrame(glm::ivec2 size, const std::vector<ScreenQuad>
       GpuMesh& gm = g.MeshFor(mesh);
       glBindVertexArray(gm.Vao);
       g.BindInstances(firsts[k++]);
-      if (t.DrawnMesh) glEnable(GL_CULL_FACE); else glDisable(GL_CULL_FACE);
+      if (t.DrawnMesh)
+        glEnable(GL_CULL_FACE);
+      else
+        glDisable(GL_CULL_FACE);
       glBlendFunc(GL_SRC_ALPHA, t.Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
       glm::vec4 color(1.f);
       bool lit = false;
@@ -518,7 +528,9 @@ void GlRenderBackend::RenderFrame(glm::ivec2 size, const std::vector<ScreenQuad>
     g.OverlayVerts.clear();
     for (const ScreenQuad& q : overlay) {
       const float c[4] = {q.Color.x, q.Color.y, q.Color.z, q.Color.w};
-      auto vert = [&](float x, float y, float u, float v) { g.OverlayVerts.insert(g.OverlayVerts.end(), {x, y, u, v, c[0], c[1], c[2], c[3]}); };
+      auto vert = [&](float x, float y, float u, float v) {
+        g.OverlayVerts.insert(g.OverlayVerts.end(), {x, y, u, v, c[0], c[1], c[2], c[3]});
+      };
       // Min is bottom-left on screen; uv (0,0) is the picture's top-left.
       vert(q.Min.x, q.Min.y, q.UvMin.x, q.UvMax.y);
       vert(q.Max.x, q.Min.y, q.UvMax.x, q.UvMax.y);

@@ -13,7 +13,8 @@ uint64_t Mesh::NextId() {
 Mesh::Mesh(MeshData data, std::string name) : m_Name(std::move(name)) { SetData(std::move(data)); }
 
 void Mesh::SetData(MeshData data) {
-  if (!data.IsValid()) throw std::invalid_argument("Mesh data is malformed (indices, normals or uvs do not match the positions)");
+  if (!data.IsValid())
+    throw std::invalid_argument("Mesh data is malformed (indices, normals or uvs do not match the positions)");
   if (data.Normals.empty() && !data.Positions.empty()) ComputeNormals(data);
   m_Data = std::move(data);
   m_Bounds = Bounds::Empty();

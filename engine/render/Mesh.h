@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/MeshData.h"
 #include "engine/core/Bounds.h"
+#include "engine/core/MeshData.h"
 
 namespace engine {
 

@@ -15,9 +15,9 @@
 #include "engine/particles/ParticleEffect.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/CharacterRenderer.h"
-#include "engine/render/ParticleRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -25,7 +25,8 @@ namespace engine {
 namespace {
 
 const std::shared_ptr<Material>& DefaultMaterial() {
-  static auto material = std::make_shared<Material>("Default", Material::ShaderKind::Lit, glm::vec4(0.8f, 0.8f, 0.8f, 1.f));
+  static auto material =
+      std::make_shared<Material>("Default", Material::ShaderKind::Lit, glm::vec4(0.8f, 0.8f, 0.8f, 1.f));
   return material;
 }
 
@@ -174,7 +175,8 @@ void RenderQueue::BuildPass(const Camera& camera, CameraPass& pass) {
         auto key = std::make_tuple(part.PartMesh->Id(), material->Id(), cr->ReceivesShadows());
         auto [it, fresh] = batchIndex.emplace(key, pass.Opaque.size());
         if (fresh) pass.Opaque.push_back(MeshBatch{part.PartMesh, material, cr->ReceivesShadows(), {}});
-        pass.Opaque[it->second].Instances.push_back(DrawInstance{part.World, glm::inverseTranspose(glm::mat3(part.World)), part.Color});
+        pass.Opaque[it->second].Instances.push_back(
+            DrawInstance{part.World, glm::inverseTranspose(glm::mat3(part.World)), part.Color});
       }
     } else if (auto* pr = dynamic_cast<ParticleRenderer*>(r)) {
       const ParticleEffect* effect = pr->Effect();
@@ -182,7 +184,8 @@ void RenderQueue::BuildPass(const Camera& camera, CameraPass& pass) {
       ++pass.DrawnRenderers;
       for (const Particle& p : effect->Particles()) {
         if (p.Size <= 0.f || !frustum.SphereVisible(p.Position, p.Size)) continue;
-        glm::mat4 model(glm::vec4(pass.Right * p.Size, 0.f), glm::vec4(pass.Up * p.Size, 0.f), glm::vec4(forward, 0.f), glm::vec4(p.Position, 1.f));
+        glm::mat4 model(glm::vec4(pass.Right * p.Size, 0.f), glm::vec4(pass.Up * p.Size, 0.f), glm::vec4(forward, 0.f),
+                        glm::vec4(p.Position, 1.f));
         TransparentItem item;
         item.Distance = glm::dot(p.Position - pass.Position, forward);
         item.Texture = pr->Texture();

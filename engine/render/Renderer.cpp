@@ -11,7 +11,10 @@ Registry<Renderer>& TheRegistry() {
 }  // namespace
 
 Renderer::Renderer(const Renderer& other)
-    : Component(other), m_Materials(other.m_Materials), m_Instanced(other.m_Materials.size(), false), m_ReceivesShadows(other.m_ReceivesShadows) {}
+    : Component(other),
+      m_Materials(other.m_Materials),
+      m_Instanced(other.m_Materials.size(), false),
+      m_ReceivesShadows(other.m_ReceivesShadows) {}
 
 void Renderer::SetMaterials(std::vector<std::shared_ptr<Material>> materials) {
   m_Materials = std::move(materials);

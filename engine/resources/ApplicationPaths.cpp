@@ -17,7 +17,8 @@ std::string& ContentDirSetting() {
 }
 std::string DefaultPersistentPath() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) return (std::filesystem::path(xdg) / "quizrunner").string();
+  if (xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+    return (std::filesystem::path(xdg) / "quizrunner").string();
   const char* home = std::getenv("HOME");
   const std::filesystem::path base = (home && *home) ? std::filesystem::path(home) : std::filesystem::current_path();
   return (base / ".local" / "share" / "quizrunner").string();

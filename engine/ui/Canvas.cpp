@@ -5,8 +5,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Registry.h"
-#include "engine/ui/UiGraphic.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/UiGraphic.h"
 
 namespace engine {
 namespace {

@@ -46,7 +46,8 @@ std::shared_ptr<Font> Font::LoadFile(const std::string& path) {
   }
   std::vector<unsigned char> coverage(size_t(ATLAS) * ATLAS);
   std::vector<stbtt_bakedchar> chars(CHAR_COUNT);
-  int rows = stbtt_BakeFontBitmap(ttf.data(), 0, BAKE_PIXEL_HEIGHT, coverage.data(), ATLAS, ATLAS, FIRST_CHAR, CHAR_COUNT, chars.data());
+  int rows = stbtt_BakeFontBitmap(ttf.data(), 0, BAKE_PIXEL_HEIGHT, coverage.data(), ATLAS, ATLAS, FIRST_CHAR,
+                                  CHAR_COUNT, chars.data());
   if (rows == 0) {
     Log::Warning("Font not loaded: " + path);
     return nullptr;

@@ -14,8 +14,8 @@ struct PointerEvent {
   glm::vec2 Position{0.f};
   glm::vec2 Delta{0.f};
   glm::vec2 PressPosition{0.f};
-  SceneObject* PointerPress = nullptr;    // the element that took the press
-  SceneObject* PointerEnter = nullptr;    // the element under the pointer
+  SceneObject* PointerPress = nullptr;  // the element that took the press
+  SceneObject* PointerEnter = nullptr;  // the element under the pointer
 };
 
 }  // namespace engine

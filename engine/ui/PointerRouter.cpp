@@ -5,8 +5,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiGraphic.h"
 #include "engine/ui/PointerHandlers.h"
+#include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiTransform.h"
 
 namespace engine {
@@ -66,7 +66,9 @@ void PointerRouter::Hover(Pointer& p, SceneObject* hit, PointerEvent& data) {
   SceneObject* old = p.Hovered.Get();
   if (old == hit) return;
   std::vector<SceneObject*> before = Chain(old), after = Chain(hit);
-  auto in = [](const std::vector<SceneObject*>& v, SceneObject* g) { return std::find(v.begin(), v.end(), g) != v.end(); };
+  auto in = [](const std::vector<SceneObject*>& v, SceneObject* g) {
+    return std::find(v.begin(), v.end(), g) != v.end();
+  };
   std::vector<Ref<SceneObject>> leaving, entering;
   for (SceneObject* g : before)
     if (!in(after, g)) leaving.emplace_back(g);

@@ -34,8 +34,8 @@ class PointerRouter final : public EngineSystem {
  private:
   struct Pointer {
     Ref<SceneObject> Hovered;
-    Ref<SceneObject> Press;       // took the down
-    Ref<SceneObject> ClickTarget; // the click handler for that press
+    Ref<SceneObject> Press;        // took the down
+    Ref<SceneObject> ClickTarget;  // the click handler for that press
     glm::vec2 PressPosition{0.f};
   };
   void Hover(Pointer& p, SceneObject* hit, PointerEvent& data);

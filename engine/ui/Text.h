@@ -13,7 +13,17 @@ namespace engine {
 class Text final : public UiGraphic {
  public:
   ENGINE_COMPONENT(Text)
-  enum class Alignment : int32_t { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+  enum class Alignment : int32_t {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+  };
 
   const std::string& GetText() const { return m_Text; }
   void SetText(std::string text) { m_Text = std::move(text); }

@@ -170,8 +170,8 @@ struct ContentChecker::Impl {
           if (auto [it, fresh] = ids.emplace(question.ID, pos); !fresh)
             c.Add(QUESTIONS_TABLE, pos, "unique-question-id", "ID also used by " + it->second);
           if (question.AnswerCount < 2)
-            c.Add(QUESTIONS_TABLE, pos, "answer-count", "AnswerCount " + std::to_string(question.AnswerCount) +
-                                                            " is below 2 (the gate would not be set up)");
+            c.Add(QUESTIONS_TABLE, pos, "answer-count",
+                  "AnswerCount " + std::to_string(question.AnswerCount) + " is below 2 (the gate would not be set up)");
           if (question.AnswerCount >= 2 && int64_t(question.InCorrectAnswers.size()) < question.AnswerCount - 1)
             c.Add(QUESTIONS_TABLE, pos, "enough-incorrect-answers",
                   std::to_string(question.InCorrectAnswers.size()) + " InCorrectAnswers for AnswerCount " +
@@ -209,9 +209,9 @@ struct ContentChecker::Impl {
         if (record.GenreWeightList[g] > 0) producible.push_back(g);
       for (size_t g : producible)
         if (g >= genres.size())
-          c.Add(RANGE_TABLE, pos + At(".GenreWeightList", g), "genre-present",
-                "genre " + std::to_string(g) + " is not in the catalogue (" + std::to_string(genres.size()) +
-                    " genres)");
+          c.Add(
+              RANGE_TABLE, pos + At(".GenreWeightList", g), "genre-present",
+              "genre " + std::to_string(g) + " is not in the catalogue (" + std::to_string(genres.size()) + " genres)");
       const size_t used = std::min<size_t>(record.SectionDatas.size(), size_t(std::max(record.QuestionCount, 0)));
       for (size_t k = 0; k < used; ++k) {
         const SectionData& section = record.SectionDatas[k];
@@ -224,9 +224,9 @@ struct ContentChecker::Impl {
               c.Add(RANGE_TABLE, spos, "difficulty-present",
                     "difficulty " + std::to_string(section.Difficult) + " is not in genre " + std::to_string(g));
             else if (groups[size_t(section.Difficult)].QuizQuestionsDataList.empty())
-              c.Add(RANGE_TABLE, spos, "section-has-candidate",
-                    "genre " + std::to_string(g) + " has no question of difficulty " +
-                        std::to_string(section.Difficult));
+              c.Add(
+                  RANGE_TABLE, spos, "section-has-candidate",
+                  "genre " + std::to_string(g) + " has no question of difficulty " + std::to_string(section.Difficult));
           }
         } else {
           bool any = false;

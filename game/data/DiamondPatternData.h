@@ -23,7 +23,9 @@ class DiamondPatternData : public engine::Asset {
   const std::vector<DiamondSpawnPattern>& DiamondSpawnPatternList() const { return m_DiamondSpawnPatternList; }
   void SetDiamondSpawnPatternList(std::vector<DiamondSpawnPattern> v) { m_DiamondSpawnPatternList = std::move(v); }
   const std::map<int32_t, DiamondSpawnPattern>& DiamondSpawnPatternData() const { return m_DiamondSpawnPatternData; }
-  void SetDiamondSpawnPatternData(std::map<int32_t, DiamondSpawnPattern> v) { m_DiamondSpawnPatternData = std::move(v); }
+  void SetDiamondSpawnPatternData(std::map<int32_t, DiamondSpawnPattern> v) {
+    m_DiamondSpawnPatternData = std::move(v);
+  }
 
   // One template of the pattern for amount, chosen uniformly; nullptr for an
   // amount of 0 or less or a pattern without templates (no draw then).

@@ -12,7 +12,9 @@ namespace game {
 class DiamondSpawnPattern {
  public:
   const std::vector<engine::Ref<engine::ObjectTemplate>>& DiamondTemplateList() const { return m_DiamondTemplateList; }
-  void SetDiamondTemplateList(std::vector<engine::Ref<engine::ObjectTemplate>> v) { m_DiamondTemplateList = std::move(v); }
+  void SetDiamondTemplateList(std::vector<engine::Ref<engine::ObjectTemplate>> v) {
+    m_DiamondTemplateList = std::move(v);
+  }
   int32_t SpawnAmount() const { return m_SpawnAmount; }
   void SetSpawnAmount(int32_t v) { m_SpawnAmount = v; }
 

@@ -16,8 +16,8 @@ namespace {
 // Counts and stages the game cannot use are taken as the nearest usable value.
 void Mend(game::SaveData& data, const std::string& path) {
   auto warn = [&](const char* key, int32_t from, int32_t to) {
-    engine::Log::Warning("Save file \"" + path + "\": " + key + " " + std::to_string(from) + " is out of range, using " +
-                         std::to_string(to));
+    engine::Log::Warning("Save file \"" + path + "\": " + key + " " + std::to_string(from) +
+                         " is out of range, using " + std::to_string(to));
   };
   auto mend = [&](const char* key, int32_t& value, int32_t lowest) {
     if (value >= lowest) return;

@@ -6,11 +6,16 @@ namespace game {
 
 std::string_view SoundTypeName(SoundType type) {
   switch (type) {
-    case SoundType::Correct: return "Correct";
-    case SoundType::Incorrect: return "Incorrect";
-    case SoundType::Clear: return "Clear";
-    case SoundType::GetDiamond: return "GetDiamond";
-    case SoundType::Other: return "Other";
+    case SoundType::Correct:
+      return "Correct";
+    case SoundType::Incorrect:
+      return "Incorrect";
+    case SoundType::Clear:
+      return "Clear";
+    case SoundType::GetDiamond:
+      return "GetDiamond";
+    case SoundType::Other:
+      return "Other";
   }
   return "?";
 }

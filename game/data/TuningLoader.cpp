@@ -43,8 +43,8 @@ const nlohmann::json& Array(const nlohmann::json& object, const std::string& tab
   return v;
 }
 
-engine::Ref<engine::ObjectTemplate> Template(const engine::Assets& templates, const std::string& name, const std::string& table,
-                                     const std::string& key) {
+engine::Ref<engine::ObjectTemplate> Template(const engine::Assets& templates, const std::string& name,
+                                             const std::string& table, const std::string& key) {
   engine::ObjectTemplate* tmpl = templates.Find<engine::ObjectTemplate>(name);
   if (!tmpl) Fail(table, key, "unknown object template \"" + name + "\" in key");
   return engine::Ref<engine::ObjectTemplate>(tmpl);

@@ -8,8 +8,7 @@ namespace game {
 void InitializeLoader::Initialize() {
   engine::Time::SetTargetFps(30);
   auto& scenes = engine::Scenes();
-  if (!scenes.FindLoaded(InitializeSceneName))
-    scenes.RequestLoad(InitializeSceneName, engine::LoadMode::Additive);
+  if (!scenes.FindLoaded(InitializeSceneName)) scenes.RequestLoad(InitializeSceneName, engine::LoadMode::Additive);
 }
 
 }  // namespace game

@@ -11,7 +11,8 @@ ManualCoroutine::ManualCoroutine(std::shared_ptr<engine::IRoutine> coroutine) : 
 }
 
 ManualCoroutine::ManualCoroutine(engine::Routine coroutine)
-    : ManualCoroutine(std::static_pointer_cast<engine::IRoutine>(std::make_shared<engine::Routine>(std::move(coroutine)))) {}
+    : ManualCoroutine(
+          std::static_pointer_cast<engine::IRoutine>(std::make_shared<engine::Routine>(std::move(coroutine)))) {}
 
 ManualCoroutine::~ManualCoroutine() {
   // Leave the manager's list rather than dangle in it. The look-up stays quiet:

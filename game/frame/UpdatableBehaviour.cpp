@@ -20,7 +20,8 @@ void UpdatableBehaviour::OnStartBase() {
   if (!m_AddUpdateList && !m_AddFixedUpdateList && !m_AddLateUpdateList) return;
   UpdateManager* manager = UpdateManager::Instance();
   if (!manager) throw std::runtime_error("'" + Name() + "' cannot register: no UpdateManager");
-  if (m_AddUpdateList) manager->AddUpdateList(Action::Bind<UpdatableBehaviour>(this, &UpdatableBehaviour::BehaviourUpdate));
+  if (m_AddUpdateList)
+    manager->AddUpdateList(Action::Bind<UpdatableBehaviour>(this, &UpdatableBehaviour::BehaviourUpdate));
   if (m_AddFixedUpdateList)
     manager->AddFixedUpdateList(Action::Bind<UpdatableBehaviour>(this, &UpdatableBehaviour::BehaviourFixedUpdate));
   if (m_AddLateUpdateList)

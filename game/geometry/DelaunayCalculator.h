@@ -43,77 +43,77 @@
 namespace game {
 
 class DelaunayCalculator {
-public:
-    // A node of the history graph. Corners are positions in the input list or the
-    // symbolic points -1 and -2; children and neighbours are positions in the node list.
-    struct TriangleNode {
-        int32_t P0;
-        int32_t P1;
-        int32_t P2;
-        int32_t C0 = -1;
-        int32_t C1 = -1;
-        int32_t C2 = -1;
-        // Across the edge opposite P0, P1, P2; may name a node replaced since (see LeafWithEdge).
-        int32_t A0 = -1;
-        int32_t A1 = -1;
-        int32_t A2 = -1;
+ public:
+  // A node of the history graph. Corners are positions in the input list or the
+  // symbolic points -1 and -2; children and neighbours are positions in the node list.
+  struct TriangleNode {
+    int32_t P0;
+    int32_t P1;
+    int32_t P2;
+    int32_t C0 = -1;
+    int32_t C1 = -1;
+    int32_t C2 = -1;
+    // Across the edge opposite P0, P1, P2; may name a node replaced since (see LeafWithEdge).
+    int32_t A0 = -1;
+    int32_t A1 = -1;
+    int32_t A2 = -1;
 
-        TriangleNode(int32_t p0, int32_t p1, int32_t p2) : P0(p0), P1(p1), P2(p2) {}
+    TriangleNode(int32_t p0, int32_t p1, int32_t p2) : P0(p0), P1(p1), P2(p2) {}
 
-        bool IsLeaf() const { return C0 < 0 && C1 < 0 && C2 < 0; }
-        bool IsInner() const { return P0 >= 0 && P1 >= 0 && P2 >= 0; }
-        bool HasEdge(int32_t e0, int32_t e1) const;
-        // Throws std::invalid_argument("p0 and p1 not on triangle").
-        int32_t OtherPoint(int32_t p0, int32_t p1) const;
-        // Throws std::invalid_argument("p not in triangle").
-        int32_t Opposite(int32_t p) const;
-    };
+    bool IsLeaf() const { return C0 < 0 && C1 < 0 && C2 < 0; }
+    bool IsInner() const { return P0 >= 0 && P1 >= 0 && P2 >= 0; }
+    bool HasEdge(int32_t e0, int32_t e1) const;
+    // Throws std::invalid_argument("p0 and p1 not on triangle").
+    int32_t OtherPoint(int32_t p0, int32_t p1) const;
+    // Throws std::invalid_argument("p not in triangle").
+    int32_t Opposite(int32_t p) const;
+  };
 
-    DelaunayCalculator();
+  DelaunayCalculator();
 
-    DelaunayTriangulation CalculateTriangulation(const std::vector<glm::vec2>& verts);
-    void CalculateTriangulation(const std::vector<glm::vec2>& verts, DelaunayTriangulation& result);
-    // The forms that can be handed a missing list (nullptr), which is an error.
-    DelaunayTriangulation CalculateTriangulation(const std::vector<glm::vec2>* verts);
-    void CalculateTriangulation(const std::vector<glm::vec2>* verts, DelaunayTriangulation& result);
+  DelaunayTriangulation CalculateTriangulation(const std::vector<glm::vec2>& verts);
+  void CalculateTriangulation(const std::vector<glm::vec2>& verts, DelaunayTriangulation& result);
+  // The forms that can be handed a missing list (nullptr), which is an error.
+  DelaunayTriangulation CalculateTriangulation(const std::vector<glm::vec2>* verts);
+  void CalculateTriangulation(const std::vector<glm::vec2>* verts, DelaunayTriangulation& result);
 
-    // The history graph of the last calculation: node 0 is the root. For diagnostics and
-    // for measuring its memory; it is cleared by the next calculation.
-    const std::vector<TriangleNode>& HistoryGraph() const { return m_triangles; }
+  // The history graph of the last calculation: node 0 is the root. For diagnostics and
+  // for measuring its memory; it is cleared by the next calculation.
+  const std::vector<TriangleNode>& HistoryGraph() const { return m_triangles; }
 
-private:
-    struct LegalizeStep {
-        int32_t ti0;
-        int32_t ti1;
-        int32_t pi;
-        int32_t li0;
-        int32_t li1;
-    };
+ private:
+  struct LegalizeStep {
+    int32_t ti0;
+    int32_t ti1;
+    int32_t pi;
+    int32_t li0;
+    int32_t li1;
+  };
 
-    bool Higher(int32_t pi0, int32_t pi1) const;
-    bool ToTheLeft(int32_t pi, int32_t li0, int32_t li1) const;
-    bool PointInTriangle(int32_t pi, int32_t ti) const;
-    void RunBowyerWatson();
-    int32_t FindTriangleNode(int32_t pi) const;
-    int32_t LeafWithEdge(int32_t ti, int32_t e0, int32_t e1) const;
-    bool LegalEdge(int32_t k, int32_t l, int32_t i, int32_t j) const;
-    void LegalizeEdge(int32_t ti0, int32_t ti1, int32_t pi, int32_t li0, int32_t li1);
-    void GenerateResult(DelaunayTriangulation& result) const;
+  bool Higher(int32_t pi0, int32_t pi1) const;
+  bool ToTheLeft(int32_t pi, int32_t li0, int32_t li1) const;
+  bool PointInTriangle(int32_t pi, int32_t ti) const;
+  void RunBowyerWatson();
+  int32_t FindTriangleNode(int32_t pi) const;
+  int32_t LeafWithEdge(int32_t ti, int32_t e0, int32_t e1) const;
+  bool LegalEdge(int32_t k, int32_t l, int32_t i, int32_t j) const;
+  void LegalizeEdge(int32_t ti0, int32_t ti1, int32_t pi, int32_t li0, int32_t li1);
+  void GenerateResult(DelaunayTriangulation& result) const;
 
-    void Calculate(const std::vector<glm::vec2>& verts, DelaunayTriangulation& result);
-    // Marks the later copies of repeated points and tells whether the distinct points span
-    // an area at all.
-    bool MarkRepeatsAndCheckArea();
+  void Calculate(const std::vector<glm::vec2>& verts, DelaunayTriangulation& result);
+  // Marks the later copies of repeated points and tells whether the distinct points span
+  // an area at all.
+  bool MarkRepeatsAndCheckArea();
 
-    int32_t m_highest = -1;
-    const std::vector<glm::vec2>* m_verts = nullptr;
-    std::vector<TriangleNode> m_triangles;
+  int32_t m_highest = -1;
+  const std::vector<glm::vec2>* m_verts = nullptr;
+  std::vector<TriangleNode> m_triangles;
 
-    // Scratch lists reused between calls.
-    std::vector<int32_t> m_order;
-    std::vector<uint8_t> m_isRepeat;
-    std::vector<LegalizeStep> m_legalizeStack;
-    int64_t m_flipBudget = 0;
+  // Scratch lists reused between calls.
+  std::vector<int32_t> m_order;
+  std::vector<uint8_t> m_isRepeat;
+  std::vector<LegalizeStep> m_legalizeStack;
+  int64_t m_flipBudget = 0;
 };
 
-} // namespace game
+}  // namespace game

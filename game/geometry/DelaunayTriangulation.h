@@ -17,23 +17,23 @@
 namespace game {
 
 class DelaunayTriangulation {
-public:
-    std::vector<glm::vec2>& Vertices() { return m_Vertices; }
-    const std::vector<glm::vec2>& Vertices() const { return m_Vertices; }
-    std::vector<int32_t>& Triangles() { return m_Triangles; }
-    const std::vector<int32_t>& Triangles() const { return m_Triangles; }
+ public:
+  std::vector<glm::vec2>& Vertices() { return m_Vertices; }
+  const std::vector<glm::vec2>& Vertices() const { return m_Vertices; }
+  std::vector<int32_t>& Triangles() { return m_Triangles; }
+  const std::vector<int32_t>& Triangles() const { return m_Triangles; }
 
-    void Clear();
+  void Clear();
 
-    // True when no vertex lies inside the circumcircle of any triangle (by
-    // Geom::InsideCircumcircle). False on the first such vertex, and also when the lists
-    // cannot be read as a triangulation (a partial triangle or a position out of range).
-    // It checks every vertex against every triangle: a test and debugging aid, not for a frame.
-    bool Verify() const;
+  // True when no vertex lies inside the circumcircle of any triangle (by
+  // Geom::InsideCircumcircle). False on the first such vertex, and also when the lists
+  // cannot be read as a triangulation (a partial triangle or a position out of range).
+  // It checks every vertex against every triangle: a test and debugging aid, not for a frame.
+  bool Verify() const;
 
-private:
-    std::vector<glm::vec2> m_Vertices;
-    std::vector<int32_t> m_Triangles;
+ private:
+  std::vector<glm::vec2> m_Vertices;
+  std::vector<int32_t> m_Triangles;
 };
 
-} // namespace game
+}  // namespace game

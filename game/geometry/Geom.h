@@ -16,41 +16,37 @@
 namespace game {
 
 class Geom {
-public:
-    Geom() = delete;
+ public:
+  Geom() = delete;
 
-    // |a - b| < 0.000001.
-    static bool AreCoincident(const glm::vec2& a, const glm::vec2& b);
-    // p lies left of, or on, the directed line from l0 through l1. Inline: point location
-    // in the triangulation spends most of its time here.
-    static bool ToTheLeft(const glm::vec2& p, const glm::vec2& l0, const glm::vec2& l1)
-    {
-        return (p.y - l0.y) * (l1.x - l0.x) - (p.x - l0.x) * (l1.y - l0.y) >= 0.0f;
-    }
-    // p lies strictly right of the directed line from l0 through l1.
-    static bool ToTheRight(const glm::vec2& p, const glm::vec2& l0, const glm::vec2& l1)
-    {
-        return (p.y - l0.y) * (l1.x - l0.x) - (p.x - l0.x) * (l1.y - l0.y) < 0.0f;
-    }
-    // Counter-clockwise triangle; a point on an edge counts as inside.
-    static bool PointInTriangle(const glm::vec2& p, const glm::vec2& c0, const glm::vec2& c1,
-                                const glm::vec2& c2);
-    // Counter-clockwise triangle: p strictly inside its circumcircle (d > 0.000001).
-    static bool InsideCircumcircle(const glm::vec2& p, const glm::vec2& c0, const glm::vec2& c1,
-                                   const glm::vec2& c2);
-    // A quarter turn counter-clockwise: (-v.y, v.x).
-    static glm::vec2 RotateRightAngle(const glm::vec2& v);
-    // Lines p0 + m0*v0 and p1 + m1*v1. False, with m0 = m1 = NaN, when |v0 x v1| < 0.001.
-    static bool LineLineIntersection(const glm::vec2& p0, const glm::vec2& v0, const glm::vec2& p1,
-                                     const glm::vec2& v1, float& m0, float& m1);
-    // The crossing point, or (NaN, NaN) when the lines count as parallel.
-    static glm::vec2 LineLineIntersection(const glm::vec2& p0, const glm::vec2& v0,
-                                          const glm::vec2& p1, const glm::vec2& v1);
-    // Crossing of two perpendicular bisectors; NaN when the corners are nearly collinear.
-    static glm::vec2 CircumcircleCenter(const glm::vec2& c0, const glm::vec2& c1, const glm::vec2& c2);
-    static glm::vec2 TriangleCentroid(const glm::vec2& c0, const glm::vec2& c1, const glm::vec2& c2);
-    // Signed shoelace area: positive for a counter-clockwise polygon, 0 for an empty one.
-    static float Area(const std::vector<glm::vec2>& polygon);
+  // |a - b| < 0.000001.
+  static bool AreCoincident(const glm::vec2& a, const glm::vec2& b);
+  // p lies left of, or on, the directed line from l0 through l1. Inline: point location
+  // in the triangulation spends most of its time here.
+  static bool ToTheLeft(const glm::vec2& p, const glm::vec2& l0, const glm::vec2& l1) {
+    return (p.y - l0.y) * (l1.x - l0.x) - (p.x - l0.x) * (l1.y - l0.y) >= 0.0f;
+  }
+  // p lies strictly right of the directed line from l0 through l1.
+  static bool ToTheRight(const glm::vec2& p, const glm::vec2& l0, const glm::vec2& l1) {
+    return (p.y - l0.y) * (l1.x - l0.x) - (p.x - l0.x) * (l1.y - l0.y) < 0.0f;
+  }
+  // Counter-clockwise triangle; a point on an edge counts as inside.
+  static bool PointInTriangle(const glm::vec2& p, const glm::vec2& c0, const glm::vec2& c1, const glm::vec2& c2);
+  // Counter-clockwise triangle: p strictly inside its circumcircle (d > 0.000001).
+  static bool InsideCircumcircle(const glm::vec2& p, const glm::vec2& c0, const glm::vec2& c1, const glm::vec2& c2);
+  // A quarter turn counter-clockwise: (-v.y, v.x).
+  static glm::vec2 RotateRightAngle(const glm::vec2& v);
+  // Lines p0 + m0*v0 and p1 + m1*v1. False, with m0 = m1 = NaN, when |v0 x v1| < 0.001.
+  static bool LineLineIntersection(const glm::vec2& p0, const glm::vec2& v0, const glm::vec2& p1, const glm::vec2& v1,
+                                   float& m0, float& m1);
+  // The crossing point, or (NaN, NaN) when the lines count as parallel.
+  static glm::vec2 LineLineIntersection(const glm::vec2& p0, const glm::vec2& v0, const glm::vec2& p1,
+                                        const glm::vec2& v1);
+  // Crossing of two perpendicular bisectors; NaN when the corners are nearly collinear.
+  static glm::vec2 CircumcircleCenter(const glm::vec2& c0, const glm::vec2& c1, const glm::vec2& c2);
+  static glm::vec2 TriangleCentroid(const glm::vec2& c0, const glm::vec2& c1, const glm::vec2& c2);
+  // Signed shoelace area: positive for a counter-clockwise polygon, 0 for an empty one.
+  static float Area(const std::vector<glm::vec2>& polygon);
 };
 
-} // namespace game
+}  // namespace game

@@ -4,19 +4,10 @@
 
 namespace game {
 
-bool VectorExtensions::IsReal(float f)
-{
-    return std::isfinite(f);
-}
+bool VectorExtensions::IsReal(float f) { return std::isfinite(f); }
 
-bool VectorExtensions::IsReal(const glm::vec2& v)
-{
-    return IsReal(v.x) && IsReal(v.y);
-}
+bool VectorExtensions::IsReal(const glm::vec2& v) { return IsReal(v.x) && IsReal(v.y); }
 
-bool VectorExtensions::IsReal(const glm::vec3& v)
-{
-    return IsReal(v.x) && IsReal(v.y) && IsReal(v.z);
-}
+bool VectorExtensions::IsReal(const glm::vec3& v) { return IsReal(v.x) && IsReal(v.y) && IsReal(v.z); }
 
-} // namespace game
+}  // namespace game

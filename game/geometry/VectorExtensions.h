@@ -11,12 +11,12 @@
 namespace game {
 
 class VectorExtensions {
-public:
-    VectorExtensions() = delete;
+ public:
+  VectorExtensions() = delete;
 
-    static bool IsReal(float f);
-    static bool IsReal(const glm::vec2& v);
-    static bool IsReal(const glm::vec3& v);
+  static bool IsReal(float f);
+  static bool IsReal(const glm::vec2& v);
+  static bool IsReal(const glm::vec3& v);
 };
 
-} // namespace game
+}  // namespace game

@@ -27,47 +27,47 @@
 namespace game {
 
 class VoronoiCalculator {
-public:
-    // A site together with one triangle it is a corner of (Triangle = 3 x triangle number).
-    struct PointTriangle {
-        int32_t Point;
-        int32_t Triangle;
-    };
+ public:
+  // A site together with one triangle it is a corner of (Triangle = 3 x triangle number).
+  struct PointTriangle {
+    int32_t Point;
+    int32_t Triangle;
+  };
 
-    // Orders PointTriangle entries by site, and around one site counter-clockwise from the
-    // +x direction by the centroids of their triangles. Holds the triangulation's lists
-    // only while a diagram is being sorted.
-    class PTComparer {
-    public:
-        void SetVerts(const std::vector<glm::vec2>* verts) { m_verts = verts; }
-        void SetTris(const std::vector<int32_t>* tris) { m_tris = tris; }
+  // Orders PointTriangle entries by site, and around one site counter-clockwise from the
+  // +x direction by the centroids of their triangles. Holds the triangulation's lists
+  // only while a diagram is being sorted.
+  class PTComparer {
+   public:
+    void SetVerts(const std::vector<glm::vec2>* verts) { m_verts = verts; }
+    void SetTris(const std::vector<int32_t>* tris) { m_tris = tris; }
 
-        // Negative when pt0 comes first, positive when pt1 does, 0 for a tie.
-        int32_t Compare(const PointTriangle& pt0, const PointTriangle& pt1) const;
-        // Both entries belong to the same site.
-        int32_t CompareAngles(const PointTriangle& pt0, const PointTriangle& pt1) const;
+    // Negative when pt0 comes first, positive when pt1 does, 0 for a tie.
+    int32_t Compare(const PointTriangle& pt0, const PointTriangle& pt1) const;
+    // Both entries belong to the same site.
+    int32_t CompareAngles(const PointTriangle& pt0, const PointTriangle& pt1) const;
 
-    private:
-        const std::vector<glm::vec2>* m_verts = nullptr;
-        const std::vector<int32_t>* m_tris = nullptr;
-    };
+   private:
+    const std::vector<glm::vec2>* m_verts = nullptr;
+    const std::vector<int32_t>* m_tris = nullptr;
+  };
 
-    VoronoiCalculator();
+  VoronoiCalculator();
 
-    VoronoiDiagram CalculateDiagram(const std::vector<glm::vec2>& inputVertices);
-    void CalculateDiagram(const std::vector<glm::vec2>& inputVertices, VoronoiDiagram& result);
+  VoronoiDiagram CalculateDiagram(const std::vector<glm::vec2>& inputVertices);
+  void CalculateDiagram(const std::vector<glm::vec2>& inputVertices, VoronoiDiagram& result);
 
-    // True when at least two corners of triangle ti0 are corners of triangle ti1 (both given
-    // as the position of their first corner in tris).
-    static bool SharesEdge(const std::vector<int32_t>& tris, int32_t ti0, int32_t ti1);
+  // True when at least two corners of triangle ti0 are corners of triangle ti1 (both given
+  // as the position of their first corner in tris).
+  static bool SharesEdge(const std::vector<int32_t>& tris, int32_t ti0, int32_t ti1);
 
-private:
-    void Calculate(const std::vector<glm::vec2>& inputVertices, VoronoiDiagram& result);
-    void SortPoints(const std::vector<glm::vec2>& verts, const std::vector<int32_t>& tris);
+ private:
+  void Calculate(const std::vector<glm::vec2>& inputVertices, VoronoiDiagram& result);
+  void SortPoints(const std::vector<glm::vec2>& verts, const std::vector<int32_t>& tris);
 
-    DelaunayCalculator m_delCalc;
-    PTComparer m_cmp;
-    std::vector<PointTriangle> m_pts;
+  DelaunayCalculator m_delCalc;
+  PTComparer m_cmp;
+  std::vector<PointTriangle> m_pts;
 };
 
-} // namespace game
+}  // namespace game

@@ -31,17 +31,16 @@
 namespace game {
 
 class VoronoiClipper {
-public:
-    VoronoiClipper();
+ public:
+  VoronoiClipper();
 
-    void ClipSite(const VoronoiDiagram& diag, const std::vector<glm::vec2>& polygon, int32_t site,
-                  std::vector<glm::vec2>& clipped);
-    std::vector<glm::vec2> ClipSite(const VoronoiDiagram& diag, const std::vector<glm::vec2>& polygon,
-                                    int32_t site);
+  void ClipSite(const VoronoiDiagram& diag, const std::vector<glm::vec2>& polygon, int32_t site,
+                std::vector<glm::vec2>& clipped);
+  std::vector<glm::vec2> ClipSite(const VoronoiDiagram& diag, const std::vector<glm::vec2>& polygon, int32_t site);
 
-private:
-    std::vector<glm::vec2> m_pointsIn;
-    std::vector<glm::vec2> m_pointsOut;
+ private:
+  std::vector<glm::vec2> m_pointsIn;
+  std::vector<glm::vec2> m_pointsOut;
 };
 
-} // namespace game
+}  // namespace game

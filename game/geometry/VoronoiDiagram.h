@@ -21,54 +21,52 @@
 namespace game {
 
 class VoronoiDiagram {
-public:
-    enum class EdgeType : int32_t {
-        Line = 0,
-        RayCCW = 1,
-        RayCW = 2,
-        Segment = 3,
-    };
+ public:
+  enum class EdgeType : int32_t {
+    Line = 0,
+    RayCCW = 1,
+    RayCW = 2,
+    Segment = 3,
+  };
 
-    // One edge of the cell of Site. A segment runs between the circumcentres Vert0 and
-    // Vert1 (Direction NaN); a ray starts at Vert0 (Vert1 = -1) and Direction points from
-    // there outwards, away from the hull of the sites. For RayCW the cell's boundary runs
-    // along the ray the other way, which is why the clipper negates it.
-    struct Edge {
-        EdgeType Type;
-        int32_t Site;
-        int32_t Vert0;
-        int32_t Vert1;
-        glm::vec2 Direction;
+  // One edge of the cell of Site. A segment runs between the circumcentres Vert0 and
+  // Vert1 (Direction NaN); a ray starts at Vert0 (Vert1 = -1) and Direction points from
+  // there outwards, away from the hull of the sites. For RayCW the cell's boundary runs
+  // along the ray the other way, which is why the clipper negates it.
+  struct Edge {
+    EdgeType Type;
+    int32_t Site;
+    int32_t Vert0;
+    int32_t Vert1;
+    glm::vec2 Direction;
 
-        Edge(EdgeType type, int32_t site, int32_t vert0, int32_t vert1, const glm::vec2& direction)
-            : Type(type), Site(site), Vert0(vert0), Vert1(vert1), Direction(direction)
-        {
-        }
+    Edge(EdgeType type, int32_t site, int32_t vert0, int32_t vert1, const glm::vec2& direction)
+        : Type(type), Site(site), Vert0(vert0), Vert1(vert1), Direction(direction) {}
 
-        // "VoronoiEdge(Segment, site, vert0, vert1)" or "VoronoiEdge(Ray, site, vert0, (dx, dy))",
-        // numbers in their shortest round-trip form.
-        std::string ToString() const;
-    };
+    // "VoronoiEdge(Segment, site, vert0, vert1)" or "VoronoiEdge(Ray, site, vert0, (dx, dy))",
+    // numbers in their shortest round-trip form.
+    std::string ToString() const;
+  };
 
-    DelaunayTriangulation& Triangulation() { return m_Triangulation; }
-    const DelaunayTriangulation& Triangulation() const { return m_Triangulation; }
-    std::vector<glm::vec2>& Sites() { return m_Triangulation.Vertices(); }
-    const std::vector<glm::vec2>& Sites() const { return m_Triangulation.Vertices(); }
-    std::vector<glm::vec2>& Vertices() { return m_Vertices; }
-    const std::vector<glm::vec2>& Vertices() const { return m_Vertices; }
-    std::vector<Edge>& Edges() { return m_Edges; }
-    const std::vector<Edge>& Edges() const { return m_Edges; }
-    std::vector<int32_t>& FirstEdgeBySite() { return m_FirstEdgeBySite; }
-    const std::vector<int32_t>& FirstEdgeBySite() const { return m_FirstEdgeBySite; }
+  DelaunayTriangulation& Triangulation() { return m_Triangulation; }
+  const DelaunayTriangulation& Triangulation() const { return m_Triangulation; }
+  std::vector<glm::vec2>& Sites() { return m_Triangulation.Vertices(); }
+  const std::vector<glm::vec2>& Sites() const { return m_Triangulation.Vertices(); }
+  std::vector<glm::vec2>& Vertices() { return m_Vertices; }
+  const std::vector<glm::vec2>& Vertices() const { return m_Vertices; }
+  std::vector<Edge>& Edges() { return m_Edges; }
+  const std::vector<Edge>& Edges() const { return m_Edges; }
+  std::vector<int32_t>& FirstEdgeBySite() { return m_FirstEdgeBySite; }
+  const std::vector<int32_t>& FirstEdgeBySite() const { return m_FirstEdgeBySite; }
 
-    // Empties the triangulation (and with it Sites), Vertices, Edges and FirstEdgeBySite.
-    void Clear();
+  // Empties the triangulation (and with it Sites), Vertices, Edges and FirstEdgeBySite.
+  void Clear();
 
-private:
-    DelaunayTriangulation m_Triangulation;
-    std::vector<glm::vec2> m_Vertices;
-    std::vector<Edge> m_Edges;
-    std::vector<int32_t> m_FirstEdgeBySite;
+ private:
+  DelaunayTriangulation m_Triangulation;
+  std::vector<glm::vec2> m_Vertices;
+  std::vector<Edge> m_Edges;
+  std::vector<int32_t> m_FirstEdgeBySite;
 };
 
-} // namespace game
+}  // namespace game

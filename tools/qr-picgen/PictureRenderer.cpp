@@ -123,7 +123,8 @@ std::vector<uint8_t> PictureRenderer::Render(const PictureSpec& pic) const {
   for (size_t i = 0; i < rgba.size(); i += 4) {
     // Stored straight (not premultiplied) alpha.
     const float a = rgba[i + 3];
-    for (int k = 0; k < 3; ++k) out[i + k] = uint8_t(std::lround(std::clamp(a > 0.f ? rgba[i + k] / a : 0.f, 0.f, 1.f) * 255.f));
+    for (int k = 0; k < 3; ++k)
+      out[i + k] = uint8_t(std::lround(std::clamp(a > 0.f ? rgba[i + k] / a : 0.f, 0.f, 1.f) * 255.f));
     out[i + 3] = uint8_t(std::lround(std::clamp(a, 0.f, 1.f) * 255.f));
   }
   return out;

@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <thread>
-#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <thread>
+#include <vector>
 
-#include <nlohmann/json.hpp>
 #include <stb/stb_image_write.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/resources/HtmlColor.h"
 #include "engine/resources/Resources.h"
@@ -49,9 +49,8 @@ int main(int argc, char** argv) {
       pic.Text = entry.at("Text").get<std::string>();
       pic.Width = entry.value("Width", 512);
       pic.Height = entry.value("Height", 384);
-      const bool colorsOk =
-          engine::ParseHtmlColor(entry.value("Background", std::string("#FFFFFF")), pic.Background) &&
-          engine::ParseHtmlColor(entry.value("Foreground", std::string("#000000")), pic.Foreground);
+      const bool colorsOk = engine::ParseHtmlColor(entry.value("Background", std::string("#FFFFFF")), pic.Background) &&
+                            engine::ParseHtmlColor(entry.value("Foreground", std::string("#000000")), pic.Foreground);
       if (!colorsOk) throw std::runtime_error("bad colour");
       if (!engine::Resources::IsConfinedPath(pic.Name) || pic.Name.find('/') != std::string::npos)
         throw std::runtime_error("bad picture name");

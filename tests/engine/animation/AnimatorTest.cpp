@@ -8,10 +8,10 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/SkinnedModel.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -30,14 +30,17 @@ std::shared_ptr<const Skeleton> Arm(bool withHand = false) {
 // x, one-shot. "Walk": the root travels 1 unit along z per 0.5 s loop.
 std::shared_ptr<const AnimationStateTable> Controller() {
   using C = AnimationClip;
-  auto bend = std::make_shared<const C>("Bend", 1.f, std::vector<C::Track>{{"Elbow", {{0.f, AboutX(0)}, {1.f, AboutX(90)}}, {}}});
-  auto hold = std::make_shared<const C>("Hold", 0.5f, std::vector<C::Track>{{"Elbow", {{0.f, AboutX(0)}, {0.5f, AboutX(90)}}, {}}});
+  auto bend = std::make_shared<const C>("Bend", 1.f,
+                                        std::vector<C::Track>{{"Elbow", {{0.f, AboutX(0)}, {1.f, AboutX(90)}}, {}}});
+  auto hold = std::make_shared<const C>("Hold", 0.5f,
+                                        std::vector<C::Track>{{"Elbow", {{0.f, AboutX(0)}, {0.5f, AboutX(90)}}, {}}});
   auto walk = std::make_shared<const C>("Walk", 0.5f,
                                         std::vector<C::Track>{{"Root", {}, {{0.f, {0, 1, 0}}, {0.5f, {0, 1, 1}}}}});
-  return std::make_shared<const AnimationStateTable>(
-      std::vector<AnimationState>{{"Bend", bend, true, 1.f}, {"Hold", hold, false, 1.f}, {"Walk", walk, true, 1.f},
-                                 {"FastBend", bend, true, 2.f}},
-      "Bend");
+  return std::make_shared<const AnimationStateTable>(std::vector<AnimationState>{{"Bend", bend, true, 1.f},
+                                                                                 {"Hold", hold, false, 1.f},
+                                                                                 {"Walk", walk, true, 1.f},
+                                                                                 {"FastBend", bend, true, 2.f}},
+                                                     "Bend");
 }
 
 class AnimatorTest : public ::testing::Test {
@@ -103,10 +106,10 @@ TEST_F(AnimatorTest, NormalisedTimeKeepsGrowing) {
     float elbowDeg;  // pose at the end
   };
   const Case cases[] = {
-      {"Bend", 1.f, 2.25f, 2.25f, 22.5f},      // loops: the pose wraps
-      {"Hold", 1.f, 1.25f, 2.5f, 90.f},        // one-shot: the pose holds the end
-      {"FastBend", 1.f, 0.5f, 1.f, 0.f},       // state speed 2
-      {"Bend", 0.5f, 1.f, 0.5f, 45.f},         // controller speed 0.5
+      {"Bend", 1.f, 2.25f, 2.25f, 22.5f},  // loops: the pose wraps
+      {"Hold", 1.f, 1.25f, 2.5f, 90.f},    // one-shot: the pose holds the end
+      {"FastBend", 1.f, 0.5f, 1.f, 0.f},   // state speed 2
+      {"Bend", 0.5f, 1.f, 0.5f, 45.f},     // controller speed 0.5
   };
   for (const Case& c : cases) {
     anim->SetSpeed(c.controllerSpeed);
@@ -164,7 +167,7 @@ TEST_F(AnimatorTest, RootMotionMovesTheObjectOnlyWhenOn) {
 
   anim->SetRootMotion(true);
   t.SetRotation(glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0)));  // facing +x
-  for (int i = 0; i < 5; ++i) anim->Advance(0.25f);  // 1.25 s: 2.5 loops of 1 unit each
+  for (int i = 0; i < 5; ++i) anim->Advance(0.25f);                       // 1.25 s: 2.5 loops of 1 unit each
   EXPECT_NEAR(t.Position().x, 2.5f, 1e-3f);
   EXPECT_NEAR(t.Position().z, 0.f, 1e-3f);
   EXPECT_NEAR(anim->LocalPose()[0].Position.z, 0.f, 1e-6f);  // on: the root stays over the object

@@ -10,10 +10,10 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 namespace {
@@ -30,7 +30,8 @@ void Tag(std::vector<uint8_t>& b, const char* t) {
 }
 
 // A RIFF/WAVE file holding the given samples in [-1, 1] as format/bits.
-std::vector<uint8_t> Wav(const std::vector<float>& s, uint16_t channels, uint32_t rate, uint16_t format, uint16_t bits) {
+std::vector<uint8_t> Wav(const std::vector<float>& s, uint16_t channels, uint32_t rate, uint16_t format,
+                         uint16_t bits) {
   std::vector<uint8_t> data;
   for (float v : s) {
     if (format == 3) {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "support/EngineFixture.h"
 

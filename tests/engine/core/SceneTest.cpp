@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

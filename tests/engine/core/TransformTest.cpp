@@ -3,9 +3,9 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtx/quaternion.hpp>
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/host/Host.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

@@ -17,9 +17,27 @@ HostOptions Parse(std::vector<std::string> args, std::string& error, size_t* con
 
 TEST(HostOptions, ParsesEveryOption) {
   std::string error;
-  HostOptions o = Parse({"--size", "720x1280", "--fullscreen", "--offscreen", "--frames", "90", "--frame-time", "0.05", "--seed", "7",
-                         "--screenshot-dir", "shots", "--screenshot-every", "30", "--screenshot-at", "1,45", "--screenshot-at", "60",
-                         "--touch-script", "run.txt", "--simulate-notch"},
+  HostOptions o = Parse({"--size",
+                         "720x1280",
+                         "--fullscreen",
+                         "--offscreen",
+                         "--frames",
+                         "90",
+                         "--frame-time",
+                         "0.05",
+                         "--seed",
+                         "7",
+                         "--screenshot-dir",
+                         "shots",
+                         "--screenshot-every",
+                         "30",
+                         "--screenshot-at",
+                         "1,45",
+                         "--screenshot-at",
+                         "60",
+                         "--touch-script",
+                         "run.txt",
+                         "--simulate-notch"},
                         error);
   EXPECT_EQ(error, "");
   EXPECT_EQ(o.width, 720);
@@ -40,10 +58,17 @@ TEST(HostOptions, ParsesEveryOption) {
 }
 
 TEST(HostOptions, BadValuesAreReportedAndOtherOptionsLeftAlone) {
-  const std::vector<std::vector<std::string>> bad = {
-      {"--width"},          {"--width", "abc"},        {"--size", "720"},       {"--frames", "-1"},      {"--frame-time", "0"},
-      {"--frame-time", "2"}, {"--seed", "4294967296"}, {"--screenshot-at", "0"}, {"--screenshot-at", "3,x"}, {"--notch", "10"},
-      {"--screenshot-every", "0"}};
+  const std::vector<std::vector<std::string>> bad = {{"--width"},
+                                                     {"--width", "abc"},
+                                                     {"--size", "720"},
+                                                     {"--frames", "-1"},
+                                                     {"--frame-time", "0"},
+                                                     {"--frame-time", "2"},
+                                                     {"--seed", "4294967296"},
+                                                     {"--screenshot-at", "0"},
+                                                     {"--screenshot-at", "3,x"},
+                                                     {"--notch", "10"},
+                                                     {"--screenshot-every", "0"}};
   for (const auto& args : bad) {
     std::string error;
     HostOptions o = Parse(args, error);

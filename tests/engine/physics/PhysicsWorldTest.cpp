@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
@@ -166,7 +166,7 @@ TEST_F(PhysicsTest, CollisionBeginCarriesContactsAndRelativeVelocity) {
   EXPECT_EQ(c.OtherRigidbody, nullptr);
   ASSERT_FALSE(c.Contacts.empty());
   for (auto& p : c.Contacts) {
-    EXPECT_NEAR(p.Point.z, 1.8f, 0.1f);  // the wall's front face
+    EXPECT_NEAR(p.Point.z, 1.8f, 0.1f);    // the wall's front face
     EXPECT_NEAR(p.Normal.z, -1.f, 1e-3f);  // from the wall towards the mover
     EXPECT_EQ(p.OtherCollider, wall.Find<BoxCollider>());
   }
@@ -463,8 +463,8 @@ TEST_F(PhysicsTest, SameSceneGivesSameEventsAndPoses) {
     Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, false);
     std::vector<SceneObject*> boxes;
     for (int i = 0; i < 6; ++i)
-      boxes.push_back(&Box("Box" + std::to_string(i), {0.3f * static_cast<float>(i), 1.f + 1.2f * static_cast<float>(i), 0},
-                           {1, 1, 1}, true));
+      boxes.push_back(&Box("Box" + std::to_string(i),
+                           {0.3f * static_cast<float>(i), 1.f + 1.2f * static_cast<float>(i), 0}, {1, 1, 1}, true));
     Steps(80);
     std::vector<glm::vec3> poses;
     for (auto* b : boxes) poses.push_back(b->GetTransform().Position());

@@ -29,7 +29,8 @@ class DemoScreenshot : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     s_Dir = (std::filesystem::temp_directory_path() / ("qr-demo-shot-" + std::to_string(getpid()))).string();
-    for (const char* dri : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
+    for (const char* dri :
+         {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
       dlopen(dri, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
     engine::HostOptions o;
     o.offscreen = true;

@@ -2,7 +2,6 @@
 
 #include "engine/resources/HtmlColor.h"
 
-
 namespace {
 struct ColorCase {
   const char* text;

@@ -20,8 +20,7 @@ namespace {
 class TempDir {
  public:
   TempDir() {
-    m_Path = fs::temp_directory_path() /
-             ("qr_res_" + std::to_string(::getpid()) + "_" + std::to_string(s_Next++));
+    m_Path = fs::temp_directory_path() / ("qr_res_" + std::to_string(::getpid()) + "_" + std::to_string(s_Next++));
     fs::create_directories(m_Path);
   }
   ~TempDir() { fs::remove_all(m_Path); }
@@ -51,9 +50,16 @@ class ResourcesTest : public ::testing::Test {
 
 TEST_F(ResourcesTest, PathsThatLeaveTheRootCountAsMissing) {
   const std::pair<std::string, bool> cases[] = {
-      {"Graphics/a", true},       {"DataTable/QuizRangeTable", true}, {"a..b/c", true},
-      {"../secret", false},       {"Graphics/../../etc/passwd", false}, {"/etc/passwd", false},
-      {std::string("a\0b", 3), false}, {"", false}, {"Graphics\\x", false}, {"Graphics/..", false},
+      {"Graphics/a", true},
+      {"DataTable/QuizRangeTable", true},
+      {"a..b/c", true},
+      {"../secret", false},
+      {"Graphics/../../etc/passwd", false},
+      {"/etc/passwd", false},
+      {std::string("a\0b", 3), false},
+      {"", false},
+      {"Graphics\\x", false},
+      {"Graphics/..", false},
   };
   for (const auto& [path, ok] : cases) EXPECT_EQ(Resources::IsConfinedPath(path), ok) << path;
 

@@ -24,11 +24,29 @@ class CanvasLayout : public UiFixture {};
 
 TEST_F(CanvasLayout, AnchorsPivotSizeAndPosition) {
   const LayoutCase cases[] = {
-      {"centred box", {0.5f, 0.5f}, {0.5f, 0.5f}, {200.f, 100.f}, {0.f, 0.f}, {0.5f, 0.5f}, {400.f, 950.f, 200.f, 100.f}},
+      {"centred box",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {200.f, 100.f},
+       {0.f, 0.f},
+       {0.5f, 0.5f},
+       {400.f, 950.f, 200.f, 100.f}},
       {"stretched fill", {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f}, {0.5f, 0.5f}, {0.f, 0.f, 1000.f, 2000.f}},
-      {"stretched with margins", {0.f, 0.f}, {1.f, 1.f}, {-40.f, -100.f}, {0.f, 0.f}, {0.5f, 0.5f}, {20.f, 50.f, 960.f, 1900.f}},
+      {"stretched with margins",
+       {0.f, 0.f},
+       {1.f, 1.f},
+       {-40.f, -100.f},
+       {0.f, 0.f},
+       {0.5f, 0.5f},
+       {20.f, 50.f, 960.f, 1900.f}},
       {"top banner", {0.f, 1.f}, {1.f, 1.f}, {-40.f, 90.f}, {0.f, -20.f}, {0.5f, 1.f}, {20.f, 1890.f, 960.f, 90.f}},
-      {"bottom-right button", {1.f, 0.f}, {1.f, 0.f}, {180.f, 80.f}, {-20.f, 20.f}, {1.f, 0.f}, {800.f, 20.f, 180.f, 80.f}},
+      {"bottom-right button",
+       {1.f, 0.f},
+       {1.f, 0.f},
+       {180.f, 80.f},
+       {-20.f, 20.f},
+       {1.f, 0.f},
+       {800.f, 20.f, 180.f, 80.f}},
       {"bottom half", {0.f, 0.f}, {1.f, 0.5f}, {0.f, 0.f}, {0.f, 0.f}, {0.5f, 0.5f}, {0.f, 0.f, 1000.f, 1000.f}},
   };
   for (const LayoutCase& c : cases) {
@@ -66,7 +84,8 @@ TEST_F(CanvasLayout, SafeAreaIsTheWholeScreenUnlessANotchIsSimulated) {
   ExpectRect(safe, {0.f, 100.f, 1000.f, 1800.f});
   // Fitting a rectangle to it the way the safe-area padding does gives the
   // anchors (0, 0.05) to (1, 0.95) and exactly the safe area on screen.
-  auto& padded = Element("Padded", nullptr, {safe.XMin() / 1000.f, safe.YMin() / 2000.f}, {safe.XMax() / 1000.f, safe.YMax() / 2000.f}, {0.f, 0.f});
+  auto& padded = Element("Padded", nullptr, {safe.XMin() / 1000.f, safe.YMin() / 2000.f},
+                         {safe.XMax() / 1000.f, safe.YMax() / 2000.f}, {0.f, 0.f});
   EXPECT_FLOAT_EQ(padded.AnchorMin().y, 0.05f);
   EXPECT_FLOAT_EQ(padded.AnchorMax().y, 0.95f);
   ExpectRect(padded.ScreenRect(), safe);

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "engine/ui/PointerRouter.h"
 #include "engine/ui/PointerHandlers.h"
+#include "engine/ui/PointerRouter.h"
 
 namespace {
 
@@ -89,7 +89,8 @@ TEST_F(PointerRouting, ClickWhenDraggedOffAndBack) {
   Frame({T(0, engine::TouchState::Moving, NOWHERE)});
   Frame({T(0, engine::TouchState::Moving, FRONT_ONLY)});
   Frame({T(0, engine::TouchState::Up, FRONT_ONLY)});
-  EXPECT_EQ(g_Log, (L{"Front:enter", "Front:down", "Front:exit", "Front:enter", "Front:up", "Front:click", "Front:exit"}));
+  EXPECT_EQ(g_Log,
+            (L{"Front:enter", "Front:down", "Front:exit", "Front:enter", "Front:up", "Front:click", "Front:exit"}));
 }
 
 TEST_F(PointerRouting, EachTouchIsItsOwnPointer) {

@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/UiTransform.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/UiTransform.h"
 
 class UiFixture : public ::testing::Test {
  protected:
@@ -35,8 +35,8 @@ class UiFixture : public ::testing::Test {
     f.screenSize = {w, h};
     engine::Input::SetFrame(f);
   }
-  engine::UiTransform& Element(const char* name, engine::SceneObject* parent, glm::vec2 aMin, glm::vec2 aMax, glm::vec2 size,
-                                 glm::vec2 pos = glm::vec2(0.f), glm::vec2 pivot = glm::vec2(0.5f)) {
+  engine::UiTransform& Element(const char* name, engine::SceneObject* parent, glm::vec2 aMin, glm::vec2 aMax,
+                               glm::vec2 size, glm::vec2 pos = glm::vec2(0.f), glm::vec2 pivot = glm::vec2(0.5f)) {
     engine::SceneObject& go = Scene().CreateObject(name, parent ? parent : m_CanvasObject);
     auto& rt = go.Add<engine::UiTransform>();
     rt.SetAnchorMin(aMin);

@@ -72,7 +72,8 @@ TEST(ContentCheckerTest, EachBrokenRuleIsReportedWithTableAndPosition) {
        }},
       {"difficulty-present", "DataTable/QuizRangeTable",
        [](BrokenCopy& c) {
-         c.Edit("DataTable/QuizRangeTable", [](json& j) { j["QuizRangeDataList"][0]["SectionDatas"][0]["Difficult"] = 4; });
+         c.Edit("DataTable/QuizRangeTable",
+                [](json& j) { j["QuizRangeDataList"][0]["SectionDatas"][0]["Difficult"] = 4; });
        }},
       {"section-has-candidate", "DataTable/QuizRangeTable",
        [](BrokenCopy& c) {
@@ -83,8 +84,9 @@ TEST(ContentCheckerTest, EachBrokenRuleIsReportedWithTableAndPosition) {
        }},
       {"section-has-candidate", "DataTable/QuizRangeTable",
        [](BrokenCopy& c) {
-         c.Edit("DataTable/QuizQuestionsTable",
-                [](json& j) { Genres(j)[3]["QuizQuestionDifficultDatas"][1]["QuizQuestionsDataList"] = json::array(); });
+         c.Edit("DataTable/QuizQuestionsTable", [](json& j) {
+           Genres(j)[3]["QuizQuestionDifficultDatas"][1]["QuizQuestionsDataList"] = json::array();
+         });
        }},
       {"answer-count", "DataTable/QuizQuestionsTable",
        [](BrokenCopy& c) {
@@ -101,7 +103,8 @@ TEST(ContentCheckerTest, EachBrokenRuleIsReportedWithTableAndPosition) {
       {"picture-present", "DataTable/QuizQuestionsTable",
        [](BrokenCopy& c) {
          c.Edit("DataTable/QuizQuestionsTable", [](json& j) {
-           Genres(j)[1]["QuizQuestionDifficultDatas"][2]["QuizQuestionsDataList"][0]["CorrectAnswer"] = "../answer_ottawa";
+           Genres(j)[1]["QuizQuestionDifficultDatas"][2]["QuizQuestionsDataList"][0]["CorrectAnswer"] =
+               "../answer_ottawa";
          });
        }},
       {"picture-present", "Graphics/pictures",

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/resources/Resources.h"
 #include "game/data/BackGroundColorDataTable.h"
 #include "game/data/DiamondTable.h"
@@ -28,10 +28,14 @@ std::string Q(int id, int genre) {
 }
 // Genre 1 holds a question whose own Genre says 9; IDs 6 appear in genres 0 and 1.
 const std::string QUESTIONS = R"({"QuizQuestionClassifiedDatas":{"QuizQuestionGenreDatas":[
-  {"QuizQuestionDifficultDatas":[{"QuizQuestionsDataList":[)" + Q(5, 0) + "," + Q(6, 0) + R"(]},
-                                 {"QuizQuestionsDataList":[)" + Q(7, 0) + R"(]}]},
-  {"QuizQuestionDifficultDatas":[{"QuizQuestionsDataList":[)" + Q(8, 9) + R"(]},
-                                 {"QuizQuestionsDataList":[)" + Q(6, 1) + "," + Q(4, 1) + R"(]}]}]}})";
+  {"QuizQuestionDifficultDatas":[{"QuizQuestionsDataList":[)" +
+                              Q(5, 0) + "," + Q(6, 0) + R"(]},
+                                 {"QuizQuestionsDataList":[)" +
+                              Q(7, 0) + R"(]}]},
+  {"QuizQuestionDifficultDatas":[{"QuizQuestionsDataList":[)" +
+                              Q(8, 9) + R"(]},
+                                 {"QuizQuestionsDataList":[)" +
+                              Q(6, 1) + "," + Q(4, 1) + R"(]}]}]}})";
 
 const char* COLORS = R"({"BackGroundColorDataList":[
   {"ID":1,"Color":"#FF0000","BuildingColor":"white","FogColor":"#00F"},
@@ -163,8 +167,10 @@ TEST_F(DataTablesTest, BrokenTablesAreLoggedWithResourceAndPositionAndStayIncomp
   EXPECT_FALSE(ranges->IsLoadCompleted());
   EXPECT_FALSE(diamonds->IsLoadCompleted());
   EXPECT_FALSE(colors->IsLoadCompleted());
-  EXPECT_EQ(Logs().CountContaining("Data table \"DataTable/QuizRangeTable\" could not be loaded: line 3, column 21"), 1);
+  EXPECT_EQ(Logs().CountContaining("Data table \"DataTable/QuizRangeTable\" could not be loaded: line 3, column 21"),
+            1);
   EXPECT_EQ(Logs().CountContaining("Data table \"DataTable/DiamondTable\" could not be loaded"), 1);
   EXPECT_EQ(Logs().CountContaining("DiamondAmountList"), 1);  // names the missing key
-  EXPECT_EQ(Logs().CountContaining("Data table \"DataTable/BackGroundColorTable\" could not be loaded: no such resource"), 1);
+  EXPECT_EQ(
+      Logs().CountContaining("Data table \"DataTable/BackGroundColorTable\" could not be loaded: no such resource"), 1);
 }

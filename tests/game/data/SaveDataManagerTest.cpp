@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <sys/file.h>
 #include <fcntl.h>
+#include <sys/file.h>
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/resources/ApplicationPaths.h"
 #include "game/data/SaveDataManager.h"
 #include "support/EngineFixture.h"
@@ -39,9 +39,11 @@ class SaveDataManagerTest : public testsupport::EngineFixture {
 }  // namespace
 
 TEST_F(SaveDataManagerTest, UnreadableFilesGiveTheFreshRecordAndAreLeftAlone) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"no file", nullptr}, {"not json", "{stage_num:3"}, {"not an object", "[1,2,3]"},
-      {"wrong type", R"({"stage_num":"3"})"}, {"empty", ""}};
+  const std::pair<const char*, const char*> cases[] = {{"no file", nullptr},
+                                                       {"not json", "{stage_num:3"},
+                                                       {"not an object", "[1,2,3]"},
+                                                       {"wrong type", R"({"stage_num":"3"})"},
+                                                       {"empty", ""}};
   for (const auto& [label, text] : cases) {
     std::filesystem::remove(dir.Path() / "savedata.json");
     if (text) dir.Write("savedata.json", text);
@@ -57,7 +59,8 @@ TEST_F(SaveDataManagerTest, UnreadableFilesGiveTheFreshRecordAndAreLeftAlone) {
 }
 
 TEST_F(SaveDataManagerTest, SaveWritesTheCompactRecordAndReplacesALongerFile) {
-  dir.Write("savedata.json", std::string(300, ' ') + R"({"stage_num":9,"diamond_amount":999999,"total_stage_count":99})");
+  dir.Write("savedata.json",
+            std::string(300, ' ') + R"({"stage_num":9,"diamond_amount":999999,"total_stage_count":99})");
   progress->SetStageNumber(3);
   progress->SetDiamondAmount(5);
   progress->SetTotalStageCount(3);

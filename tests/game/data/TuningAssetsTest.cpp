@@ -53,9 +53,9 @@ TEST(TuningAssetsTest, FreshAssetsHoldTheirDefaults) {
 
 TEST(TuningAssetsTest, SoundTableFilesByTypeOnlyTheFirstFiveEntries) {
   SoundTable table;
-  TuningLoader::LoadSoundTable({{"m_SoundParamList", {Sound("Clear", "clear"), Sound("Correct", "correct"),
-                                                      Sound("Incorrect", "wrong"), Sound("GetDiamond", "gem"),
-                                                      Sound("Other", "other"), Sound("Correct", "sixth")}}},
+  TuningLoader::LoadSoundTable({{"m_SoundParamList",
+                                 {Sound("Clear", "clear"), Sound("Correct", "correct"), Sound("Incorrect", "wrong"),
+                                  Sound("GetDiamond", "gem"), Sound("Other", "other"), Sound("Correct", "sixth")}}},
                                table);
   EXPECT_EQ(table.GetSE(SoundType::Correct), "correct");  // found by type; the sixth is not filed
   EXPECT_EQ(table.GetSE(SoundType::Clear), "clear");
@@ -63,14 +63,14 @@ TEST(TuningAssetsTest, SoundTableFilesByTypeOnlyTheFirstFiveEntries) {
 
   SoundTable partial;
   TuningLoader::LoadSoundTable({{"m_SoundParamList", {Sound("Clear", "clear")}}}, partial);
-  EXPECT_EQ(ErrorOf([&] { partial.GetSE(SoundType::GetDiamond); }),
-            "SoundTable: no entry for sound type GetDiamond");
+  EXPECT_EQ(ErrorOf([&] { partial.GetSE(SoundType::GetDiamond); }), "SoundTable: no entry for sound type GetDiamond");
 
   SoundTable repeated;
-  EXPECT_NE(ErrorOf([&] {
-              TuningLoader::LoadSoundTable({{"m_SoundParamList", {Sound("Clear", "a"), Sound("Clear", "b")}}}, repeated);
-            }).find("SoundTable: sound type Clear is listed twice"),
-            std::string::npos);
+  EXPECT_NE(
+      ErrorOf([&] {
+        TuningLoader::LoadSoundTable({{"m_SoundParamList", {Sound("Clear", "a"), Sound("Clear", "b")}}}, repeated);
+      }).find("SoundTable: sound type Clear is listed twice"),
+      std::string::npos);
 }
 
 class DiamondPatternTest : public testsupport::EngineFixture {
@@ -80,8 +80,7 @@ class DiamondPatternTest : public testsupport::EngineFixture {
     for (const char* name : {"G3a", "G3b", "G5"}) Eng().SharedAssets().Add<engine::ObjectTemplate>(name, name);
   }
   void Load(DiamondPatternData& data, json list) {
-    TuningLoader::LoadDiamondPatternData({{"m_DiamondSpawnPatternList", std::move(list)}}, data,
-                                         Eng().SharedAssets());
+    TuningLoader::LoadDiamondPatternData({{"m_DiamondSpawnPatternList", std::move(list)}}, data, Eng().SharedAssets());
   }
 };
 
@@ -115,14 +114,19 @@ TEST_F(DiamondPatternTest, PatternsAreFiledByAmountAndLookUpsFollowTheRules) {
   EXPECT_EQ(ErrorOf([&] { data.GetDiamondPatternList(6); }), "DiamondPatternData: no pattern for amount 6");
 
   DiamondPatternData twice;
-  EXPECT_NE(ErrorOf([&] { Load(twice, {Pattern(3, {"G3a"}), Pattern(3, {"G3b"})}); })
-                .find("DiamondPatternData: amount 3 is listed twice"),
+  EXPECT_NE(ErrorOf([&] {
+              Load(twice, {Pattern(3, {"G3a"}), Pattern(3, {"G3b"})});
+            }).find("DiamondPatternData: amount 3 is listed twice"),
             std::string::npos);
 }
 
 TEST_F(DiamondPatternTest, LoaderErrorsNameTheTableAndTheKey) {
-  json player = {{"m_ForwardMoveSpeed", 1}, {"m_IsCorrectAcceleration", true}, {"m_CorrectAccelerationRate", 0.1},
-                 {"m_SideMoveSpeed", 2}, {"m_RotateSpeed", 3}, {"m_IncorrectImpulsePower", 4}};
+  json player = {{"m_ForwardMoveSpeed", 1},
+                 {"m_IsCorrectAcceleration", true},
+                 {"m_CorrectAccelerationRate", 0.1},
+                 {"m_SideMoveSpeed", 2},
+                 {"m_RotateSpeed", 3},
+                 {"m_IncorrectImpulsePower", 4}};
   PlayerData p;
   EXPECT_EQ(ErrorOf([&] { TuningLoader::LoadPlayerData(player, p); }),
             "Tuning table \"PlayerData\": missing key \"m_Acceleration\"");
@@ -133,15 +137,17 @@ TEST_F(DiamondPatternTest, LoaderErrorsNameTheTableAndTheKey) {
   EXPECT_EQ(ErrorOf([&] { Load(d, {Pattern(3, {"Nope"})}); }),
             "Tuning table \"DiamondPatternData\": unknown object template \"Nope\" in key \"m_DiamondTemplateList\"");
   SoundTable s;
-  EXPECT_EQ(ErrorOf([&] { TuningLoader::LoadSoundTable({{"m_SoundParamList", {{{"m_SoundType", "Clear"}}}}}, s); }),
+  EXPECT_EQ(ErrorOf([&] {
+              TuningLoader::LoadSoundTable({{"m_SoundParamList", {{{"m_SoundType", "Clear"}}}}}, s);
+            }),
             "Tuning table \"SoundTable\": missing key \"m_AudioClip\"");
 }
 
 TEST_F(DiamondPatternTest, ShippedTuningLoadsIntoTheSharedAssets) {
   engine::Resources::SetRoots({QR_CONTENT_DIR});
   auto& assets = Eng().SharedAssets();
-  for (const char* name : {"DiamondGroup3Line", "DiamondGroup3Arc", "DiamondGroup5Line", "DiamondGroup5Zigzag",
-                           "DiamondGroup8Double"})
+  for (const char* name :
+       {"DiamondGroup3Line", "DiamondGroup3Arc", "DiamondGroup5Line", "DiamondGroup5Zigzag", "DiamondGroup8Double"})
     assets.Add<engine::ObjectTemplate>(name, name);
   TuningLoader::LoadAll(assets);
   engine::Resources::ResetRoots();

@@ -1,8 +1,8 @@
 #pragma once
 // An engine with the manager scene loaded: UpdateManager, PauseManager,
 // CoroutineManager and ApplicationManager on one kept-alive object.
-#include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "game/frame/ApplicationManager.h"
 #include "game/frame/CoroutineManager.h"
 #include "game/frame/PauseManager.h"

@@ -49,8 +49,8 @@ TEST_F(UpdateManagerTest, PassesCallInStartOrderPerFlags) {
   Add("A", true, true, true);
   Add("B", true, false, true);
   Frames(1, 0.02f);  // exactly one fixed step (the fixture left 1/75 s in the accumulator)
-  EXPECT_EQ(g_Calls, (std::vector<std::string>{"A.start", "B.start", "A.fixed", "A.update", "B.update", "A.late",
-                                               "B.late"}));
+  EXPECT_EQ(g_Calls,
+            (std::vector<std::string>{"A.start", "B.start", "A.fixed", "A.update", "B.update", "A.late", "B.late"}));
   Add("C", true, false, false);
   g_Calls.clear();
   Frames(1, 0.005f);  // no fixed step this frame
