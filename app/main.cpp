@@ -67,9 +67,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!host.headless && !host.offscreen && !HasDisplay()) {
+  if (!host.Headless && !host.Offscreen && !HasDisplay()) {
     std::fprintf(stderr, "quizrunner: no display; running headless\n");
-    host.headless = true;
+    host.Headless = true;
   }
   if (demo) return engine::RunHost(host, [](engine::Engine& e) { app::RegisterDemo(e); });
   return engine::RunHost(host, [](engine::Engine& e) {

@@ -118,7 +118,7 @@ void BM_StageFrame(benchmark::State& state) {
     engine.Scenes().Register("Stage", BuildStage);
     engine.Scenes().LoadNow("Stage");
     InputFrame f;
-    f.screenSize = {float(W), float(H)};
+    f.ScreenSize = {float(W), float(H)};
     Input::SetFrame(f);
     std::vector<ScreenQuad> overlay;
     Camera* cam = Camera::Main();

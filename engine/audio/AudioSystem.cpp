@@ -83,9 +83,9 @@ void AudioSystem::Mix(float* out, int32_t frames) {
     const int64_t n = c.FrameCount();
     const int32_t ch = c.Channels();
     const double step = static_cast<double>(c.SampleRate()) / m_OutputRate;
-    for (int32_t f = 0; f < frames && v.position < static_cast<double>(n); ++f, v.position += step) {
-      int64_t i = static_cast<int64_t>(v.position);
-      float frac = static_cast<float>(v.position - static_cast<double>(i));
+    for (int32_t f = 0; f < frames && v.Position < static_cast<double>(n); ++f, v.Position += step) {
+      int64_t i = static_cast<int64_t>(v.Position);
+      float frac = static_cast<float>(v.Position - static_cast<double>(i));
       int64_t j = std::min(i + 1, n - 1);
       auto at = [&](int64_t frame, int32_t chan) {
         return s[static_cast<size_t>(frame * ch + std::min(chan, ch - 1))];
@@ -93,7 +93,7 @@ void AudioSystem::Mix(float* out, int32_t frames) {
       for (int32_t o = 0; o < 2; ++o) out[2 * f + o] += v.gain * (at(i, o) + (at(j, o) - at(i, o)) * frac);
     }
   }
-  std::erase_if(m_Voices, [](const Voice& v) { return v.position >= static_cast<double>(v.clip->FrameCount()); });
+  std::erase_if(m_Voices, [](const Voice& v) { return v.Position >= static_cast<double>(v.clip->FrameCount()); });
   for (int32_t k = 0; k < 2 * frames; ++k) out[k] = std::clamp(out[k], -1.f, 1.f);
 }
 

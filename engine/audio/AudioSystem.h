@@ -52,7 +52,7 @@ class AudioSystem final : public EngineSystem {
  private:
   struct Voice {
     std::shared_ptr<const AudioClip> clip;
-    double position = 0.0;  // in clip frames
+    double Position = 0.0;  // in clip frames
     float gain = 1.f;
   };
   static void Callback(void* self, uint8_t* stream, int len);

@@ -26,8 +26,8 @@ Engine::Engine(EngineSettings settings) : m_Settings(settings), m_Scenes(std::ma
   if (g_Current) throw std::logic_error("Only one Engine may run at a time");
   g_Current = this;
   Time::Mutable() = Time::State{};
-  Time::Mutable().fixedDeltaTime = settings.fixedDeltaTime;
-  Random::InitState(settings.seed);
+  Time::Mutable().FixedStep = settings.FixedStep;
+  Random::InitState(settings.Seed);
   Input::SetFrame(InputFrame{});
 }
 
@@ -244,12 +244,12 @@ void Engine::PhasePass(uint32_t phase, const char* name) {
 void Engine::Step(float realDeltaSeconds) {
   auto& t = Time::Mutable();
   if (!(realDeltaSeconds >= 0.f)) realDeltaSeconds = 0.f;
-  float unscaled = std::min(realDeltaSeconds, m_Settings.maximumDeltaTime);
-  t.frameCount++;
-  t.realtime += realDeltaSeconds;
-  t.unscaledDeltaTime = unscaled;
-  t.deltaTime = unscaled * t.timeScale;
-  t.time += t.deltaTime;
+  float unscaled = std::min(realDeltaSeconds, m_Settings.MaxFrameTime);
+  t.FrameNumber++;
+  t.RealTime += realDeltaSeconds;
+  t.RealDelta = unscaled;
+  t.Delta = unscaled * t.Scale;
+  t.Time += t.Delta;
 
   for (auto& s : m_Systems) {
     try {
@@ -260,14 +260,14 @@ void Engine::Step(float realDeltaSeconds) {
   }
   RunPendingStarts();
 
-  if (t.timeScale > 0.f) {
-    m_Accumulator += t.deltaTime;
+  if (t.Scale > 0.f) {
+    m_Accumulator += t.Delta;
     int32_t steps = 0;
-    const float h = t.fixedDeltaTime;
+    const float h = t.FixedStep;
     // A small tolerance keeps 0.1 s of frames from yielding 4.999 steps.
-    while (m_Accumulator + h * 1e-4f >= h && steps < m_Settings.maxFixedStepsPerFrame) {
-      t.inFixedStep = true;
-      t.fixedTime += h;
+    while (m_Accumulator + h * 1e-4f >= h && steps < m_Settings.MaxFixedStepsPerFrame) {
+      t.InFixedStep = true;
+      t.FixedTime += h;
       PhasePass(kPhaseFixedStep, "FixedUpdate");
       for (auto& s : m_Systems) {
         try {
@@ -276,13 +276,13 @@ void Engine::Step(float realDeltaSeconds) {
           ReportException(nullptr, "physics step");
         }
       }
-      t.inFixedStep = false;
+      t.InFixedStep = false;
       m_Accumulator -= h;
       ++steps;
       ++m_FixedSteps;
       RunPendingStarts();
     }
-    if (steps == m_Settings.maxFixedStepsPerFrame && m_Accumulator > h) m_Accumulator = h;
+    if (steps == m_Settings.MaxFixedStepsPerFrame && m_Accumulator > h) m_Accumulator = h;
     if (m_Accumulator < 0.f) m_Accumulator = 0.f;
   }
 
@@ -367,10 +367,10 @@ bool Engine::AdvanceRoutine(RunningRoutine& r) {
     }
     if (auto* w = y.As<WaitSeconds>()) {
       r.wait = Wait::GameTime;
-      r.until = static_cast<double>(Time::GameTime()) + w->seconds;
+      r.until = static_cast<double>(Time::GameTime()) + w->Seconds;
     } else if (auto* wr = y.As<WaitRealSeconds>()) {
       r.wait = Wait::RealTime;
-      r.until = Time::Mutable().realtime + wr->seconds;
+      r.until = Time::Mutable().RealTime + wr->Seconds;
     } else if (y.As<WaitFixedStep>()) {
       r.wait = Wait::FixedStep;
       r.until = static_cast<double>(m_FixedSteps);
@@ -404,7 +404,7 @@ void Engine::ResumeRoutines() {
         ready = Time::GameTime() >= r->until;
         break;
       case Wait::RealTime:
-        ready = Time::Mutable().realtime >= r->until;
+        ready = Time::Mutable().RealTime >= r->until;
         break;
       case Wait::FixedStep:
         ready = static_cast<double>(m_FixedSteps) > r->until;

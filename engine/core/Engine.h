@@ -26,10 +26,10 @@
 namespace engine {
 
 struct EngineSettings {
-  float fixedDeltaTime = 0.02f;  // the start value; Time::SetFixedStep changes it at run time
-  int32_t maxFixedStepsPerFrame = 8;
-  float maximumDeltaTime = 1.f / 3.f;  // a longer real frame counts as this long
-  uint32_t seed = 0;
+  float FixedStep = 0.02f;  // the start value; Time::SetFixedStep changes it at run time
+  int32_t MaxFixedStepsPerFrame = 8;
+  float MaxFrameTime = 1.f / 3.f;  // a longer real frame counts as this long
+  uint32_t Seed = 0;
 };
 
 // An engine service driven by the loop (physics world, renderer, audio mixer).

@@ -24,19 +24,19 @@ enum class DeviceOrientation : int32_t {
 };
 
 struct Touch {
-  int32_t fingerId = 0;
-  glm::vec2 position{0.f};
-  glm::vec2 deltaPosition{0.f};
-  TouchState phase = TouchState::Down;
+  int32_t FingerId = 0;
+  glm::vec2 Position{0.f};
+  glm::vec2 Delta{0.f};
+  TouchState State = TouchState::Down;
 };
 
 struct InputFrame {
-  std::vector<Touch> touches;  // touches present this frame (Ended ones included once)
-  std::set<Key> keysDown;      // went down this frame
-  std::set<Key> keysHeld;      // held this frame
-  std::set<Key> keysUp;        // released this frame
-  DeviceOrientation orientation = DeviceOrientation::Unknown;
-  glm::vec2 screenSize{540.f, 960.f};
+  std::vector<Touch> Touches;  // touches present this frame (Ended ones included once)
+  std::set<Key> KeysDown;      // went down this frame
+  std::set<Key> KeysHeld;      // held this frame
+  std::set<Key> KeysUp;        // released this frame
+  DeviceOrientation Orientation = DeviceOrientation::Unknown;
+  glm::vec2 ScreenSize{540.f, 960.f};
 };
 
 class Input {

@@ -22,10 +22,10 @@ class IRoutine;
 
 // Waits understood by the engine's routine runner.
 struct WaitSeconds {
-  float seconds = 0.f;  // game seconds: stands still while the time scale is 0
+  float Seconds = 0.f;  // game seconds: stands still while the time scale is 0
 };
 struct WaitRealSeconds {
-  float seconds = 0.f;
+  float Seconds = 0.f;
 };
 struct WaitFixedStep {};
 struct WaitFrameEnd {};

@@ -26,16 +26,16 @@ class Time {
 
   // Written by the main loop.
   struct State {
-    float deltaTime = 0.f;
-    float unscaledDeltaTime = 0.f;
-    float time = 0.f;
-    float fixedTime = 0.f;
-    double realtime = 0.0;
-    float fixedDeltaTime = 0.02f;
-    float timeScale = 1.f;
-    int32_t targetFrameRate = -1;
-    int64_t frameCount = 0;
-    bool inFixedStep = false;
+    float Delta = 0.f;
+    float RealDelta = 0.f;
+    float Time = 0.f;
+    float FixedTime = 0.f;
+    double RealTime = 0.0;
+    float FixedStep = 0.02f;
+    float Scale = 1.f;
+    int32_t TargetFps = -1;
+    int64_t FrameNumber = 0;
+    bool InFixedStep = false;
   };
   static State& Mutable();
 };

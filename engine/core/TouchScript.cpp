@@ -40,7 +40,7 @@ TouchScript TouchScript::Parse(const std::string& text) {
     Command c{};
     if (verb == "down" || verb == "move") {
       c.kind = verb == "down" ? Command::Kind::Down : Command::Kind::Move;
-      if (!(ls >> c.position.x >> c.position.y))
+      if (!(ls >> c.Position.x >> c.Position.y))
         throw std::runtime_error("touch script line " + std::to_string(lineNo) + ": expected x and y");
     } else if (verb == "up") {
       c.kind = Command::Kind::Up;
@@ -49,15 +49,15 @@ TouchScript TouchScript::Parse(const std::string& text) {
       ls >> name;
       auto k = KeyFromName(name);
       if (!k) throw std::runtime_error("touch script line " + std::to_string(lineNo) + ": unknown key '" + name + "'");
-      c.key = *k;
+      c.PressedKey = *k;
       c.kind = verb == "key" ? Command::Kind::Key : Command::Kind::Hold;
-      if (c.kind == Command::Kind::Hold && !(ls >> c.frames))
+      if (c.kind == Command::Kind::Hold && !(ls >> c.Frames))
         throw std::runtime_error("touch script line " + std::to_string(lineNo) + ": expected a frame count");
     } else {
       throw std::runtime_error("touch script line " + std::to_string(lineNo) + ": unknown command '" + verb + "'");
     }
     s.m_Commands.emplace(frame, c);
-    s.m_LastFrame = std::max(s.m_LastFrame, frame + (c.kind == Command::Kind::Hold ? c.frames : 0));
+    s.m_LastFrame = std::max(s.m_LastFrame, frame + (c.kind == Command::Kind::Hold ? c.Frames : 0));
   }
   return s;
 }
@@ -72,8 +72,8 @@ TouchScript TouchScript::Load(const std::string& path) {
 
 InputFrame TouchScript::FrameInput(int64_t frame, glm::vec2 screenSize) {
   InputFrame in;
-  in.screenSize = screenSize;
-  in.orientation = screenSize.y >= screenSize.x ? DeviceOrientation::Portrait : DeviceOrientation::LandscapeLeft;
+  in.ScreenSize = screenSize;
+  in.Orientation = screenSize.y >= screenSize.x ? DeviceOrientation::Portrait : DeviceOrientation::LandscapeLeft;
   auto [b, e] = m_Commands.equal_range(frame);
   for (auto it = b; it != e; ++it) {
     const Command& c = it->second;
@@ -81,22 +81,22 @@ InputFrame TouchScript::FrameInput(int64_t frame, glm::vec2 screenSize) {
       case Command::Kind::Down:
       case Command::Kind::Move:
         m_Down = true;
-        m_Position = c.position;
+        m_Position = c.Position;
         break;
       case Command::Kind::Up:
         m_Down = false;
         break;
       case Command::Kind::Key:
-        in.keysDown.insert(c.key);
+        in.KeysDown.insert(c.PressedKey);
         break;
       case Command::Kind::Hold:
-        in.keysDown.insert(c.key);
-        m_Held.emplace_back(c.key, frame + c.frames - 1);
+        in.KeysDown.insert(c.PressedKey);
+        m_Held.emplace_back(c.PressedKey, frame + c.Frames - 1);
         break;
     }
   }
   for (auto& [key, until] : m_Held)
-    if (frame <= until) in.keysHeld.insert(key);
+    if (frame <= until) in.KeysHeld.insert(key);
   std::erase_if(m_Held, [&](auto& h) { return h.second < frame; });
   m_Tracker.Sample(m_Down, m_Position, in);
   return in;

@@ -30,9 +30,9 @@ class TouchScript {
  private:
   struct Command {
     enum class Kind { Down, Move, Up, Key, Hold } kind;
-    glm::vec2 position{0.f};
-    Key key = Key::None;
-    int32_t frames = 1;
+    glm::vec2 Position{0.f};
+    engine::Key PressedKey = engine::Key::None;
+    int32_t Frames = 1;
   };
   std::multimap<int64_t, Command> m_Commands;
   std::vector<std::pair<Key, int64_t>> m_Held;  // key, last frame held

@@ -8,8 +8,8 @@ FrameInputSource::FrameInputSource(const std::string& scriptPath) {
 
 InputFrame FrameInputSource::ScriptedFrame(int64_t frame, glm::vec2 screenSize) {
   InputFrame f = m_Script->FrameInput(frame, screenSize);
-  f.screenSize = screenSize;
-  f.orientation = OrientationOf(screenSize);
+  f.ScreenSize = screenSize;
+  f.Orientation = OrientationOf(screenSize);
   return f;
 }
 

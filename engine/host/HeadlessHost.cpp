@@ -9,25 +9,25 @@
 namespace engine {
 
 int HeadlessHost::Run(Engine& engine, FrameInputSource& input) {
-  const int64_t frames = m_Options.frames > 0 ? m_Options.frames : HostOptions::DEFAULT_HEADLESS_FRAMES;
-  const float dt = m_Options.frameTime > 0.f ? m_Options.frameTime : HostOptions::DEFAULT_FIXED_FRAME_TIME;
-  const glm::vec2 size(float(m_Options.width), float(m_Options.height));
+  const int64_t frames = m_Options.Frames > 0 ? m_Options.Frames : HostOptions::DEFAULT_HEADLESS_FRAMES;
+  const float dt = m_Options.FrameTime > 0.f ? m_Options.FrameTime : HostOptions::DEFAULT_FIXED_FRAME_TIME;
+  const glm::vec2 size(float(m_Options.Width), float(m_Options.Height));
   NullRenderBackend renderer;
   std::vector<ScreenQuad> overlay;
   for (int64_t frame = 1; frame <= frames; ++frame) {
     InputFrame f;
     if (input.HasScript()) {
       f = input.ScriptedFrame(frame, size);
-      f.orientation = DeviceOrientation::Unknown;  // no device to ask
+      f.Orientation = DeviceOrientation::Unknown;  // no device to ask
     } else {
-      f.screenSize = size;
-      f.orientation = DeviceOrientation::Unknown;  // no device to ask
+      f.ScreenSize = size;
+      f.Orientation = DeviceOrientation::Unknown;  // no device to ask
     }
     Input::SetFrame(std::move(f));
     engine.Step(dt);
     overlay.clear();
     Canvas::CollectOverlay(overlay);
-    renderer.RenderFrame(glm::ivec2(m_Options.width, m_Options.height), overlay);
+    renderer.RenderFrame(glm::ivec2(m_Options.Width, m_Options.Height), overlay);
   }
   std::printf("quizrunner: frames=%lld fixed_steps=%lld game_time=%.3f scene=%s\n", static_cast<long long>(frames),
               static_cast<long long>(engine.FixedStepCount()), static_cast<double>(Time::GameTime()),

@@ -15,21 +15,21 @@ namespace engine {
 int RunHost(const HostOptions& options, const std::function<void(Engine&)>& setup) {
   std::unique_ptr<FrameInputSource> input;
   try {
-    input = std::make_unique<FrameInputSource>(options.touchScriptPath);
+    input = std::make_unique<FrameInputSource>(options.TouchScriptPath);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quizrunner: %s\n", e.what());
     return 2;
   }
   EngineSettings settings;
-  settings.seed = options.seed;
+  settings.Seed = options.Seed;
   RenderSettings::Reset();
-  Screen::SetSimulatedNotch(options.notchTop, options.notchBottom);
+  Screen::SetSimulatedNotch(options.NotchTop, options.NotchBottom);
 
   // The window (and its GL context) comes first, so a machine without one
   // fails before any game code runs.
   std::unique_ptr<SdlHost> sdl;
-  if (!options.headless) {
-    sdl = std::make_unique<SdlHost>(options, options.offscreen);
+  if (!options.Headless) {
+    sdl = std::make_unique<SdlHost>(options, options.Offscreen);
     if (!sdl->Open()) {
       std::fprintf(stderr, "quizrunner: no window or GL context (try --headless)\n");
       return 3;
@@ -38,7 +38,7 @@ int RunHost(const HostOptions& options, const std::function<void(Engine&)>& setu
   Engine engine(settings);
   engine.AddSystem<PointerRouter>();
   InputFrame first;
-  first.screenSize = glm::vec2(float(options.width), float(options.height));
+  first.ScreenSize = glm::vec2(float(options.Width), float(options.Height));
   Input::SetFrame(first);
   if (setup) setup(engine);
   int code = sdl ? sdl->Run(engine, *input) : HeadlessHost(options).Run(engine, *input);

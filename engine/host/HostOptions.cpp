@@ -39,14 +39,14 @@ bool SplitPair(const std::string& s, char sep, std::string& a, std::string& b) {
 }  // namespace
 
 bool HostOptions::WantsScreenshot(int64_t frame) const {
-  if (screenshotEvery > 0 && frame % screenshotEvery == 0) return true;
-  return std::find(screenshotAt.begin(), screenshotAt.end(), frame) != screenshotAt.end();
+  if (ScreenshotEvery > 0 && frame % ScreenshotEvery == 0) return true;
+  return std::find(ScreenshotAt.begin(), ScreenshotAt.end(), frame) != ScreenshotAt.end();
 }
 
 std::string HostOptions::ScreenshotPath(int64_t frame) const {
   char name[64];
   std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(frame));
-  return (screenshotDir.empty() ? std::string(".") : screenshotDir) + "/" + name;
+  return (ScreenshotDir.empty() ? std::string(".") : ScreenshotDir) + "/" + name;
 }
 
 bool ParseHostOption(std::vector<std::string>& args, size_t& i, HostOptions& o, std::string& error) {
@@ -67,47 +67,47 @@ bool ParseHostOption(std::vector<std::string>& args, size_t& i, HostOptions& o, 
   std::string v;
   int64_t n = 0;
   if (a == "--fullscreen") {
-    o.fullscreen = true;
+    o.Fullscreen = true;
   } else if (a == "--headless") {
-    o.headless = true;
+    o.Headless = true;
   } else if (a == "--offscreen") {
-    o.offscreen = true;
+    o.Offscreen = true;
   } else if (a == "--simulate-notch") {
-    o.notchTop = HostOptions::SIMULATED_NOTCH_TOP;
-    o.notchBottom = HostOptions::SIMULATED_NOTCH_BOTTOM;
+    o.NotchTop = HostOptions::SIMULATED_NOTCH_TOP;
+    o.NotchBottom = HostOptions::SIMULATED_NOTCH_BOTTOM;
   } else if (a == "--width" || a == "--height") {
     if (!value(v)) return false;
     if (!ToInt(v, 16, 16384, n)) return fail("pixels from 16 to 16384");
-    (a == "--width" ? o.width : o.height) = static_cast<int32_t>(n);
+    (a == "--width" ? o.Width : o.Height) = static_cast<int32_t>(n);
   } else if (a == "--size") {
     if (!value(v)) return false;
     std::string w, h;
     int64_t wn = 0, hn = 0;
     if (!SplitPair(v, 'x', w, h) || !ToInt(w, 16, 16384, wn) || !ToInt(h, 16, 16384, hn))
       return fail("WIDTHxHEIGHT in pixels");
-    o.width = static_cast<int32_t>(wn);
-    o.height = static_cast<int32_t>(hn);
+    o.Width = static_cast<int32_t>(wn);
+    o.Height = static_cast<int32_t>(hn);
   } else if (a == "--frames") {
     if (!value(v)) return false;
     if (!ToInt(v, 0, INT64_MAX, n)) return fail("a frame count, 0 or more");
-    o.frames = n;
+    o.Frames = n;
   } else if (a == "--frame-time") {
     if (!value(v)) return false;
     float t = 0.f;
     if (!ToFloat(v, t) || !(t > 0.f && t <= 1.f)) return fail("seconds, 0 < t <= 1");
-    o.frameTime = t;
+    o.FrameTime = t;
   } else if (a == "--seed") {
     if (!value(v)) return false;
     if (!ToInt(v, 0, 0xFFFFFFFFll, n)) return fail("an integer from 0 to 4294967295");
-    o.seed = static_cast<uint32_t>(n);
+    o.Seed = static_cast<uint32_t>(n);
   } else if (a == "--screenshot-dir") {
     if (!value(v)) return false;
     if (v.empty()) return fail("a folder");
-    o.screenshotDir = v;
+    o.ScreenshotDir = v;
   } else if (a == "--screenshot-every") {
     if (!value(v)) return false;
     if (!ToInt(v, 1, INT64_MAX, n)) return fail("a frame count, 1 or more");
-    o.screenshotEvery = n;
+    o.ScreenshotEvery = n;
   } else if (a == "--screenshot-at") {
     if (!value(v)) return false;
     std::stringstream ss(v);
@@ -117,19 +117,19 @@ bool ParseHostOption(std::vector<std::string>& args, size_t& i, HostOptions& o, 
       frames.push_back(n);
     }
     if (frames.empty()) return fail("frame numbers from 1, separated by commas");
-    o.screenshotAt.insert(o.screenshotAt.end(), frames.begin(), frames.end());
+    o.ScreenshotAt.insert(o.ScreenshotAt.end(), frames.begin(), frames.end());
   } else if (a == "--touch-script") {
     if (!value(v)) return false;
     if (v.empty()) return fail("a file");
-    o.touchScriptPath = v;
+    o.TouchScriptPath = v;
   } else if (a == "--notch") {
     if (!value(v)) return false;
     std::string t, b;
     float tf = 0.f, bf = 0.f;
     if (!SplitPair(v, ',', t, b) || !ToFloat(t, tf) || !ToFloat(b, bf) || tf < 0.f || bf < 0.f)
       return fail("TOP,BOTTOM in pixels");
-    o.notchTop = tf;
-    o.notchBottom = bf;
+    o.NotchTop = tf;
+    o.NotchBottom = bf;
   } else {
     return false;
   }

@@ -27,20 +27,20 @@
 namespace engine {
 
 struct HostOptions {
-  int32_t width = 540;
-  int32_t height = 960;
-  bool fullscreen = false;
-  bool headless = false;
-  bool offscreen = false;
-  int64_t frames = 0;
-  float frameTime = 0.f;  // 0: the default of the host
-  uint32_t seed = 1;
-  std::string screenshotDir = "screenshots";
-  int64_t screenshotEvery = 0;
-  std::vector<int64_t> screenshotAt;
-  std::string touchScriptPath;
-  float notchTop = 0.f;
-  float notchBottom = 0.f;
+  int32_t Width = 540;
+  int32_t Height = 960;
+  bool Fullscreen = false;
+  bool Headless = false;
+  bool Offscreen = false;
+  int64_t Frames = 0;
+  float FrameTime = 0.f;  // 0: the default of the host
+  uint32_t Seed = 1;
+  std::string ScreenshotDir = "screenshots";
+  int64_t ScreenshotEvery = 0;
+  std::vector<int64_t> ScreenshotAt;
+  std::string TouchScriptPath;
+  float NotchTop = 0.f;
+  float NotchBottom = 0.f;
 
   static constexpr float DEFAULT_FIXED_FRAME_TIME = 1.f / 30.f;
   static constexpr int64_t DEFAULT_HEADLESS_FRAMES = 300;

@@ -88,20 +88,20 @@ class FingerTracker {
     for (auto it = m_Fingers.begin(); it != m_Fingers.end();) {
       Finger& f = it->second;
       Touch t;
-      t.fingerId = f.Id;
-      t.position = f.Position;
+      t.FingerId = f.Id;
+      t.Position = f.Position;
       if (f.Fresh) {
         // A finger that went down and up within one frame still reports Down
         // now and Up next frame.
-        t.phase = engine::TouchState::Down;
+        t.State = engine::TouchState::Down;
         f.Fresh = false;
       } else if (f.Ending) {
-        t.deltaPosition = f.Position - f.FramePosition;
-        t.phase = engine::TouchState::Up;
+        t.Delta = f.Position - f.FramePosition;
+        t.State = engine::TouchState::Up;
         f.Active = false;
       } else {
-        t.deltaPosition = f.Position - f.FramePosition;
-        t.phase = t.deltaPosition == glm::vec2(0.f) ? engine::TouchState::Held : engine::TouchState::Moving;
+        t.Delta = f.Position - f.FramePosition;
+        t.State = t.Delta == glm::vec2(0.f) ? engine::TouchState::Held : engine::TouchState::Moving;
       }
       f.FramePosition = f.Position;
       touches.push_back(t);
@@ -111,8 +111,8 @@ class FingerTracker {
         ++it;
       }
     }
-    std::sort(touches.begin(), touches.end(), [](const Touch& a, const Touch& b) { return a.fingerId < b.fingerId; });
-    out.touches = std::move(touches);
+    std::sort(touches.begin(), touches.end(), [](const Touch& a, const Touch& b) { return a.FingerId < b.FingerId; });
+    out.Touches = std::move(touches);
   }
 
  private:
@@ -150,7 +150,7 @@ struct SdlHost::Impl {
   bool SdlStarted = false;
 
   glm::ivec2 DrawableSize() const {
-    int w = Options.width, h = Options.height;
+    int w = Options.Width, h = Options.Height;
     if (Window) SDL_GL_GetDrawableSize(Window, &w, &h);
     return {std::max(w, 1), std::max(h, 1)};
   }
@@ -182,13 +182,13 @@ struct SdlHost::Impl {
         case SDL_KEYDOWN:
           if (!e.key.repeat)
             if (Key k = FromSdl(e.key.keysym.sym); k != Key::None) {
-              f.keysDown.insert(k);
+              f.KeysDown.insert(k);
               Held.insert(k);
             }
           break;
         case SDL_KEYUP:
           if (Key k = FromSdl(e.key.keysym.sym); k != Key::None) {
-            f.keysUp.insert(k);
+            f.KeysUp.insert(k);
             Held.erase(k);
           }
           break;
@@ -197,7 +197,7 @@ struct SdlHost::Impl {
       }
     }
     Touches.Fill(f);
-    f.keysHeld = Held;
+    f.KeysHeld = Held;
   }
 };
 
@@ -230,7 +230,7 @@ bool SdlHost::Open() {
   if (s.Offscreen)
     flags |= SDL_WINDOW_HIDDEN;
   else
-    flags |= SDL_WINDOW_RESIZABLE | (s.Options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    flags |= SDL_WINDOW_RESIZABLE | (s.Options.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   // GL 3.3 core first; GLES 3.0 where desktop GL is not offered.
   const int profiles[2][3] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
   for (const auto& p : profiles) {
@@ -238,8 +238,8 @@ bool SdlHost::Open() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, p[1]);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, p[2]);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    s.Window = SDL_CreateWindow("Quiz Runner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.Options.width,
-                                s.Options.height, flags);
+    s.Window = SDL_CreateWindow("Quiz Runner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.Options.Width,
+                                s.Options.Height, flags);
     if (!s.Window) break;
     s.Context = SDL_GL_CreateContext(s.Window);
     if (s.Context) break;
@@ -265,31 +265,31 @@ bool SdlHost::Open() {
 int SdlHost::Run(Engine& engine, FrameInputSource& input) {
   Impl& s = *m_Impl;
   using Clock = std::chrono::steady_clock;
-  const bool fixed = s.Offscreen || s.Options.frameTime > 0.f;
-  const float fixedDt = s.Options.frameTime > 0.f ? s.Options.frameTime : HostOptions::DEFAULT_FIXED_FRAME_TIME;
-  bool wantShots = s.Options.screenshotEvery > 0 || !s.Options.screenshotAt.empty();
+  const bool fixed = s.Offscreen || s.Options.FrameTime > 0.f;
+  const float fixedDt = s.Options.FrameTime > 0.f ? s.Options.FrameTime : HostOptions::DEFAULT_FIXED_FRAME_TIME;
+  bool wantShots = s.Options.ScreenshotEvery > 0 || !s.Options.ScreenshotAt.empty();
   if (wantShots) {
     std::error_code ec;
-    std::filesystem::create_directories(s.Options.screenshotDir, ec);
-    if (ec) Log::Warning("Screenshot folder not made: " + s.Options.screenshotDir + " (" + ec.message() + ")");
+    std::filesystem::create_directories(s.Options.ScreenshotDir, ec);
+    if (ec) Log::Warning("Screenshot folder not made: " + s.Options.ScreenshotDir + " (" + ec.message() + ")");
   }
   std::vector<ScreenQuad> overlay;
   Picture shot;
   auto last = Clock::now();
-  for (int64_t frame = 1; !s.Quit && (s.Options.frames <= 0 || frame <= s.Options.frames); ++frame) {
+  for (int64_t frame = 1; !s.Quit && (s.Options.Frames <= 0 || frame <= s.Options.Frames); ++frame) {
     auto frameStart = Clock::now();
     glm::ivec2 size = s.DrawableSize();
     InputFrame f;
     s.PollEvents(f);
     if (input.HasScript()) {
       InputFrame scripted = input.ScriptedFrame(frame, glm::vec2(size));
-      f.touches = std::move(scripted.touches);
-      f.keysDown.insert(scripted.keysDown.begin(), scripted.keysDown.end());
-      f.keysHeld.insert(scripted.keysHeld.begin(), scripted.keysHeld.end());
-      f.keysUp.insert(scripted.keysUp.begin(), scripted.keysUp.end());
+      f.Touches = std::move(scripted.Touches);
+      f.KeysDown.insert(scripted.KeysDown.begin(), scripted.KeysDown.end());
+      f.KeysHeld.insert(scripted.KeysHeld.begin(), scripted.KeysHeld.end());
+      f.KeysUp.insert(scripted.KeysUp.begin(), scripted.KeysUp.end());
     }
-    f.screenSize = glm::vec2(size);
-    f.orientation = FrameInputSource::OrientationOf(glm::vec2(size));
+    f.ScreenSize = glm::vec2(size);
+    f.Orientation = FrameInputSource::OrientationOf(glm::vec2(size));
     Input::SetFrame(std::move(f));
     float dt = fixed ? fixedDt : std::chrono::duration<float>(frameStart - last).count();
     last = frameStart;

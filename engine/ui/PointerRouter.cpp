@@ -81,18 +81,18 @@ void PointerRouter::Hover(Pointer& p, SceneObject* hit, PointerEvent& data) {
 }
 
 void PointerRouter::Process(const InputFrame& frame) {
-  for (const Touch& t : frame.touches) {
-    Pointer& p = m_Pointers[t.fingerId];
+  for (const Touch& t : frame.Touches) {
+    Pointer& p = m_Pointers[t.FingerId];
     PointerEvent data;
-    data.PointerId = t.fingerId;
-    data.Position = t.position;
-    data.Delta = t.deltaPosition;
-    SceneObject* hit = RaycastTopmost(t.position);
-    switch (t.phase) {
+    data.PointerId = t.FingerId;
+    data.Position = t.Position;
+    data.Delta = t.Delta;
+    SceneObject* hit = RaycastTopmost(t.Position);
+    switch (t.State) {
       case TouchState::Down: {
         Hover(p, hit, data);
-        p.PressPosition = t.position;
-        data.PressPosition = t.position;
+        p.PressPosition = t.Position;
+        data.PressPosition = t.Position;
         SceneObject* down = HandlerUpwards<IPressReceiver>(hit);
         SceneObject* click = HandlerUpwards<IClickReceiver>(hit);
         p.Press.Reset(down ? down : click);
@@ -114,10 +114,10 @@ void PointerRouter::Process(const InputFrame& frame) {
         data.PointerEnter = hit;
         Send<IReleaseReceiver>(p.Press.Get(), [&](IReleaseReceiver& h) { h.OnRelease(data); });
         SceneObject* click = p.ClickTarget.Get();
-        if (t.phase == TouchState::Up && click && HandlerUpwards<IClickReceiver>(hit) == click)
+        if (t.State == TouchState::Up && click && HandlerUpwards<IClickReceiver>(hit) == click)
           Send<IClickReceiver>(click, [&](IClickReceiver& h) { h.OnClick(data); });
         Hover(p, nullptr, data);
-        m_Pointers.erase(t.fingerId);
+        m_Pointers.erase(t.FingerId);
         break;
       }
     }

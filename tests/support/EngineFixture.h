@@ -45,7 +45,7 @@ class EngineFixture : public ::testing::Test {
   }
   void PressKey(engine::Key key) {
     engine::InputFrame f;
-    f.keysDown.insert(key);
+    f.KeysDown.insert(key);
     engine::Input::SetFrame(f);
   }
   void ClearInput() { engine::Input::SetFrame({}); }

@@ -32,22 +32,22 @@ TEST(TouchScriptTest, ProducesTouchesWithPhasesAndDeltas) {
       "5 up\n"
       "6 key B\n");
   glm::vec2 screen(540, 960);
-  EXPECT_EQ(s.FrameInput(1, screen).touches.size(), 0u);
+  EXPECT_EQ(s.FrameInput(1, screen).Touches.size(), 0u);
   auto f2 = s.FrameInput(2, screen);
-  ASSERT_EQ(f2.touches.size(), 1u);
-  EXPECT_EQ(f2.touches[0].phase, TouchState::Down);
+  ASSERT_EQ(f2.Touches.size(), 1u);
+  EXPECT_EQ(f2.Touches[0].State, TouchState::Down);
   auto f3 = s.FrameInput(3, screen);
-  EXPECT_EQ(f3.touches[0].deltaPosition, glm::vec2(30, 0));
-  EXPECT_EQ(f3.touches[0].phase, TouchState::Moving);
+  EXPECT_EQ(f3.Touches[0].Delta, glm::vec2(30, 0));
+  EXPECT_EQ(f3.Touches[0].State, TouchState::Moving);
   auto f4 = s.FrameInput(4, screen);
-  EXPECT_EQ(f4.touches[0].phase, TouchState::Held);
+  EXPECT_EQ(f4.Touches[0].State, TouchState::Held);
   auto f5 = s.FrameInput(5, screen);
-  ASSERT_EQ(f5.touches.size(), 1u);
-  EXPECT_EQ(f5.touches[0].phase, TouchState::Up);
+  ASSERT_EQ(f5.Touches.size(), 1u);
+  EXPECT_EQ(f5.Touches[0].State, TouchState::Up);
   auto f6 = s.FrameInput(6, screen);
-  EXPECT_TRUE(f6.touches.empty());
-  EXPECT_TRUE(f6.keysDown.count(Key::B));
-  EXPECT_EQ(f6.orientation, DeviceOrientation::Portrait);
+  EXPECT_TRUE(f6.Touches.empty());
+  EXPECT_TRUE(f6.KeysDown.count(Key::B));
+  EXPECT_EQ(f6.Orientation, DeviceOrientation::Portrait);
 }
 
 TEST(TouchScriptTest, MalformedLinesNameTheLine) {

@@ -54,7 +54,7 @@ TEST_F(MainLoopTest, FixedStepsFollowTheAccumulator) {
 TEST_F(MainLoopTest, LongFramesAreCappedAndTimeScaleZeroStopsFixedSteps) {
   auto& counter = EmptyScene().CreateObject("C").Add<StepCounter>();
   Frames(1, 5.f);  // a 5 s hitch counts as a third of a second, at most 8 steps
-  EXPECT_LE(counter.fixed, Eng().Settings().maxFixedStepsPerFrame);
+  EXPECT_LE(counter.fixed, Eng().Settings().MaxFixedStepsPerFrame);
   int before = counter.fixed;
   Time::SetScale(0.f);
   Frames(10);

@@ -33,7 +33,7 @@ class SteerReader final : public engine::Component {
   ENGINE_COMPONENT(SteerReader)
   uint32_t EnginePhases() const override { return engine::kPhaseFrame; }
   void OnFrame() override {
-    if (engine::Input::TouchCount() > 0) g_SteerTotal += engine::Input::TouchAt(0).deltaPosition.x;
+    if (engine::Input::TouchCount() > 0) g_SteerTotal += engine::Input::TouchAt(0).Delta.x;
   }
 };
 
@@ -62,9 +62,9 @@ TEST(HeadlessHost, ReplaysATouchScript) {
   g_Clicks = 0;
   g_SteerTotal = 0.f;
   engine::HostOptions o;
-  o.headless = true;
-  o.frames = 10;
-  o.touchScriptPath = path.string();
+  o.Headless = true;
+  o.Frames = 10;
+  o.TouchScriptPath = path.string();
   int code = engine::RunHost(o, [](engine::Engine& e) {
     e.Scenes().Register("T", Build);
     e.Scenes().LoadNow("T");
@@ -83,12 +83,12 @@ TEST(HeadlessHost, ABadTouchScriptIsAnErrorBeforeAnythingRuns) {
   }
   bool ran = false;
   engine::HostOptions o;
-  o.headless = true;
-  o.touchScriptPath = path.string();
+  o.Headless = true;
+  o.TouchScriptPath = path.string();
   EXPECT_EQ(engine::RunHost(o, [&](engine::Engine&) { ran = true; }), 2);
   EXPECT_FALSE(ran);
   std::filesystem::remove(path);
-  o.touchScriptPath = "/nonexistent/touches.txt";
+  o.TouchScriptPath = "/nonexistent/touches.txt";
   EXPECT_EQ(engine::RunHost(o, [&](engine::Engine&) { ran = true; }), 2);
 }
 

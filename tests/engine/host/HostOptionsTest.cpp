@@ -40,17 +40,17 @@ TEST(HostOptions, ParsesEveryOption) {
                          "--simulate-notch"},
                         error);
   EXPECT_EQ(error, "");
-  EXPECT_EQ(o.width, 720);
-  EXPECT_EQ(o.height, 1280);
-  EXPECT_TRUE(o.fullscreen);
-  EXPECT_TRUE(o.offscreen);
-  EXPECT_EQ(o.frames, 90);
-  EXPECT_FLOAT_EQ(o.frameTime, 0.05f);
-  EXPECT_EQ(o.seed, 7u);
-  EXPECT_EQ(o.screenshotDir, "shots");
-  EXPECT_EQ(o.screenshotAt, (std::vector<int64_t>{1, 45, 60}));
-  EXPECT_EQ(o.touchScriptPath, "run.txt");
-  EXPECT_GT(o.notchTop, 0.f);
+  EXPECT_EQ(o.Width, 720);
+  EXPECT_EQ(o.Height, 1280);
+  EXPECT_TRUE(o.Fullscreen);
+  EXPECT_TRUE(o.Offscreen);
+  EXPECT_EQ(o.Frames, 90);
+  EXPECT_FLOAT_EQ(o.FrameTime, 0.05f);
+  EXPECT_EQ(o.Seed, 7u);
+  EXPECT_EQ(o.ScreenshotDir, "shots");
+  EXPECT_EQ(o.ScreenshotAt, (std::vector<int64_t>{1, 45, 60}));
+  EXPECT_EQ(o.TouchScriptPath, "run.txt");
+  EXPECT_GT(o.NotchTop, 0.f);
   EXPECT_TRUE(o.WantsScreenshot(30));
   EXPECT_TRUE(o.WantsScreenshot(45));
   EXPECT_FALSE(o.WantsScreenshot(31));
@@ -73,7 +73,7 @@ TEST(HostOptions, BadValuesAreReportedAndOtherOptionsLeftAlone) {
     std::string error;
     HostOptions o = Parse(args, error);
     EXPECT_FALSE(error.empty()) << args[0] << (args.size() > 1 ? " " + args[1] : "");
-    EXPECT_EQ(o.width, 540);
+    EXPECT_EQ(o.Width, 540);
   }
   std::string error;
   size_t consumed = 0;

@@ -33,10 +33,10 @@ class DemoScreenshot : public ::testing::Test {
          {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
       dlopen(dri, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
     engine::HostOptions o;
-    o.offscreen = true;
-    o.frames = 15;
-    o.screenshotAt = {15};
-    o.screenshotDir = s_Dir;
+    o.Offscreen = true;
+    o.Frames = 15;
+    o.ScreenshotAt = {15};
+    o.ScreenshotDir = s_Dir;
     s_Code = engine::RunHost(o, [](engine::Engine& e) { app::RegisterDemo(e); });
     s_Shot = engine::Picture::LoadFile(s_Dir + "/frame_000015.png");
   }

@@ -34,9 +34,9 @@ class Recorder final : public engine::Component,
 
 engine::Touch T(int32_t id, engine::TouchState phase, glm::vec2 p) {
   engine::Touch t;
-  t.fingerId = id;
-  t.phase = phase;
-  t.position = p;
+  t.FingerId = id;
+  t.State = phase;
+  t.Position = p;
   return t;
 }
 
@@ -57,8 +57,8 @@ class PointerRouting : public UiFixture {
   }
   void Frame(std::vector<engine::Touch> touches) {
     engine::InputFrame f;
-    f.screenSize = {1000.f, 2000.f};
-    f.touches = std::move(touches);
+    f.ScreenSize = {1000.f, 2000.f};
+    f.Touches = std::move(touches);
     m_Events.Process(f);
   }
   using L = std::vector<std::string>;

@@ -32,7 +32,7 @@ class UiFixture : public ::testing::Test {
   engine::Scene& Scene() { return *m_Engine->Scenes().ActiveScene(); }
   static void SetScreen(float w, float h) {
     engine::InputFrame f;
-    f.screenSize = {w, h};
+    f.ScreenSize = {w, h};
     engine::Input::SetFrame(f);
   }
   engine::UiTransform& Element(const char* name, engine::SceneObject* parent, glm::vec2 aMin, glm::vec2 aMax,

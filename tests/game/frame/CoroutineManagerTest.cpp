@@ -86,7 +86,7 @@ TEST_F(CoroutineManagerTest, WaitsCountStepsAndGameTime) {
     int advancesToFinish;
   } cases[] = {{0.f, 0.25f, 2}, {1.f, 0.25f, 6}, {0.5f, 0.2f, 4}};  // Wait(0) yields exactly once
   for (auto c : cases) {
-    engine::Time::Mutable().deltaTime = c.dt;
+    engine::Time::Mutable().Delta = c.dt;
     auto wait = Manager().Wait(c.time);
     int advances = 1;
     while (wait->MoveNext()) ++advances;
