@@ -13,6 +13,7 @@
 #include "engine/host/HostOptions.h"
 #include "engine/resources/ApplicationPaths.h"
 #include "game/data/ContentChecker.h"
+#include "game/frame/EventLog.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ void PrintUsage() {
       "  --data-dir DIR      where progress is saved (default $XDG_DATA_HOME/quizrunner)\n"
       "  --check-content [DIR]  check the content tables and pictures (default: the shipped content)\n"
       "  --demo              the engine's demo scene instead of the game\n"
+      "  --event-log FILE    write every game event as a JSON line to FILE\n"
       "  --help              this text\n"
       "%s",
       engine::HostOptionsUsage());
@@ -38,6 +40,7 @@ bool HasDisplay() {
 int main(int argc, char** argv) {
   engine::HostOptions host;
   bool demo = false;
+  std::string eventLog;
   std::vector<std::string> args(argv + 1, argv + argc);
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -62,6 +65,12 @@ int main(int argc, char** argv) {
       engine::ApplicationPaths::SetPersistentDir(args[++i]);
     } else if (a == "--demo") {
       demo = true;
+    } else if (a == "--event-log") {
+      if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) {
+        std::fprintf(stderr, "quizrunner: --event-log needs a file\n");
+        return 2;
+      }
+      eventLog = args[++i];
     } else {
       std::fprintf(stderr, "quizrunner: unknown option '%s' (see --help)\n", a.c_str());
       return 2;
@@ -70,6 +79,13 @@ int main(int argc, char** argv) {
   if (!host.Headless && !host.Offscreen && !HasDisplay()) {
     std::fprintf(stderr, "quizrunner: no display; running headless\n");
     host.Headless = true;
+  }
+  if (!eventLog.empty()) {
+    std::string error;
+    if (!game::EventLog::Open(eventLog, error)) {
+      std::fprintf(stderr, "quizrunner: --event-log: %s\n", error.c_str());
+      return 1;
+    }
   }
   if (demo) return engine::RunHost(host, [](engine::Engine& e) { app::RegisterDemo(e); });
   return engine::RunHost(host, [](engine::Engine& e) {

@@ -4,17 +4,17 @@
 // listener subscribes when its object starts and unsubscribes when it is destroyed.
 // Senders raise a member only when it has listeners.
 #include "engine/core/Asset.h"
-#include "game/frame/MulticastCallback.h"
+#include "game/frame/ChannelEvent.h"
 
 namespace game {
 
 class PlayerEvents final : public engine::Asset {
  public:
-  MulticastCallback<> OnCollideCorrectWall;
-  MulticastCallback<> OnCollideInCorrectWall;
-  MulticastCallback<> OnCollideAnswerDecisionWall;
-  MulticastCallback<> OnPlayerStandUp;
-  MulticastCallback<> OnGetDiamond;
+  ChannelEvent OnCollideCorrectWall{"OnCollideCorrectWall"};
+  ChannelEvent OnCollideInCorrectWall{"OnCollideInCorrectWall"};
+  ChannelEvent OnCollideAnswerDecisionWall{"OnCollideAnswerDecisionWall"};
+  ChannelEvent OnPlayerStandUp{"OnPlayerStandUp"};
+  ChannelEvent OnGetDiamond{"OnGetDiamond"};
 };
 
 }  // namespace game

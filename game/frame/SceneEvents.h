@@ -4,13 +4,13 @@
 // listener subscribes when its object starts and unsubscribes when it is destroyed.
 // Senders raise a member only when it has listeners.
 #include "engine/core/Asset.h"
-#include "game/frame/MulticastCallback.h"
+#include "game/frame/ChannelEvent.h"
 
 namespace game {
 
 class SceneEvents final : public engine::Asset {
  public:
-  MulticastCallback<> OnLoadCompleted;
+  ChannelEvent OnLoadCompleted{"OnLoadCompleted"};
 };
 
 }  // namespace game

@@ -4,14 +4,14 @@
 // listener subscribes when its object starts and unsubscribes when it is destroyed.
 // Senders raise a member only when it has listeners.
 #include "engine/core/Asset.h"
-#include "game/frame/MulticastCallback.h"
+#include "game/frame/ChannelEvent.h"
 
 namespace game {
 
 class StageEvents final : public engine::Asset {
  public:
-  MulticastCallback<> OnGoal;
-  MulticastCallback<> OnGoalSequenceEnd;
+  ChannelEvent OnGoal{"OnGoal"};
+  ChannelEvent OnGoalSequenceEnd{"OnGoalSequenceEnd"};
 };
 
 }  // namespace game
