@@ -1,5 +1,8 @@
 #include "app/GameScenes.h"
 
+#include "app/scenes/PlayerContent.h"
+#include "app/scenes/StageContent.h"
+#include "app/scenes/UiContent.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -21,6 +24,9 @@ void RegisterGameScenes(engine::Engine& e) {
   assets.Add<game::SceneEvents>("SceneEvents");
   assets.Add<game::StageEvents>("StageEvents");
   assets.Add<game::UIEvents>("UIEvents");
+  RegisterStageContent(e);
+  RegisterPlayerContent(e);
+  RegisterUiContent(e);
 
   e.Scenes().Register(game::InitializeLoader::InitializeSceneName, [](engine::Scene& s) {
     // PauseManager first: UpdateManager takes it when it starts.
@@ -29,12 +35,22 @@ void RegisterGameScenes(engine::Engine& e) {
     managers.Add<game::UpdateManager>().SetIsDontDestory(true);
     managers.Add<game::CoroutineManager>().SetIsDontDestory(true);
     managers.Add<game::ApplicationManager>().SetIsDontDestory(true);
+    BuildStageManagers(s);
+    BuildPlayerManagers(s);
+    BuildUiManagers(s);
   });
   e.Scenes().Register(GAME_SCENE_NAME, [](engine::Scene& s) {
-    // The stage is built by the game's own objects when they arrive; for now the
-    // scene holds only its root.
-    s.CreateObject("Stage");
+    BuildStageInGameScene(s);
+    BuildPlayerInGameScene(s);
+    BuildUiInGameScene(s);
   });
+}
+
+bool CheckGameContent(const std::string& contentDir, std::ostream& out) {
+  bool ok = CheckStageContent(contentDir, out);
+  ok = CheckPlayerContent(contentDir, out) && ok;
+  ok = CheckUiContent(contentDir, out) && ok;
+  return ok;
 }
 
 void BootGame(engine::Engine& e) {

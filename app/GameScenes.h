@@ -4,6 +4,9 @@
 // is reloaded by name for every stage.
 #include <string>
 
+#include <ostream>
+#include <string>
+
 namespace engine {
 class Engine;
 }
@@ -13,6 +16,8 @@ namespace app {
 inline constexpr const char* GAME_SCENE_NAME = "Game";
 
 void RegisterGameScenes(engine::Engine& engine);
+// The authored parts' own checks of their tuning files (beside the table checks).
+bool CheckGameContent(const std::string& contentDir, std::ostream& out);
 // Queues the first game scene, runs the bootstrap and loads both, as at start-up.
 void BootGame(engine::Engine& engine);
 

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     } else if (a == "--check-content") {
       std::string dir;
       if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) dir = args[++i];
-      return game::RunContentCheck(dir, std::cout);
+      return game::RunContentCheck(dir, std::cout, app::CheckGameContent);
     } else if (a == "--data-dir") {
       if (i + 1 >= args.size() || args[i + 1].empty()) {
         std::fprintf(stderr, "quizrunner: --data-dir needs a folder\n");

@@ -368,12 +368,17 @@ void ContentChecker::Run() {
   Impl{*this}.Run();
 }
 
-int RunContentCheck(const std::string& dir, std::ostream& out) {
+int RunContentCheck(const std::string& dir, std::ostream& out, const ExtraContentCheck& extra) {
   const std::string folder = dir.empty() ? engine::ApplicationPaths::ContentDir() : dir;
   ContentChecker checker(folder);
   checker.Run();
   for (const auto& v : checker.Violations())
     out << v.Table << " " << v.Position << ": " << v.Rule << ": " << v.Detail << "\n";
+  const bool extraOk = !extra || extra(folder, out);
+  if (!extraOk && checker.Violations().empty()) {
+    out << "content problems in " << folder << " (see above)\n";
+    return 1;
+  }
   if (checker.Violations().empty()) {
     out << "Content OK in " << folder << ": " << checker.StageCount() << " stages, " << checker.QuestionCount()
         << " questions\n";

@@ -10,6 +10,7 @@
 //
 // A picture counts as present when "<dir>/Graphics/<name>.png" exists or the
 // picture manifest "<dir>/Graphics/pictures.json" lists it (the build renders it).
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ class ContentChecker {
 
 // The --check-content command: checks dir (the shipped content when empty),
 // prints every violation and a summary to out, returns 0 when clean, 1 otherwise.
-int RunContentCheck(const std::string& dir, std::ostream& out);
+// extra (when set) checks the rest of the authored content in the same folder,
+// printing its own problems; false counts as a failure.
+using ExtraContentCheck = std::function<bool(const std::string& dir, std::ostream& out)>;
+int RunContentCheck(const std::string& dir, std::ostream& out, const ExtraContentCheck& extra = {});
 
 }  // namespace game

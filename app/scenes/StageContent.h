@@ -1,0 +1,25 @@
+#pragma once
+// The stage part of the game's authored content: the object templates it
+// registers for the whole run and the objects it puts into the manager scene
+// and the game scene. The numbers a designer tunes come from content/Tuning.
+#include <ostream>
+#include <string>
+
+namespace engine {
+class Engine;
+class Scene;
+}  // namespace engine
+
+namespace app {
+
+// At start-up, before any scene loads: shared assets and object templates.
+void RegisterStageContent(engine::Engine& engine);
+// Into the manager scene "InitializeLoader" (objects that outlive the stage).
+void BuildStageManagers(engine::Scene& scene);
+// Into every load of the game scene.
+void BuildStageInGameScene(engine::Scene& scene);
+// --check-content: checks this part's tuning files in contentDir, printing each
+// problem; true when there is none.
+bool CheckStageContent(const std::string& contentDir, std::ostream& out);
+
+}  // namespace app
