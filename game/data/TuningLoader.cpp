@@ -1,5 +1,7 @@
 #include "game/data/TuningLoader.h"
 
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 
 #include "engine/resources/Resources.h"

@@ -7,7 +7,7 @@
 // "Tuning table \"PlayerData\": missing key \"m_Acceleration\"".
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Asset.h"
 #include "game/data/DiamondPatternData.h"

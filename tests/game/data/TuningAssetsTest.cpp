@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/core/ObjectTemplate.h"
