@@ -424,6 +424,9 @@ SceneObject& InstantiateIn(const SceneObject& original, Transform* parent, const
                            const glm::quat* rotation) {
   Engine& e = Engine::Get();
   Scene* scene = parent ? parent->Owner().GetScene() : e.Scenes().ActiveScene();
+  // At shutdown there is no active scene: a copy made by a destroy hook then
+  // goes to the keep-alive scene, which is unloading too, so it never wakes.
+  if (!scene && e.Scenes().IsUnloading()) scene = &e.Scenes().KeepAliveScene();
   if (!scene) throw std::logic_error("Spawn: no scene is loaded");
   // One batch: the copy is placed before any of its components wakes.
   e.BeginCreateBatch();
