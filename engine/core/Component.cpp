@@ -59,7 +59,9 @@ Transform& Component::GetTransform() const { return m_Owner->GetTransform(); }
 const std::string& Component::Name() const { return m_Owner->Name(); }
 bool Component::HasTag(const std::string& tag) const { return m_Owner->HasTag(tag); }
 
-bool Component::IsInEffect() const { return m_Enabled && m_Owner && m_Owner->IsActiveInTree() && !m_DestroyQueued; }
+bool Component::IsInEffect() const {
+  return m_Enabled && m_Owner && !m_DestroyQueued && !m_Owner->m_DestroyQueued && m_Owner->IsActiveInTree();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (!CanBeDisabled() || m_Enabled == enabled) return;
@@ -72,7 +74,8 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::RunEnable() {
-  if (m_EnableCalled) return;
+  // An object queued for destruction (a duplicate manager) is never enabled again.
+  if (m_EnableCalled || m_DestroyQueued || (m_Owner && m_Owner->m_DestroyQueued)) return;
   m_EnableCalled = true;
   JoinLists();
   Ref<Component> self(this);

@@ -11,6 +11,9 @@
 //   OnDisabled  when it is disabled, its object deactivated, or before OnDestroyed
 //   OnDestroyed  at the end of the frame in which it (or its object) was destroyed,
 //              only if it was created
+// Once its object is queued for destruction (engine::Destroy, even from its own
+// OnCreate), a component is not enabled, started or given a pass again; only
+// OnDisabled and OnDestroyed follow.
 // Exceptions thrown from any hook are caught by the engine, logged with the
 // object and the phase, and end only that call.
 //

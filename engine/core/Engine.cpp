@@ -98,7 +98,7 @@ void Engine::CallCreate(Component& c) {
     Guard(&c, "OnCreate", [&] { c.OnCreate(); });
     if (!self) return;
   }
-  if (c.m_Enabled && go->IsActiveInTree() && !c.m_DestroyQueued) c.RunEnable();
+  if (c.IsInEffect()) c.RunEnable();
 }
 
 void Engine::QueueStart(Component& c) {
@@ -226,7 +226,7 @@ void Engine::PhasePass(uint32_t phase, const char* name) {
       dead = true;
       continue;
     }
-    if (!c->m_Enabled || c->m_DestroyQueued || !c->m_Owner->IsActiveInTree()) continue;
+    if (!c->IsInEffect()) continue;
     try {
       if (idx == kUpdateIndex)
         c->OnFrame();
@@ -390,7 +390,7 @@ void Engine::ResumeRoutines() {
     RunningRoutine* r = m_Routines[i].get();
     if (r->wait == Wait::Done) continue;
     Component* owner = r->owner.Get();
-    if (!owner || owner->m_DestroyQueued || !owner->m_Owner->IsActiveInTree()) {
+    if (!owner || owner->m_DestroyQueued || owner->m_Owner->m_DestroyQueued || !owner->m_Owner->IsActiveInTree()) {
       r->wait = Wait::Done;
       continue;
     }
