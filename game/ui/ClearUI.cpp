@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/resources/Resources.h"
 
 namespace game {

@@ -1,5 +1,6 @@
 #include "game/ui/PaddingSafeArea.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Screen.h"
 
 namespace game {
