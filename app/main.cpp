@@ -8,6 +8,7 @@
 
 #include "app/Demo.h"
 #include "app/GameScenes.h"
+#include "app/scenes/UiContent.h"
 #include "engine/core/Engine.h"
 #include "engine/host/Host.h"
 #include "engine/host/HostOptions.h"
@@ -24,6 +25,7 @@ void PrintUsage() {
       "  --check-content [DIR]  check the content tables and pictures (default: the shipped content)\n"
       "  --demo              the engine's demo scene instead of the game\n"
       "  --event-log FILE    write every game event as a JSON line to FILE\n"
+      "  --no-debug-menu     no debug panel button (a release-looking run)\n"
       "  --help              this text\n"
       "%s",
       engine::HostOptionsUsage());
@@ -63,6 +65,8 @@ int main(int argc, char** argv) {
         return 2;
       }
       engine::ApplicationPaths::SetPersistentDir(args[++i]);
+    } else if (a == "--no-debug-menu") {
+      app::SetDebugMenuShown(false);
     } else if (a == "--demo") {
       demo = true;
     } else if (a == "--event-log") {
