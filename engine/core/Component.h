@@ -151,6 +151,7 @@ class Component : public Object {
   friend class ComponentList;
   friend SceneObject& CopyHierarchy(const SceneObject&, Scene&, SceneObject*);
   friend class HierarchyCopier;
+  friend class RoutineScheduler;
 
   SceneObject* m_Owner = nullptr;
   bool m_Enabled = true;

@@ -7,7 +7,7 @@
 //      FixedUpdate pass, then every system's AfterFixedPass (physics steps and
 //      delivers its notifications)
 //   3. Update pass
-//   4. routines resumed
+//   4. routines resumed (RoutineScheduler)
 //   5. LateUpdate pass, systems' AfterLatePass
 //   6. end-of-frame destruction
 //   7. pending scene loads
@@ -21,6 +21,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
 
 namespace engine {
@@ -100,14 +101,10 @@ class Engine {
   void StopRoutine(RoutineId id);
   void StopRoutines(const Component& owner);
   void StopRoutinesOf(const SceneObject& owner);
-  size_t RunningRoutineCount() const { return m_Routines.size(); }
+  size_t RunningRoutineCount() const { return m_Routines.Count(); }
 
  private:
-  struct RunningRoutine;
-  void FixedPass();
   void PhasePass(uint32_t phase, const char* name);
-  void ResumeRoutines();
-  bool AdvanceRoutine(RunningRoutine& r);  // false when finished
   void CallCreate(Component& c);
 
   EngineSettings m_Settings;
@@ -122,19 +119,9 @@ class Engine {
   std::vector<Ref<Component>> m_DestroyComponents;
   std::vector<Ref<Component>> m_PhaseLists[3];
 
-  struct RunningRoutine {
-    RoutineId id;
-    Ref<Component> owner;
-    std::vector<std::shared_ptr<IRoutine>> stack;
-    enum class Wait { Frame, GameTime, RealTime, FixedStep, Done } wait = Wait::Frame;
-    double until = 0.0;
-    int64_t startedFrame = 0;
-  };
-  std::vector<std::unique_ptr<RunningRoutine>> m_Routines;
-  RoutineId m_NextRoutineId = 1;
-
   float m_Accumulator = 0.f;
   int64_t m_FixedSteps = 0;
+  RoutineScheduler m_Routines;  // after m_FixedSteps, which it reads
 };
 
 // Conveniences on the current engine.
