@@ -22,6 +22,7 @@ int RunHost(const HostOptions& options, const std::function<void(Engine&)>& setu
   }
   EngineSettings settings;
   settings.Seed = options.Seed;
+  settings.FixedFrames = options.Headless || options.Offscreen || options.FrameTime > 0.f;
   RenderSettings::Reset();
   Screen::SetSimulatedNotch(options.NotchTop, options.NotchBottom);
 

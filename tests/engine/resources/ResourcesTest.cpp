@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Picture.h"
 #include "engine/resources/ApplicationPaths.h"
 #include "engine/resources/AtomicFile.h"
@@ -96,6 +97,23 @@ TEST_F(ResourcesTest, AsyncRequestCompletesWithTextOrAReason) {
   ASSERT_TRUE(missing->IsDone());
   EXPECT_EQ(missing->Text(), nullptr);
   EXPECT_FALSE(missing->Error().empty());
+}
+
+// On fixed frames a load ends at the first poll, large file or missing one, so a
+// run never depends on how fast the worker was.
+TEST_F(ResourcesTest, OnFixedFramesARequestIsCompleteAtItsFirstPoll) {
+  first.Write("DataTable/Big.json", std::string(4 << 20, 'x'));
+  Resources::SetRoots({first.Path().string()});
+  engine::EngineSettings settings;
+  settings.FixedFrames = true;
+  engine::Engine engine(settings);
+  auto big = Resources::ReadTextAsync("DataTable/Big");
+  auto missing = Resources::ReadTextAsync("DataTable/Missing");
+  EXPECT_TRUE(big->IsDone());
+  ASSERT_NE(big->Text(), nullptr);
+  EXPECT_EQ(big->Text()->size(), size_t{4} << 20);
+  EXPECT_TRUE(missing->IsDone());
+  EXPECT_EQ(missing->Text(), nullptr);
 }
 
 TEST(ApplicationPathsTest, PersistentPathFollowsXdgUnlessOverriddenAndIsCreated) {
