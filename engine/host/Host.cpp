@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "engine/host/FrameInputSource.h"
 #include "engine/host/HeadlessHost.h"
@@ -13,6 +14,10 @@
 namespace engine {
 
 int RunHost(const HostOptions& options, const std::function<void(Engine&)>& setup) {
+  if (std::string why = CheckHostOptions(options); !why.empty()) {
+    std::fprintf(stderr, "quizrunner: %s\n", why.c_str());
+    return 2;
+  }
   std::unique_ptr<FrameInputSource> input;
   try {
     input = std::make_unique<FrameInputSource>(options.TouchScriptPath);
