@@ -8,7 +8,7 @@
 // fit a float, integers must be JSON integers inside the 32-bit range.
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Asset.h"
 #include "game/data/DiamondPatternData.h"
