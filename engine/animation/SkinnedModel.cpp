@@ -1,10 +1,9 @@
 #include "engine/animation/SkinnedModel.h"
 
 #include "engine/animation/JsonVector.h"
+#include "engine/core/FileText.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -69,12 +68,10 @@ MeshData SkinnedModel::BoxMesh(glm::vec3 size, glm::vec3 center) {
 }
 
 std::shared_ptr<const SkinnedModel> SkinnedModel::Load(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("Cannot open model \"" + path + "\"");
-  std::stringstream ss;
-  ss << in.rdbuf();
+  const FileText::Result file = FileText::Read(path);
+  if (!file.Text) throw std::runtime_error("Cannot read model: " + file.Error);
   try {
-    nlohmann::json j = nlohmann::json::parse(ss.str());
+    nlohmann::json j = nlohmann::json::parse(*file.Text);
     auto skeleton =
         Skeleton::Load((std::filesystem::path(path).parent_path() / j.at("skeleton").get<std::string>()).string());
     std::vector<ModelPart> parts;

@@ -11,32 +11,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Picture.h"
 #include "engine/resources/ApplicationPaths.h"
-#include "engine/resources/AtomicFile.h"
 #include "engine/resources/Resources.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::Resources;
 
 namespace {
-class TempDir {
- public:
-  TempDir() {
-    m_Path = fs::temp_directory_path() / ("qr_res_" + std::to_string(::getpid()) + "_" + std::to_string(s_Next++));
-    fs::create_directories(m_Path);
-  }
-  ~TempDir() { fs::remove_all(m_Path); }
-  const fs::path& Path() const { return m_Path; }
-  void Write(const std::string& rel, const std::string& text) const {
-    fs::create_directories((m_Path / rel).parent_path());
-    std::ofstream(m_Path / rel, std::ios::binary) << text;
-  }
+using testsupport::TempDir;
 
- private:
-  fs::path m_Path;
-  static inline int s_Next = 0;
-};
-
-std::string ReadAll(const fs::path& p) { return engine::AtomicFile::Read(p.string(), 1 << 20).Text.value_or(""); }
 
 class ResourcesTest : public ::testing::Test {
  protected:
