@@ -96,7 +96,6 @@ BreakableWallTuning BreakableWallTuning::FromJson(const nlohmann::json& json) {
   t.ForwardBrakeForcePowerRate = ReadNumber(json, "m_ForwardBrakeForcePowerRate", 0.0f, 100.0f);
   t.SideBrakeForcePowerRate = ReadNumber(json, "m_SideBrakeForcePowerRate", 0.0f, 100.0f);
   t.LifeTime = ReadNumber(json, "m_LifeTime", 0.0f, 3600.0f);
-  t.SlabMass = ReadNumber(json, "SlabMass", 0.001f, 1000.0f);
   return t;
 }
 
@@ -174,9 +173,6 @@ void BreakableSurface::ApplyTuning(const BreakableWallTuning& tuning) {
   m_ForwardBrakeForcePowerRate = tuning.ForwardBrakeForcePowerRate;
   m_SideBrakeForcePowerRate = tuning.SideBrakeForcePowerRate;
   m_LifeTime = tuning.LifeTime;
-  if (engine::Rigidbody* body = m_Rigidbody.Get()) {
-    body->SetMass(tuning.SlabMass);
-  }
 }
 
 void BreakableSurface::OnBehaviourStart() {

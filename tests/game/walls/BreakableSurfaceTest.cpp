@@ -376,8 +376,7 @@ TEST(BreakableWallTuning, ShippedFileChecksAndFaultsAreNamed) {
                                {"m_DivideCount", 12},
                                {"m_ForwardBrakeForcePowerRate", 0.5},
                                {"m_SideBrakeForcePowerRate", 0.5},
-                               {"m_LifeTime", 2},
-                               {"SlabMass", 0.02}};
+                               {"m_LifeTime", 2}};
   const BreakableWallTuning t = BreakableWallTuning::FromJson(good);
   EXPECT_FLOAT_EQ(t.MinImpactToBreak, 5.0f);
   EXPECT_EQ(t.DivideCount, 12);
@@ -390,7 +389,7 @@ TEST(BreakableWallTuning, ShippedFileChecksAndFaultsAreNamed) {
       {"m_DivideCount", 2, "\"m_DivideCount\" is 2"},
       {"m_DivideCount", 10.5, "not a whole number"},
       {"MinImpactToBreak", "fast", "\"MinImpactToBreak\" is not a number"},
-      {"SlabMass", 0, "\"SlabMass\" is 0"},
+      {"m_LifeTime", -1, "\"m_LifeTime\" is -1"},
   };
   for (const Fault& f : faults) {
     nlohmann::json bad = good;
