@@ -167,7 +167,8 @@ struct StageTuning {
   ParticleLook Break, Hit;
   // StageScenery
   glm::vec4 SkyTint, Ambient, SunColor, FloorColor, StripeColor, SideWallColor, GoalColor, Finish0, Finish1;
-  glm::vec4 DiamondColor, BuildingColor, WindowColor;
+  glm::vec4 DiamondColor, BuildingColor, WindowColor, GroundColor;
+  glm::vec2 GroundSize;
   glm::vec3 SunAngles;
   float SunIntensity, FogStart, FogEnd, DiamondSize, DiamondTriggerSize, DiamondSpacing, FogBankDistance;
   glm::vec2 FogBankSize;
@@ -243,6 +244,8 @@ StageTuning ReadStageTuning(const TableSource& source) {
   if (t.FogEnd <= t.FogStart) Fail("StageScenery", "m_FogEnd", "the fog must end beyond its start:");
   t.FloorColor = s.Color("m_FloorColor");
   t.StripeColor = s.Color("m_FloorStripeColor");
+  t.GroundColor = s.Color("m_GroundColor");
+  t.GroundSize = s.Vec2("m_GroundSize");
   t.SideWallColor = s.Color("m_SideWallColor");
   t.GoalColor = s.Color("m_GoalColor");
   const json& finish = s.Key("m_FinishColors");
@@ -293,7 +296,7 @@ struct StageLook {
   std::shared_ptr<engine::Mesh> Diamond;    // octahedron
   engine::MeshData BoxData;
   std::shared_ptr<Material> Sky, Floor, Stripe, SideWall, Goal, Finish0, Finish1, Board, Post, Diamonds;
-  std::shared_ptr<Material> PanelRight, PanelLeft, BuildingMaterial, Window, Fog;
+  std::shared_ptr<Material> PanelRight, PanelLeft, BuildingMaterial, Window, Fog, Ground;
 };
 
 std::unique_ptr<StageLook> s_Look;
@@ -371,6 +374,7 @@ void MakeLook(StageTuning tuning) {
   look->PanelLeft->SetMainTexture(frame);
   look->BuildingMaterial = Lit("Building", t.BuildingColor);
   look->Window = Lit("BuildingWindow", t.WindowColor);
+  look->Ground = Lit("Ground", t.GroundColor);
   look->Fog =
       std::make_shared<Material>("Fog", Material::ShaderKind::TransparentUnlit, glm::vec4(1.f, 1.f, 1.f, 0.55f));
   s_Look = std::move(look);
@@ -704,8 +708,12 @@ void BuildStageInGameScene(engine::Scene& scene) {
   light.SetColor(t.SunColor);
   light.SetIntensity(t.SunIntensity);
 
-  // Start area behind the first tile.
+  // The ground the corridor and the buildings stand on, and the start area
+  // behind the first tile.
   SceneObject& course = scene.CreateObject("Course");
+  SceneObject& ground =
+      Part(course, "Ground", {0.f, -0.03f, t.GroundSize.y * 0.5f - 200.f}, {t.GroundSize.x, 1.f, t.GroundSize.y});
+  Draw(ground, look.Plane, look.Ground);
   FloorStrip(course, "StartArea", t.FloorStartZ - t.StartAreaLength, t.StartAreaLength);
 
   SceneObject& quizStart = scene.CreateObject("QuizStartPoint");
