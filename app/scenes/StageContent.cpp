@@ -61,10 +61,10 @@
 #include "game/walls/AnswerDecisionCollider.h"
 #include "game/walls/AnswerWall.h"
 #include "game/walls/BrakableWallSetter.h"
+#include "game/walls/BreakableSurface.h"
 #include "game/walls/CorrectWall.h"
 #include "game/walls/DivideWall.h"
 #include "game/walls/InCorrectWall.h"
-#include "game/walls/PlainWallSurface.h"
 
 namespace app {
 namespace {
@@ -163,7 +163,7 @@ struct StageTuning {
   glm::vec4 PanelRight, PanelLeft, PanelFrame, BoardColor, PostColor;
   glm::vec2 AnswerPictureSize, QuestionPictureSize;
   glm::vec3 PostSize;
-  float DecisionOffset, DecisionDepth, DecisionHeight, SetterOffset, SetterDepth, SlabMass, ReflectPower;
+  float DecisionOffset, DecisionDepth, DecisionHeight, SetterOffset, SetterDepth, ReflectPower;
   ParticleLook Break, Hit;
   // StageScenery
   glm::vec4 SkyTint, Ambient, SunColor, FloorColor, StripeColor, SideWallColor, GoalColor, Finish0, Finish1;
@@ -223,7 +223,6 @@ StageTuning ReadStageTuning(const TableSource& source) {
   t.DecisionHeight = g.Positive("m_DecisionHeight");
   t.SetterOffset = g.Positive("m_WallSetterOffset");
   t.SetterDepth = g.Positive("m_WallSetterDepth");
-  t.SlabMass = g.Positive("m_SlabMass");
   t.ReflectPower = g.Number("m_ReflectPower", 0.f);
   t.Break = ReadParticle(g.Sub("m_BreakParticle"));
   t.Hit = ReadParticle(g.Sub("m_HitParticle"));
@@ -448,7 +447,8 @@ ObjectTemplate& ParticleTemplate(engine::Engine& e, const std::string& name, con
 // panel (the box the hit test reads, and the slab "BreakableSlab" that the
 // breakable surface shatters), one incorrect panel ("Body": trigger, mesh and
 // scale), the answer-decision trigger in front and the slab setter ahead.
-void BuildGateTemplate(engine::Engine& e, ObjectTemplate& breakFx, ObjectTemplate& hitFx) {
+void BuildGateTemplate(engine::Engine& e, ObjectTemplate& breakFx, ObjectTemplate& hitFx,
+                       const game::BreakableWallTuning& breakable) {
   const StageLook& look = *s_Look;
   const StageTuning& t = look.Tuning;
   auto& events = e.SharedAssets().Get<game::PlayerEvents>("PlayerEvents");
@@ -496,8 +496,13 @@ void BuildGateTemplate(engine::Engine& e, ObjectTemplate& breakFx, ObjectTemplat
   auto& slabBody = slab.Add<engine::Rigidbody>();
   slabBody.SetIsKinematic(true);
   slabBody.SetGravityEnabled(false);
-  slabBody.SetMass(t.SlabMass);
-  slab.Add<game::PlainWallSurface>().SetCorrectWall(&correctWall);
+  auto& surface = slab.Add<game::BreakableSurface>();
+  surface.SetRigidbody(&slabBody);
+  surface.SetMeshCollider(&slabCollider);
+  surface.SetMeshRenderer(slab.Find<engine::MeshRenderer>());
+  surface.SetFilter(slab.Find<engine::MeshHolder>());
+  surface.SetCorrectWall(&correctWall);
+  surface.ApplyTuning(breakable);
   correctWall.SetBrakableWallTransform(&slab.GetTransform());
   correctWall.SetBrakableCollider(&slabCollider);
   correctWall.SetWallMaterials({look.PanelRight, look.PanelLeft});
@@ -673,7 +678,7 @@ void RegisterStageContent(engine::Engine& e) {
   MakeLook(ReadStageTuning([](const std::string& table) { return game::TuningLoader::ReadTable(table); }));
   ObjectTemplate& breakFx = ParticleTemplate(e, "WallBreakParticle", s_Look->Tuning.Break);
   ObjectTemplate& hitFx = ParticleTemplate(e, "WallHitParticle", s_Look->Tuning.Hit);
-  BuildGateTemplate(e, breakFx, hitFx);
+  BuildGateTemplate(e, breakFx, hitFx, game::BreakableWallTuning::Load());
   BuildFloorTemplate(e);
   BuildDiamondTemplates(e);
   BuildBuildingTemplates(e);
@@ -848,9 +853,9 @@ bool CheckStageContent(const std::string& contentDir, std::ostream& out) {
     });
   } catch (const std::exception& e) {
     out << "content: " << e.what() << "\n";
-    return false;
+    return game::CheckBreakableWallTuning(contentDir, out) && false;
   }
-  return true;
+  return game::CheckBreakableWallTuning(contentDir, out);
 }
 
 }  // namespace app
