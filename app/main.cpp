@@ -13,6 +13,7 @@
 #include "app/Autoplay.h"
 #include "app/Demo.h"
 #include "app/GameScenes.h"
+#include "app/scenes/SceneDump.h"
 #include "app/scenes/UiContent.h"
 #include "engine/core/Engine.h"
 #include "engine/host/CommandLine.h"
@@ -21,6 +22,7 @@
 #include "engine/resources/ApplicationPaths.h"
 #include "game/data/ContentChecker.h"
 #include "game/frame/EventLog.h"
+#include "game/stage/GameInit.h"
 
 namespace {
 
@@ -38,6 +40,8 @@ struct AppOptions {
   bool NoDebugMenu = false;
   std::string Autoplay;  // mode; empty: a person plays
   int32_t Stages = 0;    // goals (stage loads for idle) before an autoplay ends; 0: default
+  std::string DumpScene;
+  int64_t Stage = 0;  // 0: the saved stage
 };
 
 // The game's options, then the host's: one line per option, parsed and listed
@@ -54,6 +58,9 @@ engine::CommandTable AppOptionTable(AppOptions& o) {
                                   }),
       SwitchOption("--demo", "the engine's demo scene instead of the game", o.Demo),
       TextOption("--event-log", "FILE", "write every game event as a JSON line to FILE", o.EventLog),
+      TextOption("--dump-scene", "FILE", "write the game scene's object tree as JSON to FILE once the stage is built",
+                 o.DumpScene),
+      engine::IntOption("--stage", "N", "play stage N first (the save file is not changed)", 1, 100000, o.Stage),
       SwitchOption("--no-debug-menu", "no debug panel button (a release-looking run)", o.NoDebugMenu),
       TextOption("--autoplay", "MODE",
                  "a bot plays through the touch input: correct, wrong-then-correct, random or idle", o.Autoplay),
@@ -127,8 +134,10 @@ int main(int argc, char** argv) {
   } else if (options.Stages > 0) {
     return UsageError("--stages goes with --autoplay");
   }
-  const int code = engine::RunHost(host, [&bot](engine::Engine& e) {
+  if (options.Stage > 0) game::GameInit::SetStageOverride(int32_t(options.Stage));
+  const int code = engine::RunHost(host, [&bot, &options](engine::Engine& e) {
     app::RegisterGameScenes(e);
+    if (!options.DumpScene.empty()) app::InstallSceneDump(e, options.DumpScene);
     if (bot) bot->Install(e);
     app::BootGame(e);
   });
