@@ -15,10 +15,13 @@
 #include "game/frame/StageEvents.h"
 #include "game/frame/UIEvents.h"
 #include "game/frame/UpdateManager.h"
+#include "game/ui/ContentErrorLog.h"
 
 namespace app {
 
 void RegisterGameScenes(engine::Engine& e) {
+  // From here on, content errors are kept for the on-screen error panel.
+  game::ContentErrorLog::Install();
   auto& assets = e.SharedAssets();
   assets.Add<game::PlayerEvents>("PlayerEvents");
   assets.Add<game::SceneEvents>("SceneEvents");
