@@ -242,6 +242,37 @@ bool CheckPlayerContent(const std::string& contentDir, std::ostream& out) {
     report(ex.what());
   }
   for (auto& p : game::CharacterSkins::Check()) report(p);
+  // The skins the catalogue names: their skeletons load, their colours exist
+  // and every part they strip is an item of some skin.
+  try {
+    engine::Assets templates;
+    game::CharacterSkins::Register(templates);
+    game::ModelData models;
+    game::TuningLoader::LoadModelData(game::TuningLoader::ReadTable(game::ModelData::ASSET_NAME), models, templates);
+    for (size_t i = 0; i < models.CharacterModels().size(); ++i) {
+      const game::CharacterModel& m = models.CharacterModels()[i];
+      const std::string at = "Tuning/ModelData m_CharacterModels[" + std::to_string(i) + "]: ";
+      if (!game::CharacterSkins::Avatar(m.Avatar())) report(at + "skeleton \"" + m.Avatar() + "\" does not load");
+      if (m.Materials().empty()) report(at + "no colour materials");
+      for (const std::string& mat : m.Materials())
+        if (!game::CharacterSkins::MaterialNamed(mat)) report(at + "unknown material \"" + mat + "\"");
+      for (const std::string& item : m.DeleteItems())
+        if (!m.Model() || !m.Model()->Root().GetTransform().FindChild(item))
+          report(at + "strips \"" + item + "\", which its model does not have");
+    }
+  } catch (const std::exception& ex) {
+    report(ex.what());
+  }
+  // Every sound the table names resolves to a clip (the build synthesises them).
+  try {
+    game::SoundTable sounds;
+    game::TuningLoader::LoadSoundTable(game::TuningLoader::ReadTable(game::SoundTable::ASSET_NAME), sounds);
+    for (const auto& entry : sounds.SoundParamList())
+      if (!engine::Resources::Resolve(entry.AudioClip(), {".wav"}))
+        report("Tuning/SoundTable: sound \"" + entry.AudioClip() + "\" is missing (built by qr-sndgen)");
+  } catch (const std::exception& ex) {
+    report(ex.what());
+  }
   try {
     auto controller = LoadController();
     game::PlayerAnimation names;

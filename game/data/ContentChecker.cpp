@@ -137,6 +137,7 @@ struct ContentChecker::Impl {
   static engine::Assets KnownTemplates() {
     engine::Assets templates;
     for (const char* name : DIAMOND_GROUP_TEMPLATE_NAMES) templates.Add<engine::ObjectTemplate>(name, name);
+    for (const char* name : CHARACTER_SKIN_TEMPLATE_NAMES) templates.Add<engine::ObjectTemplate>(name, name);
     return templates;
   }
 
