@@ -13,7 +13,7 @@ namespace game {
 inline constexpr std::array<const char*, 5> DIAMOND_GROUP_TEMPLATE_NAMES = {
     "DiamondGroup3Line", "DiamondGroup3Arc", "DiamondGroup5Line", "DiamondGroup5Zigzag", "DiamondGroup8Double"};
 
-inline constexpr std::array<const char*, 3> CHARACTER_SKIN_TEMPLATE_NAMES = {
-    "RunnerSkin_Sprinter", "RunnerSkin_Scout", "RunnerSkin_Buddy"};
+inline constexpr std::array<const char*, 3> CHARACTER_SKIN_TEMPLATE_NAMES = {"RunnerSkin_Sprinter", "RunnerSkin_Scout",
+                                                                             "RunnerSkin_Buddy"};
 
 }  // namespace game

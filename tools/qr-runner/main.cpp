@@ -18,6 +18,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/host/CommandLine.h"
 #include "engine/host/Host.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Light.h"
@@ -111,23 +112,21 @@ void BuildTrack(Scene& s) {
 
 int main(int argc, char** argv) {
   HostOptions options;
-  int32_t skin = 0, color = 0;
-  std::vector<std::string> args(argv + 1, argv + argc);
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--help" || args[i] == "-h") {
-      std::printf("usage: qr-runner [--skin N] [--color N] [options]\n%s", HostOptionsUsage());
-      return 0;
-    }
-    if ((args[i] == "--skin" || args[i] == "--color") && i + 1 < args.size()) {
-      (args[i] == "--skin" ? skin : color) = std::atoi(args[i + 1].c_str());
-      ++i;
-      continue;
-    }
-    std::string error;
-    if (ParseHostOption(args, i, options, error)) continue;
-    std::fprintf(stderr, "qr-runner: %s\n",
-                 error.empty() ? ("unknown option '" + args[i] + "'").c_str() : error.c_str());
+  bool help = false;
+  int64_t skin = 0, color = 0;
+  CommandTable table = HostOptionTable(options);
+  table.push_back(IntOption("--skin", "N", "skin of the skin catalogue (ModelData)", 0, 99, skin));
+  table.push_back(IntOption("--color", "N", "colour of that skin", 0, 99, color));
+  table.push_back(SwitchOption("--help", "this text", help));
+  std::string error;
+  if (!ParseCommandLine(table, std::vector<std::string>(argv + 1, argv + argc), error) ||
+      !(error = CheckHostOptions(options)).empty()) {
+    std::fprintf(stderr, "qr-runner: %s\nTry 'qr-runner --help' for the options.\n", error.c_str());
     return 2;
+  }
+  if (help) {
+    std::printf("usage: qr-runner [options]\n%s", CommandLineUsage(table).c_str());
+    return 0;
   }
   return RunHost(options, [&](Engine& e) {
     auto& a = e.SharedAssets();
@@ -137,8 +136,8 @@ int main(int argc, char** argv) {
     a.Add<game::UIEvents>("UIEvents");
     app::RegisterPlayerContent(e);
     auto& models = a.Get<game::ModelData>("ModelData");
-    models.SetCurrentSkinIndex(skin);
-    models.SetCurrentColorIndex(color);
+    models.SetCurrentSkinIndex(int32_t(skin));
+    models.SetCurrentColorIndex(int32_t(color));
     e.Scenes().Register("Managers", [](Scene& s) {
       SceneObject& m = s.CreateObject("Managers");
       m.Add<game::PauseManager>().SetIsDontDestory(true);
