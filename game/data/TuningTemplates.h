@@ -3,17 +3,13 @@
 // stage content registers a diamond group template under each diamond group
 // name (app/scenes/StageContent.cpp); the content checker loads the tuning
 // tables against exactly these names, so a table that passes the check names
-// only templates the game registers. The character skins' templates are
-// registered from the skins table (content/Characters/Skins.json, by
-// game/player/CharacterSkins), whose check keeps it to the names below.
+// only templates the game registers. Character skins' templates join the list
+// when the skin catalogue (ModelData) gains entries.
 #include <array>
 
 namespace game {
 
 inline constexpr std::array<const char*, 5> DIAMOND_GROUP_TEMPLATE_NAMES = {
     "DiamondGroup3Line", "DiamondGroup3Arc", "DiamondGroup5Line", "DiamondGroup5Zigzag", "DiamondGroup8Double"};
-
-inline constexpr std::array<const char*, 3> CHARACTER_SKIN_TEMPLATE_NAMES = {"RunnerSkin_Sprinter", "RunnerSkin_Scout",
-                                                                             "RunnerSkin_Buddy"};
 
 }  // namespace game

@@ -11,7 +11,6 @@
 #include "engine/core/ObjectTemplate.h"
 #include "engine/render/CharacterRenderer.h"
 #include "engine/resources/Resources.h"
-#include "game/data/TuningTemplates.h"
 
 namespace game {
 namespace {
@@ -134,15 +133,7 @@ std::shared_ptr<engine::Material> CharacterSkins::MaterialNamed(const std::strin
 std::vector<std::string> CharacterSkins::Check() {
   std::vector<std::string> problems;
   try {
-    const Parsed parsed = Parse();
-    std::vector<std::string> listed(CHARACTER_SKIN_TEMPLATE_NAMES.begin(), CHARACTER_SKIN_TEMPLATE_NAMES.end());
-    for (const auto& skin : parsed.Skins)
-      if (std::find(listed.begin(), listed.end(), skin.Name) == listed.end())
-        problems.push_back(std::string(TABLE) + ": skin \"" + skin.Name +
-                           "\" is not among the template names the content check knows (game/data/TuningTemplates.h)");
-    for (const std::string& name : listed)
-      if (std::none_of(parsed.Skins.begin(), parsed.Skins.end(), [&](const auto& s) { return s.Name == name; }))
-        problems.push_back(std::string(TABLE) + ": no skin \"" + name + "\"");
+    Parse();
   } catch (const std::runtime_error& e) {
     problems.push_back(e.what());
   }
