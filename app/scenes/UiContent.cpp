@@ -547,17 +547,18 @@ class CanvasBuilder {
       c.SetPlusButton(&plus);
       c.SetMinusButton(&minus);
       c.SetNumberText(&value);
+    }
+    {
+      Row row = MakeRow(panel, index++, "ReloadDebug", nullptr);
+      auto& button = RowButton(row, "Reload", m_Layout.LabelWidth, "Graphics/ui_debug_reload");
+      row.Object->Add<game::ReloadDebug>().SetButtonController(&button);
+      // The stage being played beside it, which a reload would build again.
       auto& now = Label(Piece(row, "Now", m_Layout.ValueWidth), m_Layout.FontSize("Debug") * 0.8f,
                         m_Layout.Color("DebugText"), engine::Text::Alignment::MiddleCenter);
       auto& shown = row.Object->Add<game::StageNumberDebug>();
       shown.SetGameProgressData(progress);
       shown.SetSceneEvents(sceneEvents);
       shown.SetStageNumber(&now);
-    }
-    {
-      Row row = MakeRow(panel, index++, "ReloadDebug", nullptr);
-      auto& button = RowButton(row, "Reload", m_Layout.LabelWidth, "Graphics/ui_debug_reload");
-      row.Object->Add<game::ReloadDebug>().SetButtonController(&button);
     }
   }
 
