@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -98,6 +99,13 @@ struct UiLayout {
   }
 };
 
+// A JSON number that a float holds (finite, within float range).
+bool IsFloat(const nlohmann::json& v) {
+  if (!v.is_number()) return false;
+  const double d = v.get<double>();
+  return std::isfinite(d) && std::abs(d) <= double(std::numeric_limits<float>::max());
+}
+
 // Readers that describe what is wrong instead of throwing.
 struct Reader {
   std::vector<std::string>& Problems;
@@ -111,7 +119,7 @@ struct Reader {
   bool Number(const nlohmann::json& j, const std::string& key, const std::string& where, float& out) {
     const nlohmann::json* v = At(j, key, where);
     if (!v) return false;
-    if (!v->is_number() || !std::isfinite(v->get<double>())) {
+    if (!IsFloat(*v)) {
       Problems.push_back(where + "." + key + ": expected a number");
       return false;
     }
@@ -134,7 +142,7 @@ struct Reader {
       return false;
     }
     for (size_t i = 0; i < n; ++i)
-      if (!v[i].is_number() || !std::isfinite(v[i].get<double>())) {
+      if (!IsFloat(v[i])) {
         Problems.push_back(where + ": expected " + std::to_string(n) + " numbers");
         return false;
       }
