@@ -27,8 +27,9 @@ void RegisterGameScenes(engine::Engine& e) {
   assets.Add<game::SceneEvents>("SceneEvents");
   assets.Add<game::StageEvents>("StageEvents");
   assets.Add<game::UIEvents>("UIEvents");
-  RegisterStageContent(e);
+  // The runner's skin templates first: the tuning tables name them.
   RegisterPlayerContent(e);
+  RegisterStageContent(e);
   RegisterUiContent(e);
 
   e.Scenes().Register(game::InitializeLoader::InitializeSceneName, [](engine::Scene& s) {

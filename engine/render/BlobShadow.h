@@ -15,8 +15,8 @@ class BlobShadow final : public Component {
   ENGINE_COMPONENT(BlobShadow)
   static constexpr int32_t MAX_BLOB_SHADOWS = 4;
 
-  BlobShadow() = default;
-  BlobShadow(const BlobShadow& o) : Component(o), m_Radius(o.m_Radius), m_Strength(o.m_Strength) {}
+  BlobShadow();
+  BlobShadow(const BlobShadow& o);
 
   float Radius() const { return m_Radius; }
   void SetRadius(float r) { m_Radius = r; }
@@ -24,13 +24,10 @@ class BlobShadow final : public Component {
   void SetStrength(float s) { m_Strength = s; }
 
   static const std::vector<BlobShadow*>& AllEnabled();
-  void OnEnabled() override;
-  void OnDisabled() override;
 
  private:
   float m_Radius = 0.5f;
   float m_Strength = 0.6f;
-  int32_t m_RegistrySlot = -1;
 };
 
 }  // namespace engine

@@ -12,8 +12,9 @@ Registry<Camera>& TheRegistry() {
   static Registry<Camera> registry;
   return registry;
 }
-uint64_t g_EnableCounter = 0;
 }  // namespace
+
+Camera::Camera() { ListWhileEnabled(TheRegistry()); }
 
 Camera::Camera(const Camera& o)
     : Component(o),
@@ -23,7 +24,9 @@ Camera::Camera(const Camera& o)
       m_Depth(o.m_Depth),
       m_ClearMode(o.m_ClearMode),
       m_BackgroundColor(o.m_BackgroundColor),
-      m_VisibleLayers(o.m_VisibleLayers) {}
+      m_VisibleLayers(o.m_VisibleLayers) {
+  ListWhileEnabled(TheRegistry());
+}
 
 glm::mat4 Camera::ViewMatrix() const {
   const Transform& t = GetTransform();
@@ -45,11 +48,8 @@ glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world, glm::vec2 size) const {
 }
 
 std::vector<Camera*> Camera::AllEnabled() {
-  std::vector<Camera*> out = TheRegistry().Items();
-  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
-    if (a->m_Depth != b->m_Depth) return a->m_Depth < b->m_Depth;
-    return a->m_EnableOrder < b->m_EnableOrder;
-  });
+  std::vector<Camera*> out = TheRegistry().InEnableOrder();
+  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->m_Depth < b->m_Depth; });
   return out;
 }
 
@@ -57,11 +57,5 @@ Camera* Camera::Main() {
   auto all = AllEnabled();
   return all.empty() ? nullptr : all.back();
 }
-
-void Camera::OnEnabled() {
-  m_EnableOrder = ++g_EnableCounter;
-  TheRegistry().Add(this, m_RegistrySlot);
-}
-void Camera::OnDisabled() { TheRegistry().Remove(m_RegistrySlot); }
 
 }  // namespace engine
