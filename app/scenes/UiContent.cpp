@@ -32,6 +32,10 @@
 #include "game/frame/SceneEvents.h"
 #include "game/frame/StageEvents.h"
 #include "game/frame/UIEvents.h"
+#include "game/player/Cameras.h"
+#include "game/player/CharacterSkins.h"
+#include "game/player/Player.h"
+#include "game/stage/StageManager.h"
 #include "game/ui/AnswerResult.h"
 #include "game/ui/ButtonManager.h"
 #include "game/ui/ClearUI.h"
@@ -581,16 +585,25 @@ T& FindOrAdd(engine::Assets& assets, const char* name) {
   return assets.Add<T>(name);
 }
 
-// The highest stage number, as the stage layout authors it (0: unknown).
-int32_t ReadMaxStageCount() {
-  try {
-    auto text = engine::Resources::ReadText("Tuning/StageLayout");
-    if (!text) return 0;
-    auto j = nlohmann::json::parse(*text);
-    if (j.contains("m_MaxStageCount") && j["m_MaxStageCount"].is_number_integer())
-      return j["m_MaxStageCount"].get<int32_t>();
-  } catch (const nlohmann::json::exception&) {}
-  return 0;
+// The debug controls reach the character, the cameras and the stage manager
+// of the running scene.
+void WireDebugTargets() {
+  game::DebugTargets::ChangeSkin = [](const game::CharacterModel& m) {
+    game::Player* player = game::Player::Instance();
+    const engine::ObjectTemplate* model = m.Model().Get();
+    if (player && model) player->ChangeSkin(*model, game::CharacterSkins::Avatar(m.Avatar()), m.DeleteItems());
+  };
+  game::DebugTargets::ChangeColor = [](const std::string& name) {
+    game::Player* player = game::Player::Instance();
+    if (auto material = game::CharacterSkins::MaterialNamed(name); player && material) player->ChangeColor(material);
+  };
+  game::DebugTargets::ChangeMain = [] {
+    if (game::Cameras* cameras = game::Cameras::Instance()) cameras->ChangeMain();
+  };
+  game::DebugTargets::MaxStageCount = [] {
+    const game::StageManager* stage = game::StageManager::Instance();
+    return stage ? stage->MaxStageCount() : 0;
+  };
 }
 
 }  // namespace
@@ -620,10 +633,7 @@ void RegisterUiContent(engine::Engine& e) {
     if (!picture) engine::Log::Warning(std::string("Interface picture \"") + name + "\" is missing");
     state.Pictures[name] = std::move(picture);
   }
-  if (!game::DebugTargets::MaxStageCount) {
-    const int32_t max = ReadMaxStageCount();
-    game::DebugTargets::MaxStageCount = [max] { return max; };
-  }
+  WireDebugTargets();
 
   auto& tmpl = assets.Add<engine::ObjectTemplate>(UI_CANVAS_TEMPLATE_NAME, UI_CANVAS_TEMPLATE_NAME);
   tmpl.Root().Add<engine::UiTransform>();

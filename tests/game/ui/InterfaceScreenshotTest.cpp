@@ -33,6 +33,7 @@
 #include "game/frame/PlayerEvents.h"
 #include "game/frame/SceneEvents.h"
 #include "game/frame/StageEvents.h"
+#include "game/player/Cameras.h"
 #include "game/ui/ContentErrorLog.h"
 #include "game/ui/GameStartArea.h"
 
@@ -228,6 +229,29 @@ TEST_F(InterfaceScreenshot, ANotchedScreenKeepsTheInterfaceInsideTheSafeArea) {
   // The HUD starts below the 88-pixel notch.
   EXPECT_FALSE(Finds(20, 0, 520, 88, {0xFF, 0xFF, 0xFF}, 10));
   EXPECT_TRUE(Finds(20, 95, 520, 165, {0xFF, 0xFF, 0xFF}, 10));
+}
+
+TEST_F(InterfaceScreenshot, TheDebugPanelReachesTheRunningGame) {
+  // Open the panel, then press CAMERA twice and the stage selector's minus.
+  int32_t before = -1, after = -1, stage = -1;
+  g_Schedule[3] = LoadCompleted;
+  g_Schedule[9] = [&before](engine::Engine&) {
+    if (auto* c = game::Cameras::Instance()) before = c->CurrentCameraIndex();
+  };
+  g_Schedule[30] = [&after, &stage](engine::Engine& e) {
+    if (auto* c = game::Cameras::Instance()) after = c->CurrentCameraIndex();
+    stage = e.SharedAssets().Get<game::GameProgressData>("GameProgressData").StageNumber();
+  };
+  // Screen pixels, origin bottom-left: the corner button, the CAMERA row (the
+  // fifth), the stage row's minus (the sixth).
+  Run("debug_camera", 30,
+      "10 down 480 30\n11 up\n14 down 128 539\n15 up\n18 down 128 539\n19 up\n"
+      "22 down 265 471\n23 up\n");
+  EXPECT_EQ(before, 0);
+  EXPECT_EQ(after, 0);  // two cameras: twice round
+  EXPECT_EQ(stage, 1);  // minus at stage 1 keeps 1
+  Run("debug_camera_once", 30, "10 down 480 30\n11 up\n14 down 128 539\n15 up\n");
+  EXPECT_EQ(after, 1);
 }
 
 }  // namespace
