@@ -122,6 +122,15 @@ bool ParseHostOption(std::vector<std::string>& args, size_t& i, HostOptions& o, 
     if (!value(v)) return false;
     if (v.empty()) return fail("a file");
     o.TouchScriptPath = v;
+  } else if (a == "--msaa") {
+    if (!value(v)) return false;
+    if (v == "auto") {
+      o.Msaa = HostOptions::MSAA_AUTO;
+    } else {
+      if (!ToInt(v, 0, 16, n) || (n != 0 && n != 1 && n != 2 && n != 4 && n != 8 && n != 16))
+        return fail("samples: 0 (off), 2, 4, 8, 16 or auto");
+      o.Msaa = static_cast<int32_t>(n);
+    }
   } else if (a == "--notch") {
     if (!value(v)) return false;
     std::string t, b;
@@ -149,7 +158,9 @@ const char* HostOptionsUsage() {
          "  --screenshot-at F[,F...]           save a PNG at these frames\n"
          "  --touch-script PATH                replay scripted touches and keys\n"
          "  --simulate-notch                   phone-like safe area (88 px top, 68 px bottom)\n"
-         "  --notch TOP,BOTTOM                 safe area inset by these pixels\n";
+         "  --notch TOP,BOTTOM                 safe area inset by these pixels\n"
+         "  --msaa N|auto                      anti-aliasing samples: 0 off, 2, 4, 8 (auto: off on a\n"
+         "                                     software rasteriser, 4 on a GPU)\n";
 }
 
 }  // namespace engine

@@ -20,6 +20,8 @@
 //   --touch-script PATH                 scripted touches and keys (TouchScript)
 //   --simulate-notch                    a phone-like safe area (88 px top, 68 px bottom)
 //   --notch TOP,BOTTOM                  a safe area inset by these pixels
+//   --msaa N|auto                       anti-aliasing samples (0 off, 2, 4, 8; auto:
+//                                       off on a software rasteriser, 4 on a GPU)
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,6 +43,9 @@ struct HostOptions {
   std::string TouchScriptPath;
   float NotchTop = 0.f;
   float NotchBottom = 0.f;
+  int32_t Msaa = MSAA_AUTO;
+
+  static constexpr int32_t MSAA_AUTO = -1;
 
   static constexpr float DEFAULT_FIXED_FRAME_TIME = 1.f / 30.f;
   static constexpr int64_t DEFAULT_HEADLESS_FRAMES = 300;

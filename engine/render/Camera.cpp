@@ -32,8 +32,11 @@ glm::mat4 Camera::ViewMatrix() const {
   return glm::scale(glm::mat4(1.f), glm::vec3(1.f, 1.f, -1.f)) * glm::inverse(world);
 }
 
-glm::mat4 Camera::ProjectionMatrix(float aspect) const {
-  return glm::perspective(glm::radians(m_FieldOfView), aspect > 0.f ? aspect : 1.f, m_Near, m_Far);
+glm::mat4 Camera::ProjectionMatrix(float aspect) const { return ProjectionMatrix(aspect, m_Far); }
+
+glm::mat4 Camera::ProjectionMatrix(float aspect, float farClip) const {
+  float farPlane = std::clamp(farClip, m_Near * 1.001f, std::max(m_Far, m_Near * 1.001f));
+  return glm::perspective(glm::radians(m_FieldOfView), aspect > 0.f ? aspect : 1.f, m_Near, farPlane);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world, glm::vec2 size) const {
@@ -45,12 +48,19 @@ glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world, glm::vec2 size) const {
 }
 
 std::vector<Camera*> Camera::AllEnabled() {
-  std::vector<Camera*> out = TheRegistry().Items();
-  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+  std::vector<Camera*> out;
+  CollectEnabled(out);
+  return out;
+}
+
+void Camera::CollectEnabled(std::vector<Camera*>& out) {
+  out.assign(TheRegistry().Items().begin(), TheRegistry().Items().end());
+  // Enabling orders are unique, so a plain sort is as stable as a stable one
+  // (and needs no buffer).
+  std::sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
     if (a->m_Depth != b->m_Depth) return a->m_Depth < b->m_Depth;
     return a->m_EnableOrder < b->m_EnableOrder;
   });
-  return out;
 }
 
 Camera* Camera::Main() {

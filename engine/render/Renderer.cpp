@@ -56,6 +56,8 @@ std::vector<Material*> Renderer::OwnMaterials() {
   return out;
 }
 
+void Renderer::Describe(DrawSink&) const {}
+
 const std::vector<Renderer*>& Renderer::AllEnabled() { return TheRegistry().Items(); }
 void Renderer::OnEnabled() { TheRegistry().Add(this, m_RegistrySlot); }
 void Renderer::OnDisabled() { TheRegistry().Remove(m_RegistrySlot); }
