@@ -2,13 +2,16 @@
 // engine step, gathering, drawing (instanced batches, fog, sky, a blob shadow,
 // the UI overlay) and glFinish, plus the blit and swap in a window — against
 // the fill-rate floor (FillRateFloor: clear and one full-screen textured quad
-// into the same kind of framebuffer) in the same run, three alternating rounds.
-// The summary prints engine / floor per round.
+// into the same kind of framebuffer) in the same run: three rounds, each
+// taking chunks of floor frames and engine frames in turn (a shared machine's
+// load then weighs on both alike) and reporting the medians. The summary
+// prints engine / floor per round.
 //
-// Counters per frame: main-thread and whole-process CPU milliseconds (Mesa
-// rasterises on threads of its own), heap allocations (C++ operator new on
-// the main thread) inside the renderer and in the whole frame (engine step,
-// user interface, renderer), after a warm-up loop of the camera.
+// Counters: milliseconds per frame of the engine and the floor, main-thread and
+// whole-process CPU per engine frame (Mesa rasterises on threads of its own),
+// heap allocations per frame (C++ operator new on the main thread) inside the
+// renderer and in the whole frame (engine step, user interface, renderer),
+// after a warm-up loop of the camera.
 //   offscreen: ./bench_render                 (SDL's offscreen driver)
 //   one rasteriser thread: LP_NUM_THREADS=1 ./bench_render
 //   windowed:  bench/render-xvfb.sh           (under Xvfb, the x11 driver)
@@ -17,7 +20,9 @@
 #include <SDL.h>
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -71,6 +76,7 @@ constexpr int ROUNDS = 3;
 constexpr int CAMERA_LOOP_FRAMES = 120;  // the camera runs 6 units, then starts over
 constexpr float CAMERA_STEP = 0.05f;
 constexpr int WARM_UP_FRAMES = CAMERA_LOOP_FRAMES;
+constexpr int CHUNK_FRAMES = 10;
 const glm::vec3 CAMERA_START{0.f, 4.f, -6.f};
 
 double CpuSeconds(clockid_t clock) {
@@ -142,100 +148,139 @@ struct Context {
 };
 Context g_Context;
 
-void SetCpuCounters(benchmark::State& state, double main0, double proc0) {
-  double frames = double(state.iterations());
-  state.counters["cpu_main_ms"] = (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - main0) * 1e3 / frames;
-  state.counters["cpu_process_ms"] = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - proc0) * 1e3 / frames;
-  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-}
-
-void BM_FillRateFloor(benchmark::State& state) {
-  bench::FillRateFloor floor({W, H});
-  double main0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), proc0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-  for (auto _ : state) {
-    floor.Draw();
-    if (g_Context.Windowed) SDL_GL_SwapWindow(g_Context.Window);
-    glFinish();
+// The stage of BuildStage with its renderer, one frame per Step.
+class StageRun {
+ public:
+  StageRun() {
+    m_Engine.Scenes().Register("Stage", BuildStage);
+    m_Engine.Scenes().LoadNow("Stage");
+    InputFrame f;
+    f.ScreenSize = {float(W), float(H)};
+    Input::SetFrame(f);
+    m_Camera = Camera::Main();
+    // Warm-up: uploads, first batches and buffers grow to their steady size.
+    for (int i = 0; i < WARM_UP_FRAMES; ++i) Step();
+    m_Frame = m_RenderAllocs = m_FrameAllocs = 0;
   }
-  SetCpuCounters(state, main0, proc0);
-}
+  ~StageRun() { RenderSettings::Reset(); }
 
-void BM_StageFrame(benchmark::State& state) {
-  GlRenderBackend renderer;
-  Engine engine;
-  engine.Scenes().Register("Stage", BuildStage);
-  engine.Scenes().LoadNow("Stage");
-  InputFrame f;
-  f.ScreenSize = {float(W), float(H)};
-  Input::SetFrame(f);
-  std::vector<ScreenQuad> overlay;
-  Camera* cam = Camera::Main();
-  int64_t frame = 0, renderAllocs = 0, frameAllocs = 0;
-  auto step = [&]() {
+  void Step() {
     // The camera runs with the player along a fixed loop, so every run sees the same frames.
-    cam->GetTransform().SetPosition(CAMERA_START +
-                                    glm::vec3(0.f, 0.f, CAMERA_STEP * float(frame % CAMERA_LOOP_FRAMES)));
-    ++frame;
+    m_Camera->GetTransform().SetPosition(CAMERA_START +
+                                         glm::vec3(0.f, 0.f, CAMERA_STEP * float(m_Frame % CAMERA_LOOP_FRAMES)));
+    ++m_Frame;
     int64_t a0 = g_Allocations.load();
     t_Counting = true;
-    engine.Step(1.f / 30.f);
-    overlay.clear();
-    Canvas::CollectOverlay(overlay);
+    m_Engine.Step(1.f / 30.f);
+    m_Overlay.clear();
+    Canvas::CollectOverlay(m_Overlay);
     int64_t r0 = g_Allocations.load();
-    renderer.RenderFrame({W, H}, overlay);
-    renderAllocs += g_Allocations.load() - r0;
+    m_Renderer.RenderFrame({W, H}, m_Overlay);
+    m_RenderAllocs += g_Allocations.load() - r0;
     t_Counting = false;
-    frameAllocs += g_Allocations.load() - a0;
+    m_FrameAllocs += g_Allocations.load() - a0;
     if (g_Context.Windowed) {
-      renderer.PresentToDefaultFramebuffer({W, H});
+      m_Renderer.PresentToDefaultFramebuffer({W, H});
       SDL_GL_SwapWindow(g_Context.Window);
     }
-    renderer.Finish();
-  };
-  // Warm-up: uploads, first batches and buffers grow to their steady size.
-  for (int i = 0; i < WARM_UP_FRAMES; ++i) step();
-  frame = renderAllocs = frameAllocs = 0;
-  double main0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), proc0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-  for (auto _ : state) step();
-  SetCpuCounters(state, main0, proc0);
-  const CameraPass& pass = renderer.LastQueue().Passes().at(0);
-  double frames = double(state.iterations());
+    m_Renderer.Finish();
+  }
+
+  const GlRenderBackend& Renderer() const { return m_Renderer; }
+  double RenderAllocsPerFrame() const { return m_Frame ? double(m_RenderAllocs) / double(m_Frame) : 0.0; }
+  double FrameAllocsPerFrame() const { return m_Frame ? double(m_FrameAllocs) / double(m_Frame) : 0.0; }
+
+ private:
+  GlRenderBackend m_Renderer;
+  Engine m_Engine;
+  std::vector<ScreenQuad> m_Overlay;
+  Camera* m_Camera = nullptr;
+  int64_t m_Frame = 0, m_RenderAllocs = 0, m_FrameAllocs = 0;
+};
+
+// Wall and CPU time of a chunk of frames, per frame.
+struct ChunkTimes {
+  std::vector<double> Wall, Main, Process;
+  template <class F>
+  void Measure(int frames, F&& frame) {
+    auto w0 = std::chrono::steady_clock::now();
+    double m0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), p0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    for (int i = 0; i < frames; ++i) frame();
+    double n = double(frames);
+    Wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count() * 1e3 / n);
+    Main.push_back((CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - m0) * 1e3 / n);
+    Process.push_back((CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - p0) * 1e3 / n);
+  }
+  static double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  }
+};
+
+// One round: chunks of floor frames and of engine frames taken in turn, so
+// both see the same load on a shared machine; medians of the chunks.
+void BM_EngineVsFloor(benchmark::State& state) {
+  bench::FillRateFloor floor({W, H});
+  for (int i = 0; i < WARM_UP_FRAMES; ++i) floor.Draw();
+  glFinish();
+  StageRun stage;
+  ChunkTimes floorTimes, engineTimes;
+  for (auto _ : state) {
+    floorTimes.Measure(CHUNK_FRAMES, [&] {
+      floor.Draw();
+      if (g_Context.Windowed) SDL_GL_SwapWindow(g_Context.Window);
+      glFinish();
+    });
+    engineTimes.Measure(CHUNK_FRAMES, [&] { stage.Step(); });
+  }
+  double engineMs = ChunkTimes::Median(engineTimes.Wall), floorMs = ChunkTimes::Median(floorTimes.Wall);
+  state.counters["engine_ms"] = engineMs;
+  state.counters["floor_ms"] = floorMs;
+  state.counters["ratio"] = floorMs > 0.0 ? engineMs / floorMs : 0.0;
+  state.counters["cpu_main_ms"] = ChunkTimes::Median(engineTimes.Main);
+  state.counters["cpu_process_ms"] = ChunkTimes::Median(engineTimes.Process);
+  state.counters["floor_cpu_process_ms"] = ChunkTimes::Median(floorTimes.Process);
+  const CameraPass& pass = stage.Renderer().LastQueue().Passes().at(0);
   state.counters["objects"] = 2001;
   state.counters["drawn"] = pass.DrawnRenderers;
-  state.counters["draw_calls"] = renderer.LastDrawCalls();
-  state.counters["allocs_render"] = double(renderAllocs) / frames;
-  state.counters["allocs_frame"] = double(frameAllocs) / frames;
-  state.counters["msaa"] = renderer.Samples();
-  RenderSettings::Reset();
+  state.counters["draw_calls"] = stage.Renderer().LastDrawCalls();
+  state.counters["allocs_render"] = stage.RenderAllocsPerFrame();
+  state.counters["allocs_frame"] = stage.FrameAllocsPerFrame();
+  state.counters["msaa"] = stage.Renderer().Samples();
 }
 
-// Keeps each run's time per frame for the engine / floor summary.
+// Prints engine / floor per round after the table.
 class RatioReporter final : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) m_Times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : runs) {
+      auto get = [&](const char* k) {
+        auto it = r.counters.find(k);
+        return it == r.counters.end() ? 0.0 : double(it->second);
+      };
+      m_Rounds.push_back({get("engine_ms"), get("floor_ms"), get("cpu_main_ms"), get("cpu_process_ms")});
+    }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
     const char* threads = std::getenv("LP_NUM_THREADS");
     std::printf("\nengine / fill-rate floor (%s, rasteriser threads: %s)\n",
                 g_Context.Windowed ? "window (Xvfb)" : "offscreen", threads ? threads : "default");
-    for (int round = 1; round <= ROUNDS; ++round) {
-      double engine = Find("BM_StageFrame/round:" + std::to_string(round));
-      double floor = Find("BM_FillRateFloor/round:" + std::to_string(round));
-      if (engine > 0.0 && floor > 0.0)
-        std::printf("  round %d: engine %.2f ms, floor %.2f ms, ratio %.2f\n", round, engine, floor, engine / floor);
+    for (size_t i = 0; i < m_Rounds.size(); ++i) {
+      const Round& r = m_Rounds[i];
+      std::printf(
+          "  round %zu: engine %.2f ms, floor %.2f ms, ratio %.2f (CPU per frame: main %.2f ms, process %.2f ms)\n",
+          i + 1, r.Engine, r.Floor, r.Floor > 0.0 ? r.Engine / r.Floor : 0.0, r.Main, r.Process);
     }
   }
 
  private:
-  double Find(const std::string& prefix) const {
-    for (const auto& [name, t] : m_Times)
-      if (name.rfind(prefix, 0) == 0) return t;
-    return 0.0;
-  }
-  std::map<std::string, double> m_Times;
+  struct Round {
+    double Engine, Floor, Main, Process;
+  };
+  std::vector<Round> m_Rounds;
 };
 
 bool OpenContext() {
@@ -262,20 +307,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   const char* label = g_Context.Windowed ? "window (Xvfb)" : "offscreen";
-  for (int round = 1; round <= ROUNDS; ++round) {
-    benchmark::RegisterBenchmark("BM_FillRateFloor", BM_FillRateFloor)
+  for (int round = 1; round <= ROUNDS; ++round)
+    benchmark::RegisterBenchmark("BM_EngineVsFloor", BM_EngineVsFloor)
         ->ArgName("round")
         ->Arg(round)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
-        ->MinTime(1.5);
-    benchmark::RegisterBenchmark("BM_StageFrame", BM_StageFrame)
-        ->ArgName("round")
-        ->Arg(round)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->MinTime(1.5);
-  }
+        ->MinTime(2.0);
   benchmark::AddCustomContext("frame", label);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -23,9 +23,12 @@ static_assert(sizeof(DrawInstance) == 29 * sizeof(float), "instance data is uplo
 static_assert(sizeof(ParticleInstance) == 8 * sizeof(float), "particles are uploaded as they lie in memory");
 static_assert(sizeof(ShadowDecal) == 7 * sizeof(float), "shadow decals are uploaded as they lie in memory");
 
+// Where the sky's gradient starts (sine of the elevation); the dome starts there.
+constexpr float SKY_START = 0.02f;
+
 // What every shader of a pass shares, in one uniform buffer (std140).
 struct FrameBlock {
-  glm::mat4 View, Proj, InvViewProj;
+  glm::mat4 View, Proj;
   glm::vec4 CameraPos, CameraRight, CameraUp;
   glm::vec4 LightDir, LightColor, AmbientSky, AmbientGround;
   glm::vec4 FogColor, FogParams;  // fog: start, 1 / (end - start)
@@ -36,7 +39,6 @@ const char* COMMON = R"(
 layout(std140) uniform Frame {
   mat4 u_View;
   mat4 u_Proj;
-  mat4 u_InvViewProj;
   vec4 u_CameraPos;
   vec4 u_CameraRight;
   vec4 u_CameraUp;
@@ -196,13 +198,16 @@ void main() {
 }
 )";
 
+// The sky: a dome of directions around the eye from just above the horizon
+// (below it the clear colour is the horizon's), pushed to the far depth so it
+// fills only what nothing else covers.
 const char* SKY_VS = R"(
+layout(location = 0) in vec3 a_Position;
 out vec3 v_Dir;
 void main() {
-  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  gl_Position = vec4(p, 1.0, 1.0);
-  vec4 w = u_InvViewProj * vec4(p, 1.0, 1.0);
-  v_Dir = w.xyz / w.w - u_CameraPos.xyz;
+  v_Dir = a_Position;
+  vec4 clip = u_Proj * (u_View * vec4(u_CameraPos.xyz + a_Position * 10.0, 1.0));
+  gl_Position = clip.xyww;
 }
 )";
 
@@ -213,7 +218,7 @@ void main() {
   float up = normalize(v_Dir).y;
   // The fog's colour holds a little above the horizon, where the far plane
   // cuts the fogged geometry, then the tint takes over.
-  float t = smoothstep(0.02, 0.5, up);
+  float t = smoothstep(SKY_START, 0.5, up);
   o_Color = vec4(mix(u_SkyHorizon.rgb, u_SkyZenith.rgb, t), 1.0);
 }
 )";
@@ -255,6 +260,8 @@ void main() {
 }
 )";
 
+std::string Defines() { return "#define SKY_START " + std::to_string(SKY_START) + "\n"; }
+
 std::string Header() {
   if (epoxy_is_desktop_gl()) return "#version 330 core\n";
   return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
@@ -273,7 +280,7 @@ void CheckBuilt(GLuint id, GLenum status, GetStatus getStatus, GetLog getLog, De
 }
 
 GLuint Compile(GLenum kind, const std::string& defines, const char* body) {
-  std::string src = Header() + defines + COMMON + body;
+  std::string src = Header() + Defines() + defines + COMMON + body;
   const char* text = src.c_str();
   GLuint s = glCreateShader(kind);
   glShaderSource(s, 1, &text, nullptr);
@@ -342,6 +349,32 @@ struct StreamBuffer {
   }
 };
 
+// Unit directions from SKY_START up to the zenith, in rings.
+MeshData SkyDome() {
+  const float rings[] = {SKY_START, 0.05f, 0.1f, 0.17f, 0.26f, 0.37f, 0.5f, 0.65f, 0.8f, 0.92f};
+  const int segments = 32;
+  MeshData m;
+  for (float s : rings) {
+    float c = std::sqrt(1.f - s * s);
+    for (int k = 0; k < segments; ++k) {
+      float a = float(k) / float(segments) * 6.2831853f;
+      m.Positions.emplace_back(c * std::cos(a), s, c * std::sin(a));
+    }
+  }
+  const uint32_t ringCount = sizeof rings / sizeof rings[0];
+  for (uint32_t r = 0; r + 1 < ringCount; ++r)
+    for (uint32_t k = 0; k < uint32_t(segments); ++k) {
+      uint32_t a = r * segments + k, b = r * segments + (k + 1) % segments, c = a + segments, d = b + segments;
+      m.Indices.insert(m.Indices.end(), {a, b, d, a, d, c});
+    }
+  const uint32_t pole = uint32_t(m.Positions.size());
+  m.Positions.emplace_back(0.f, 1.f, 0.f);
+  const uint32_t top = (ringCount - 1) * segments;
+  for (uint32_t k = 0; k < uint32_t(segments); ++k)
+    m.Indices.insert(m.Indices.end(), {top + k, top + (k + 1) % segments, pole});
+  return m;
+}
+
 constexpr float OVERLAY_SHADOW_ALPHA = 0.28f;
 constexpr float OVERLAY_SHADOW_DROP = 0.35f;  // of the blur, downwards
 constexpr int OVERLAY_FLOATS = 14;
@@ -357,9 +390,9 @@ struct GlRenderBackend::Impl {
   bool Resolved = true;
   glm::ivec2 FboSize{0};
   StreamBuffer FrameUbo, Instances, ParticleBuf, ShadowBuf, OverlayBuf;
-  GLuint EmptyVao = 0, ParticleVao = 0, ShadowVao = 0, OverlayVao = 0;
+  GLuint DomeVao = 0, ParticleVao = 0, ShadowVao = 0, OverlayVao = 0;
   GLuint WhiteTex = 0;
-  std::shared_ptr<engine::Mesh> UnitQuad;
+  std::shared_ptr<engine::Mesh> UnitQuad, Dome;
   std::unordered_map<uint64_t, GpuMesh> Meshes;
   std::unordered_map<const Picture*, GpuTexture> Textures;
   int64_t Frame = 0;
@@ -369,6 +402,7 @@ struct GlRenderBackend::Impl {
   std::vector<float> OverlayVerts;
   std::vector<float> MeshStaging;
   size_t OpaqueInstanceCount = 0;
+  GLsizei DomeIndexCount = 0;
 
   GLuint DrawFbo() const { return Samples > 1 ? MsFbo : Fbo; }
 
@@ -530,7 +564,6 @@ struct GlRenderBackend::Impl {
     FrameBlock& b = Block;
     b.View = pass.View;
     b.Proj = pass.Projection;
-    b.InvViewProj = glm::inverse(pass.Projection * pass.View);
     b.CameraPos = glm::vec4(pass.Position, 1.f);
     b.CameraRight = glm::vec4(pass.Right, 0.f);
     b.CameraUp = glm::vec4(pass.Up, 0.f);
@@ -635,11 +668,22 @@ GlRenderBackend::GlRenderBackend(int32_t samples) : m_Impl(std::make_unique<Impl
   const uint8_t white[4] = {255, 255, 255, 255};
   g.WhiteTex = g.MakeTexture(1, 1, white);
   g.UnitQuad = std::make_shared<engine::Mesh>(Primitives::Quad(1.f, 1.f), "UnitQuad");
+  g.Dome = std::make_shared<engine::Mesh>(SkyDome(), "SkyDome");
+  {
+    GpuMesh& dome = g.MeshFor(g.Dome);
+    g.DomeIndexCount = dome.IndexCount;
+    glGenVertexArrays(1, &g.DomeVao);
+    glBindVertexArray(g.DomeVao);
+    glBindBuffer(GL_ARRAY_BUFFER, dome.Vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(0));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dome.Ebo);
+    glBindVertexArray(0);
+  }
   g.ParticleBuf.Orphan(GL_ARRAY_BUFFER, 0);
   g.ShadowBuf.Orphan(GL_ARRAY_BUFFER, 0);
   g.ParticleVao = g.QuadInstanceVao(g.ParticleBuf.Id, 4, 4, sizeof(ParticleInstance));
   g.ShadowVao = g.QuadInstanceVao(g.ShadowBuf.Id, 4, 3, sizeof(ShadowDecal));
-  glGenVertexArrays(1, &g.EmptyVao);
   glGenVertexArrays(1, &g.OverlayVao);
   glBindVertexArray(g.OverlayVao);
   g.OverlayBuf.Orphan(GL_ARRAY_BUFFER, 0);
@@ -665,7 +709,7 @@ GlRenderBackend::~GlRenderBackend() {
   glDeleteTextures(1, &g.WhiteTex);
   for (StreamBuffer* b : {&g.FrameUbo, &g.Instances, &g.ParticleBuf, &g.ShadowBuf, &g.OverlayBuf})
     glDeleteBuffers(1, &b->Id);
-  for (GLuint vao : {g.EmptyVao, g.ParticleVao, g.ShadowVao, g.OverlayVao}) glDeleteVertexArrays(1, &vao);
+  for (GLuint vao : {g.DomeVao, g.ParticleVao, g.ShadowVao, g.OverlayVao}) glDeleteVertexArrays(1, &vao);
   if (g.Fbo) {
     glDeleteFramebuffers(1, &g.Fbo);
     glDeleteTextures(1, &g.ColorTex);
@@ -776,11 +820,11 @@ void GlRenderBackend::DrawSky(const CameraPass&) {
   Impl& g = *m_Impl;
   // Last of the opaque things: only the pixels nothing covers run the sky.
   glUseProgram(g.Sky.Id);
-  glBindVertexArray(g.EmptyVao);
+  glBindVertexArray(g.DomeVao);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_LEQUAL);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawElements(GL_TRIANGLES, g.DomeIndexCount, GL_UNSIGNED_INT, nullptr);
   ++m_DrawCalls;
   glDepthMask(GL_TRUE);
 }
