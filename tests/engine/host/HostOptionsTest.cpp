@@ -83,3 +83,20 @@ TEST(HostOptions, BadValuesAreReportedAndOtherOptionsLeftAlone) {
 }
 
 }  // namespace
+
+TEST(HostOptions, AntiAliasingSamplesAreAFlagWithAnAutomaticDefault) {
+  EXPECT_EQ(HostOptions{}.Msaa, HostOptions::MSAA_AUTO);
+  const std::vector<std::pair<std::string, int32_t>> good = {
+      {"0", 0}, {"2", 2}, {"4", 4}, {"8", 8}, {"auto", HostOptions::MSAA_AUTO}};
+  for (const auto& [value, samples] : good) {
+    std::string error;
+    EXPECT_EQ(Parse({"--msaa", value}, error).Msaa, samples) << value;
+    EXPECT_EQ(error, "") << value;
+  }
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{"--msaa"}, {"--msaa", "3"}, {"--msaa", "-1"}, {"--msaa", "32"}, {"--msaa", "x"}}) {
+    std::string error;
+    EXPECT_EQ(Parse(args, error).Msaa, HostOptions::MSAA_AUTO);
+    EXPECT_FALSE(error.empty()) << (args.size() > 1 ? args[1] : "missing");
+  }
+}

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
+#include <tuple>
 
 #include "app/Demo.h"
 #include "engine/core/Picture.h"
@@ -40,10 +42,16 @@ class DemoScreenshot : public ::testing::Test {
     o.ScreenshotDir = s_Dir;
     s_Code = engine::RunHost(o, [](engine::Engine& e) { app::RegisterDemo(e); });
     s_Shot = engine::Picture::LoadFile(s_Dir + "/frame_000015.png");
+    // The same frame with four samples per pixel.
+    o.Msaa = 4;
+    o.ScreenshotDir = s_Dir + "/msaa";
+    s_MsaaCode = engine::RunHost(o, [](engine::Engine& e) { app::RegisterDemo(e); });
+    s_MsaaShot = engine::Picture::LoadFile(s_Dir + "/msaa/frame_000015.png");
   }
   static void TearDownTestSuite() {
     std::filesystem::remove_all(s_Dir);
     s_Shot.reset();
+    s_MsaaShot.reset();
   }
   void SetUp() override {
     ASSERT_EQ(s_Code, 0);
@@ -52,8 +60,9 @@ class DemoScreenshot : public ::testing::Test {
     ASSERT_EQ(s_Shot->Height(), 960);
   }
   // x from the left, y from the top, as an image viewer shows it.
-  static Rgb At(int x, int y) {
-    const uint8_t* p = &s_Shot->Pixels()[(size_t(y) * s_Shot->Width() + size_t(x)) * 4];
+  static Rgb At(int x, int y, const engine::Picture* shot = nullptr) {
+    if (!shot) shot = s_Shot.get();
+    const uint8_t* p = &shot->Pixels()[(size_t(y) * shot->Width() + size_t(x)) * 4];
     return {p[0], p[1], p[2]};
   }
   static void ExpectColor(int x, int y, glm::vec4 c, int tolerance = 6) {
@@ -72,6 +81,8 @@ class DemoScreenshot : public ::testing::Test {
   static inline std::string s_Dir;
   static inline int s_Code = -1;
   static inline std::shared_ptr<engine::Picture> s_Shot;
+  static inline int s_MsaaCode = -1;
+  static inline std::shared_ptr<engine::Picture> s_MsaaShot;
 };
 
 // Pixels above the corridor's walls, from the horizon up: the fog's colour at
@@ -135,6 +146,26 @@ TEST_F(DemoScreenshot, ParticlesAndBlobShadowShow) {
   // The near crate's contact shadow reaches out past its base onto the floor.
   Rgb besideCrate = At(165, 668);
   EXPECT_LT(besideCrate.r + besideCrate.g + besideCrate.b + 40, floor.r + floor.g + floor.b);
+}
+
+// Multisampling blends the pixels along edges: the near crate's silhouette
+// gains in-between colours, while flat areas keep theirs.
+TEST_F(DemoScreenshot, AntiAliasingOnRequestSoftensEdges) {
+  ASSERT_EQ(s_MsaaCode, 0);
+  ASSERT_TRUE(s_MsaaShot && s_MsaaShot->IsValid());
+  auto colours = [](const engine::Picture* shot) {
+    std::set<std::tuple<int, int, int>> seen;
+    for (int y = 520; y < 700; ++y)
+      for (int x = 10; x < 180; ++x) {
+        Rgb p = At(x, y, shot);
+        seen.insert({p.r, p.g, p.b});
+      }
+    return seen.size();
+  };
+  EXPECT_GT(colours(s_MsaaShot.get()), colours(s_Shot.get()) * 3 / 2);
+  Rgb flat = At(90, 620), flatMsaa = At(90, 620, s_MsaaShot.get());
+  EXPECT_NEAR(flat.r, flatMsaa.r, 2);
+  EXPECT_NEAR(flat.g, flatMsaa.g, 2);
 }
 
 }  // namespace
