@@ -4,6 +4,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
+echo "== layering and code style"
+"$root/scripts/check-layering.sh"
+git -C "$root" ls-files -co --exclude-standard -- '*.h' '*.cpp' | (cd "$root" && xargs clang-format --dry-run -Werror)
 jobs="$(nproc)"
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -10,9 +10,39 @@
 
 namespace engine {
 
-Component::Component(const Component& other) : Object(other), m_Enabled(other.m_Enabled) {}
+Component::Component(const Component& other) : Object(other), m_Enabled(other.m_Enabled) {
+  for (const Listing& l : other.m_Listings) m_Listings.push_back({l.List, -1});
+}
 
-Component::~Component() = default;
+Component::~Component() { LeaveLists(); }
+
+void Component::ListWhileEnabled(ComponentList& list) {
+  for (const Listing& l : m_Listings)
+    if (l.List == &list) return;
+  m_Listings.push_back({&list, -1});
+  if (m_EnableCalled) JoinLists();
+}
+
+void Component::JoinLists() {
+  for (Listing& l : m_Listings)
+    if (l.Position < 0) l.Position = static_cast<int64_t>(l.List->Insert(*this));
+}
+
+void Component::LeaveLists() {
+  for (Listing& l : m_Listings) {
+    if (l.Position < 0) continue;
+    const size_t at = static_cast<size_t>(l.Position);
+    l.Position = -1;
+    if (Component* moved = l.List->Erase(at))
+      for (Listing& m : moved->m_Listings)
+        if (m.List == l.List) m.Position = static_cast<int64_t>(at);
+  }
+}
+
+void ComponentList::Forget(Component& c, const ComponentList& list) {
+  for (auto& l : c.m_Listings)
+    if (l.List == &list) l.Position = -1;
+}
 
 std::string Component::TypeName() const {
   const char* mangled = typeid(*this).name();
@@ -29,7 +59,9 @@ Transform& Component::GetTransform() const { return m_Owner->GetTransform(); }
 const std::string& Component::Name() const { return m_Owner->Name(); }
 bool Component::HasTag(const std::string& tag) const { return m_Owner->HasTag(tag); }
 
-bool Component::IsInEffect() const { return m_Enabled && m_Owner && m_Owner->IsActiveInTree() && !m_DestroyQueued; }
+bool Component::IsInEffect() const {
+  return m_Enabled && m_Owner && !m_DestroyQueued && !m_Owner->m_DestroyQueued && m_Owner->IsActiveInTree();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (!CanBeDisabled() || m_Enabled == enabled) return;
@@ -42,8 +74,10 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::RunEnable() {
-  if (m_EnableCalled) return;
+  // An object queued for destruction (a duplicate manager) is never enabled again.
+  if (m_EnableCalled || m_DestroyQueued || (m_Owner && m_Owner->m_DestroyQueued)) return;
   m_EnableCalled = true;
+  JoinLists();
   Ref<Component> self(this);
   Engine::Guard(this, "OnEnabled", [&] { OnEnabled(); });
   if (self)
@@ -53,6 +87,7 @@ void Component::RunEnable() {
 void Component::RunDisable() {
   if (!m_EnableCalled) return;
   m_EnableCalled = false;
+  LeaveLists();
   Engine::Guard(this, "OnDisabled", [&] { OnDisabled(); });
 }
 

@@ -11,11 +11,21 @@
 //   OnDisabled  when it is disabled, its object deactivated, or before OnDestroyed
 //   OnDestroyed  at the end of the frame in which it (or its object) was destroyed,
 //              only if it was created
+// Once its object is queued for destruction (engine::Destroy, even from its own
+// OnCreate), a component is not enabled, started or given a pass again; only
+// OnDisabled and OnDestroyed follow.
 // Exceptions thrown from any hook are caught by the engine, logged with the
 // object and the phase, and end only that call.
 //
 // A component class must be copyable (objects are copied from templates and live
 // objects) and declares ENGINE_COMPONENT(ClassName) to say so.
+//
+// Enabled lists: a class whose enabled members a system reads every frame (the
+// renderers, cameras, lights) joins a ComponentList from its constructors with
+// ListWhileEnabled. The component is then in the list exactly while its
+// OnEnabled is in effect: added just before OnEnabled, removed just before
+// OnDisabled and, whatever the path, when the component is freed. Subclasses
+// cannot skip it by overriding the hooks; copies join the same lists.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,6 +50,30 @@ enum EnginePhase : uint32_t {
 };
 
 using RoutineId = uint64_t;
+
+class Component;
+
+// A list of enabled components kept by the engine (see ListWhileEnabled); the
+// typed list most users want is engine::Registry<T>.
+class ComponentList {
+ public:
+  ComponentList() = default;
+  ComponentList(const ComponentList&) = delete;
+  ComponentList& operator=(const ComponentList&) = delete;
+
+ protected:
+  ~ComponentList() = default;
+  // Appends c; returns its position.
+  virtual size_t Insert(Component& c) = 0;
+  // Removes the entry at position by moving the last entry there; returns the
+  // moved component (nullptr when position was the last).
+  virtual Component* Erase(size_t position) = 0;
+  // Tells a member it is no longer listed (the list goes away first).
+  static void Forget(Component& c, const ComponentList& list);
+
+ private:
+  friend class Component;
+};
 
 class Component : public Object {
  public:
@@ -98,12 +132,16 @@ class Component : public Object {
  protected:
   // False for components that are always on (a Transform): SetEnabled ignores them.
   virtual bool CanBeDisabled() const { return true; }
+  // Joins list while enabled (see the top of this file). Call it from every
+  // constructor of the class; joining twice is joining once.
+  void ListWhileEnabled(ComponentList& list);
 
  private:
   friend class SceneObject;
   friend class Engine;
   friend class Scene;
   friend class SceneManager;
+  friend class ComponentList;
   friend SceneObject& CopyHierarchy(const SceneObject&, Scene&, SceneObject*);
 
   SceneObject* m_Owner = nullptr;
@@ -114,6 +152,14 @@ class Component : public Object {
   bool m_StartQueued = false;
   bool m_DestroyQueued = false;
   bool m_Destroyed = false;  // OnDestroyed ran
+
+  struct Listing {
+    ComponentList* List;
+    int64_t Position;  // -1 while not in it
+  };
+  std::vector<Listing> m_Listings;
+  void JoinLists();
+  void LeaveLists();
 
   // The one place each of these hooks is called from, keeping the flags true.
   void RunEnable();   // OnEnabled (if not in effect), then queue Start

@@ -98,7 +98,7 @@ void Engine::CallCreate(Component& c) {
     Guard(&c, "OnCreate", [&] { c.OnCreate(); });
     if (!self) return;
   }
-  if (c.m_Enabled && go->IsActiveInTree() && !c.m_DestroyQueued) c.RunEnable();
+  if (c.IsInEffect()) c.RunEnable();
 }
 
 void Engine::QueueStart(Component& c) {
@@ -226,7 +226,7 @@ void Engine::PhasePass(uint32_t phase, const char* name) {
       dead = true;
       continue;
     }
-    if (!c->m_Enabled || c->m_DestroyQueued || !c->m_Owner->IsActiveInTree()) continue;
+    if (!c->IsInEffect()) continue;
     try {
       if (idx == kUpdateIndex)
         c->OnFrame();
@@ -390,7 +390,7 @@ void Engine::ResumeRoutines() {
     RunningRoutine* r = m_Routines[i].get();
     if (r->wait == Wait::Done) continue;
     Component* owner = r->owner.Get();
-    if (!owner || owner->m_DestroyQueued || !owner->m_Owner->IsActiveInTree()) {
+    if (!owner || owner->m_DestroyQueued || owner->m_Owner->m_DestroyQueued || !owner->m_Owner->IsActiveInTree()) {
       r->wait = Wait::Done;
       continue;
     }
@@ -424,6 +424,9 @@ SceneObject& InstantiateIn(const SceneObject& original, Transform* parent, const
                            const glm::quat* rotation) {
   Engine& e = Engine::Get();
   Scene* scene = parent ? parent->Owner().GetScene() : e.Scenes().ActiveScene();
+  // At shutdown there is no active scene: a copy made by a destroy hook then
+  // goes to the keep-alive scene, which is unloading too, so it never wakes.
+  if (!scene && e.Scenes().IsUnloading()) scene = &e.Scenes().KeepAliveScene();
   if (!scene) throw std::logic_error("Spawn: no scene is loaded");
   // One batch: the copy is placed before any of its components wakes.
   e.BeginCreateBatch();

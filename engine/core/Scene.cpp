@@ -12,7 +12,17 @@ int32_t g_NextHandle = 1;
 Scene::Scene(std::string name, bool loaded) : m_Name(std::move(name)), m_Loaded(loaded), m_Handle(g_NextHandle++) {}
 
 Scene::~Scene() {
+  if (m_Loaded && !m_Objects.empty() && Engine::Current()) Unload();
   // Children first, so no object outlives the parent it points to.
+  while (!m_Objects.empty()) m_Objects.pop_back();
+}
+
+void Scene::Unload() {
+  m_Unloading = true;
+  Engine* e = Engine::Current();
+  // The hooks may create objects here; those never wake, so one more round
+  // frees them without calling anything.
+  for (int round = 0; e && round < 4 && !m_Objects.empty(); ++round) e->DestroyNow(RootObjects());
   while (!m_Objects.empty()) m_Objects.pop_back();
 }
 

@@ -2,6 +2,11 @@
 // A scene owns its SceneObjects. Loaded scenes are driven by the engine; a
 // template's prototype lives in a scene that is never loaded, so its objects
 // are never created and never run.
+//
+// Unloading (a single load, shutdown, or freeing a loaded scene) runs the
+// disable and destroy hooks of every object in it. Objects created in a scene
+// while it unloads never wake (no hooks at all) and are freed with it; objects
+// spawned into the active scene meanwhile land in the scene being loaded.
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +25,8 @@ class Scene {
 
   const std::string& Name() const { return m_Name; }
   bool IsLoaded() const { return m_Loaded; }
+  // Its objects are being destroyed; nothing new in it wakes.
+  bool IsUnloading() const { return m_Unloading; }
   int32_t Handle() const { return m_Handle; }
 
   // A new active object in this scene, under parent if given (which must be in
@@ -38,10 +45,12 @@ class Scene {
   // Moves obj and its subtree from its scene into this one.
   void Adopt(SceneObject& obj);
   std::unique_ptr<SceneObject> Release(SceneObject& obj);
-  void EraseDestroyed();
+  // Runs the hooks of every object and frees them all.
+  void Unload();
 
   std::string m_Name;
   bool m_Loaded;
+  bool m_Unloading = false;
   int32_t m_Handle;
   std::vector<std::unique_ptr<SceneObject>> m_Objects;  // creation order
 };

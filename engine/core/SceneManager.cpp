@@ -14,10 +14,15 @@ bool SceneManager::IsRegistered(const std::string& name) const { return m_Builde
 
 void SceneManager::RequestLoad(const std::string& name, LoadMode mode) { m_Pending.emplace_back(name, mode); }
 
-void SceneManager::LoadNow(const std::string& name, LoadMode mode) { Load(name, mode); }
+void SceneManager::LoadNow(const std::string& name, LoadMode mode) {
+  if (IsUnloading())
+    m_Pending.emplace_back(name, mode);
+  else
+    Load(name, mode);
+}
 
 void SceneManager::ProcessPendingLoads() {
-  while (!m_Pending.empty()) {
+  while (!m_Pending.empty() && !IsUnloading()) {
     auto pending = std::move(m_Pending);
     m_Pending.clear();
     for (auto& [name, mode] : pending) Load(name, mode);
@@ -49,16 +54,25 @@ void SceneManager::ForEachObject(const std::function<void(SceneObject&)>& fn) co
   }
 }
 
-void SceneManager::Unload(Scene& scene) {
-  std::vector<SceneObject*> roots = scene.RootObjects();
-  Engine::Get().DestroyNow(roots);
+void SceneManager::UnloadScenes(std::vector<std::unique_ptr<Scene>> scenes) {
+  // The list is out of m_Scenes first: the hooks may look scenes up or load.
+  ++m_Unloading;
+  for (auto& s : scenes) s->m_Unloading = true;
+  for (auto& s : scenes) s->Unload();
+  scenes.clear();
+  --m_Unloading;
 }
 
 void SceneManager::UnloadAll() {
-  for (auto& s : m_Scenes) Unload(*s);
-  m_Scenes.clear();
   m_Active = nullptr;
-  Unload(*m_KeepAlive);
+  std::vector<std::unique_ptr<Scene>> scenes = std::move(m_Scenes);
+  m_Scenes.clear();
+  ++m_Unloading;  // the keep-alive scene goes last, and nothing spawned wakes
+  m_KeepAlive->m_Unloading = true;
+  UnloadScenes(std::move(scenes));
+  m_KeepAlive->Unload();
+  m_KeepAlive->m_Unloading = false;
+  --m_Unloading;
 }
 
 void SceneManager::Load(const std::string& name, LoadMode mode) {
@@ -67,14 +81,16 @@ void SceneManager::Load(const std::string& name, LoadMode mode) {
     Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered");
     return;
   }
+  std::vector<std::unique_ptr<Scene>> leaving;
   if (mode == LoadMode::Single) {
-    for (auto& s : m_Scenes) Unload(*s);
+    leaving = std::move(m_Scenes);
     m_Scenes.clear();
     m_Active = nullptr;
   }
   m_Scenes.push_back(std::make_unique<Scene>(name, true));
   Scene& scene = *m_Scenes.back();
   if (!m_Active) m_Active = &scene;
+  UnloadScenes(std::move(leaving));
   Engine& e = Engine::Get();
   e.BeginCreateBatch();
   try {

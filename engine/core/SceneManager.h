@@ -1,8 +1,11 @@
 #pragma once
 // Scenes registered by name and loaded singly or additively. Loads requested
 // during a frame happen at the end of that frame, after end-of-frame destruction.
-// A single load unloads every loaded scene (their objects are destroyed at once),
-// except the objects marked to survive, which live in a scene of their own.
+// A single load unloads every loaded scene (their objects are destroyed at once,
+// with their disable and destroy hooks), except the objects marked to survive,
+// which live in a scene of their own. The scene being loaded is the active scene
+// from the start of the unloading, so what the hooks spawn lands in it. A load
+// asked for while scenes unload waits until they are gone.
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,6 +33,8 @@ class SceneManager {
   void RequestLoad(const std::string& name, LoadMode mode = LoadMode::Single);
   // Loads at once (start-up and tools).
   void LoadNow(const std::string& name, LoadMode mode = LoadMode::Single);
+  // Scenes are being unloaded (a single load or shutdown is under way).
+  bool IsUnloading() const { return m_Unloading > 0; }
   bool HasPendingLoads() const { return !m_Pending.empty(); }
   void ProcessPendingLoads();
 
@@ -70,13 +75,14 @@ class SceneManager {
 
  private:
   void Load(const std::string& name, LoadMode mode);
-  void Unload(Scene& scene);
+  void UnloadScenes(std::vector<std::unique_ptr<Scene>> scenes);
 
   std::map<std::string, Builder> m_Builders;
   std::unique_ptr<Scene> m_KeepAlive;
   std::vector<std::unique_ptr<Scene>> m_Scenes;
   Scene* m_Active = nullptr;
   std::vector<std::pair<std::string, LoadMode>> m_Pending;
+  int32_t m_Unloading = 0;
 };
 
 }  // namespace engine

@@ -12,7 +12,7 @@ SceneObject::~SceneObject() {
   while (!m_Components.empty()) m_Components.pop_back();
 }
 
-bool SceneObject::IsLive() const { return m_Scene && m_Scene->IsLoaded(); }
+bool SceneObject::IsLive() const { return m_Scene && m_Scene->IsLoaded() && !m_Scene->IsUnloading(); }
 
 bool SceneObject::IsActiveInTree() const {
   for (const SceneObject* g = this; g; g = g->m_Parent)

@@ -268,11 +268,14 @@ int SdlHost::Run(Engine& engine, FrameInputSource& input) {
   using Clock = std::chrono::steady_clock;
   const bool fixed = s.Offscreen || s.Options.FrameTime > 0.f;
   const float fixedDt = s.Options.FrameTime > 0.f ? s.Options.FrameTime : HostOptions::DEFAULT_FIXED_FRAME_TIME;
-  bool wantShots = s.Options.ScreenshotEvery > 0 || !s.Options.ScreenshotAt.empty();
+  const bool wantShots = s.Options.WantsScreenshots();
   if (wantShots) {
     std::error_code ec;
     std::filesystem::create_directories(s.Options.ScreenshotDir, ec);
-    if (ec) Log::Warning("Screenshot folder not made: " + s.Options.ScreenshotDir + " (" + ec.message() + ")");
+    if (ec) {
+      Log::Error("Screenshot folder not made: " + s.Options.ScreenshotDir + " (" + ec.message() + ")");
+      return 1;
+    }
   }
   std::vector<ScreenQuad> overlay;
   Picture shot;
@@ -299,9 +302,12 @@ int SdlHost::Run(Engine& engine, FrameInputSource& input) {
     overlay.clear();
     Canvas::CollectOverlay(overlay);
     s.Renderer->RenderFrame(size, overlay);
-    if (wantShots && s.Options.WantsScreenshot(frame) && s.Renderer->ReadPixels(shot)) {
+    if (wantShots && s.Options.WantsScreenshot(frame)) {
       std::string path = s.Options.ScreenshotPath(frame);
-      if (!shot.SavePng(path)) Log::Warning("Screenshot not written: " + path);
+      if (!s.Renderer->ReadPixels(shot) || !shot.SavePng(path)) {
+        Log::Error("Screenshot not written: " + path);
+        return 1;
+      }
     }
     if (s.Offscreen) {
       s.Renderer->Flush();  // nobody sees the hidden surface: no blit, no swap

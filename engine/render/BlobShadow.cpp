@@ -10,8 +10,12 @@ Registry<BlobShadow>& TheRegistry() {
 }
 }  // namespace
 
+BlobShadow::BlobShadow() { ListWhileEnabled(TheRegistry()); }
+BlobShadow::BlobShadow(const BlobShadow& o)
+    : Component(o), m_Radius(o.m_Radius), m_Strength(o.m_Strength), m_Footprint(o.m_Footprint) {
+  ListWhileEnabled(TheRegistry());
+}
+
 const std::vector<BlobShadow*>& BlobShadow::AllEnabled() { return TheRegistry().Items(); }
-void BlobShadow::OnEnabled() { TheRegistry().Add(this, m_RegistrySlot); }
-void BlobShadow::OnDisabled() { TheRegistry().Remove(m_RegistrySlot); }
 
 }  // namespace engine

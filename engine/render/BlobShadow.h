@@ -19,9 +19,8 @@ class BlobShadow final : public Component {
   ENGINE_COMPONENT(BlobShadow)
   static constexpr int32_t MAX_BLOB_SHADOWS = 64;
 
-  BlobShadow() = default;
-  BlobShadow(const BlobShadow& o)
-      : Component(o), m_Radius(o.m_Radius), m_Strength(o.m_Strength), m_Footprint(o.m_Footprint) {}
+  BlobShadow();
+  BlobShadow(const BlobShadow& o);
 
   float Radius() const { return m_Radius; }
   void SetRadius(float r) { m_Radius = r; }
@@ -32,14 +31,11 @@ class BlobShadow final : public Component {
   void SetFootprint(glm::vec2 halfSize) { m_Footprint = glm::max(halfSize, glm::vec2(0.f)); }
 
   static const std::vector<BlobShadow*>& AllEnabled();
-  void OnEnabled() override;
-  void OnDisabled() override;
 
  private:
   float m_Radius = 0.5f;
   float m_Strength = 0.6f;
   glm::vec2 m_Footprint{0.f};
-  int32_t m_RegistrySlot = -1;
 };
 
 }  // namespace engine

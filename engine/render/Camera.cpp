@@ -12,8 +12,9 @@ Registry<Camera>& TheRegistry() {
   static Registry<Camera> registry;
   return registry;
 }
-uint64_t g_EnableCounter = 0;
 }  // namespace
+
+Camera::Camera() { ListWhileEnabled(TheRegistry()); }
 
 Camera::Camera(const Camera& o)
     : Component(o),
@@ -23,7 +24,9 @@ Camera::Camera(const Camera& o)
       m_Depth(o.m_Depth),
       m_ClearMode(o.m_ClearMode),
       m_BackgroundColor(o.m_BackgroundColor),
-      m_VisibleLayers(o.m_VisibleLayers) {}
+      m_VisibleLayers(o.m_VisibleLayers) {
+  ListWhileEnabled(TheRegistry());
+}
 
 glm::mat4 Camera::ViewMatrix() const {
   const Transform& t = GetTransform();
@@ -54,24 +57,16 @@ std::vector<Camera*> Camera::AllEnabled() {
 }
 
 void Camera::CollectEnabled(std::vector<Camera*>& out) {
-  out.assign(TheRegistry().Items().begin(), TheRegistry().Items().end());
-  // Enabling orders are unique, so a plain sort is as stable as a stable one
-  // (and needs no buffer).
-  std::sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
-    if (a->m_Depth != b->m_Depth) return a->m_Depth < b->m_Depth;
-    return a->m_EnableOrder < b->m_EnableOrder;
-  });
+  TheRegistry().InEnableOrder(out);
+  // A stable insertion sort by depth: there are a few cameras, and it needs no
+  // buffer (the frame gathering calls this every frame).
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t k = i; k > 0 && out[k]->m_Depth < out[k - 1]->m_Depth; --k) std::swap(out[k], out[k - 1]);
 }
 
 Camera* Camera::Main() {
   auto all = AllEnabled();
   return all.empty() ? nullptr : all.back();
 }
-
-void Camera::OnEnabled() {
-  m_EnableOrder = ++g_EnableCounter;
-  TheRegistry().Add(this, m_RegistrySlot);
-}
-void Camera::OnDisabled() { TheRegistry().Remove(m_RegistrySlot); }
 
 }  // namespace engine

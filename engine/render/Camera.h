@@ -23,7 +23,7 @@ class Camera final : public Component {
   ENGINE_COMPONENT(Camera)
   enum class ClearMode : int32_t { Skybox, SolidColor, Nothing };
 
-  Camera() = default;
+  Camera();
   Camera(const Camera& other);
 
   float FieldOfView() const { return m_FieldOfView; }  // vertical, degrees
@@ -56,9 +56,6 @@ class Camera final : public Component {
   // The camera drawn last (the one the player sees), or nullptr.
   static Camera* Main();
 
-  void OnEnabled() override;
-  void OnDisabled() override;
-
  private:
   float m_FieldOfView = 60.f;
   float m_Near = 0.3f;
@@ -67,8 +64,6 @@ class Camera final : public Component {
   ClearMode m_ClearMode = ClearMode::Skybox;
   glm::vec4 m_BackgroundColor{0.19f, 0.3f, 0.47f, 1.f};
   uint32_t m_VisibleLayers = 0xFFFFFFFFu;
-  int32_t m_RegistrySlot = -1;
-  uint64_t m_EnableOrder = 0;
 };
 
 }  // namespace engine

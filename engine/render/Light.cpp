@@ -11,9 +11,12 @@ Registry<Light>& TheRegistry() {
 }
 }  // namespace
 
+Light::Light() { ListWhileEnabled(TheRegistry()); }
+Light::Light(const Light& o) : Component(o), m_Color(o.m_Color), m_Intensity(o.m_Intensity) {
+  ListWhileEnabled(TheRegistry());
+}
+
 glm::vec3 Light::Direction() const { return GetTransform().Forward(); }
-Light* Light::Active() { return TheRegistry().Items().empty() ? nullptr : TheRegistry().Items().front(); }
-void Light::OnEnabled() { TheRegistry().Add(this, m_RegistrySlot); }
-void Light::OnDisabled() { TheRegistry().Remove(m_RegistrySlot); }
+Light* Light::Active() { return TheRegistry().Oldest(); }
 
 }  // namespace engine

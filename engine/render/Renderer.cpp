@@ -10,11 +10,15 @@ Registry<Renderer>& TheRegistry() {
 }
 }  // namespace
 
+Renderer::Renderer() { ListWhileEnabled(TheRegistry()); }
+
 Renderer::Renderer(const Renderer& other)
     : Component(other),
       m_Materials(other.m_Materials),
       m_Instanced(other.m_Materials.size(), false),
-      m_ReceivesShadows(other.m_ReceivesShadows) {}
+      m_ReceivesShadows(other.m_ReceivesShadows) {
+  ListWhileEnabled(TheRegistry());
+}
 
 void Renderer::SetMaterials(std::vector<std::shared_ptr<Material>> materials) {
   m_Materials = std::move(materials);
@@ -59,7 +63,5 @@ std::vector<Material*> Renderer::OwnMaterials() {
 void Renderer::Describe(DrawSink&) const {}
 
 const std::vector<Renderer*>& Renderer::AllEnabled() { return TheRegistry().Items(); }
-void Renderer::OnEnabled() { TheRegistry().Add(this, m_RegistrySlot); }
-void Renderer::OnDisabled() { TheRegistry().Remove(m_RegistrySlot); }
 
 }  // namespace engine

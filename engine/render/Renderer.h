@@ -2,9 +2,9 @@
 // The base of everything that draws itself in the world (mesh, sprite and
 // particle renderers). Holds the material slots and the shadow-receiving flag and
 // reports world-space bounds. Only enabled renderers on active objects of loaded
-// scenes draw: they enter the frame's list in OnEnabled and leave it in OnDisabled,
-// so switching a renderer off (the question picture of a solved gate) takes
-// effect in the next drawn frame.
+// scenes draw: they are in the frame's list exactly while enabled (an engine
+// Registry, kept whatever a subclass does in its hooks), so switching a renderer
+// off (the question picture of a solved gate) takes effect in the next drawn frame.
 //
 // Materials: SharedMaterial(s) are the assets themselves; GetMaterial(s) first
 // replaces the slot with a private copy (once per slot), so tinting one object
@@ -22,7 +22,7 @@ class DrawSink;
 
 class Renderer : public Component {
  public:
-  Renderer() = default;
+  Renderer();
   Renderer(const Renderer& other);
 
   const std::vector<std::shared_ptr<Material>>& Materials() const { return m_Materials; }
@@ -48,14 +48,10 @@ class Renderer : public Component {
   // The renderers that draw this frame.
   static const std::vector<Renderer*>& AllEnabled();
 
-  void OnEnabled() override;
-  void OnDisabled() override;
-
  private:
   std::vector<std::shared_ptr<Material>> m_Materials;
   std::vector<bool> m_Instanced;
   bool m_ReceivesShadows = true;
-  int32_t m_RegistrySlot = -1;
 };
 
 }  // namespace engine

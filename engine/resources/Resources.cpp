@@ -1,8 +1,8 @@
 #include "engine/resources/Resources.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "engine/core/FileText.h"
 
 namespace engine {
 namespace {
@@ -23,16 +23,12 @@ TextRequest::Result ReadFromRoots(const std::string& path, const std::vector<std
   for (const std::string& root : roots) {
     for (const char* ext : {".json", ".txt"}) {
       const std::filesystem::path full = std::filesystem::path(root) / (path + ext);
-      std::error_code ec;
-      if (!std::filesystem::is_regular_file(full, ec)) continue;
-      std::ifstream in(full, std::ios::binary);
-      std::ostringstream text;
-      text << in.rdbuf();
-      if (!in.good() && !in.eof()) {
-        result.error = "could not read " + full.string();
-        return result;
-      }
-      result.text = text.str();
+      // Anything but a missing file stops the search: a FIFO, a directory or
+      // an oversized file under the name is reported, not skipped.
+      FileText::Result file = FileText::Read(full.string());
+      if (file.Problem == FileText::Fault::Missing) continue;
+      result.text = std::move(file.Text);
+      result.error = std::move(file.Error);
       return result;
     }
   }

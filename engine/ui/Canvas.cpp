@@ -14,8 +14,6 @@ Registry<Canvas>& TheRegistry() {
   static Registry<Canvas> registry;
   return registry;
 }
-uint64_t g_EnableCounter = 0;
-
 void CollectGraphics(const SceneObject& go, bool root, std::vector<UiGraphic*>& out) {
   if (!go.IsActiveSelf()) return;
   if (!root && go.Find<Canvas>()) return;  // a nested canvas draws on its own
@@ -24,6 +22,12 @@ void CollectGraphics(const SceneObject& go, bool root, std::vector<UiGraphic*>& 
   for (const SceneObject* child : go.Children()) CollectGraphics(*child, false, out);
 }
 }  // namespace
+
+Canvas::Canvas() { ListWhileEnabled(TheRegistry()); }
+Canvas::Canvas(const Canvas& o)
+    : Component(o), m_DrawOrder(o.m_DrawOrder), m_DesignResolution(o.m_DesignResolution), m_Match(o.m_Match) {
+  ListWhileEnabled(TheRegistry());
+}
 
 float Canvas::ScaleFactor() const {
   if (m_DesignResolution.x <= 0.f || m_DesignResolution.y <= 0.f) return 1.f;
@@ -34,11 +38,9 @@ float Canvas::ScaleFactor() const {
 }
 
 std::vector<Canvas*> Canvas::AllEnabled() {
-  std::vector<Canvas*> out = TheRegistry().Items();
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-    if (a->m_DrawOrder != b->m_DrawOrder) return a->m_DrawOrder < b->m_DrawOrder;
-    return a->m_EnableOrder < b->m_EnableOrder;
-  });
+  std::vector<Canvas*> out = TheRegistry().InEnableOrder();
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->m_DrawOrder < b->m_DrawOrder; });
   return out;
 }
 
@@ -51,11 +53,5 @@ std::vector<UiGraphic*> Canvas::GraphicsInDrawOrder() {
 void Canvas::CollectOverlay(std::vector<ScreenQuad>& out) {
   for (UiGraphic* g : GraphicsInDrawOrder()) g->Emit(out);
 }
-
-void Canvas::OnEnabled() {
-  m_EnableOrder = ++g_EnableCounter;
-  TheRegistry().Add(this, m_RegistrySlot);
-}
-void Canvas::OnDisabled() { TheRegistry().Remove(m_RegistrySlot); }
 
 }  // namespace engine

@@ -21,9 +21,8 @@ class UiGraphic;
 class Canvas final : public Component {
  public:
   ENGINE_COMPONENT(Canvas)
-  Canvas() = default;
-  Canvas(const Canvas& o)
-      : Component(o), m_DrawOrder(o.m_DrawOrder), m_DesignResolution(o.m_DesignResolution), m_Match(o.m_Match) {}
+  Canvas();
+  Canvas(const Canvas& o);
 
   int32_t DrawOrder() const { return m_DrawOrder; }
   void SetDrawOrder(int32_t order) { m_DrawOrder = order; }
@@ -41,15 +40,10 @@ class Canvas final : public Component {
   // Appends the quads of every visible graphic, bottom first.
   static void CollectOverlay(std::vector<ScreenQuad>& out);
 
-  void OnEnabled() override;
-  void OnDisabled() override;
-
  private:
   int32_t m_DrawOrder = 0;
   glm::vec2 m_DesignResolution{0.f};
   float m_Match = 0.f;
-  int32_t m_RegistrySlot = -1;
-  uint64_t m_EnableOrder = 0;
 };
 
 }  // namespace engine

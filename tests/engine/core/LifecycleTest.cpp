@@ -103,11 +103,11 @@ TEST_F(LifecycleTest, DestructionIsDeferredAndTakesChildren) {
   Frames(1);
   g_Calls.clear();
   Destroy(parent);
-  EXPECT_TRUE(childRef.IsAlive());  // still there for the rest of the frame
+  EXPECT_TRUE(childRef.IsAlive());  // still there for the rest of the frame, but takes no pass
   Frames(1);
   EXPECT_FALSE(parentRef.IsAlive());
   EXPECT_FALSE(childRef.IsAlive());
-  EXPECT_EQ(g_Calls, (std::vector<std::string>{"c.Update", "c.LateUpdate", "c.OnDisabled", "c.OnDestroyed"}));
+  EXPECT_EQ(g_Calls, (std::vector<std::string>{"c.OnDisabled", "c.OnDestroyed"}));
   EXPECT_TRUE(s.Objects().empty());
 }
 

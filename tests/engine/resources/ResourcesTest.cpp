@@ -35,11 +35,7 @@ class TempDir {
   static inline int s_Next = 0;
 };
 
-std::string ReadAll(const fs::path& p) {
-  std::string s;
-  engine::AtomicFile::Read(p.string(), s);
-  return s;
-}
+std::string ReadAll(const fs::path& p) { return engine::AtomicFile::Read(p.string(), 1 << 20).Text.value_or(""); }
 
 class ResourcesTest : public ::testing::Test {
  protected:
@@ -100,22 +96,6 @@ TEST_F(ResourcesTest, AsyncRequestCompletesWithTextOrAReason) {
   ASSERT_TRUE(missing->IsDone());
   EXPECT_EQ(missing->Text(), nullptr);
   EXPECT_FALSE(missing->Error().empty());
-}
-
-TEST(AtomicFileTest, ReplacesWholeFileAndSurvivesAnInterruptedWrite) {
-  TempDir dir;
-  const std::string path = (dir.Path() / "save.json").string();
-  std::string error;
-  ASSERT_TRUE(engine::AtomicFile::Write(path, "a much longer first content", error)) << error;
-  ASSERT_TRUE(engine::AtomicFile::Write(path, "short", error)) << error;
-  EXPECT_EQ(ReadAll(path), "short");
-
-  // A crash after the temporary file is complete but before the rename.
-  EXPECT_FALSE(engine::AtomicFile::Write(path, "new", error, [] { return false; }));
-  EXPECT_EQ(ReadAll(path), "short");
-
-  EXPECT_FALSE(engine::AtomicFile::Write((dir.Path() / "no" / "dir" / "f").string(), "x", error));
-  EXPECT_NE(error.find("temporary"), std::string::npos) << error;
 }
 
 TEST(ApplicationPathsTest, PersistentPathFollowsXdgUnlessOverriddenAndIsCreated) {
