@@ -7,7 +7,7 @@
 
 namespace engine {
 namespace {
-constexpr int ATLAS = 512;
+constexpr int ATLAS = 1024;  // holds every glyph at BAKE_PIXEL_HEIGHT
 
 // Latin-1 code points from UTF-8; anything else becomes '?'.
 std::vector<int> Decode(const std::string& s) {
@@ -47,7 +47,7 @@ std::shared_ptr<Font> Font::LoadFile(const std::string& path) {
   std::vector<stbtt_bakedchar> chars(CHAR_COUNT);
   int rows = stbtt_BakeFontBitmap(ttf.data(), 0, BAKE_PIXEL_HEIGHT, coverage.data(), ATLAS, ATLAS, FIRST_CHAR,
                                   CHAR_COUNT, chars.data());
-  if (rows == 0) {
+  if (rows <= 0) {  // negative: not every glyph fitted in the atlas
     Log::Warning("Font not loaded: " + path);
     return nullptr;
   }
