@@ -67,6 +67,10 @@
 #include "game/walls/InCorrectWall.h"
 
 namespace app {
+
+namespace {
+constexpr float GOAL_WAITING_Z = 100000.f;
+}  // namespace
 namespace {
 
 using engine::Material;
@@ -745,6 +749,10 @@ void BuildStageInGameScene(engine::Scene& scene) {
   // Goal: trigger, arch, finish line, the apron behind it, the goal view and
   // the fog bank that closes the corridor's far end.
   SceneObject& goalGo = scene.CreateObject("Goal");
+  // Authored past the far end of any stage: the quiz generator moves it behind
+  // the last gate, and until then (the first frames, with physics running)
+  // the runner at the start must not stand in its trigger.
+  goalGo.GetTransform().SetPosition({0.f, 0.f, GOAL_WAITING_Z});
   goalGo.Add<game::Goal>().SetStageEvents(stageEvents);
   Box(goalGo, {t.FloorsWidth, 4.f, 1.f}, {0.f, 2.f, 0.f}, true);
   for (float side : {-1.f, 1.f}) {
