@@ -22,6 +22,7 @@
 #include "game/frame/PlayerEvents.h"
 #include "game/frame/SceneEvents.h"
 #include "game/frame/StageEvents.h"
+#include "game/player/Diamond.h"
 #include "game/player/Player.h"
 #include "game/stage/Quiz.h"
 #include "game/ui/ButtonController.h"
@@ -38,12 +39,16 @@ namespace {
 // minus a damping per unit/s of sideways speed), and the largest drag per
 // frame it makes (the runner's side speed clamps it anyway).
 constexpr int32_t PRESS_DELAY_FRAMES = 10;
-constexpr float STEER_GAIN = 6.f;
-constexpr float STEER_DAMPING = 0.5f;
+constexpr float STEER_GAIN = 12.f;
+constexpr float STEER_DAMPING = 0.6f;
 constexpr float MAX_DRAG_PIXELS = 40.f;
 // After the last goal, the run ends at the end of the goal sequence, or this
 // many frames later at the latest.
 constexpr int32_t STOP_FRAMES_AFTER_GOAL = 600;
+// Closer than this to a gate the bot only looks at the panels; further away it
+// goes for diamonds within reach ahead.
+constexpr float GATE_FOCUS_DISTANCE = 12.f;
+constexpr float DIAMOND_REACH = 10.f;
 
 struct Finger {
   bool Down = false;
@@ -292,6 +297,23 @@ struct Autoplay::State {
     return best;
   }
 
+  // The x of the nearest diamond still standing ahead of the runner, closer
+  // than DIAMOND_REACH and before beforeZ.
+  std::optional<float> NextDiamondX(glm::vec3 runner, float beforeZ) {
+    std::optional<float> best;
+    float bestZ = 0.f;
+    for (game::Diamond* d : Eng->Scenes().FindAllLive<game::Diamond>()) {
+      if (d->IsHit()) continue;
+      const glm::vec3 p = d->GetTransform().Position();
+      if (p.z < runner.z + 0.5f || p.z > runner.z + DIAMOND_REACH || p.z > beforeZ) continue;
+      if (!best || p.z < bestZ) {
+        best = p.x;
+        bestZ = p.z;
+      }
+    }
+    return best;
+  }
+
   void Steer(engine::InputFrame& f) {
     game::Player* player = Eng->Scenes().FindLive<game::Player>();
     if (!player || !player->Transform()) return;
@@ -300,16 +322,17 @@ struct Autoplay::State {
     const float vx = HaveLastX ? (pos.x - LastX) / dt : 0.f;
     LastX = pos.x;
     HaveLastX = true;
-    if (KnockedBack) {
-      Release(f);
-      return;
-    }
     float targetX = 0.f;  // the corridor's middle when no gate is ahead
+    float gateZ = 1e9f;
     if (game::Quiz* gate = NextGate(pos.z)) {
       CurrentGate = {gate->InstanceId(), gate->Generation()};
       GatePlan& plan = Plans[CurrentGate];
       if (auto x = TargetX(*gate, plan)) targetX = *x;
+      gateZ = gate->GetTransform().Position().z;
     }
+    // Far from the next gate, pick up the nearest diamond ahead on the way.
+    if (gateZ - pos.z > GATE_FOCUS_DISTANCE)
+      if (auto x = NextDiamondX(pos, gateZ - GATE_FOCUS_DISTANCE)) targetX = *x;
     const float dx = std::clamp(STEER_GAIN * (targetX - pos.x) - STEER_DAMPING * vx, -MAX_DRAG_PIXELS, MAX_DRAG_PIXELS);
     Drag(f, std::round(dx));
   }
