@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "game/data/TuningLoader.h"
 #include "game/frame/ApplicationManager.h"
 #include "game/frame/CoroutineManager.h"
 #include "game/frame/InitializeLoader.h"
@@ -15,18 +16,24 @@
 #include "game/frame/StageEvents.h"
 #include "game/frame/UIEvents.h"
 #include "game/frame/UpdateManager.h"
+#include "game/ui/ContentErrorLog.h"
 
 namespace app {
 
 void RegisterGameScenes(engine::Engine& e) {
+  // From here on, content errors are kept for the on-screen error panel.
+  game::ContentErrorLog::Install();
   auto& assets = e.SharedAssets();
   assets.Add<game::PlayerEvents>("PlayerEvents");
   assets.Add<game::SceneEvents>("SceneEvents");
   assets.Add<game::StageEvents>("StageEvents");
   assets.Add<game::UIEvents>("UIEvents");
-  RegisterStageContent(e);
+  // The runner's skin templates first: the tuning tables name them.
   RegisterPlayerContent(e);
+  RegisterStageContent(e);
   RegisterUiContent(e);
+  // Tuning last: it names templates that the parts above register.
+  game::TuningLoader::LoadAll(assets);
 
   e.Scenes().Register(game::InitializeLoader::InitializeSceneName, [](engine::Scene& s) {
     // PauseManager first: UpdateManager takes it when it starts.

@@ -1,32 +1,77 @@
 // quizrunner: the game's executable. Parses the command line and hands the game's
 // scenes to the chosen host (window, offscreen or headless).
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "app/Demo.h"
 #include "app/GameScenes.h"
+#include "app/scenes/SceneDump.h"
+#include "app/scenes/UiContent.h"
 #include "engine/core/Engine.h"
+#include "engine/host/CommandLine.h"
 #include "engine/host/Host.h"
 #include "engine/host/HostOptions.h"
 #include "engine/resources/ApplicationPaths.h"
 #include "game/data/ContentChecker.h"
 #include "game/frame/EventLog.h"
+#include "game/stage/GameInit.h"
 
 namespace {
 
-void PrintUsage() {
-  std::printf(
-      "usage: quizrunner [options]\n"
-      "  --data-dir DIR      where progress is saved (default $XDG_DATA_HOME/quizrunner)\n"
-      "  --check-content [DIR]  check the content tables and pictures (default: the shipped content)\n"
-      "  --demo              the engine's demo scene instead of the game\n"
-      "  --event-log FILE    write every game event as a JSON line to FILE\n"
-      "  --help              this text\n"
-      "%s",
-      engine::HostOptionsUsage());
+// The most frames an autoplayed stage may take before the run gives up.
+constexpr int64_t AUTOPLAY_FRAMES_PER_STAGE = 9000;
+
+// What the command line asks of the game, beyond how it is hosted.
+struct AppOptions {
+  engine::HostOptions Host;
+  bool Help = false;
+  std::optional<std::string> CheckContent;  // set: check this content folder ("" = shipped) and exit
+  std::string DataDir;
+  bool Demo = false;
+  std::string EventLog;
+  bool NoDebugMenu = false;
+  std::string Autoplay;  // mode; empty: a person plays
+  int32_t Stages = 0;    // goals (stage loads for idle) before an autoplay ends; 0: default
+  std::string DumpScene;
+  int64_t Stage = 0;  // 0: the saved stage
+};
+
+// The game's options, then the host's: one line per option, parsed and listed
+// by --help from this table alone.
+engine::CommandTable AppOptionTable(AppOptions& o) {
+  using engine::SwitchOption, engine::TextOption;
+  engine::CommandTable table = {
+      TextOption("--data-dir", "DIR", "where progress is saved (default $XDG_DATA_HOME/quizrunner)", o.DataDir),
+      engine::OptionalValueOption("--check-content", "DIR",
+                                  "check the content tables and pictures (default: the shipped content)",
+                                  [&o](const std::string& v) {
+                                    o.CheckContent = v;
+                                    return std::string();
+                                  }),
+      SwitchOption("--demo", "the engine's demo scene instead of the game", o.Demo),
+      TextOption("--event-log", "FILE", "write every game event as a JSON line to FILE", o.EventLog),
+      TextOption("--dump-scene", "FILE", "write the game scene's object tree as JSON to FILE once the stage is built",
+                 o.DumpScene),
+      engine::IntOption("--stage", "N", "play stage N first (the save file is not changed)", 1, 100000, o.Stage),
+      SwitchOption("--no-debug-menu", "no debug panel button (a release-looking run)", o.NoDebugMenu),
+      TextOption("--autoplay", "MODE",
+                 "a bot plays through the touch input: correct, wrong-then-correct, random or idle", o.Autoplay),
+      engine::IntOption("--stages", "N",
+                        "with --autoplay: end after N goals (idle: N stage loads); default 1 without a window", 1,
+                        1000000, o.Stages),
+      SwitchOption("--help", "this text", o.Help),
+      SwitchOption("-h", "the same as --help", o.Help),
+  };
+  for (auto& option : engine::HostOptionTable(o.Host)) table.push_back(std::move(option));
+  return table;
 }
 
 bool HasDisplay() {
@@ -35,61 +80,67 @@ bool HasDisplay() {
   return (x && *x) || (w && *w);
 }
 
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "quizrunner: %s\nTry 'quizrunner --help' for the options.\n", message.c_str());
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  engine::HostOptions host;
-  bool demo = false;
-  std::string eventLog;
-  std::vector<std::string> args(argv + 1, argv + argc);
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    std::string error;
-    if (engine::ParseHostOption(args, i, host, error)) continue;
-    if (!error.empty()) {
-      std::fprintf(stderr, "quizrunner: %s\n", error.c_str());
-      return 2;
-    }
-    if (a == "--help" || a == "-h") {
-      PrintUsage();
-      return 0;
-    } else if (a == "--check-content") {
-      std::string dir;
-      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) dir = args[++i];
-      return game::RunContentCheck(dir, std::cout, app::CheckGameContent);
-    } else if (a == "--data-dir") {
-      if (i + 1 >= args.size() || args[i + 1].empty()) {
-        std::fprintf(stderr, "quizrunner: --data-dir needs a folder\n");
-        return 2;
-      }
-      engine::ApplicationPaths::SetPersistentDir(args[++i]);
-    } else if (a == "--demo") {
-      demo = true;
-    } else if (a == "--event-log") {
-      if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) {
-        std::fprintf(stderr, "quizrunner: --event-log needs a file\n");
-        return 2;
-      }
-      eventLog = args[++i];
-    } else {
-      std::fprintf(stderr, "quizrunner: unknown option '%s' (see --help)\n", a.c_str());
-      return 2;
-    }
+  AppOptions options;
+  const engine::CommandTable table = AppOptionTable(options);
+  std::string error;
+  if (!engine::ParseCommandLine(table, std::vector<std::string>(argv + 1, argv + argc), error))
+    return UsageError(error);
+  if (options.Help) {
+    std::printf("usage: quizrunner [options]\n%s", engine::CommandLineUsage(table).c_str());
+    return 0;
   }
+  if (options.NoDebugMenu) app::SetDebugMenuShown(false);
+  if (options.CheckContent) return game::RunContentCheck(*options.CheckContent, std::cout, app::CheckGameContent);
+
+  engine::HostOptions& host = options.Host;
   if (!host.Headless && !host.Offscreen && !HasDisplay()) {
-    std::fprintf(stderr, "quizrunner: no display; running headless\n");
-    host.Headless = true;
+    // Screenshots still need a renderer: draw offscreen then.
+    host.Offscreen = host.WantsScreenshots();
+    host.Headless = !host.Offscreen;
+    std::fprintf(stderr, "quizrunner: no display; running %s\n", host.Offscreen ? "offscreen" : "headless");
   }
-  if (!eventLog.empty()) {
-    std::string error;
-    if (!game::EventLog::Open(eventLog, error)) {
+  if (std::string why = engine::CheckHostOptions(host); !why.empty()) return UsageError(why);
+  // Without a window there is nobody to hear: keep the sound system quiet
+  // instead of probing for a device.
+  if (host.Headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (!options.DataDir.empty()) engine::ApplicationPaths::SetPersistentDir(options.DataDir);
+  if (!options.EventLog.empty()) {
+    if (!game::EventLog::Open(options.EventLog, error)) {
       std::fprintf(stderr, "quizrunner: --event-log: %s\n", error.c_str());
       return 1;
     }
   }
-  if (demo) return engine::RunHost(host, [](engine::Engine& e) { app::RegisterDemo(e); });
-  return engine::RunHost(host, [](engine::Engine& e) {
+  if (options.Demo) return engine::RunHost(host, [](engine::Engine& e) { app::RegisterDemo(e); });
+
+  std::unique_ptr<app::Autoplay> bot;
+  if (!options.Autoplay.empty()) {
+    const auto mode = app::ParseAutoplayMode(options.Autoplay);
+    if (!mode)
+      return UsageError("--autoplay: unknown mode '" + options.Autoplay +
+                        "' (correct, wrong-then-correct, random, idle)");
+    const bool windowed = !host.Headless && !host.Offscreen;
+    const int32_t stages = options.Stages > 0 ? options.Stages : (windowed ? INT32_MAX : 1);
+    // Room for every stage unless a frame count is given.
+    if (host.Frames == 0 && !windowed) host.Frames = int64_t(std::min(stages, 100000)) * AUTOPLAY_FRAMES_PER_STAGE;
+    bot = std::make_unique<app::Autoplay>(*mode, stages, host.Seed);
+  } else if (options.Stages > 0) {
+    return UsageError("--stages goes with --autoplay");
+  }
+  if (options.Stage > 0) game::GameInit::SetStageOverride(int32_t(options.Stage));
+  const int code = engine::RunHost(host, [&bot, &options](engine::Engine& e) {
     app::RegisterGameScenes(e);
+    if (!options.DumpScene.empty()) app::InstallSceneDump(e, options.DumpScene);
+    if (bot) bot->Install(e);
     app::BootGame(e);
   });
+  if (bot && code == 0) bot->PrintSummary(std::cout);
+  return code;
 }

@@ -66,6 +66,10 @@ class Engine {
   // One frame of realDeltaSeconds of real time.
   void Step(float realDeltaSeconds);
   int64_t FixedStepCount() const { return m_FixedSteps; }
+  // Asks the host to end the run after the current frame (a bot that has
+  // played what it was asked to, a tool that has what it came for).
+  void RequestStop() { m_StopRequested = true; }
+  bool StopRequested() const { return m_StopRequested; }
 
   template <class S>
   S* GetSystem() const {
@@ -121,6 +125,7 @@ class Engine {
 
   float m_Accumulator = 0.f;
   int64_t m_FixedSteps = 0;
+  bool m_StopRequested = false;
   RoutineScheduler m_Routines;  // after m_FixedSteps, which it reads
 };
 

@@ -7,7 +7,7 @@ Time::State g_State;
 Time::State& Time::Mutable() { return g_State; }
 float Time::Delta() { return g_State.InFixedStep ? g_State.FixedStep : g_State.Delta; }
 float Time::RealDelta() { return g_State.RealDelta; }
-float Time::GameTime() { return g_State.InFixedStep ? g_State.FixedTime : g_State.Time; }
+float Time::GameTime() { return static_cast<float>(g_State.InFixedStep ? g_State.FixedTime : g_State.Time); }
 float Time::RealTime() { return static_cast<float>(g_State.RealTime); }
 float Time::FixedStep() { return g_State.FixedStep; }
 void Time::SetFixedStep(float s) {

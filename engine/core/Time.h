@@ -24,12 +24,13 @@ class Time {
   static int64_t FrameNumber();
   static bool InFixedStep();
 
-  // Written by the main loop.
+  // Written by the main loop. The clocks add up in double precision (a float
+  // sum drifts by seconds within hours of frames) and are handed out as float.
   struct State {
     float Delta = 0.f;
     float RealDelta = 0.f;
-    float Time = 0.f;
-    float FixedTime = 0.f;
+    double Time = 0.0;
+    double FixedTime = 0.0;
     double RealTime = 0.0;
     float FixedStep = 0.02f;
     float Scale = 1.f;

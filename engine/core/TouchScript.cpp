@@ -1,8 +1,9 @@
 #include "engine/core/TouchScript.h"
 
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "engine/core/FileText.h"
 
 namespace engine {
 
@@ -35,8 +36,9 @@ TouchScript TouchScript::Parse(const std::string& text) {
         throw std::runtime_error("touch script line " + std::to_string(lineNo) + ": expected a frame number");
       continue;
     }
-    if (!(ls >> verb) || frame < 1)
-      throw std::runtime_error("touch script line " + std::to_string(lineNo) + ": expected a frame >= 1 and a command");
+    if (!(ls >> verb) || frame < 1 || frame > MAX_FRAME)
+      throw std::runtime_error("touch script line " + std::to_string(lineNo) + ": expected a frame from 1 to " +
+                               std::to_string(MAX_FRAME) + " and a command");
     Command c{};
     if (verb == "down" || verb == "move") {
       c.kind = verb == "down" ? Command::Kind::Down : Command::Kind::Move;
@@ -51,8 +53,9 @@ TouchScript TouchScript::Parse(const std::string& text) {
       if (!k) throw std::runtime_error("touch script line " + std::to_string(lineNo) + ": unknown key '" + name + "'");
       c.PressedKey = *k;
       c.kind = verb == "key" ? Command::Kind::Key : Command::Kind::Hold;
-      if (c.kind == Command::Kind::Hold && !(ls >> c.Frames))
-        throw std::runtime_error("touch script line " + std::to_string(lineNo) + ": expected a frame count");
+      if (c.kind == Command::Kind::Hold && (!(ls >> c.Frames) || c.Frames < 1 || c.Frames > MAX_FRAME))
+        throw std::runtime_error("touch script line " + std::to_string(lineNo) + ": expected a frame count from 1 to " +
+                                 std::to_string(MAX_FRAME));
     } else {
       throw std::runtime_error("touch script line " + std::to_string(lineNo) + ": unknown command '" + verb + "'");
     }
@@ -63,11 +66,9 @@ TouchScript TouchScript::Parse(const std::string& text) {
 }
 
 TouchScript TouchScript::Load(const std::string& path) {
-  std::ifstream f(path);
-  if (!f) throw std::runtime_error("cannot open touch script '" + path + "'");
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return Parse(ss.str());
+  FileText::Result file = FileText::Read(path, MAX_SCRIPT_BYTES);
+  if (!file.Text) throw std::runtime_error("touch script: " + file.Error);
+  return Parse(*file.Text);
 }
 
 InputFrame TouchScript::FrameInput(int64_t frame, glm::vec2 screenSize) {

@@ -7,6 +7,8 @@
 //   <frame> key <NAME>       a key goes down in that frame (A, B, D, Escape, Space, Left, Right, ...)
 //   <frame> hold <NAME> <n>  a key is held for n frames from that frame
 // Frames count from 1. Between commands the finger keeps its last state.
+// Frames and hold counts go up to MAX_FRAME (beyond half a year at 60 frames
+// a second), so that every frame sum stays far inside the integer range.
 #include <map>
 #include <optional>
 #include <string>
@@ -18,8 +20,13 @@ namespace engine {
 
 class TouchScript {
  public:
+  static constexpr int64_t MAX_FRAME = 1'000'000'000;
+  static constexpr size_t MAX_SCRIPT_BYTES = size_t(16) << 20;
+
   // Throws std::runtime_error naming the line on a malformed script.
   static TouchScript Parse(const std::string& text);
+  // Throws std::runtime_error naming the path when the file is missing, is
+  // not a regular file or is larger than MAX_SCRIPT_BYTES.
   static TouchScript Load(const std::string& path);
   static std::optional<Key> KeyFromName(const std::string& name);
 

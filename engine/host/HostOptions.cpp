@@ -1,32 +1,14 @@
 #include "engine/host/HostOptions.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <sstream>
 
 namespace engine {
 namespace {
 
-bool ToInt(const std::string& s, int64_t lo, int64_t hi, int64_t& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  long long v = std::strtoll(s.c_str(), &end, 10);
-  if (*end != '\0' || errno != 0 || v < lo || v > hi) return false;
-  out = v;
-  return true;
-}
-
-bool ToFloat(const std::string& s, float& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  float v = std::strtof(s.c_str(), &end);
-  if (*end != '\0') return false;
-  out = v;
-  return true;
-}
+constexpr int64_t MIN_PIXELS = 16;
+constexpr int64_t MAX_PIXELS = 16384;
 
 bool SplitPair(const std::string& s, char sep, std::string& a, std::string& b) {
   size_t k = s.find(sep);
@@ -36,6 +18,65 @@ bool SplitPair(const std::string& s, char sep, std::string& a, std::string& b) {
   return true;
 }
 
+std::string Size(const std::string& v, HostOptions& o) {
+  std::string w, h;
+  int64_t wn = 0, hn = 0;
+  if (!SplitPair(v, 'x', w, h) || !ParseInt(w, MIN_PIXELS, MAX_PIXELS, wn) || !ParseInt(h, MIN_PIXELS, MAX_PIXELS, hn))
+    return "WIDTHxHEIGHT in pixels";
+  o.Width = static_cast<int32_t>(wn);
+  o.Height = static_cast<int32_t>(hn);
+  return "";
+}
+
+std::string FrameTime(const std::string& v, HostOptions& o) {
+  float t = 0.f;
+  if (!ParseFloat(v, t) || !(t > 0.f && t <= 1.f)) return "seconds, 0 < t <= 1";
+  o.FrameTime = t;
+  return "";
+}
+
+std::string Seed(const std::string& v, HostOptions& o) {
+  int64_t n = 0;
+  if (!ParseInt(v, 0, 0xFFFFFFFFll, n)) return "a whole number from 0 to 4294967295";
+  o.Seed = static_cast<uint32_t>(n);
+  return "";
+}
+
+std::string ScreenshotAt(const std::string& v, HostOptions& o) {
+  std::stringstream ss(v);
+  std::vector<int64_t> frames;
+  int64_t n = 0;
+  for (std::string part; std::getline(ss, part, ',');) {
+    if (!ParseInt(part, 1, INT64_MAX, n)) return "frame numbers from 1, separated by commas";
+    frames.push_back(n);
+  }
+  if (frames.empty() || v.back() == ',') return "frame numbers from 1, separated by commas";
+  o.ScreenshotAt.insert(o.ScreenshotAt.end(), frames.begin(), frames.end());
+  return "";
+}
+
+std::string Notch(const std::string& v, HostOptions& o) {
+  std::string t, b;
+  float tf = 0.f, bf = 0.f;
+  if (!SplitPair(v, ',', t, b) || !ParseFloat(t, tf) || !ParseFloat(b, bf) || tf < 0.f || bf < 0.f)
+    return "TOP,BOTTOM in pixels";
+  o.NotchTop = tf;
+  o.NotchBottom = bf;
+  return "";
+}
+
+std::string Msaa(const std::string& v, HostOptions& o) {
+  int64_t n = 0;
+  if (v == "auto") {
+    o.Msaa = HostOptions::MSAA_AUTO;
+  } else if (ParseInt(v, 0, 16, n) && (n == 0 || n == 1 || n == 2 || n == 4 || n == 8 || n == 16)) {
+    o.Msaa = static_cast<int32_t>(n);
+  } else {
+    return "samples: 0 (off), 2, 4, 8, 16 or auto";
+  }
+  return "";
+}
+
 }  // namespace
 
 bool HostOptions::WantsScreenshot(int64_t frame) const {
@@ -43,113 +84,49 @@ bool HostOptions::WantsScreenshot(int64_t frame) const {
   return std::find(ScreenshotAt.begin(), ScreenshotAt.end(), frame) != ScreenshotAt.end();
 }
 
+bool HostOptions::WantsScreenshots() const { return ScreenshotEvery > 0 || !ScreenshotAt.empty(); }
+
 std::string HostOptions::ScreenshotPath(int64_t frame) const {
   char name[64];
   std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(frame));
   return (ScreenshotDir.empty() ? std::string(".") : ScreenshotDir) + "/" + name;
 }
 
-bool ParseHostOption(std::vector<std::string>& args, size_t& i, HostOptions& o, std::string& error) {
-  error.clear();
-  const std::string a = args[i];
-  auto value = [&](std::string& out) {
-    if (i + 1 >= args.size()) {
-      error = a + " needs a value";
-      return false;
-    }
-    out = args[++i];
-    return true;
+CommandTable HostOptionTable(HostOptions& o) {
+  using V = const std::string&;
+  return {
+      IntOption("--width", "N", "frame width in pixels (default 540)", MIN_PIXELS, MAX_PIXELS, o.Width),
+      IntOption("--height", "N", "frame height in pixels (default 960)", MIN_PIXELS, MAX_PIXELS, o.Height),
+      ValueOption("--size", "WxH", "frame size in pixels", [&o](V v) { return Size(v, o); }),
+      SwitchOption("--fullscreen", "fullscreen window", o.Fullscreen),
+      SwitchOption("--headless", "no window, no GL (null renderer)", o.Headless),
+      SwitchOption("--offscreen", "render with Mesa without a display", o.Offscreen),
+      IntOption("--frames", "N", "stop after N frames (0: until closed; headless 300)", 0, INT64_MAX, o.Frames),
+      ValueOption("--frame-time", "T", "fixed seconds per frame (headless/offscreen default 1/30)",
+                  [&o](V v) { return FrameTime(v, o); }),
+      ValueOption("--seed", "S", "random seed (default 1)", [&o](V v) { return Seed(v, o); }),
+      TextOption("--screenshot-dir", "DIR", "folder for screenshots (default screenshots)", o.ScreenshotDir),
+      IntOption("--screenshot-every", "N", "save a PNG every N frames", 1, INT64_MAX, o.ScreenshotEvery),
+      ValueOption("--screenshot-at", "F[,F...]", "save a PNG at these frames (repeatable)",
+                  [&o](V v) { return ScreenshotAt(v, o); }),
+      TextOption("--touch-script", "PATH", "replay scripted touches and keys", o.TouchScriptPath),
+      SwitchOption("--simulate-notch", "phone-like safe area (88 px top, 68 px bottom)",
+                   [&o] {
+                     o.NotchTop = HostOptions::SIMULATED_NOTCH_TOP;
+                     o.NotchBottom = HostOptions::SIMULATED_NOTCH_BOTTOM;
+                   }),
+      ValueOption("--notch", "TOP,BOTTOM", "safe area inset by these pixels", [&o](V v) { return Notch(v, o); }),
+      ValueOption("--msaa", "N|auto",
+                  "anti-aliasing samples: 0 off, 2, 4, 8 (default auto: off on a software "
+                  "rasteriser, 4 on a GPU)",
+                  [&o](V v) { return Msaa(v, o); }),
   };
-  auto fail = [&](const std::string& what) {
-    error = "bad " + a + " '" + args[i] + "': " + what;
-    return false;
-  };
-  std::string v;
-  int64_t n = 0;
-  if (a == "--fullscreen") {
-    o.Fullscreen = true;
-  } else if (a == "--headless") {
-    o.Headless = true;
-  } else if (a == "--offscreen") {
-    o.Offscreen = true;
-  } else if (a == "--simulate-notch") {
-    o.NotchTop = HostOptions::SIMULATED_NOTCH_TOP;
-    o.NotchBottom = HostOptions::SIMULATED_NOTCH_BOTTOM;
-  } else if (a == "--width" || a == "--height") {
-    if (!value(v)) return false;
-    if (!ToInt(v, 16, 16384, n)) return fail("pixels from 16 to 16384");
-    (a == "--width" ? o.Width : o.Height) = static_cast<int32_t>(n);
-  } else if (a == "--size") {
-    if (!value(v)) return false;
-    std::string w, h;
-    int64_t wn = 0, hn = 0;
-    if (!SplitPair(v, 'x', w, h) || !ToInt(w, 16, 16384, wn) || !ToInt(h, 16, 16384, hn))
-      return fail("WIDTHxHEIGHT in pixels");
-    o.Width = static_cast<int32_t>(wn);
-    o.Height = static_cast<int32_t>(hn);
-  } else if (a == "--frames") {
-    if (!value(v)) return false;
-    if (!ToInt(v, 0, INT64_MAX, n)) return fail("a frame count, 0 or more");
-    o.Frames = n;
-  } else if (a == "--frame-time") {
-    if (!value(v)) return false;
-    float t = 0.f;
-    if (!ToFloat(v, t) || !(t > 0.f && t <= 1.f)) return fail("seconds, 0 < t <= 1");
-    o.FrameTime = t;
-  } else if (a == "--seed") {
-    if (!value(v)) return false;
-    if (!ToInt(v, 0, 0xFFFFFFFFll, n)) return fail("an integer from 0 to 4294967295");
-    o.Seed = static_cast<uint32_t>(n);
-  } else if (a == "--screenshot-dir") {
-    if (!value(v)) return false;
-    if (v.empty()) return fail("a folder");
-    o.ScreenshotDir = v;
-  } else if (a == "--screenshot-every") {
-    if (!value(v)) return false;
-    if (!ToInt(v, 1, INT64_MAX, n)) return fail("a frame count, 1 or more");
-    o.ScreenshotEvery = n;
-  } else if (a == "--screenshot-at") {
-    if (!value(v)) return false;
-    std::stringstream ss(v);
-    std::vector<int64_t> frames;
-    for (std::string part; std::getline(ss, part, ',');) {
-      if (!ToInt(part, 1, INT64_MAX, n)) return fail("frame numbers from 1, separated by commas");
-      frames.push_back(n);
-    }
-    if (frames.empty()) return fail("frame numbers from 1, separated by commas");
-    o.ScreenshotAt.insert(o.ScreenshotAt.end(), frames.begin(), frames.end());
-  } else if (a == "--touch-script") {
-    if (!value(v)) return false;
-    if (v.empty()) return fail("a file");
-    o.TouchScriptPath = v;
-  } else if (a == "--notch") {
-    if (!value(v)) return false;
-    std::string t, b;
-    float tf = 0.f, bf = 0.f;
-    if (!SplitPair(v, ',', t, b) || !ToFloat(t, tf) || !ToFloat(b, bf) || tf < 0.f || bf < 0.f)
-      return fail("TOP,BOTTOM in pixels");
-    o.NotchTop = tf;
-    o.NotchBottom = bf;
-  } else {
-    return false;
-  }
-  return true;
 }
 
-const char* HostOptionsUsage() {
-  return "  --width N, --height N, --size WxH  frame size in pixels (default 540x960)\n"
-         "  --fullscreen                       fullscreen window\n"
-         "  --headless                         no window, no GL (null renderer)\n"
-         "  --offscreen                        render with Mesa without a display\n"
-         "  --frames N                         stop after N frames (0: until closed; headless 300)\n"
-         "  --frame-time T                     fixed seconds per frame (headless/offscreen default 1/30)\n"
-         "  --seed S                           random seed (default 1)\n"
-         "  --screenshot-dir DIR               folder for screenshots (default screenshots)\n"
-         "  --screenshot-every N               save a PNG every N frames\n"
-         "  --screenshot-at F[,F...]           save a PNG at these frames\n"
-         "  --touch-script PATH                replay scripted touches and keys\n"
-         "  --simulate-notch                   phone-like safe area (88 px top, 68 px bottom)\n"
-         "  --notch TOP,BOTTOM                 safe area inset by these pixels\n";
+std::string CheckHostOptions(const HostOptions& o) {
+  if (o.Headless && o.Offscreen) return "--headless and --offscreen exclude each other";
+  if (o.Headless && o.WantsScreenshots()) return "screenshots need a renderer: use --offscreen instead of --headless";
+  return "";
 }
 
 }  // namespace engine

@@ -1,28 +1,14 @@
 #pragma once
 // How the game is hosted: in a window (default), offscreen with Mesa and no
 // display (screenshots for CI and reviewers), or headless with no window, no GL
-// and a fixed frame time. The executable parses its command line with
-// ParseHostOption, then calls RunHost (Host.h).
-//
-// Options (ParseHostOption consumes one, with its value):
-//   --width N, --height N, --size WxH   window / frame size in pixels (540x960)
-//   --fullscreen                        desktop fullscreen window
-//   --headless                          no window, null renderer
-//   --offscreen                         render with Mesa without a display
-//   --frames N                          stop after N frames (0: until the window
-//                                       closes; headless: 300)
-//   --frame-time T                      fixed seconds per frame (headless and
-//                                       offscreen default 1/30; windows use real time)
-//   --seed S                            seed of engine::Random (default 1)
-//   --screenshot-dir DIR                where screenshots go ("screenshots")
-//   --screenshot-every N                a PNG every N frames
-//   --screenshot-at F[,F...]            a PNG at these frames (repeatable)
-//   --touch-script PATH                 scripted touches and keys (TouchScript)
-//   --simulate-notch                    a phone-like safe area (88 px top, 68 px bottom)
-//   --notch TOP,BOTTOM                  a safe area inset by these pixels
+// and a fixed frame time. An executable parses its command line through
+// HostOptionTable (plus entries of its own, see CommandLine.h), then calls
+// RunHost (Host.h). The table is the list of options and their help.
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "engine/host/CommandLine.h"
 
 namespace engine {
 
@@ -41,6 +27,9 @@ struct HostOptions {
   std::string TouchScriptPath;
   float NotchTop = 0.f;
   float NotchBottom = 0.f;
+  int32_t Msaa = MSAA_AUTO;  // anti-aliasing samples; 0 off
+
+  static constexpr int32_t MSAA_AUTO = -1;  // off on a software rasteriser, 4 on a GPU
 
   static constexpr float DEFAULT_FIXED_FRAME_TIME = 1.f / 30.f;
   static constexpr int64_t DEFAULT_HEADLESS_FRAMES = 300;
@@ -49,16 +38,16 @@ struct HostOptions {
 
   // Whether frame (counted from 1) is to be saved as a screenshot.
   bool WantsScreenshot(int64_t frame) const;
+  // Whether any screenshot is asked for.
+  bool WantsScreenshots() const;
   // The path of that frame's screenshot.
   std::string ScreenshotPath(int64_t frame) const;
 };
 
-// If args[i] is a host option, consumes it (and its value, advancing i to the
-// last consumed element) and returns true. Returns false with error empty when
-// args[i] is not a host option; false with error set when it is one but its
-// value is missing or malformed.
-bool ParseHostOption(std::vector<std::string>& args, size_t& i, HostOptions& options, std::string& error);
-// The option lines for a usage text.
-const char* HostOptionsUsage();
+// The host's command-line options, applied to options. The table refers to
+// options: keep it alive while parsing.
+CommandTable HostOptionTable(HostOptions& options);
+// Checks that do not belong to one option: "" when the options fit together.
+std::string CheckHostOptions(const HostOptions& options);
 
 }  // namespace engine

@@ -253,12 +253,13 @@ bool SdlHost::Open() {
   SDL_GL_MakeCurrent(s.Window, s.Context);
   SDL_GL_SetSwapInterval(0);  // the host paces frames itself
   try {
-    s.Renderer = std::make_unique<GlRenderBackend>();
+    s.Renderer = std::make_unique<GlRenderBackend>(s.Options.Msaa);
   } catch (const std::exception& e) {
     Log::Error(std::string("Renderer failed: ") + e.what());
     return false;
   }
-  Log::Info(std::string("GL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  Log::Info(std::string("GL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", anti-aliasing " +
+            (s.Renderer->Samples() > 1 ? std::to_string(s.Renderer->Samples()) + "x" : std::string("off")));
   return true;
 }
 
@@ -267,16 +268,20 @@ int SdlHost::Run(Engine& engine, FrameInputSource& input) {
   using Clock = std::chrono::steady_clock;
   const bool fixed = s.Offscreen || s.Options.FrameTime > 0.f;
   const float fixedDt = s.Options.FrameTime > 0.f ? s.Options.FrameTime : HostOptions::DEFAULT_FIXED_FRAME_TIME;
-  bool wantShots = s.Options.ScreenshotEvery > 0 || !s.Options.ScreenshotAt.empty();
+  const bool wantShots = s.Options.WantsScreenshots();
   if (wantShots) {
     std::error_code ec;
     std::filesystem::create_directories(s.Options.ScreenshotDir, ec);
-    if (ec) Log::Warning("Screenshot folder not made: " + s.Options.ScreenshotDir + " (" + ec.message() + ")");
+    if (ec) {
+      Log::Error("Screenshot folder not made: " + s.Options.ScreenshotDir + " (" + ec.message() + ")");
+      return 1;
+    }
   }
   std::vector<ScreenQuad> overlay;
   Picture shot;
   auto last = Clock::now();
-  for (int64_t frame = 1; !s.Quit && (s.Options.Frames <= 0 || frame <= s.Options.Frames); ++frame) {
+  for (int64_t frame = 1; !s.Quit && !engine.StopRequested() && (s.Options.Frames <= 0 || frame <= s.Options.Frames);
+       ++frame) {
     auto frameStart = Clock::now();
     glm::ivec2 size = s.DrawableSize();
     InputFrame f;
@@ -298,12 +303,19 @@ int SdlHost::Run(Engine& engine, FrameInputSource& input) {
     overlay.clear();
     Canvas::CollectOverlay(overlay);
     s.Renderer->RenderFrame(size, overlay);
-    if (wantShots && s.Options.WantsScreenshot(frame) && s.Renderer->ReadPixels(shot)) {
+    if (wantShots && s.Options.WantsScreenshot(frame)) {
       std::string path = s.Options.ScreenshotPath(frame);
-      if (!shot.SavePng(path)) Log::Warning("Screenshot not written: " + path);
+      if (!s.Renderer->ReadPixels(shot) || !shot.SavePng(path)) {
+        Log::Error("Screenshot not written: " + path);
+        return 1;
+      }
     }
-    s.Renderer->PresentToDefaultFramebuffer(size);
-    SDL_GL_SwapWindow(s.Window);
+    if (s.Offscreen) {
+      s.Renderer->Flush();  // nobody sees the hidden surface: no blit, no swap
+    } else {
+      s.Renderer->PresentToDefaultFramebuffer(size);
+      SDL_GL_SwapWindow(s.Window);
+    }
 
     if (!s.Offscreen) {
       int32_t fps = Time::TargetFps();

@@ -31,9 +31,9 @@ glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q
 // Solid contacts closer than this count as touching: resting bodies hover at a
 // few millimetres with Bullet's margins, and a stricter test would make a box on
 // the floor flicker between exit and enter.
-constexpr float kTouchSlop = 0.01f;
+constexpr float TOUCH_SLOP = 0.01f;
 // Hulls carry a thin margin on the outside; shards are small, so keep it thin.
-constexpr float kHullMargin = 0.01f;
+constexpr float HULL_MARGIN = 0.01f;
 
 enum class BodyMode : int32_t { Static, Kinematic, Dynamic };
 
@@ -71,36 +71,37 @@ struct TriggerSweep final : btCollisionWorld::ConvexResultCallback {
 
 }  // namespace
 
+struct PhysicsWorld::Record {
+  Ref<Collider> collider;
+  Collider* raw = nullptr;
+  uint64_t seq = 0;
+  std::unique_ptr<btTriangleMesh> triangles;
+  std::unique_ptr<btCollisionShape> leaf;
+  std::unique_ptr<btCompoundShape> compound;
+  btCollisionShape* shape = nullptr;
+  std::unique_ptr<btRigidBody> body;
+  bool inWorld = false;
+  uint64_t shapeVersion = 0;
+  glm::vec3 scale{0.f};
+  BodyMode mode = BodyMode::Static;
+  bool trigger = false;
+  int32_t layer = -1;
+  float mass = -1.f;
+  uint64_t stamp = 0;
+  glm::vec3 com{0.f};  // centre of mass in the object's (scaled) local frame
+  Ref<Rigidbody> rb;   // the body this collider is the shape of
+  glm::vec3 preVelocity{0.f};
+  btTransform prePose;
+  float radius = 0.f;  // smallest half extent: CCD sphere
+};
+struct PhysicsWorld::PairState {
+  Ref<Collider> a, b;
+  bool trigger = false;
+  std::vector<Contact> contacts;    // as seen by a
+  glm::vec3 relativeVelocity{0.f};  // as seen by a
+};
+
 struct PhysicsWorld::Impl {
-  struct Record {
-    Ref<Collider> collider;
-    Collider* raw = nullptr;
-    uint64_t seq = 0;
-    std::unique_ptr<btTriangleMesh> triangles;
-    std::unique_ptr<btCollisionShape> leaf;
-    std::unique_ptr<btCompoundShape> compound;
-    btCollisionShape* shape = nullptr;
-    std::unique_ptr<btRigidBody> body;
-    bool inWorld = false;
-    uint64_t shapeVersion = 0;
-    glm::vec3 scale{0.f};
-    BodyMode mode = BodyMode::Static;
-    bool trigger = false;
-    int32_t layer = -1;
-    float mass = -1.f;
-    uint64_t stamp = 0;
-    glm::vec3 com{0.f};  // centre of mass in the object's (scaled) local frame
-    Ref<Rigidbody> rb;   // the body this collider is the shape of
-    glm::vec3 preVelocity{0.f};
-    btTransform prePose;
-    float radius = 0.f;  // smallest half extent: CCD sphere
-  };
-  struct PairState {
-    Ref<Collider> a, b;
-    bool trigger = false;
-    std::vector<Contact> contacts;    // as seen by a
-    glm::vec3 relativeVelocity{0.f};  // as seen by a
-  };
   using PairKey = std::pair<uint64_t, uint64_t>;
 
   btDefaultCollisionConfiguration config;
@@ -112,7 +113,13 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const Collider*, Record*> byCollider;
   uint64_t nextSeq = 1;
   bool masksChanged = false;
-  std::map<PairKey, PairState> previous;
+  std::map<PairKey, PairState> previous;  // the touching pairs of the last step
+  std::map<PairKey, PairState> current;   // those of this step, while it runs
+
+  static bool MakeShape(Record& r, Collider& c, glm::vec3 scale, BodyMode mode);
+  static void MakeBody(Record& r, BodyMode mode);
+  PairState& AddPair(Record& a, Record& b);
+  void SwitchMode(Record& r, BodyMode mode);
 
   void RemoveFromWorld(Record& r) {
     if (r.inWorld) world.removeRigidBody(r.body.get());
@@ -185,7 +192,7 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int32_t a, int32_t b) const {
 
 void PhysicsWorld::Register(Collider& c) {
   if (m_Impl->byCollider.count(&c)) return;
-  auto r = std::make_unique<Impl::Record>();
+  auto r = std::make_unique<Record>();
   r->collider.Reset(&c);
   r->raw = &c;
   r->seq = m_Impl->nextSeq++;
@@ -230,212 +237,248 @@ btTransform PoseOf(const Transform& t, glm::vec3 com) {
 
 }  // namespace
 
+// The collision shape of a collider at the given scale, held by the record:
+// a box (in a compound when off-centre), a convex hull for dynamic or
+// index-less meshes, a triangle mesh otherwise. False for a collider kind that
+// has no shape.
+bool PhysicsWorld::Impl::MakeShape(Record& r, Collider& c, glm::vec3 scale, BodyMode mode) {
+  r.com = glm::vec3(0.f);
+  if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
+    glm::vec3 half = glm::max(box->Size() * 0.5f * scale, glm::vec3(1e-4f));
+    auto shape = std::make_unique<btBoxShape>(ToBt(half));
+    shape->setMargin(std::clamp(0.2f * std::min({half.x, half.y, half.z}), 1e-4f, 0.04f));
+    r.radius = std::min({half.x, half.y, half.z});
+    glm::vec3 centre = box->Center() * scale;
+    if (centre != glm::vec3(0.f)) {
+      r.compound = std::make_unique<btCompoundShape>(false, 1);
+      r.compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(centre)), shape.get());
+      r.shape = r.compound.get();
+    } else {
+      r.shape = shape.get();
+    }
+    r.leaf = std::move(shape);
+    return true;
+  }
+  auto* mesh = dynamic_cast<MeshCollider*>(&c);
+  if (!mesh) return false;
+  const MeshData& m = mesh->SharedMesh();
+  glm::vec3 lo(1e30f), hi(-1e30f);
+  for (auto& p : m.Positions) {
+    lo = glm::min(lo, p * scale);
+    hi = glm::max(hi, p * scale);
+  }
+  r.radius = std::max(0.5f * std::min({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z}), 1e-3f);
+  if (mode == BodyMode::Dynamic || m.Indices.empty()) {
+    // Bullet takes the shape's origin as the centre of mass: centre the hull.
+    glm::vec3 centroid(0.f);
+    for (auto& p : m.Positions) centroid += p * scale;
+    centroid /= static_cast<float>(m.Positions.size());
+    auto hull = std::make_unique<btConvexHullShape>();
+    for (auto& p : m.Positions) hull->addPoint(ToBt(p * scale - centroid), false);
+    hull->recalcLocalAabb();
+    hull->setMargin(HULL_MARGIN);
+    r.com = centroid;
+    r.shape = hull.get();
+    r.leaf = std::move(hull);
+  } else {
+    r.triangles = std::make_unique<btTriangleMesh>();
+    for (size_t i = 0; i + 2 < m.Indices.size(); i += 3)
+      r.triangles->addTriangle(ToBt(m.Positions[m.Indices[i]] * scale), ToBt(m.Positions[m.Indices[i + 1]] * scale),
+                               ToBt(m.Positions[m.Indices[i + 2]] * scale));
+    auto tri = std::make_unique<btBvhTriangleMeshShape>(r.triangles.get(), true);
+    r.shape = tri.get();
+    r.leaf = std::move(tri);
+  }
+  return true;
+}
+
+// A fresh Bullet body around the record's shape, flagged for its mode.
+void PhysicsWorld::Impl::MakeBody(Record& r, BodyMode mode) {
+  btRigidBody::btRigidBodyConstructionInfo info(0.f, nullptr, r.shape);
+  info.m_friction = 0.6f;
+  info.m_restitution = 0.f;
+  info.m_linearDamping = 0.f;
+  info.m_angularDamping = 0.f;
+  r.body = std::make_unique<btRigidBody>(info);
+  r.body->setUserPointer(&r);
+  int flags = r.body->getCollisionFlags() | btRigidBody::CF_STATIC_OBJECT;
+  if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (mode != BodyMode::Static) flags &= ~btCollisionObject::CF_STATIC_OBJECT;
+  if (mode == BodyMode::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  r.body->setCollisionFlags(flags);
+  r.body->setFlags(r.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  if (mode == BodyMode::Kinematic) r.body->setActivationState(DISABLE_DEACTIVATION);
+  r.stamp = 0;
+}
+
+// A mode switch on an unchanged shape: flags and mass only, the body stays.
+void PhysicsWorld::Impl::SwitchMode(Record& r, BodyMode mode) {
+  RemoveFromWorld(r);
+  r.mode = mode;
+  r.mass = -1.f;
+  int flags =
+      r.body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  if (mode == BodyMode::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  if (mode == BodyMode::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
+  r.body->setCollisionFlags(flags);
+  r.body->forceActivationState(mode == BodyMode::Kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+  r.body->setDeactivationTime(0.f);
+  r.stamp = 0;
+}
+
+PhysicsWorld::PhysicsWorld::PairState& PhysicsWorld::Impl::AddPair(Record& a, Record& b) {
+  Record* x = &a;
+  Record* y = &b;
+  if (x->seq > y->seq) std::swap(x, y);
+  auto [it, fresh] = current.try_emplace({x->seq, y->seq});
+  if (fresh) {
+    it->second.a = x->collider;
+    it->second.b = y->collider;
+    it->second.trigger = x->trigger || y->trigger;
+    it->second.relativeVelocity = y->preVelocity - x->preVelocity;
+  }
+  return it->second;
+}
+
 void PhysicsWorld::Step(float h) {
-  Impl& I = *m_Impl;
   ++m_StepCount;
   if (!(h > 0.f)) return;
+  SyncScene(h);
+  Simulate(h);
+  WriteBackPoses();
+  CompareContacts();
+  Notify();
+}
 
-  // 1. Sync the world with the scene.
-  for (auto& rp : I.records) {
-    Impl::Record& r = *rp;
-    Collider* c = r.collider.Get();
-    if (!c || !IsLive(*c) || !c->HasShape()) {
-      I.FreeBody(r);
-      continue;
-    }
-    Transform& t = c->GetTransform();
-    Rigidbody* rb = DrivingBody(*c);
-    BodyMode mode = !rb ? BodyMode::Static : rb->IsKinematic() ? BodyMode::Kinematic : BodyMode::Dynamic;
-    if (rb == nullptr && c->Body()) mode = BodyMode::Kinematic;  // extra collider of a body
-    glm::vec3 scale = glm::abs(t.LossyScale());
-    int32_t layer = std::clamp(c->Owner().Layer(), 0, 31);
-
-    bool rebuild = !r.body || r.shapeVersion != c->ShapeVersion() || r.scale != scale || r.trigger != c->IsTrigger() ||
-                   r.mode != mode;
-    // Only mesh colliders change shape between dynamic and non-dynamic.
-    if (rebuild && r.body && r.shapeVersion == c->ShapeVersion() && r.scale == scale && r.trigger == c->IsTrigger() &&
-        !dynamic_cast<MeshCollider*>(c)) {
-      rebuild = false;
-      // Mode switch on an unchanged shape: flags and mass only.
-      I.RemoveFromWorld(r);
-      r.mode = mode;
-      r.mass = -1.f;
-      int flags =
-          r.body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
-      if (mode == BodyMode::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-      if (mode == BodyMode::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
-      r.body->setCollisionFlags(flags);
-      r.body->forceActivationState(mode == BodyMode::Kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
-      r.body->setDeactivationTime(0.f);
-      r.stamp = 0;
-    }
-    if (rebuild) {
-      I.FreeBody(r);
-      r.shapeVersion = c->ShapeVersion();
-      r.scale = scale;
-      r.trigger = c->IsTrigger();
-      r.mode = mode;
-      r.mass = -1.f;
-      r.com = glm::vec3(0.f);
-      if (auto* box = dynamic_cast<BoxCollider*>(c)) {
-        glm::vec3 half = glm::max(box->Size() * 0.5f * scale, glm::vec3(1e-4f));
-        auto shape = std::make_unique<btBoxShape>(ToBt(half));
-        shape->setMargin(std::clamp(0.2f * std::min({half.x, half.y, half.z}), 1e-4f, 0.04f));
-        r.radius = std::min({half.x, half.y, half.z});
-        glm::vec3 centre = box->Center() * scale;
-        if (centre != glm::vec3(0.f)) {
-          r.compound = std::make_unique<btCompoundShape>(false, 1);
-          r.compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(centre)), shape.get());
-          r.shape = r.compound.get();
-        } else {
-          r.shape = shape.get();
-        }
-        r.leaf = std::move(shape);
-      } else if (auto* mesh = dynamic_cast<MeshCollider*>(c)) {
-        const MeshData& m = mesh->SharedMesh();
-        glm::vec3 lo(1e30f), hi(-1e30f);
-        for (auto& p : m.Positions) {
-          lo = glm::min(lo, p * scale);
-          hi = glm::max(hi, p * scale);
-        }
-        r.radius = std::max(0.5f * std::min({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z}), 1e-3f);
-        if (mode == BodyMode::Dynamic || m.Indices.empty()) {
-          // Bullet takes the shape's origin as the centre of mass: centre the hull.
-          glm::vec3 centroid(0.f);
-          for (auto& p : m.Positions) centroid += p * scale;
-          centroid /= static_cast<float>(m.Positions.size());
-          auto hull = std::make_unique<btConvexHullShape>();
-          for (auto& p : m.Positions) hull->addPoint(ToBt(p * scale - centroid), false);
-          hull->recalcLocalAabb();
-          hull->setMargin(kHullMargin);
-          r.com = centroid;
-          r.shape = hull.get();
-          r.leaf = std::move(hull);
-        } else {
-          r.triangles = std::make_unique<btTriangleMesh>();
-          for (size_t i = 0; i + 2 < m.Indices.size(); i += 3)
-            r.triangles->addTriangle(ToBt(m.Positions[m.Indices[i]] * scale),
-                                     ToBt(m.Positions[m.Indices[i + 1]] * scale),
-                                     ToBt(m.Positions[m.Indices[i + 2]] * scale));
-          auto tri = std::make_unique<btBvhTriangleMeshShape>(r.triangles.get(), true);
-          r.shape = tri.get();
-          r.leaf = std::move(tri);
-        }
-      } else {
-        continue;  // an unknown collider kind has no shape
-      }
-      btRigidBody::btRigidBodyConstructionInfo info(0.f, nullptr, r.shape);
-      info.m_friction = 0.6f;
-      info.m_restitution = 0.f;
-      info.m_linearDamping = 0.f;
-      info.m_angularDamping = 0.f;
-      r.body = std::make_unique<btRigidBody>(info);
-      r.body->setUserPointer(&r);
-      int flags = r.body->getCollisionFlags() | btRigidBody::CF_STATIC_OBJECT;
-      if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-      if (mode != BodyMode::Static) flags &= ~btCollisionObject::CF_STATIC_OBJECT;
-      if (mode == BodyMode::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-      r.body->setCollisionFlags(flags);
-      r.body->setFlags(r.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-      if (mode == BodyMode::Kinematic) r.body->setActivationState(DISABLE_DEACTIVATION);
-      r.stamp = 0;
-    }
-    r.rb.Reset(rb);
-
-    if (mode == BodyMode::Dynamic && r.mass != rb->Mass()) {
-      btVector3 inertia(0, 0, 0);
-      r.shape->calculateLocalInertia(rb->Mass(), inertia);
-      r.body->setMassProps(rb->Mass(), inertia);
-      r.body->updateInertiaTensor();
-      r.mass = rb->Mass();
-    } else if (mode != BodyMode::Dynamic && r.mass != 0.f) {
-      r.body->setMassProps(0.f, btVector3(0, 0, 0));
-      r.body->updateInertiaTensor();
-      r.mass = 0.f;
-    }
-
-    if (!r.inWorld || r.layer != layer || I.masksChanged) {
-      I.RemoveFromWorld(r);
-      r.layer = layer;
-      I.world.addRigidBody(r.body.get(), static_cast<int>(1u << layer), static_cast<int>(m_LayerMasks[layer]));
-      r.inWorld = true;
-    }
-
-    // Transform to body: whoever moved the object between steps wins.
-    uint64_t stamp = t.WorldStamp();
-    if (stamp != r.stamp) {
-      btTransform pose = PoseOf(t, r.com);
-      // A kinematic body keeps its last pose as the interpolation start, so
-      // Bullet derives its velocity from the move (except when first placed).
-      if (mode != BodyMode::Kinematic || r.stamp == 0) r.body->setInterpolationWorldTransform(pose);
-      r.body->setWorldTransform(pose);
-      if (mode == BodyMode::Static)
-        I.world.updateSingleAabb(r.body.get());
-      else
-        r.body->activate(true);
-      r.stamp = stamp;
-    }
-    r.prePose = r.body->getWorldTransform();
-
-    if (mode == BodyMode::Dynamic) {
-      switch (rb->TakeSleepRequest()) {
-        case Rigidbody::SleepRequest::Sleep:
-          r.body->setActivationState(ISLAND_SLEEPING);
-          break;
-        case Rigidbody::SleepRequest::Wake:
-          r.body->activate(true);
-          break;
-        case Rigidbody::SleepRequest::None:
-          break;
-      }
-      uint32_t k = rb->LockedAxes();
-      glm::vec3 linear(k & kLockMoveX ? 0.f : 1.f, k & kLockMoveY ? 0.f : 1.f, k & kLockMoveZ ? 0.f : 1.f);
-      glm::vec3 angular(k & kLockTurnX ? 0.f : 1.f, k & kLockTurnY ? 0.f : 1.f, k & kLockTurnZ ? 0.f : 1.f);
-      r.body->setLinearFactor(ToBt(linear));
-      r.body->setAngularFactor(ToBt(angular));
-      r.body->setGravity(ToBt(rb->GravityEnabled() ? m_Gravity : glm::vec3(0.f)));
-      glm::vec3 v = (rb->Velocity() + rb->TakePendingAcceleration(h)) / (1.f + rb->Drag() * h);
-      glm::vec3 w = rb->AngularVelocity() / (1.f + rb->AngularDrag() * h);
-      v *= linear;
-      w *= angular;
-      if (r.body->getActivationState() != ISLAND_SLEEPING) {
-        r.body->setLinearVelocity(ToBt(v));
-        r.body->setAngularVelocity(ToBt(w));
-      }
-      r.preVelocity = v;
-      bool ccd = rb->ContinuousDetection();
-      r.body->setCcdMotionThreshold(ccd ? r.radius : 0.f);
-      r.body->setCcdSweptSphereRadius(ccd ? r.radius * 0.9f : 0.f);
-    } else {
-      r.preVelocity = rb ? rb->Velocity() : glm::vec3(0.f);
-      if (rb) rb->TakePendingAcceleration(h);
-    }
-  }
+// 1. Colliders to bodies: shapes, modes, masses, layers, poses and velocities.
+void PhysicsWorld::SyncScene(float h) {
+  Impl& I = *m_Impl;
+  for (auto& rp : I.records) SyncRecord(*rp, h);
   I.masksChanged = false;
+}
 
-  // 2. Step.
+void PhysicsWorld::SyncRecord(Record& r, float h) {
+  Impl& I = *m_Impl;
+  Collider* c = r.collider.Get();
+  if (!c || !IsLive(*c) || !c->HasShape()) {
+    I.FreeBody(r);
+    return;
+  }
+  Transform& t = c->GetTransform();
+  Rigidbody* rb = DrivingBody(*c);
+  BodyMode mode = !rb ? BodyMode::Static : rb->IsKinematic() ? BodyMode::Kinematic : BodyMode::Dynamic;
+  if (rb == nullptr && c->Body()) mode = BodyMode::Kinematic;  // extra collider of a body
+  glm::vec3 scale = glm::abs(t.LossyScale());
+  int32_t layer = std::clamp(c->Owner().Layer(), 0, 31);
+
+  bool sameShape = r.body && r.shapeVersion == c->ShapeVersion() && r.scale == scale && r.trigger == c->IsTrigger();
+  if (sameShape && r.mode != mode && !dynamic_cast<MeshCollider*>(c)) {
+    // Only mesh colliders change shape between dynamic and non-dynamic.
+    I.SwitchMode(r, mode);
+  } else if (!sameShape || r.mode != mode) {
+    I.FreeBody(r);
+    r.shapeVersion = c->ShapeVersion();
+    r.scale = scale;
+    r.trigger = c->IsTrigger();
+    r.mode = mode;
+    r.mass = -1.f;
+    if (!Impl::MakeShape(r, *c, scale, mode)) return;  // an unknown collider kind has no shape
+    Impl::MakeBody(r, mode);
+  }
+  r.rb.Reset(rb);
+
+  if (mode == BodyMode::Dynamic && r.mass != rb->Mass()) {
+    btVector3 inertia(0, 0, 0);
+    r.shape->calculateLocalInertia(rb->Mass(), inertia);
+    r.body->setMassProps(rb->Mass(), inertia);
+    r.body->updateInertiaTensor();
+    r.mass = rb->Mass();
+  } else if (mode != BodyMode::Dynamic && r.mass != 0.f) {
+    r.body->setMassProps(0.f, btVector3(0, 0, 0));
+    r.body->updateInertiaTensor();
+    r.mass = 0.f;
+  }
+
+  if (!r.inWorld || r.layer != layer || I.masksChanged) {
+    I.RemoveFromWorld(r);
+    r.layer = layer;
+    I.world.addRigidBody(r.body.get(), static_cast<int>(1u << layer), static_cast<int>(m_LayerMasks[layer]));
+    r.inWorld = true;
+  }
+
+  // Transform to body: whoever moved the object between steps wins.
+  uint64_t stamp = t.WorldStamp();
+  if (stamp != r.stamp) {
+    btTransform pose = PoseOf(t, r.com);
+    // A kinematic body keeps its last pose as the interpolation start, so
+    // Bullet derives its velocity from the move (except when first placed).
+    if (mode != BodyMode::Kinematic || r.stamp == 0) r.body->setInterpolationWorldTransform(pose);
+    r.body->setWorldTransform(pose);
+    if (mode == BodyMode::Static)
+      I.world.updateSingleAabb(r.body.get());
+    else
+      r.body->activate(true);
+    r.stamp = stamp;
+  }
+  r.prePose = r.body->getWorldTransform();
+
+  if (mode == BodyMode::Dynamic)
+    PushMotion(r, *rb, h);
+  else {
+    r.preVelocity = rb ? rb->Velocity() : glm::vec3(0.f);
+    if (rb) rb->TakePendingAcceleration(h);
+  }
+}
+
+// Sleep requests, locked axes, gravity, pending forces, drag and continuous
+// detection of a dynamic body.
+void PhysicsWorld::PushMotion(Record& r, Rigidbody& rb, float h) {
+  switch (rb.TakeSleepRequest()) {
+    case Rigidbody::SleepRequest::Sleep:
+      r.body->setActivationState(ISLAND_SLEEPING);
+      break;
+    case Rigidbody::SleepRequest::Wake:
+      r.body->activate(true);
+      break;
+    case Rigidbody::SleepRequest::None:
+      break;
+  }
+  uint32_t k = rb.LockedAxes();
+  glm::vec3 linear(k & kLockMoveX ? 0.f : 1.f, k & kLockMoveY ? 0.f : 1.f, k & kLockMoveZ ? 0.f : 1.f);
+  glm::vec3 angular(k & kLockTurnX ? 0.f : 1.f, k & kLockTurnY ? 0.f : 1.f, k & kLockTurnZ ? 0.f : 1.f);
+  r.body->setLinearFactor(ToBt(linear));
+  r.body->setAngularFactor(ToBt(angular));
+  r.body->setGravity(ToBt(rb.GravityEnabled() ? m_Gravity : glm::vec3(0.f)));
+  glm::vec3 v = (rb.Velocity() + rb.TakePendingAcceleration(h)) / (1.f + rb.Drag() * h);
+  glm::vec3 w = rb.AngularVelocity() / (1.f + rb.AngularDrag() * h);
+  v *= linear;
+  w *= angular;
+  if (r.body->getActivationState() != ISLAND_SLEEPING) {
+    r.body->setLinearVelocity(ToBt(v));
+    r.body->setAngularVelocity(ToBt(w));
+  }
+  r.preVelocity = v;
+  bool ccd = rb.ContinuousDetection();
+  r.body->setCcdMotionThreshold(ccd ? r.radius : 0.f);
+  r.body->setCcdSweptSphereRadius(ccd ? r.radius * 0.9f : 0.f);
+}
+
+// 2. One Bullet step, no substeps.
+void PhysicsWorld::Simulate(float h) {
+  Impl& I = *m_Impl;
   I.world.stepSimulation(h, 0, h);
   // Kinematic bodies moved by the game: their speed is the move over the step.
   for (auto& rp : I.records)
     if (rp->inWorld && rp->mode == BodyMode::Kinematic) rp->preVelocity = ToGlm(rp->body->getLinearVelocity());
+}
 
-  // 3. Bodies to transforms; sweeps of fast bodies past triggers.
-  std::map<Impl::PairKey, Impl::PairState> current;
-  auto addPair = [&](Impl::Record& a, Impl::Record& b) -> Impl::PairState& {
-    Impl::Record* x = &a;
-    Impl::Record* y = &b;
-    if (x->seq > y->seq) std::swap(x, y);
-    auto [it, fresh] = current.try_emplace({x->seq, y->seq});
-    if (fresh) {
-      it->second.a = x->collider;
-      it->second.b = y->collider;
-      it->second.trigger = x->trigger || y->trigger;
-      it->second.relativeVelocity = y->preVelocity - x->preVelocity;
-    }
-    return it->second;
-  };
+// 3. Dynamic bodies to transforms and Rigidbody state; fast bodies sweep for
+// the triggers they passed within the step.
+void PhysicsWorld::WriteBackPoses() {
+  Impl& I = *m_Impl;
+  I.current.clear();
   for (auto& rp : I.records) {
-    Impl::Record& r = *rp;
+    Record& r = *rp;
     if (!r.inWorld || r.mode != BodyMode::Dynamic || !r.rb) continue;
     Collider* c = r.collider.Get();
     Rigidbody* rb = r.rb.Get();
@@ -446,35 +489,43 @@ void PhysicsWorld::Step(float h) {
     r.stamp = t.WorldStamp();
     rb->SetSimulatedState(ToGlm(r.body->getLinearVelocity()), ToGlm(r.body->getAngularVelocity()),
                           r.body->getActivationState() == ISLAND_SLEEPING);
-    if (rb->ContinuousDetection() && (pose.getOrigin() - r.prePose.getOrigin()).length2() > 1e-12f) {
-      btSphereShape sphere(r.radius);
-      TriggerSweep sweep;
-      sweep.self = r.body.get();
-      sweep.m_collisionFilterGroup = static_cast<int>(1u << r.layer);
-      sweep.m_collisionFilterMask = static_cast<int>(m_LayerMasks[r.layer]);
-      btTransform from(btQuaternion::getIdentity(), r.prePose.getOrigin());
-      btTransform to(btQuaternion::getIdentity(), pose.getOrigin());
-      I.world.convexSweepTest(&sphere, from, to, sweep);
-      for (auto* hit : sweep.hits) {
-        auto* other = static_cast<Impl::Record*>(hit->getUserPointer());
-        if (other && other->collider) addPair(r, *other);
-      }
-    }
+    if (rb->ContinuousDetection() && (pose.getOrigin() - r.prePose.getOrigin()).length2() > 1e-12f) SweepTriggers(r);
   }
+}
 
-  // 4. Contacts of this step.
+void PhysicsWorld::SweepTriggers(Record& r) {
+  Impl& I = *m_Impl;
+  const btTransform& pose = r.body->getWorldTransform();
+  btSphereShape sphere(r.radius);
+  TriggerSweep sweep;
+  sweep.self = r.body.get();
+  sweep.m_collisionFilterGroup = static_cast<int>(1u << r.layer);
+  sweep.m_collisionFilterMask = static_cast<int>(m_LayerMasks[r.layer]);
+  btTransform from(btQuaternion::getIdentity(), r.prePose.getOrigin());
+  btTransform to(btQuaternion::getIdentity(), pose.getOrigin());
+  I.world.convexSweepTest(&sphere, from, to, sweep);
+  for (auto* hit : sweep.hits) {
+    auto* other = static_cast<Record*>(hit->getUserPointer());
+    if (other && other->collider) I.AddPair(r, *other);
+  }
+}
+
+// 4. The touching pairs of this step, with their contact points as seen by
+// the collider registered first.
+void PhysicsWorld::CompareContacts() {
+  Impl& I = *m_Impl;
   for (int i = 0; i < I.dispatcher.getNumManifolds(); ++i) {
     btPersistentManifold* m = I.dispatcher.getManifoldByIndexInternal(i);
-    auto* r0 = static_cast<Impl::Record*>(m->getBody0()->getUserPointer());
-    auto* r1 = static_cast<Impl::Record*>(m->getBody1()->getUserPointer());
+    auto* r0 = static_cast<Record*>(m->getBody0()->getUserPointer());
+    auto* r1 = static_cast<Record*>(m->getBody1()->getUserPointer());
     if (!r0 || !r1 || !r0->collider || !r1->collider) continue;
     bool trigger = r0->trigger || r1->trigger;
-    float threshold = trigger ? 0.f : kTouchSlop;
-    Impl::PairState* pair = nullptr;
+    float threshold = trigger ? 0.f : TOUCH_SLOP;
+    PairState* pair = nullptr;
     for (int j = 0; j < m->getNumContacts(); ++j) {
       const btManifoldPoint& p = m->getContactPoint(j);
       if (p.getDistance() > threshold) continue;
-      if (!pair) pair = &addPair(*r0, *r1);
+      if (!pair) pair = &I.AddPair(*r0, *r1);
       // normalWorldOnB points from body1 towards body0.
       bool zeroIsA = r0->seq < r1->seq;
       Contact cp;
@@ -484,73 +535,90 @@ void PhysicsWorld::Step(float h) {
       pair->contacts.push_back(cp);
     }
   }
+}
 
-  // 5. Notifications.
-  enum class Kind { Enter, Stay, Exit };
+namespace {
+
+enum class ContactKind { Begin, Stay, End };
+
+// One notification of one pair to the components of one side's object. Stops
+// as soon as either collider is no longer live (a handler may destroy,
+// deactivate or disable either side).
+template <class PairState>
+void Deliver(ContactKind kind, const PairState& p, bool toA) {
+  Collider* self = (toA ? p.a : p.b).Get();
+  Collider* other = (toA ? p.b : p.a).Get();
+  if (!self || !other || !IsLive(*self) || !IsLive(*other)) return;
+  Collision col;
+  if (!p.trigger) {
+    col.OtherObject = &other->Owner();
+    col.OtherTransform = &other->GetTransform();
+    col.OtherCollider = other;
+    col.OtherRigidbody = other->Body();
+    col.RelativeVelocity = toA ? p.relativeVelocity : -p.relativeVelocity;
+    if (kind != ContactKind::End)
+      for (Contact cp : p.contacts) {
+        if (!toA) cp.Normal = -cp.Normal;
+        cp.ThisCollider = self;
+        cp.OtherCollider = other;
+        col.Contacts.push_back(cp);
+      }
+  }
+  std::vector<Ref<Component>> receivers;
+  for (auto& comp : self->Owner().Components()) receivers.emplace_back(comp.get());
+  for (auto& ref : receivers) {
+    Component* comp = ref.Get();
+    Collider* o = (toA ? p.b : p.a).Get();
+    Collider* s = (toA ? p.a : p.b).Get();
+    if (!comp || !s || !o || !IsLive(*s) || !IsLive(*o)) return;
+    if (!comp->Enabled() || !comp->IsCreated()) continue;
+    static const char* NOTIFICATION_NAMES[2][3] = {{"OnCollisionBegin", "OnCollisionStay", "OnCollisionEnd"},
+                                                   {"OnTriggerBegin", "OnTriggerStay", "OnTriggerEnd"}};
+    const char* name = NOTIFICATION_NAMES[p.trigger ? 1 : 0][static_cast<int>(kind)];
+    Engine::Guard(comp, name, [&] {
+      if (p.trigger) {
+        if (kind == ContactKind::Begin)
+          comp->OnTriggerBegin(*o);
+        else if (kind == ContactKind::Stay)
+          comp->OnTriggerStay(*o);
+        else
+          comp->OnTriggerEnd(*o);
+      } else {
+        if (kind == ContactKind::Begin)
+          comp->OnCollisionBegin(col);
+        else if (kind == ContactKind::Stay)
+          comp->OnCollisionStay(col);
+        else
+          comp->OnCollisionEnd(col);
+      }
+    });
+  }
+}
+
+}  // namespace
+
+// 5. Begin and stay for this step's pairs (in pair order), then end for the
+// pairs that are gone, each to side a and then side b.
+void PhysicsWorld::Notify() {
+  Impl& I = *m_Impl;
+  // Kept apart from previous: colliders leaving during delivery erase their
+  // pairs from there, never from what is being delivered.
+  std::map<Impl::PairKey, PairState> current = std::move(I.current);
+  I.current.clear();
   struct Event {
-    Kind kind;
-    const Impl::PairState* pair;
+    ContactKind kind;
+    const PairState* pair;
   };
   std::vector<Event> events;
-  for (auto& [key, p] : current) events.push_back({I.previous.count(key) ? Kind::Stay : Kind::Enter, &p});
-  std::vector<Impl::PairState> exits;
+  for (auto& [key, p] : current) events.push_back({I.previous.count(key) ? ContactKind::Stay : ContactKind::Begin, &p});
+  std::vector<PairState> ends;
   for (auto& [key, p] : I.previous)
-    if (!current.count(key)) exits.push_back(p);
-  for (auto& p : exits) events.push_back({Kind::Exit, &p});
-  I.previous = current;  // pairs of colliders that leave during delivery are dropped from here
-
-  auto deliver = [](Kind kind, const Impl::PairState& p, bool toA) {
-    Collider* self = (toA ? p.a : p.b).Get();
-    Collider* other = (toA ? p.b : p.a).Get();
-    if (!self || !other || !IsLive(*self) || !IsLive(*other)) return;
-    Collision col;
-    if (!p.trigger) {
-      col.OtherObject = &other->Owner();
-      col.OtherTransform = &other->GetTransform();
-      col.OtherCollider = other;
-      col.OtherRigidbody = other->Body();
-      col.RelativeVelocity = toA ? p.relativeVelocity : -p.relativeVelocity;
-      if (kind != Kind::Exit)
-        for (Contact cp : p.contacts) {
-          if (!toA) cp.Normal = -cp.Normal;
-          cp.ThisCollider = self;
-          cp.OtherCollider = other;
-          col.Contacts.push_back(cp);
-        }
-    }
-    std::vector<Ref<Component>> receivers;
-    for (auto& comp : self->Owner().Components()) receivers.emplace_back(comp.get());
-    for (auto& ref : receivers) {
-      Component* comp = ref.Get();
-      Collider* o = (toA ? p.b : p.a).Get();
-      Collider* s = (toA ? p.a : p.b).Get();
-      if (!comp || !s || !o || !IsLive(*s) || !IsLive(*o)) return;
-      if (!comp->Enabled() || !comp->IsCreated()) continue;
-      static const char* kNames[2][3] = {{"OnCollisionBegin", "OnCollisionStay", "OnCollisionEnd"},
-                                         {"OnTriggerBegin", "OnTriggerStay", "OnTriggerEnd"}};
-      const char* name = kNames[p.trigger ? 1 : 0][static_cast<int>(kind)];
-      Engine::Guard(comp, name, [&] {
-        if (p.trigger) {
-          if (kind == Kind::Enter)
-            comp->OnTriggerBegin(*o);
-          else if (kind == Kind::Stay)
-            comp->OnTriggerStay(*o);
-          else
-            comp->OnTriggerEnd(*o);
-        } else {
-          if (kind == Kind::Enter)
-            comp->OnCollisionBegin(col);
-          else if (kind == Kind::Stay)
-            comp->OnCollisionStay(col);
-          else
-            comp->OnCollisionEnd(col);
-        }
-      });
-    }
-  };
+    if (!current.count(key)) ends.push_back(p);
+  for (auto& p : ends) events.push_back({ContactKind::End, &p});
+  I.previous = current;
   for (auto& e : events) {
-    deliver(e.kind, *e.pair, true);
-    deliver(e.kind, *e.pair, false);
+    Deliver(e.kind, *e.pair, true);
+    Deliver(e.kind, *e.pair, false);
   }
 }
 

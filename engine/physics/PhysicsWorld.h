@@ -9,11 +9,11 @@
 //   3. dynamic bodies write their pose to their transforms and their velocities
 //      to their Rigidbody
 //   4. contacts are compared with the previous step and the notifications
-//      (collision enter/stay/exit, trigger enter/stay/exit) go to the components
+//      (collision begin/stay/end, trigger begin/stay/end) go to the components
 //      of both objects, ordered by the pair of colliders' registration order.
 // Handlers may destroy, copy, deactivate or disable objects: every delivery
 // re-checks that both objects are still active, not being destroyed and their
-// colliders still enabled. A collider that leaves the world sends no exits.
+// colliders still enabled. A collider that leaves the world sends no ends.
 //
 // Layers: a 32×32 collision matrix; all layers collide at construction.
 #include <cstdint>
@@ -27,6 +27,7 @@
 namespace engine {
 
 class Collider;
+class Rigidbody;
 
 class PhysicsWorld final : public EngineSystem {
  public:
@@ -56,6 +57,19 @@ class PhysicsWorld final : public EngineSystem {
 
  private:
   struct Impl;
+  struct Record;     // one collider's Bullet body
+  struct PairState;  // one touching pair of colliders
+  // The phases of Step, in order (see the top of this file).
+  void SyncScene(float h);
+  void Simulate(float h);
+  void WriteBackPoses();
+  void CompareContacts();
+  void Notify();
+  // Parts of the sync and write-back phases.
+  void SyncRecord(Record& r, float h);
+  void PushMotion(Record& r, Rigidbody& rb, float h);
+  void SweepTriggers(Record& r);
+
   std::unique_ptr<Impl> m_Impl;
   glm::vec3 m_Gravity{0.f, -9.81f, 0.f};
   uint32_t m_LayerMasks[32];

@@ -1,7 +1,14 @@
 #include "engine/resources/ApplicationPaths.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 
@@ -14,6 +21,14 @@ std::string& OverridePath() {
 std::string& ContentDirSetting() {
   static std::string path = QR_CONTENT_DIR;
   return path;
+}
+struct LockState {
+  int Fd = -1;
+  std::string Dir;
+};
+LockState& Lock() {
+  static LockState lock;
+  return lock;
 }
 std::string DefaultPersistentPath() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -35,7 +50,49 @@ std::string ApplicationPaths::PersistentDir() {
   return path;
 }
 
-void ApplicationPaths::SetPersistentDir(std::string path) { OverridePath() = std::move(path); }
+void ApplicationPaths::SetPersistentDir(std::string path) {
+  UnlockPersistentDir();
+  OverridePath() = std::move(path);
+}
+
+ApplicationPaths::DataLock ApplicationPaths::LockPersistentDir(std::string& message) {
+  const std::string dir = PersistentDir();
+  LockState& lock = Lock();
+  if (lock.Fd >= 0 && lock.Dir == dir) return DataLock::Held;
+  UnlockPersistentDir();
+  const std::string path = dir + "/" + LOCK_FILE_NAME;
+  // No link following and no blocking open: the lock file is ours or refused.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  if (fd < 0) {
+    message = "cannot open the lock file \"" + path + "\": " + std::strerror(errno);
+    return DataLock::Unavailable;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    message = "the lock file \"" + path + "\" is not a regular file";
+    return DataLock::Unavailable;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(fd);
+    if (err == EWOULDBLOCK) {
+      message = "another running game is using the data folder \"" + dir + "\"";
+      return DataLock::HeldByOther;
+    }
+    message = "cannot lock \"" + path + "\": " + std::strerror(err);
+    return DataLock::Unavailable;
+  }
+  lock.Fd = fd;
+  lock.Dir = dir;
+  return DataLock::Held;
+}
+
+void ApplicationPaths::UnlockPersistentDir() {
+  LockState& lock = Lock();
+  if (lock.Fd >= 0) ::close(lock.Fd);  // closing the last descriptor releases the lock
+  lock = LockState{};
+}
 std::string ApplicationPaths::ContentDir() { return ContentDirSetting(); }
 void ApplicationPaths::SetContentDir(std::string path) { ContentDirSetting() = std::move(path); }
 

@@ -3,45 +3,64 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <vector>
 
 #include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
 namespace {
-std::string Reason(const char* step) { return std::string(step) + ": " + std::strerror(errno); }
-}  // namespace
 
-bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::string& error,
-                       const std::function<bool()>& beforeRename) {
-  const std::string temp = path + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = Reason("cannot create the temporary file");
-    return false;
-  }
+namespace fs = std::filesystem;
+
+std::string Reason(const char* step) { return std::string(step) + ": " + std::strerror(errno); }
+
+std::string TemporaryPrefix(const std::string& fileName) { return "." + fileName + ".tmp-"; }
+
+// Writes all of bytes, then syncs; false (errno set) on the first failure.
+bool WriteAll(int fd, std::string_view bytes, const char*& step) {
   size_t written = 0;
   while (written < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
     if (n < 0) {
       if (errno == EINTR) continue;
-      error = Reason("cannot write");
-      ::close(fd);
-      ::unlink(temp.c_str());
+      step = "cannot write the temporary file";
       return false;
     }
     written += size_t(n);
   }
   if (::fsync(fd) != 0) {
-    error = Reason("cannot sync");
+    step = "cannot sync the temporary file";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::string& error,
+                       const std::function<bool()>& beforeRename) {
+  const fs::path target(path);
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  std::string temp = (folder / (TemporaryPrefix(target.filename().string()) + "XXXXXX")).string();
+  // mkostemp creates the file with O_CREAT | O_EXCL under a fresh name: it
+  // never opens an existing file, a FIFO or the target of a planted link.
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    error = Reason("cannot create a temporary file");
+    return false;
+  }
+  const char* step = nullptr;
+  if (!WriteAll(fd, bytes, step)) {
+    error = Reason(step);
     ::close(fd);
     ::unlink(temp.c_str());
     return false;
   }
   if (::close(fd) != 0) {
-    error = Reason("cannot close");
+    error = Reason("cannot close the temporary file");
     ::unlink(temp.c_str());
     return false;
   }
@@ -55,8 +74,7 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::str
     return false;
   }
   // The rename itself is only durable once the folder's entry is on disk.
-  const std::string folder = std::filesystem::path(path).parent_path().string();
-  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
@@ -64,14 +82,27 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::str
   return true;
 }
 
-bool AtomicFile::Read(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return false;
-  bytes = text.str();
-  return true;
+FileText::Result AtomicFile::Read(const std::string& path, size_t maxBytes) { return FileText::Read(path, maxBytes); }
+
+bool AtomicFile::IsTemporaryName(const std::string& fileName, const std::string& name) {
+  const std::string prefix = TemporaryPrefix(fileName);
+  return name == fileName + ".tmp" || (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0);
+}
+
+int32_t AtomicFile::RemoveStaleTemporaries(const std::string& path) {
+  const fs::path target(path);
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  const std::string fileName = target.filename().string();
+  std::error_code ec;
+  std::vector<fs::path> stale;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (IsTemporaryName(fileName, it->path().filename().string())) stale.push_back(it->path());
+  int32_t removed = 0;
+  for (const fs::path& p : stale) {
+    // unlink removes a link itself; a directory under such a name is left alone.
+    if (::unlink(p.c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace engine

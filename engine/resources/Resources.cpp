@@ -1,8 +1,9 @@
 #include "engine/resources/Resources.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <future>
+
+#include "engine/core/FileText.h"
 
 #include "engine/core/Engine.h"
 
@@ -25,16 +26,12 @@ TextRequest::Result ReadFromRoots(const std::string& path, const std::vector<std
   for (const std::string& root : roots) {
     for (const char* ext : {".json", ".txt"}) {
       const std::filesystem::path full = std::filesystem::path(root) / (path + ext);
-      std::error_code ec;
-      if (!std::filesystem::is_regular_file(full, ec)) continue;
-      std::ifstream in(full, std::ios::binary);
-      std::ostringstream text;
-      text << in.rdbuf();
-      if (!in.good() && !in.eof()) {
-        result.error = "could not read " + full.string();
-        return result;
-      }
-      result.text = text.str();
+      // Anything but a missing file stops the search: a FIFO, a directory or
+      // an oversized file under the name is reported, not skipped.
+      FileText::Result file = FileText::Read(full.string());
+      if (file.Problem == FileText::Fault::Missing) continue;
+      result.text = std::move(file.Text);
+      result.error = std::move(file.Error);
       return result;
     }
   }
@@ -74,7 +71,19 @@ std::optional<std::string> Resources::Resolve(std::string_view path, const std::
   return std::nullopt;
 }
 
+namespace {
+bool s_ReadsCompleteAtOnce = false;
+}
+
+void Resources::SetReadsCompleteAtOnce(bool atOnce) { s_ReadsCompleteAtOnce = atOnce; }
+bool Resources::ReadsCompleteAtOnce() { return s_ReadsCompleteAtOnce; }
+
 std::shared_ptr<TextRequest> Resources::ReadTextAsync(const std::string& path) {
+  if (s_ReadsCompleteAtOnce) {
+    std::promise<TextRequest::Result> ready;
+    ready.set_value(ReadFromRoots(path, Roots()));
+    return std::make_shared<TextRequest>(path, ready.get_future());
+  }
   // The worker gets its own copy of the roots: the list may change on the main thread.
   auto pending = std::async(std::launch::async, [path, roots = Roots()] { return ReadFromRoots(path, roots); });
   const Engine* engine = Engine::Current();

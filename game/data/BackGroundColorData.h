@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "game/data/TableRecord.h"
 
 namespace game {
 
@@ -21,7 +21,7 @@ struct BackGroundColorDatas {
   std::vector<BackGroundColorData> BackGroundColorDataList;
 };
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(BackGroundColorData, ID, Color, BuildingColor, FogColor)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(BackGroundColorDatas, BackGroundColorDataList)
+QR_TABLE_RECORD(BackGroundColorData, ID, Color, BuildingColor, FogColor)
+QR_TABLE_RECORD(BackGroundColorDatas, BackGroundColorDataList)
 
 }  // namespace game

@@ -1,7 +1,6 @@
 #include "game/data/BackGroundColorDataTable.h"
 
 #include "engine/resources/HtmlColor.h"
-#include "engine/resources/Resources.h"
 #include "game/data/DataTableParser.h"
 
 namespace game {
@@ -10,13 +9,11 @@ void BackGroundColorDataTable::OnStart() { StartRoutine(LoadTableCoroutine()); }
 
 engine::Routine BackGroundColorDataTable::LoadTableCoroutine() {
   m_IsLoadCompleted = false;
-  auto request = engine::Resources::ReadTextAsync(TABLE_PATH);
-  while (!request->IsDone()) co_yield nullptr;
-  auto parsed = DataTableParser::Parse<game::BackGroundColorDatas>(*request);
-  if (!parsed) co_return;
-  m_BackGroundColorDatas.BackGroundColorDataList = std::move(parsed->BackGroundColorDataList);
-  SetColorDatas();
-  m_IsLoadCompleted = true;
+  return LoadTable<game::BackGroundColorDatas>(TABLE_PATH, [this](game::BackGroundColorDatas&& parsed) {
+    m_BackGroundColorDatas.BackGroundColorDataList = std::move(parsed.BackGroundColorDataList);
+    SetColorDatas();
+    m_IsLoadCompleted = true;
+  });
 }
 
 void BackGroundColorDataTable::SetColorDatas() {

@@ -2,15 +2,16 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileText.h"
+#include "engine/core/ObjectTemplate.h"
 #include "engine/resources/ApplicationPaths.h"
 #include "engine/resources/HtmlColor.h"
 #include "engine/resources/Resources.h"
@@ -20,6 +21,8 @@
 #include "game/data/QuizQuestionData.h"
 #include "game/data/QuizRangeData.h"
 #include "game/data/SoundType.h"
+#include "game/data/TuningLoader.h"
+#include "game/data/TuningTemplates.h"
 
 namespace game {
 namespace {
@@ -36,6 +39,7 @@ constexpr const char* SOUND_TABLE = "Tuning/SoundTable";
 constexpr const char* PATTERN_TABLE = "Tuning/DiamondPatternData";
 constexpr const char* PLAYER_TABLE = "Tuning/PlayerData";
 constexpr const char* MODEL_TABLE = "Tuning/ModelData";
+constexpr const char* SKIN_CATALOGUE = "Characters/Skins";
 constexpr const char* MANIFEST = "Graphics/pictures";
 constexpr const char* FALLBACK_PICTURES[] = {"question_illust_001", "answer_illust_001", "answer_illust_002"};
 
@@ -52,22 +56,28 @@ struct ContentChecker::Impl {
     int32_t maxStageCount = 10;
   };
 
-  std::optional<json> ReadJson(const std::string& table) {
+  // The text of a table file: a regular file within the game's read cap.
+  std::optional<std::string> ReadText(const std::string& table) {
     const fs::path file = fs::path(c.m_Dir) / (table + ".json");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      c.Add(table, "-", "table-readable", "missing file " + file.string());
-      return std::nullopt;
+    engine::FileText::Result read = engine::FileText::Read(file.string());
+    if (!read.Text)
+      c.Add(table, "-", "table-readable",
+            read.Problem == engine::FileText::Fault::Missing ? "missing file " + file.string() : read.Error);
+    return std::move(read.Text);
+  }
+
+  std::optional<json> ReadJson(const std::string& table) {
+    const auto text = ReadText(table);
+    if (!text) return std::nullopt;
+    std::string error;
+    auto j = DataTableParser::ParseText(*text, error);
+    if (!j) {
+      // error is "line L, column C: reason"; the position goes in its column.
+      const size_t colon = error.find(": ");
+      c.Add(table, error.substr(0, colon), "table-readable",
+            colon == std::string::npos ? error : error.substr(colon + 2));
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string s = text.str();
-    try {
-      return json::parse(s);
-    } catch (const json::parse_error& e) {
-      c.Add(table, DataTableParser::DescribePosition(s, e.byte > 0 ? e.byte - 1 : 0), "table-readable", e.what());
-      return std::nullopt;
-    }
+    return j;
   }
 
   template <class Root>
@@ -75,21 +85,43 @@ struct ContentChecker::Impl {
     auto j = ReadJson(table);
     if (!j) return std::nullopt;
     try {
-      return j->get<Root>();
-    } catch (const json::exception& e) {
-      c.Add(table, "-", "table-readable", e.what());
+      return table::ReadRoot<Root>(*j);
+    } catch (const TableFieldError& e) {
+      c.Add(table, e.Position().empty() ? "-" : e.Position(), "table-readable", e.Reason());
       return std::nullopt;
     }
   }
 
-  // A number under key of a tuning object, or nothing (reported) when missing.
+  // A number under key of a tuning object that fits a float, or nothing (reported).
   std::optional<float> Number(const json& j, const std::string& table, const std::string& key) {
     const auto it = j.find(key);
     if (it == j.end() || !it->is_number()) {
       c.Add(table, key, "tuning-readable", "missing or non-numeric key \"" + key + "\"");
       return std::nullopt;
     }
-    return it->get<float>();
+    const double d = it->get<double>();
+    if (!(std::fabs(d) <= double(std::numeric_limits<float>::max()))) {
+      c.Add(table, key, "tuning-readable", "number " + table::Quote(*it) + " is beyond the float range");
+      return std::nullopt;
+    }
+    return float(d);
+  }
+
+  // An integer under key of a tuning object within the 32-bit range, or nothing (reported).
+  std::optional<int32_t> Integer(const json& j, const std::string& table, const std::string& key) {
+    const auto it = j.find(key);
+    if (it == j.end()) {
+      c.Add(table, key, "tuning-readable", "missing key \"" + key + "\"");
+      return std::nullopt;
+    }
+    try {
+      int32_t value = 0;
+      table::Read(*it, value);
+      return value;
+    } catch (const TableFieldError& e) {
+      c.Add(table, key, "tuning-readable", e.Reason());
+      return std::nullopt;
+    }
   }
 
   void RequireKeys(const json& j, const std::string& table, const std::string& position,
@@ -100,6 +132,43 @@ struct ContentChecker::Impl {
     }
     for (const char* key : keys)
       if (!j.contains(key)) c.Add(table, position, "tuning-readable", std::string("missing key \"") + key + "\"");
+  }
+
+  // Placeholders under the template names the game registers, for the loaders:
+  // the diamond groups, and one template per character skin that the skin
+  // catalogue (Characters/Skins: "m_Skins"[i]."m_Name") declares.
+  engine::Assets KnownTemplates() {
+    engine::Assets templates;
+    for (const char* name : DIAMOND_GROUP_TEMPLATE_NAMES) templates.Add<engine::ObjectTemplate>(name, name);
+    const fs::path skins = fs::path(c.m_Dir) / (std::string(SKIN_CATALOGUE) + ".json");
+    engine::FileText::Result read = engine::FileText::Read(skins.string());
+    if (read.Problem == engine::FileText::Fault::Missing) return templates;
+    if (!read.Text) {
+      c.Add(SKIN_CATALOGUE, "-", "tuning-readable", read.Error);
+      return templates;
+    }
+    try {
+      const json j = json::parse(*read.Text);
+      for (const json& skin : j.at("m_Skins")) {
+        const std::string name = skin.at("m_Name").get<std::string>();
+        if (!templates.Find<engine::ObjectTemplate>(name)) templates.Add<engine::ObjectTemplate>(name, name);
+      }
+    } catch (const std::exception& e) {
+      c.Add(SKIN_CATALOGUE, "-", "tuning-readable", std::string("skin names unreadable: ") + e.what());
+    }
+    return templates;
+  }
+
+  // Runs the game's own loader on a tuning table: what passes here loads in the game.
+  template <class Load>
+  void LoadTuning(const std::string& table, const std::string& name, Load load) {
+    const auto text = ReadText(table);
+    if (!text) return;
+    try {
+      load(TuningLoader::ParseTable(name, *text));
+    } catch (const std::exception& e) {
+      c.Add(table, "-", "tuning-readable", e.what());
+    }
   }
 
   std::set<std::string> Pictures() {
@@ -115,11 +184,25 @@ struct ContentChecker::Impl {
     return names;
   }
 
+  // A picture name must itself be a confined resource path (no leading '/',
+  // no "..", no backslash, colon or NUL): the game looks it up under
+  // "Graphics/" inside its resource roots and nowhere else.
+  static bool PictureNameValid(const std::string& name) { return engine::Resources::IsConfinedPath(name); }
+
   bool PicturePresent(const std::set<std::string>& manifest, const std::string& name) {
-    if (!engine::Resources::IsConfinedPath("Graphics/" + name)) return false;
+    if (!PictureNameValid(name)) return false;
     if (manifest.count(name)) return true;
     std::error_code ec;
-    return fs::is_regular_file(fs::path(c.m_Dir) / "Graphics" / (name + ".png"), ec);
+    return fs::is_regular_file(fs::path(c.m_Dir) / ("Graphics/" + name + ".png"), ec);
+  }
+
+  void CheckPicture(const std::set<std::string>& manifest, const std::string& table, const std::string& pos,
+                    const std::string& name) {
+    if (!PictureNameValid(name))
+      c.Add(table, pos, "picture-name-valid",
+            "picture name \"" + name + "\" is not a path inside the content's Graphics folder");
+    else if (!PicturePresent(manifest, name))
+      c.Add(table, pos, "picture-present", "picture \"Graphics/" + name + "\" is missing");
   }
 
   void Run() {
@@ -136,7 +219,7 @@ struct ContentChecker::Impl {
     const std::set<int32_t> amounts = CheckDiamondPatterns();
     CheckDiamonds(ranges ? &*ranges : nullptr, layout, amounts);
     CheckSounds();
-    CheckTuningKeys();
+    CheckTuningLoads();
   }
 
   Layout CheckLayout() {
@@ -151,7 +234,7 @@ struct ContentChecker::Impl {
       if (!(l.tileLength > 0.f))
         c.Add(STAGE_LAYOUT, "m_FloorTileLength", "tile-length-positive", "the floor tile length must be above 0");
     }
-    if (auto max = Number(*j, STAGE_LAYOUT, "m_MaxStageCount")) l.maxStageCount = int32_t(*max);
+    if (auto max = Integer(*j, STAGE_LAYOUT, "m_MaxStageCount")) l.maxStageCount = *max;
     return l;
   }
 
@@ -179,9 +262,7 @@ struct ContentChecker::Impl {
           std::vector<std::string> names = {question.Question, question.CorrectAnswer};
           for (int32_t a = 0; a + 1 < question.AnswerCount && a < int32_t(question.InCorrectAnswers.size()); ++a)
             names.push_back(question.InCorrectAnswers[size_t(a)]);
-          for (const std::string& name : names)
-            if (!PicturePresent(pictures, name))
-              c.Add(QUESTIONS_TABLE, pos, "picture-present", "picture \"Graphics/" + name + "\" is missing");
+          for (const std::string& name : names) CheckPicture(pictures, QUESTIONS_TABLE, pos, name);
         }
       }
     }
@@ -272,11 +353,11 @@ struct ContentChecker::Impl {
     for (size_t p = 0; p < list.size(); ++p) {
       const std::string pos = At("m_DiamondSpawnPatternList", p);
       RequireKeys(list[p], PATTERN_TABLE, pos, {"m_DiamondTemplateList", "m_SpawnAmount"});
-      if (!list[p].is_object() || !list[p].contains("m_SpawnAmount") || !list[p]["m_SpawnAmount"].is_number_integer())
-        continue;
-      const int32_t amount = list[p]["m_SpawnAmount"].get<int32_t>();
-      if (amount >= 1 && !amounts.insert(amount).second)
-        c.Add(PATTERN_TABLE, pos, "unique-spawn-amount", "amount " + std::to_string(amount) + " is listed twice");
+      if (!list[p].is_object() || !list[p].contains("m_SpawnAmount")) continue;
+      const auto amount = Integer(list[p], PATTERN_TABLE, "m_SpawnAmount");
+      if (!amount) continue;
+      if (*amount >= 1 && !amounts.insert(*amount).second)
+        c.Add(PATTERN_TABLE, pos, "unique-spawn-amount", "amount " + std::to_string(*amount) + " is listed twice");
     }
     return amounts;
   }
@@ -296,15 +377,20 @@ struct ContentChecker::Impl {
           c.Add(DIAMOND_TABLE, pos + At(".DiamondAmountList", k), "diamond-pattern-for-amount",
                 "no diamond pattern for amount " + std::to_string(amounts[k]));
       if (!ranges || s >= ranges->QuizRangeDataList.size() || !(layout.tileLength > 0.f)) continue;
-      // Same arithmetic as the corridor build, in single precision.
-      const int32_t gates = ranges->QuizRangeDataList[s].QuestionCount;
+      // Same arithmetic as the corridor build, in single precision; the gate
+      // count minus one is taken in 64 bits and the tile count is clamped
+      // before it becomes an integer (a huge or non-finite length is no UB).
+      const int64_t gates = ranges->QuizRangeDataList[s].QuestionCount;
       float length = 0.f;
       length += layout.startOffset;
       length += layout.interval * float(gates - 1);
       length += layout.toGoal;
-      const int32_t tiles = std::max(0, int32_t(length / layout.tileLength));
-      const int32_t sections = (tiles + 4) / 5;
-      if (int32_t(amounts.size()) < sections)
+      const float ratio = length / layout.tileLength;
+      const int64_t tiles = ratio >= float(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max()
+                            : ratio > 0.f                                       ? int64_t(ratio)
+                                                                                : 0;
+      const int64_t sections = (tiles + 4) / 5;
+      if (int64_t(amounts.size()) < sections)
         c.Add(DIAMOND_TABLE, pos, "diamond-amount-per-section",
               std::to_string(amounts.size()) + " amounts for the " + std::to_string(sections) +
                   " corridor sections of stage " + std::to_string(s + 1));
@@ -339,20 +425,26 @@ struct ContentChecker::Impl {
     }
   }
 
-  void CheckTuningKeys() {
-    if (auto j = ReadJson(PLAYER_TABLE))
-      RequireKeys(*j, PLAYER_TABLE, "-",
-                  {"m_ForwardMoveSpeed", "m_IsCorrectAcceleration", "m_CorrectAccelerationRate", "m_SideMoveSpeed",
-                   "m_Acceleration", "m_RotateSpeed", "m_IncorrectImpulsePower"});
-    if (auto j = ReadJson(MODEL_TABLE)) {
-      RequireKeys(*j, MODEL_TABLE, "-", {"m_CharacterModels", "m_CurrentSkinIndex", "m_CurrentColorIndex"});
-      if (j->is_object() && j->contains("m_CharacterModels") && (*j)["m_CharacterModels"].is_array()) {
-        const auto& models = (*j)["m_CharacterModels"];
-        for (size_t m = 0; m < models.size(); ++m)
-          RequireKeys(models[m], MODEL_TABLE, At("m_CharacterModels", m),
-                      {"m_Model", "m_Avatar", "m_DeleteItems", "m_Materials"});
-      }
-    }
+  // The four tuning assets loaded exactly as the game loads them.
+  void CheckTuningLoads() {
+    const engine::LogCapture quiet;  // the after-load steps' log lines are no findings
+    const engine::Assets templates = KnownTemplates();
+    LoadTuning(PLAYER_TABLE, PlayerData::ASSET_NAME, [](const json& j) {
+      PlayerData asset;
+      TuningLoader::LoadPlayerData(j, asset);
+    });
+    LoadTuning(MODEL_TABLE, ModelData::ASSET_NAME, [&](const json& j) {
+      ModelData asset;
+      TuningLoader::LoadModelData(j, asset, templates);
+    });
+    LoadTuning(SOUND_TABLE, SoundTable::ASSET_NAME, [](const json& j) {
+      SoundTable asset;
+      TuningLoader::LoadSoundTable(j, asset);
+    });
+    LoadTuning(PATTERN_TABLE, DiamondPatternData::ASSET_NAME, [&](const json& j) {
+      DiamondPatternData asset;
+      TuningLoader::LoadDiamondPatternData(j, asset, templates);
+    });
   }
 };
 

@@ -5,11 +5,16 @@
 // enough answers and incorrect answers, every picture present, unique question
 // identifiers, a diamond amount for every corridor section, a pattern for
 // every amount of 1 or more, unique sound types and spawn amounts, a non-empty
-// colour table with valid colours, readable tuning tables and a positive tile
-// length. Each violation names the table, the record's position and the rule.
+// colour table with valid colours, a positive tile length, and tuning tables
+// the game's own TuningLoader accepts (against the template names of
+// TuningTemplates.h). Tables are read under the game's rules: regular files
+// within the read cap, every JSON error reported with line and column, every
+// field strictly typed (TableRecord.h). Each violation names the table, the
+// record's position and the rule.
 //
-// A picture counts as present when "<dir>/Graphics/<name>.png" exists or the
-// picture manifest "<dir>/Graphics/pictures.json" lists it (the build renders it).
+// A picture name must be a confined resource path ("picture-name-valid"); it
+// counts as present when "<dir>/Graphics/<name>.png" exists or the picture
+// manifest "<dir>/Graphics/pictures.json" lists it (the build renders it).
 #include <functional>
 #include <ostream>
 #include <string>

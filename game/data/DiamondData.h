@@ -2,11 +2,11 @@
 // The diamond amounts of "DataTable/DiamondTable": element k of DiamondDataList
 // is stage k + 1 (StageNumber is informational); DiamondAmountList holds the
 // diamonds of each corridor section (five floor tiles), 0 or less for none.
-// Plain records; JSON keys are the field names, all required.
+// Plain records; JSON keys are the field names, all required (TableRecord.h).
 #include <cstdint>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "game/data/TableRecord.h"
 
 namespace game {
 
@@ -19,7 +19,7 @@ struct DiamondDatas {
   std::vector<DiamondData> DiamondDataList;
 };
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DiamondData, StageNumber, DiamondAmountList)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DiamondDatas, DiamondDataList)
+QR_TABLE_RECORD(DiamondData, StageNumber, DiamondAmountList)
+QR_TABLE_RECORD(DiamondDatas, DiamondDataList)
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #include "game/data/DiamondTable.h"
 
-#include "engine/resources/Resources.h"
 #include "game/data/DataTableParser.h"
 
 namespace game {
@@ -14,12 +13,10 @@ int32_t DiamondTable::GetDiamondAmount(int32_t stageNum, int32_t section) const 
 
 engine::Routine DiamondTable::LoadTableCoroutine() {
   m_IsLoadCompleted = false;
-  auto request = engine::Resources::ReadTextAsync(TABLE_PATH);
-  while (!request->IsDone()) co_yield nullptr;
-  auto parsed = DataTableParser::Parse<game::DiamondDatas>(*request);
-  if (!parsed) co_return;
-  m_DiamondDatas.DiamondDataList = std::move(parsed->DiamondDataList);
-  m_IsLoadCompleted = true;
+  return LoadTable<game::DiamondDatas>(TABLE_PATH, [this](game::DiamondDatas&& parsed) {
+    m_DiamondDatas.DiamondDataList = std::move(parsed.DiamondDataList);
+    m_IsLoadCompleted = true;
+  });
 }
 
 }  // namespace game

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "game/data/TableRecord.h"
 
 namespace game {
 
@@ -39,11 +39,10 @@ struct QuizQuestionDatas {
   QuizQuestionClassifiedData QuizQuestionClassifiedDatas;
 };
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(QuizQuestionData, ID, Genre, Difficult, Question, AnswerCount, CorrectAnswer,
-                                   InCorrectAnswers)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(QuizQuestionDifficultDatas, QuizQuestionsDataList)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(QuizQuestionGenreDatas, QuizQuestionDifficultDatas)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(QuizQuestionClassifiedData, QuizQuestionGenreDatas)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(QuizQuestionDatas, QuizQuestionClassifiedDatas)
+QR_TABLE_RECORD(QuizQuestionData, ID, Genre, Difficult, Question, AnswerCount, CorrectAnswer, InCorrectAnswers)
+QR_TABLE_RECORD(QuizQuestionDifficultDatas, QuizQuestionsDataList)
+QR_TABLE_RECORD(QuizQuestionGenreDatas, QuizQuestionDifficultDatas)
+QR_TABLE_RECORD(QuizQuestionClassifiedData, QuizQuestionGenreDatas)
+QR_TABLE_RECORD(QuizQuestionDatas, QuizQuestionClassifiedDatas)
 
 }  // namespace game

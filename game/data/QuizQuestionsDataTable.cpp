@@ -1,6 +1,5 @@
 #include "game/data/QuizQuestionsDataTable.h"
 
-#include "engine/resources/Resources.h"
 #include "game/data/DataTableParser.h"
 
 namespace game {
@@ -26,13 +25,11 @@ std::vector<QuizQuestionData> QuizQuestionsDataTable::GetQuizQuestionsDataFromID
 
 engine::Routine QuizQuestionsDataTable::LoadTableCoroutine() {
   m_IsLoadCompleted = false;
-  auto request = engine::Resources::ReadTextAsync(TABLE_PATH);
-  while (!request->IsDone()) co_yield nullptr;
-  auto parsed = DataTableParser::Parse<QuizQuestionDatas>(*request);
-  if (!parsed) co_return;
-  m_QuizQuestionClassifiedDatas.QuizQuestionGenreDatas =
-      std::move(parsed->QuizQuestionClassifiedDatas.QuizQuestionGenreDatas);
-  m_IsLoadCompleted = true;
+  return LoadTable<QuizQuestionDatas>(TABLE_PATH, [this](QuizQuestionDatas&& parsed) {
+    m_QuizQuestionClassifiedDatas.QuizQuestionGenreDatas =
+        std::move(parsed.QuizQuestionClassifiedDatas.QuizQuestionGenreDatas);
+    m_IsLoadCompleted = true;
+  });
 }
 
 }  // namespace game

@@ -4,11 +4,11 @@
 // QuizRangeDataList describes stage k + 1 (StageName is informational). A
 // section with Difficult >= 1 picks by drawn genre and that difficulty; one
 // with Difficult <= 0 picks from the identifier range RangeStart..RangeEnd.
-// Plain records; JSON keys are the field names, all required.
+// Plain records; JSON keys are the field names, all required (TableRecord.h).
 #include <cstdint>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "game/data/TableRecord.h"
 
 namespace game {
 
@@ -29,8 +29,8 @@ struct QuizRangeDatas {
   std::vector<QuizRangeData> QuizRangeDataList;
 };
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SectionData, Difficult, RangeStart, RangeEnd)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(QuizRangeData, StageName, GenreWeightList, QuestionCount, SectionDatas)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(QuizRangeDatas, QuizRangeDataList)
+QR_TABLE_RECORD(SectionData, Difficult, RangeStart, RangeEnd)
+QR_TABLE_RECORD(QuizRangeData, StageName, GenreWeightList, QuestionCount, SectionDatas)
+QR_TABLE_RECORD(QuizRangeDatas, QuizRangeDataList)
 
 }  // namespace game

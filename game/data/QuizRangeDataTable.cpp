@@ -1,6 +1,5 @@
 #include "game/data/QuizRangeDataTable.h"
 
-#include "engine/resources/Resources.h"
 #include "game/data/DataTableParser.h"
 
 namespace game {
@@ -13,12 +12,10 @@ const QuizRangeData& QuizRangeDataTable::GetQuizRangeData(int32_t stageNum) cons
 
 engine::Routine QuizRangeDataTable::LoadTableCoroutine() {
   m_IsLoadCompleted = false;
-  auto request = engine::Resources::ReadTextAsync(TABLE_PATH);
-  while (!request->IsDone()) co_yield nullptr;
-  auto parsed = DataTableParser::Parse<QuizRangeDatas>(*request);
-  if (!parsed) co_return;
-  m_QuizRangeDatas.QuizRangeDataList = std::move(parsed->QuizRangeDataList);
-  m_IsLoadCompleted = true;
+  return LoadTable<QuizRangeDatas>(TABLE_PATH, [this](QuizRangeDatas&& parsed) {
+    m_QuizRangeDatas.QuizRangeDataList = std::move(parsed.QuizRangeDataList);
+    m_IsLoadCompleted = true;
+  });
 }
 
 }  // namespace game

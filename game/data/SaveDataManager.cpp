@@ -1,5 +1,8 @@
 #include "game/data/SaveDataManager.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
@@ -40,12 +43,57 @@ GameProgressData& SaveDataManager::Progress() const {
   return *data;
 }
 
+void SaveDataManager::TakeDataLock() {
+  std::string message;
+  m_DataLock = engine::ApplicationPaths::LockPersistentDir(message);
+  if (m_DataLock == engine::ApplicationPaths::DataLock::HeldByOther)
+    engine::Log::Warning(message + ": this game plays on without saving its progress");
+  else if (m_DataLock == engine::ApplicationPaths::DataLock::Unavailable)
+    engine::Log::Warning("No lock on the data folder (" + message + "); saving anyway");
+}
+
+bool SaveDataManager::OwnsDataFolder() const {
+  return m_DataLock && *m_DataLock != engine::ApplicationPaths::DataLock::HeldByOther;
+}
+
+void SaveDataManager::KeepRejectedFile(const std::string& path, const engine::FileText::Result& file) {
+  const std::string kept = path + REJECTED_SUFFIX;
+  std::string error;
+  bool ok = false;
+  if (file.Text) {
+    ok = engine::AtomicFile::Write(kept, *file.Text, error);
+  } else if (file.Problem == engine::FileText::Fault::TooLarge) {
+    ok = std::rename(path.c_str(), kept.c_str()) == 0;
+    if (!ok) error = std::strerror(errno);
+  } else {
+    return;  // a FIFO, a device or a directory holds no progress to keep
+  }
+  if (ok)
+    engine::Log::Warning("Kept the save file as it was in \"" + kept + "\"");
+  else
+    engine::Log::Error("Could not keep the save file as \"" + kept + "\": " + error);
+}
+
 void SaveDataManager::LoadSaveData() {
   m_IsSaveDataLoadComplete = false;
+  TakeDataLock();
   const std::string path = GetSavePath();
-  std::string text;
+  if (m_DataLock == engine::ApplicationPaths::DataLock::Held) engine::AtomicFile::RemoveStaleTemporaries(path);
+  const engine::FileText::Result file = engine::AtomicFile::Read(path, MAX_SAVE_BYTES);
   std::optional<game::SaveData> loaded;
-  if (engine::AtomicFile::Read(path, text)) loaded = game::SaveData::FromJson(text);
+  std::vector<std::string> problems;
+  if (file.Text)
+    loaded = game::SaveData::FromJson(*file.Text, &problems);
+  else if (file.Problem != engine::FileText::Fault::Missing)
+    problems.push_back(file.Error);
+  for (const std::string& problem : problems) {
+    const std::string line = "Save file \"" + path + "\": " + problem;
+    if (loaded)
+      engine::Log::Warning(line);
+    else
+      engine::Log::Error(line + "; starting from a fresh record");
+  }
+  if (!problems.empty() && OwnsDataFolder()) KeepRejectedFile(path, file);
   if (loaded) Mend(*loaded, path);
   m_SaveData = loaded ? *loaded : game::SaveData{};
   SetProgressData();
@@ -54,7 +102,12 @@ void SaveDataManager::LoadSaveData() {
 
 bool SaveDataManager::SaveCurrentProgress() {
   SetSaveData();
+  if (!m_DataLock) TakeDataLock();
   const std::string path = GetSavePath();
+  if (!OwnsDataFolder()) {
+    engine::Log::Warning("Progress not saved to \"" + path + "\": another running game owns the data folder");
+    return false;
+  }
   std::string error;
   if (!engine::AtomicFile::Write(path, m_SaveData->ToJson(), error)) {
     engine::Log::Error("Could not save the progress to \"" + path + "\": " + error);

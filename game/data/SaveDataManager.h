@@ -4,18 +4,33 @@
 // start of the game scene; StageManager has it save at the goal. Nothing else
 // touches the file. Main thread, blocking file input and output.
 //
-// Loading never fails: an unreadable file installs the fresh record (stage 1,
-// 0 diamonds, total 1) and is left alone until the next save. Values that the
-// rest of the game cannot use are mended with a warning: negative counts load
-// as 0, a stage number below 1 loads as 1, and CheckStageNumber (called once
-// the quiz range table has loaded) turns a stage beyond the table into 1.
-// Saving replaces the file atomically; a failed write is logged as an error
-// naming the path and the reason, and the game goes on.
+// Loading never fails and never drops progress silently. A file that cannot
+// be used at all (not JSON, not an object, not a regular file, larger than
+// MAX_SAVE_BYTES) is logged as an error and installs the fresh record (stage 1,
+// 0 diamonds, total 1). A value that is not an integer keeps the fresh value,
+// one beyond the int range is held to it (SaveData::FromJson); each is logged
+// as a warning. Whenever something was not taken as it stood, the file's
+// bytes are first copied to "savedata.json.rejected" (replacing an older
+// copy; an oversized file is moved there), so the next save cannot lose them.
+// Values that the rest of the game cannot use are mended with a warning:
+// negative counts load as 0, a stage number below 1 loads as 1, and
+// CheckStageNumber (called once the quiz range table has loaded) turns a
+// stage beyond the table into 1.
+//
+// One running game owns the data folder: the first load takes the folder's
+// advisory lock (ApplicationPaths::LockPersistentDir) and, holding it, removes
+// temporaries a killed save left behind. A second game started on the same
+// folder says so in a warning and plays on without saving (each skipped save
+// is a warning and returns false); it never writes into the folder.
+// Saving replaces the file atomically (AtomicFile); a failed write is logged as
+// an error naming the path and the reason, and the game goes on.
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "engine/core/FileText.h"
 #include "engine/core/Object.h"
+#include "engine/resources/ApplicationPaths.h"
 #include "game/data/GameProgressData.h"
 #include "game/data/SaveData.h"
 #include "game/frame/SingletonComponent.h"
@@ -26,6 +41,8 @@ class SaveDataManager : public SingletonComponent<SaveDataManager> {
  public:
   ENGINE_COMPONENT(SaveDataManager)
   static constexpr const char* SAVE_FILE_NAME = "savedata.json";
+  static constexpr const char* REJECTED_SUFFIX = ".rejected";
+  static constexpr size_t MAX_SAVE_BYTES = 64 * 1024;
 
   void SetGameProgressData(GameProgressData* data) { m_GameProgressData.Reset(data); }
   bool IsSaveDataLoadComplete() const { return m_IsSaveDataLoadComplete; }
@@ -44,6 +61,9 @@ class SaveDataManager : public SingletonComponent<SaveDataManager> {
   std::string GetSavePath() const;
 
  private:
+  void TakeDataLock();
+  bool OwnsDataFolder() const;
+  void KeepRejectedFile(const std::string& path, const engine::FileText::Result& file);
   void SetProgressData();
   void SetSaveData();
   GameProgressData& Progress() const;
@@ -51,6 +71,7 @@ class SaveDataManager : public SingletonComponent<SaveDataManager> {
   std::optional<game::SaveData> m_SaveData;
   engine::Ref<GameProgressData> m_GameProgressData;
   bool m_IsSaveDataLoadComplete = false;
+  std::optional<engine::ApplicationPaths::DataLock> m_DataLock;
 };
 
 }  // namespace game

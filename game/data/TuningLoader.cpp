@@ -1,5 +1,8 @@
 #include "game/data/TuningLoader.h"
 
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/resources/Resources.h"
@@ -31,10 +34,25 @@ T Value(const nlohmann::json& object, const std::string& table, const std::strin
   }
 }
 
+// Only a JSON integer inside the 32-bit range: no booleans, fractions or wrapping.
+int32_t Integer(const nlohmann::json& object, const std::string& table, const std::string& key) {
+  const nlohmann::json& v = Key(object, table, key);
+  try {
+    int32_t value = 0;
+    table::Read(v, value);
+    return value;
+  } catch (const TableFieldError& e) {
+    Fail(table, key, e.Reason() + " for key");
+  }
+}
+
 float Number(const nlohmann::json& object, const std::string& table, const std::string& key) {
   const nlohmann::json& v = Key(object, table, key);
   if (!v.is_number()) Fail(table, key, "expected a number for key");
-  return v.get<float>();
+  const double d = v.get<double>();
+  if (!(std::fabs(d) <= double(std::numeric_limits<float>::max())))
+    Fail(table, key, "number " + table::Quote(v) + " beyond the float range for key");
+  return float(d);
 }
 
 const nlohmann::json& Array(const nlohmann::json& object, const std::string& table, const std::string& key) {
@@ -76,8 +94,8 @@ void TuningLoader::LoadModelData(const nlohmann::json& json, ModelData& asset, c
     models.push_back(std::move(model));
   }
   asset.SetCharacterModels(std::move(models));
-  asset.SetCurrentSkinIndex(Value<int32_t>(json, t, "m_CurrentSkinIndex"));
-  asset.SetCurrentColorIndex(Value<int32_t>(json, t, "m_CurrentColorIndex"));
+  asset.SetCurrentSkinIndex(Integer(json, t, "m_CurrentSkinIndex"));
+  asset.SetCurrentColorIndex(Integer(json, t, "m_CurrentColorIndex"));
   asset.OnAfterLoad();
 }
 
@@ -112,23 +130,26 @@ void TuningLoader::LoadDiamondPatternData(const nlohmann::json& json, DiamondPat
       list.push_back(Template(templates, name.get<std::string>(), t, "m_DiamondTemplateList"));
     }
     pattern.SetDiamondTemplateList(std::move(list));
-    pattern.SetSpawnAmount(Value<int32_t>(entry, t, "m_SpawnAmount"));
+    pattern.SetSpawnAmount(Integer(entry, t, "m_SpawnAmount"));
     patterns.push_back(std::move(pattern));
   }
   asset.SetDiamondSpawnPatternList(std::move(patterns));
   asset.OnAfterLoad();
 }
 
+nlohmann::json TuningLoader::ParseTable(const std::string& table, const std::string& text) {
+  std::string error;
+  auto json = DataTableParser::ParseText(text, error);
+  if (!json) throw std::runtime_error("Tuning table \"" + table + "\": " + error);
+  return std::move(*json);
+}
+
 nlohmann::json TuningLoader::ReadTable(const std::string& table) {
   const std::string path = "Tuning/" + table;
-  const auto text = engine::Resources::ReadText(path);
-  if (!text) throw std::runtime_error("Tuning table \"" + table + "\": resource \"" + path + "\" is missing");
-  try {
-    return nlohmann::json::parse(*text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw std::runtime_error("Tuning table \"" + table + "\": " +
-                             DataTableParser::DescribePosition(*text, e.byte > 0 ? e.byte - 1 : 0) + ": " + e.what());
-  }
+  auto request = engine::Resources::ReadTextAsync(path);
+  const std::string* text = request->Text();
+  if (!text) throw std::runtime_error("Tuning table \"" + table + "\": resource \"" + path + "\": " + request->Error());
+  return ParseTable(table, *text);
 }
 
 namespace {

@@ -4,10 +4,11 @@
 // tuning assets and runs their after-load steps. Object templates are named
 // by their shared-asset name and must be registered before loading. Every
 // fault throws std::runtime_error naming the table and the key, for example
-// "Tuning table \"PlayerData\": missing key \"m_Acceleration\"".
+// "Tuning table \"PlayerData\": missing key \"m_Acceleration\"". Numbers must
+// fit a float, integers must be JSON integers inside the 32-bit range.
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Asset.h"
 #include "game/data/DiamondPatternData.h"
@@ -28,8 +29,12 @@ class TuningLoader {
   // Reads "Tuning/<name>" for the four assets (and GameProgressData/StageData
   // are added fresh), adding each asset to assets when it is not there yet.
   static void LoadAll(engine::Assets& assets);
-  // Parses the text resource "Tuning/<table>"; throws when missing or malformed.
+  // Parses the text resource "Tuning/<table>"; throws when missing, not a
+  // regular file, too large or malformed.
   static nlohmann::json ReadTable(const std::string& table);
+  // Parses text as the table's JSON; throws naming the table, line, column
+  // and reason for every error the JSON library raises.
+  static nlohmann::json ParseTable(const std::string& table, const std::string& text);
 };
 
 }  // namespace game

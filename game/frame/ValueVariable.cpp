@@ -1,5 +1,7 @@
 #include "game/frame/ValueVariable.h"
 
+#include <nlohmann/json.hpp>
+
 namespace game {
 namespace {
 template <class V>

@@ -4,7 +4,7 @@
 // a run never inherits what the previous one left behind.
 #include <cstdint>
 #include <glm/vec3.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Asset.h"
 

@@ -10,16 +10,18 @@
 
 int main(int argc, char** argv) {
   engine::HostOptions options;
-  std::vector<std::string> args(argv + 1, argv + argc);
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--help" || args[i] == "-h") {
-      std::printf("usage: qr-demo [options]\n%s", engine::HostOptionsUsage());
-      return 0;
-    }
-    std::string error;
-    if (engine::ParseHostOption(args, i, options, error)) continue;
-    std::fprintf(stderr, "qr-demo: %s\n", error.empty() ? ("unknown option '" + args[i] + "'").c_str() : error.c_str());
+  bool help = false;
+  engine::CommandTable table = engine::HostOptionTable(options);
+  table.push_back(engine::SwitchOption("--help", "this text", help));
+  std::string error;
+  if (!engine::ParseCommandLine(table, std::vector<std::string>(argv + 1, argv + argc), error) ||
+      !(error = engine::CheckHostOptions(options)).empty()) {
+    std::fprintf(stderr, "qr-demo: %s\nTry 'qr-demo --help' for the options.\n", error.c_str());
     return 2;
+  }
+  if (help) {
+    std::printf("usage: qr-demo [options]\n%s", engine::CommandLineUsage(table).c_str());
+    return 0;
   }
   return engine::RunHost(options, [](engine::Engine& e) { app::RegisterDemo(e); });
 }

@@ -1,13 +1,13 @@
 // qr-picgen MANIFEST OUTDIR [FONT]
 // Renders every picture of the manifest ({"Font": path, "Pictures": [{"Name",
-// "Text", "Background", "Foreground", "Width", "Height"}]}) to OUTDIR/<Name>.png.
+// "Text", "Background", "Foreground", "Width", "Height", "Style", "Icon"}]}) to
+// OUTDIR/<Name>.png (styles in PictureRenderer.h; "card" when not given).
 // Run by the build; exits non-zero on any bad entry so a broken manifest
 // fails the build instead of shipping a missing picture.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <thread>
 #include <vector>
@@ -15,6 +15,7 @@
 #include <stb/stb_image_write.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileText.h"
 #include "engine/resources/HtmlColor.h"
 #include "engine/resources/Resources.h"
 #include "tools/qr-picgen/PictureRenderer.h"
@@ -26,8 +27,9 @@ int main(int argc, char** argv) {
   }
   nlohmann::json manifest;
   try {
-    std::ifstream in(argv[1]);
-    manifest = nlohmann::json::parse(in);
+    const engine::FileText::Result file = engine::FileText::Read(argv[1]);
+    if (!file.Text) throw std::runtime_error(file.Error);
+    manifest = nlohmann::json::parse(*file.Text);
   } catch (const std::exception& e) {
     std::cerr << "qr-picgen: " << argv[1] << ": " << e.what() << "\n";
     return 1;
@@ -46,9 +48,13 @@ int main(int argc, char** argv) {
     qrtools::PictureSpec pic;
     try {
       pic.Name = entry.at("Name").get<std::string>();
-      pic.Text = entry.at("Text").get<std::string>();
+      pic.Text = entry.value("Text", std::string());
       pic.Width = entry.value("Width", 512);
       pic.Height = entry.value("Height", 384);
+      pic.Style = entry.value("Style", std::string("card"));
+      pic.Icon = entry.value("Icon", std::string());
+      if (!qrtools::IsKnownStyle(pic.Style)) throw std::runtime_error("unknown style \"" + pic.Style + "\"");
+      if (!qrtools::IsKnownIcon(pic.Icon)) throw std::runtime_error("unknown icon \"" + pic.Icon + "\"");
       const bool colorsOk = engine::ParseHtmlColor(entry.value("Background", std::string("#FFFFFF")), pic.Background) &&
                             engine::ParseHtmlColor(entry.value("Foreground", std::string("#000000")), pic.Foreground);
       if (!colorsOk) throw std::runtime_error("bad colour");

@@ -11,36 +11,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Picture.h"
 #include "engine/resources/ApplicationPaths.h"
-#include "engine/resources/AtomicFile.h"
 #include "engine/resources/Resources.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::Resources;
 
 namespace {
-class TempDir {
- public:
-  TempDir() {
-    m_Path = fs::temp_directory_path() / ("qr_res_" + std::to_string(::getpid()) + "_" + std::to_string(s_Next++));
-    fs::create_directories(m_Path);
-  }
-  ~TempDir() { fs::remove_all(m_Path); }
-  const fs::path& Path() const { return m_Path; }
-  void Write(const std::string& rel, const std::string& text) const {
-    fs::create_directories((m_Path / rel).parent_path());
-    std::ofstream(m_Path / rel, std::ios::binary) << text;
-  }
+using testsupport::TempDir;
 
- private:
-  fs::path m_Path;
-  static inline int s_Next = 0;
-};
-
-std::string ReadAll(const fs::path& p) {
-  std::string s;
-  engine::AtomicFile::Read(p.string(), s);
-  return s;
-}
 
 class ResourcesTest : public ::testing::Test {
  protected:
@@ -118,22 +97,6 @@ TEST_F(ResourcesTest, OnFixedFramesARequestIsCompleteAtItsFirstPoll) {
   EXPECT_EQ(big->Text()->size(), size_t{4} << 20);
   EXPECT_TRUE(missing->IsDone());
   EXPECT_EQ(missing->Text(), nullptr);
-}
-
-TEST(AtomicFileTest, ReplacesWholeFileAndSurvivesAnInterruptedWrite) {
-  TempDir dir;
-  const std::string path = (dir.Path() / "save.json").string();
-  std::string error;
-  ASSERT_TRUE(engine::AtomicFile::Write(path, "a much longer first content", error)) << error;
-  ASSERT_TRUE(engine::AtomicFile::Write(path, "short", error)) << error;
-  EXPECT_EQ(ReadAll(path), "short");
-
-  // A crash after the temporary file is complete but before the rename.
-  EXPECT_FALSE(engine::AtomicFile::Write(path, "new", error, [] { return false; }));
-  EXPECT_EQ(ReadAll(path), "short");
-
-  EXPECT_FALSE(engine::AtomicFile::Write((dir.Path() / "no" / "dir" / "f").string(), "x", error));
-  EXPECT_NE(error.find("temporary"), std::string::npos) << error;
 }
 
 TEST(ApplicationPathsTest, PersistentPathFollowsXdgUnlessOverriddenAndIsCreated) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -18,7 +22,7 @@ namespace {
 class BrokenCopy {
  public:
   BrokenCopy() {
-    for (const char* sub : {"DataTable", "Tuning", "Graphics"}) {
+    for (const char* sub : {"DataTable", "Tuning", "Graphics", "Characters"}) {
       fs::create_directories(m_Dir.Path() / sub);
       for (const auto& e : fs::directory_iterator(fs::path(QR_CONTENT_DIR) / sub))
         if (e.path().extension() == ".json") fs::copy_file(e.path(), m_Dir.Path() / sub / e.path().filename());
@@ -104,7 +108,7 @@ TEST(ContentCheckerTest, EachBrokenRuleIsReportedWithTableAndPosition) {
        [](BrokenCopy& c) {
          c.Edit("DataTable/QuizQuestionsTable", [](json& j) {
            Genres(j)[1]["QuizQuestionDifficultDatas"][2]["QuizQuestionsDataList"][0]["CorrectAnswer"] =
-               "../answer_ottawa";
+               "answer_nowhere";
          });
        }},
       {"picture-present", "Graphics/pictures",
@@ -160,4 +164,210 @@ TEST(ContentCheckerTest, EachBrokenRuleIsReportedWithTableAndPosition) {
     EXPECT_TRUE(found) << c.rule << " not reported; got:\n" << out.str();
     EXPECT_NE(out.str().find(std::string(": ") + c.rule + ": "), std::string::npos) << out.str();
   }
+}
+
+namespace {
+
+// The violations of a content folder, one line each: "<table> <position>: <rule>: <detail>".
+std::string Findings(const std::string& dir) {
+  ContentChecker checker(dir);
+  checker.Run();
+  std::string lines;
+  for (const auto& v : checker.Violations())
+    lines += v.Table + " " + v.Position + ": " + v.Rule + ": " + v.Detail + "\n";
+  return lines;
+}
+
+struct FindingCase {
+  std::string label;
+  std::function<void(BrokenCopy&)> breakIt;
+  const char* expected;  // a part of one finding line
+};
+
+void ExpectFindings(const std::vector<FindingCase>& cases) {
+  for (const auto& c : cases) {
+    BrokenCopy copy;
+    c.breakIt(copy);
+    const std::string findings = Findings(copy.Dir());
+    EXPECT_NE(findings.find(c.expected), std::string::npos) << c.label << ": expected \"" << c.expected << "\" in\n"
+                                                            << findings;
+    std::ostringstream out;
+    EXPECT_EQ(RunContentCheck(copy.Dir(), out), 1) << c.label;
+    EXPECT_EQ(out.str().find("Content OK"), std::string::npos) << c.label;
+  }
+}
+
+// Replaces the first occurrence of from in a table's text.
+std::function<void(BrokenCopy&)> Replace(std::string table, std::string from, std::string to) {
+  return [=](BrokenCopy& c) {
+    std::string text = c.Folder().Read(table + ".json");
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    c.Folder().Write(table + ".json", text);
+  };
+}
+
+std::function<void(BrokenCopy&)> SetRange(std::string key, json value) {
+  return [=](BrokenCopy& c) {
+    c.Edit("DataTable/QuizRangeTable", [&](json& j) { j["QuizRangeDataList"][0][key] = value; });
+  };
+}
+
+}  // namespace
+
+TEST(ContentCheckerTest, EveryJsonLibraryErrorIsAReadableTableWithItsPosition) {
+  ExpectFindings({
+      {"number beyond double in a table",
+       Replace("DataTable/QuizRangeTable", "\"StageName\": 1", "\"StageName\": 1e400"),
+       "DataTable/QuizRangeTable line 4, column "},
+      {"negative beyond double", Replace("DataTable/DiamondTable", "\"StageNumber\": 1", "\"StageNumber\": -1e330"),
+       ": table-readable: [json.exception.out_of_range.406] number overflow"},
+      {"in a tuning table", Replace("Tuning/PlayerData", "12.0", "1e400"), "Tuning/PlayerData -: tuning-readable: "},
+      {"in the layout", Replace("Tuning/StageLayout", "30.0", "-1e330"), "Tuning/StageLayout line 2, column "},
+      {"invalid UTF-8", Replace("DataTable/BackGroundColorTable", "#", "\xff"),
+       ": table-readable: [json.exception.parse_error"},
+  });
+}
+
+TEST(ContentCheckerTest, IntegerFieldsTakeOnlyIntegersInTheirRange) {
+  const std::pair<const char*, json> values[] = {
+      {"true", true},
+      {"2.9", 2.9},
+      {"4294967298", 4294967298LL},
+      {"2147483648", 2147483648LL},
+      {"-2147483649", -2147483649LL},
+      {"1e30", 1e30},
+      {"2^64-1", std::numeric_limits<uint64_t>::max()},
+      {"\"3\"", "3"},
+      {"null", nullptr},
+  };
+  std::vector<FindingCase> cases;
+  for (const auto& [label, value] : values)
+    cases.push_back({label, SetRange("QuestionCount", value),
+                     "DataTable/QuizRangeTable QuizRangeDataList[0].QuestionCount: table-readable: expected an integer "
+                     "from -2147483648 to 2147483647, found "});
+  cases.push_back({"a genre weight",
+                   Replace("DataTable/QuizRangeTable", "\"GenreWeightList\": [", "\"GenreWeightList\": [0.5, "),
+                   "QuizRangeDataList[0].GenreWeightList[0]: table-readable: expected an integer"});
+  cases.push_back({"a string field",
+                   Replace("DataTable/BackGroundColorTable", "\"Color\": \"", "\"Color\": 7, \"x\": \""),
+                   "BackGroundColorDataList[0].Color: table-readable: expected a string, found 7"});
+  cases.push_back({"the stage count",
+                   Replace("Tuning/StageLayout", "\"m_MaxStageCount\": 10", "\"m_MaxStageCount\": 1e30"),
+                   "Tuning/StageLayout m_MaxStageCount: tuning-readable: expected an integer"});
+  ExpectFindings(cases);
+
+  // A value at the very ends of the range is an integer like any other.
+  BrokenCopy edge;
+  SetRange("StageName", std::numeric_limits<int32_t>::min())(edge);
+  EXPECT_EQ(Findings(edge.Dir()), "");
+}
+
+TEST(ContentCheckerTest, ExtremeButValidNumbersGiveFindingsNotUndefinedBehaviour) {
+  // Each ran into signed overflow or an out-of-range float-to-int conversion.
+  ExpectFindings({
+      {"the most gates", SetRange("QuestionCount", std::numeric_limits<int32_t>::max()),
+       "QuizRangeDataList[0]: enough-sections"},
+      {"a corridor beyond the float range", Replace("Tuning/StageLayout", "50.0", "3e38"),
+       "DiamondDataList[0]: diamond-amount-per-section: 4 amounts for the 429496730 corridor sections of stage 1"},
+      {"a tile length near zero", Replace("Tuning/StageLayout", "10.0", "1e-38"), "diamond-amount-per-section"},
+  });
+  BrokenCopy fewest;
+  SetRange("QuestionCount", std::numeric_limits<int32_t>::min())(fewest);
+  EXPECT_EQ(Findings(fewest.Dir()), "");  // no gates: a short corridor, nothing missing
+}
+
+TEST(ContentCheckerTest, TuningPassesOnlyWhatTheGamesLoaderLoads) {
+  const std::string names[] = {"DiamondGroup3Line", "DiamondGroup3Arc", "DiamondGroup5Line", "DiamondGroup5Zigzag",
+                               "DiamondGroup8Double"};
+  for (const std::string& name : names) {
+    BrokenCopy copy;
+    copy.Edit("Tuning/DiamondPatternData",
+              [&](json& j) { j["m_DiamondSpawnPatternList"][0]["m_DiamondTemplateList"] = {name}; });
+    EXPECT_EQ(Findings(copy.Dir()), "") << name;
+  }
+  ExpectFindings({
+      {"a speed that is a word", Replace("Tuning/PlayerData", "12.0", "\"fast\""),
+       "Tuning/PlayerData -: tuning-readable: Tuning table \"PlayerData\": expected a number for key "
+       "\"m_ForwardMoveSpeed\""},
+      {"a switch that is a number", Replace("Tuning/PlayerData", "true", "1"),
+       "wrong type of value for key \"m_IsCorrectAcceleration\""},
+      {"a speed beyond float", Replace("Tuning/PlayerData", "15.0", "1e300"),
+       "beyond the float range for key \"m_SideMoveSpeed\""},
+      {"a fractional skin index",
+       Replace("Tuning/ModelData", "\"m_CurrentSkinIndex\": 0", "\"m_CurrentSkinIndex\": 0.5"),
+       "Tuning/ModelData -: tuning-readable: Tuning table \"ModelData\": expected an integer"},
+      {"a skin of an unknown template",
+       [](BrokenCopy& c) {
+         c.Edit("Tuning/ModelData", [](json& j) {
+           j["m_CharacterModels"] = {{{"m_Model", "Nobody"},
+                                      {"m_Avatar", "a"},
+                                      {"m_DeleteItems", json::array()},
+                                      {"m_Materials", json::array()}}};
+         });
+       },
+       "unknown object template \"Nobody\""},
+      {"an unknown diamond group", Replace("Tuning/DiamondPatternData", "DiamondGroup8Double", "DiamondGroup8Star"),
+       "Tuning/DiamondPatternData -: tuning-readable: Tuning table \"DiamondPatternData\": unknown object template "
+       "\"DiamondGroup8Star\""},
+      {"a fractional amount", Replace("Tuning/DiamondPatternData", "\"m_SpawnAmount\": 8", "\"m_SpawnAmount\": 8.5"),
+       "m_SpawnAmount: tuning-readable: expected an integer"},
+      {"an amount beyond int",
+       Replace("Tuning/DiamondPatternData", "\"m_SpawnAmount\": 8", "\"m_SpawnAmount\": 4294967304"),
+       "m_SpawnAmount: tuning-readable: expected an integer"},
+      {"a sound clip that is a number", Replace("Tuning/SoundTable", "\"Sounds/clear\"", "3"),
+       "Tuning/SoundTable -: tuning-readable: Tuning table \"SoundTable\": wrong type of value for key "
+       "\"m_AudioClip\""},
+  });
+}
+
+TEST(ContentCheckerTest, PictureNamesMustStayInsideTheGraphicsFolder) {
+  BrokenCopy outside;
+  // A picture that exists, but outside the content: found by its absolute name.
+  outside.Folder().Write("elsewhere/answer_secret.png", "png");
+  const std::string absolute = (outside.Folder().Path() / "elsewhere" / "answer_secret").string();
+  std::vector<FindingCase> cases;
+  for (const std::string& name : {absolute, std::string("../Graphics/answer_illust_001"), std::string("a\\b"),
+                                  std::string("c:answer"), std::string("")})
+    cases.push_back({name,
+                     [name](BrokenCopy& c) {
+                       c.Edit("DataTable/QuizQuestionsTable", [&](json& j) {
+                         Genres(j)[0]["QuizQuestionDifficultDatas"][1]["QuizQuestionsDataList"][0]["Question"] = name;
+                       });
+                     },
+                     "): picture-name-valid: picture name \""});
+  ExpectFindings(cases);
+  // Before, the absolute name passed: the file it names exists.
+  EXPECT_TRUE(fs::is_regular_file(absolute + ".png"));
+}
+
+TEST(ContentCheckerTest, TablesThatAreNotRegularFilesOrTooLargeAreRefusedAtOnce) {
+  ExpectFindings({
+      {"a directory",
+       [](BrokenCopy& c) {
+         fs::remove(c.Folder().Path() / "DataTable/DiamondTable.json");
+         fs::create_directories(c.Folder().Path() / "DataTable/DiamondTable.json");
+       },
+       "DataTable/DiamondTable -: table-readable: \""},
+      {"a FIFO",
+       [](BrokenCopy& c) {
+         fs::remove(c.Folder().Path() / "Tuning/PlayerData.json");
+         ASSERT_EQ(::mkfifo((c.Folder().Path() / "Tuning/PlayerData.json").c_str(), 0600), 0);
+       },
+       "PlayerData.json\" is a FIFO, not a regular file"},
+      {"a device",
+       [](BrokenCopy& c) {
+         fs::remove(c.Folder().Path() / "DataTable/QuizRangeTable.json");
+         fs::create_symlink("/dev/zero", c.Folder().Path() / "DataTable/QuizRangeTable.json");
+       },
+       "QuizRangeTable.json\" is a character device, not a regular file"},
+      {"past the read cap",
+       [](BrokenCopy& c) {
+         ASSERT_EQ(::truncate((c.Folder().Path() / "Tuning/SoundTable.json").c_str(), off_t(65) << 20), 0);
+       },
+       "SoundTable.json\" is larger than the 67108864 bytes allowed"},
+      {"missing", [](BrokenCopy& c) { fs::remove(c.Folder().Path() / "Tuning/ModelData.json"); },
+       "Tuning/ModelData -: table-readable: missing file "},
+  });
 }

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <thread>
+
+#include <sys/stat.h>
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/resources/Resources.h"
 #include "game/data/BackGroundColorDataTable.h"
+#include "game/data/DataTableParser.h"
 #include "game/data/DiamondTable.h"
 #include "game/data/QuizQuestionsDataTable.h"
 #include "game/data/QuizRangeDataTable.h"
@@ -72,6 +76,14 @@ class DataTablesTest : public testsupport::EngineFixture {
   bool AllLoaded() const {
     return ranges->IsLoadCompleted() && questions->IsLoadCompleted() && colors->IsLoadCompleted() &&
            diamonds->IsLoadCompleted();
+  }
+  // Until count load failures are logged (each loader logs its own once its worker is done).
+  void FramesUntilFailures(int count, int maxFrames = 1000) {
+    for (int i = 0; i < maxFrames && Logs().CountContaining("could not be loaded") < count; ++i) {
+      Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    Frames(2);
   }
   // The requests finish on worker threads; give them real time between frames.
   void FramesUntilLoaded(int maxFrames = 500) {
@@ -158,11 +170,11 @@ TEST_F(DataTablesTest, BrokenTablesAreLoggedWithResourceAndPositionAndStayIncomp
   content.Write("DataTable/DiamondTable.json", R"({"DiamondDataList":[{"StageNumber":1}]})");
   std::filesystem::remove(content.Path() / "DataTable/BackGroundColorTable.json");
   Loaders();
-  for (int i = 0; i < 200 && !questions->IsLoadCompleted(); ++i) {
+  FramesUntilFailures(3);
+  for (int i = 0; i < 500 && !questions->IsLoadCompleted(); ++i) {
     Frames(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  Frames(20);
   EXPECT_TRUE(questions->IsLoadCompleted());
   EXPECT_FALSE(ranges->IsLoadCompleted());
   EXPECT_FALSE(diamonds->IsLoadCompleted());
@@ -173,4 +185,62 @@ TEST_F(DataTablesTest, BrokenTablesAreLoggedWithResourceAndPositionAndStayIncomp
   EXPECT_EQ(Logs().CountContaining("DiamondAmountList"), 1);  // names the missing key
   EXPECT_EQ(
       Logs().CountContaining("Data table \"DataTable/BackGroundColorTable\" could not be loaded: no such resource"), 1);
+}
+
+TEST_F(DataTablesTest, ValuesOutsideAFieldsTypeAreErrorsNamingTableRecordAndField) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"true", "QuizRangeDataList[1].QuestionCount: expected an integer from -2147483648 to 2147483647, found true"},
+      {"2.9", "QuizRangeDataList[1].QuestionCount: expected an integer from -2147483648 to 2147483647, found 2.9"},
+      {"4294967298", "found 4294967298"},
+      {"2147483648", "found 2147483648"},
+      {"-2147483649", "found -2147483649"},
+      {"1e30", "found 1e+30"},
+      {"\"2\"", "found \"2\""},
+      {"1e400", "line 3, column 60: [json.exception.out_of_range.406]"},  // beyond double: the JSON library's own
+                                                                          // error, with its position
+      {"-1e330", "number overflow parsing '-1e330'"},
+  };
+  for (const auto& [value, error] : cases) {
+    std::string text = RANGES;
+    text.replace(text.rfind("\"QuestionCount\":2"), 17, "\"QuestionCount\":" + value);
+    Logs().Clear();
+    EXPECT_FALSE(DataTableParser::Parse<QuizRangeDatas>("DataTable/QuizRangeTable", text)) << value;
+    EXPECT_EQ(Logs().CountContaining("Data table \"DataTable/QuizRangeTable\" could not be loaded: " +
+                                     std::string(error.rfind("Quiz", 0) == 0 ? error : "")),
+              1)
+        << value;
+    EXPECT_EQ(Logs().CountContaining(error), 1)
+        << value << ": " << (Logs().Lines().empty() ? "" : Logs().Lines()[0].Text);
+  }
+  // Nested lists name every level.
+  Logs().Clear();
+  std::string text = QUESTIONS;
+  text.replace(text.find("\"AnswerCount\":2"), 15, "\"AnswerCount\":false");
+  EXPECT_FALSE(DataTableParser::Parse<QuizQuestionDatas>("Q", text));
+  EXPECT_EQ(Logs().CountContaining(
+                "Data table \"Q\" could not be loaded: QuizQuestionClassifiedDatas.QuizQuestionGenreDatas[0]"
+                ".QuizQuestionDifficultDatas[0].QuizQuestionsDataList[0].AnswerCount: expected an "
+                "integer"),
+            1);
+  // The ends of the range are integers like any other.
+  text = RANGES;
+  text.replace(text.rfind("\"QuestionCount\":2"), 17, "\"QuestionCount\":-2147483648");
+  const auto parsed = DataTableParser::Parse<QuizRangeDatas>("R", text);
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->QuizRangeDataList[1].QuestionCount, std::numeric_limits<int32_t>::min());
+}
+
+TEST_F(DataTablesTest, TablesThatAreNotRegularFilesLeaveTheLoaderIncomplete) {
+  WriteAll();
+  std::filesystem::remove(content.Path() / "DataTable/DiamondTable.json");
+  std::filesystem::create_directory(content.Path() / "DataTable/DiamondTable.json");
+  std::filesystem::remove(content.Path() / "DataTable/BackGroundColorTable.json");
+  ASSERT_EQ(::mkfifo((content.Path() / "DataTable/BackGroundColorTable.json").c_str(), 0600), 0);
+  Loaders();
+  FramesUntilFailures(2);
+  EXPECT_FALSE(diamonds->IsLoadCompleted());
+  EXPECT_FALSE(colors->IsLoadCompleted());
+  EXPECT_EQ(Logs().CountContaining("Data table \"DataTable/DiamondTable\" could not be loaded: \""), 1);
+  EXPECT_EQ(Logs().CountContaining("DiamondTable.json\" is a directory, not a regular file"), 1);
+  EXPECT_EQ(Logs().CountContaining("BackGroundColorTable.json\" is a FIFO, not a regular file"), 1);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/core/ObjectTemplate.h"
@@ -146,8 +148,8 @@ TEST_F(DiamondPatternTest, LoaderErrorsNameTheTableAndTheKey) {
 TEST_F(DiamondPatternTest, ShippedTuningLoadsIntoTheSharedAssets) {
   engine::Resources::SetRoots({QR_CONTENT_DIR});
   auto& assets = Eng().SharedAssets();
-  for (const char* name :
-       {"DiamondGroup3Line", "DiamondGroup3Arc", "DiamondGroup5Line", "DiamondGroup5Zigzag", "DiamondGroup8Double"})
+  for (const char* name : {"DiamondGroup3Line", "DiamondGroup3Arc", "DiamondGroup5Line", "DiamondGroup5Zigzag",
+                           "DiamondGroup8Double", "RunnerSkin_Sprinter", "RunnerSkin_Scout", "RunnerSkin_Buddy"})
     assets.Add<engine::ObjectTemplate>(name, name);
   TuningLoader::LoadAll(assets);
   engine::Resources::ResetRoots();
@@ -157,4 +159,42 @@ TEST_F(DiamondPatternTest, ShippedTuningLoadsIntoTheSharedAssets) {
     EXPECT_NE(assets.Get<DiamondPatternData>(DiamondPatternData::ASSET_NAME).GetDiamondPatternRandom(amount), nullptr);
   EXPECT_NE(assets.Find<GameProgressData>(GameProgressData::ASSET_NAME), nullptr);
   EXPECT_NE(assets.Find<StageData>(StageData::ASSET_NAME), nullptr);
+}
+
+TEST_F(DiamondPatternTest, NumbersOutsideTheirTypeAreErrorsNamingTableAndKey) {
+  // Every error the JSON library raises reads like a syntax error: table, line, column, reason.
+  const std::pair<const char*, const char*> texts[] = {
+      {"{\n \"m_ForwardMoveSpeed\": 1e400}", "Tuning table \"PlayerData\": line 2, column "},
+      {"{\"m_ForwardMoveSpeed\": -1e330}", "number overflow parsing '-1e330'"},
+      {"{\"m_ForwardMoveSpeed\": 1,,}", "Tuning table \"PlayerData\": line 1, column 26: [json.exception.parse_error"},
+  };
+  for (const auto& [text, error] : texts)
+    EXPECT_NE(ErrorOf([&] { TuningLoader::ParseTable("PlayerData", text); }).find(error), std::string::npos) << text;
+
+  ModelData m;
+  for (const json& index : {json(true), json(1.5), json(4294967296LL), json(2147483648LL), json(1e30), json("0")})
+    EXPECT_NE(ErrorOf([&] {
+                TuningLoader::LoadModelData(
+                    {{"m_CharacterModels", json::array()}, {"m_CurrentSkinIndex", index}, {"m_CurrentColorIndex", 0}},
+                    m, Eng().SharedAssets());
+              }).find("Tuning table \"ModelData\": expected an integer from -2147483648 to 2147483647"),
+              std::string::npos)
+        << index.dump();
+  DiamondPatternData d;
+  EXPECT_NE(ErrorOf([&] {
+              Load(d, {{{"m_SpawnAmount", 3.5}, {"m_DiamondTemplateList", json::array()}}});
+            }).find("for key \"m_SpawnAmount\""),
+            std::string::npos);
+  PlayerData p;
+  json player = {{"m_ForwardMoveSpeed", 1e300},
+                 {"m_IsCorrectAcceleration", true},
+                 {"m_CorrectAccelerationRate", 0.1},
+                 {"m_SideMoveSpeed", 2},
+                 {"m_Acceleration", 1},
+                 {"m_RotateSpeed", 3},
+                 {"m_IncorrectImpulsePower", 4}};
+  EXPECT_EQ(ErrorOf([&] { TuningLoader::LoadPlayerData(player, p); }),
+            "Tuning table \"PlayerData\": number 1e+300 beyond the float range for key \"m_ForwardMoveSpeed\"");
+  player["m_ForwardMoveSpeed"] = 3.4e38;
+  EXPECT_EQ(ErrorOf([&] { TuningLoader::LoadPlayerData(player, p); }), "");
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "game/frame/EventProperty.h"
 #include "game/frame/ValueVariable.h"
 

@@ -1,0 +1,113 @@
+// quizrunner's command line, run as a user runs it: each row is a command line,
+// the exit code it must end with and a part of what it must print.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int Code = -1;
+  std::string Output;  // stdout and stderr together
+};
+
+// gl: the run draws with Mesa. Mesa's driver unloads with a few allocations
+// left, which the leak checker of a sanitizer build cannot name or suppress in
+// a child process; the in-process demo screenshot test covers that path with
+// leak checking on.
+Result RunQuizrunner(const std::string& args, bool gl = false) {
+  std::string command = std::string(gl ? "ASAN_OPTIONS=detect_leaks=0 " : "") + QR_QUIZRUNNER + " " + args + " 2>&1";
+  Result r;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return r;
+  std::array<char, 4096> buffer{};
+  for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) r.Output.append(buffer.data(), n);
+  int status = pclose(pipe);
+  r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+class QuizrunnerCommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_Dir = fs::temp_directory_path() / ("qr-cli-" + std::to_string(getpid()));
+    fs::create_directories(m_Dir);
+  }
+  void TearDown() override { fs::remove_all(m_Dir); }
+  std::string Dir(const std::string& name) const { return (m_Dir / name).string(); }
+  fs::path m_Dir;
+};
+
+TEST_F(QuizrunnerCommandLine, MistakesAreUsageErrorsThatExitTwo) {
+  struct Case {
+    std::string args;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {"--bogus", "unknown option '--bogus'"},
+      {"--check-content --bogus", "unknown option '--bogus'"},
+      {"--bogus --check-content", "unknown option '--bogus'"},
+      {"--check-content --frames", "--frames needs a value"},
+      {"--data-dir --headless", "--data-dir needs a value (DIR), not the option '--headless'"},
+      {"--event-log --headless", "not the option '--headless'"},
+      {"--headless --event-log", "--event-log needs a value"},
+      {"--headless --frames", "--frames needs a value"},
+      {"--headless --frames ten", "bad --frames 'ten'"},
+      {"--headless --touch-script --demo", "not the option '--demo'"},
+      {"--headless stray", "unexpected argument 'stray'"},
+      {"--headless --screenshot-at 3", "screenshots need a renderer"},
+      {"--headless --offscreen", "exclude each other"},
+  };
+  for (const auto& c : cases) {
+    Result r = RunQuizrunner(c.args + " --data-dir " + Dir("data"));
+    EXPECT_EQ(r.Code, 2) << c.args << "\n" << r.Output;
+    EXPECT_NE(r.Output.find(c.says), std::string::npos) << c.args << "\n" << r.Output;
+    EXPECT_NE(r.Output.find("Try 'quizrunner --help'"), std::string::npos) << c.args << "\n" << r.Output;
+  }
+}
+
+TEST_F(QuizrunnerCommandLine, HelpListsTheGamesAndTheHostsOptions) {
+  Result r = RunQuizrunner("--help");
+  EXPECT_EQ(r.Code, 0);
+  for (const char* line : {"--data-dir DIR", "--check-content [DIR]", "--demo", "--event-log FILE", "--frames N",
+                           "--screenshot-at F[,F...]", "--headless"})
+    EXPECT_NE(r.Output.find(line), std::string::npos) << line << "\n" << r.Output;
+}
+
+TEST_F(QuizrunnerCommandLine, AHeadlessRunEndsWell) {
+  Result r = RunQuizrunner("--headless --frames 3 --data-dir " + Dir("data"));
+  EXPECT_EQ(r.Code, 0) << r.Output;
+  EXPECT_NE(r.Output.find("frames=3"), std::string::npos) << r.Output;
+}
+
+TEST_F(QuizrunnerCommandLine, AScreenshotThatCannotBeWrittenFailsTheRun) {
+  // A file where the folder should be; a folder where the picture should be.
+  std::ofstream(Dir("file")) << "x";
+  fs::create_directories(Dir("shots/frame_000001.png"));
+  struct Case {
+    std::string dir;
+    int code;
+  };
+  const std::vector<Case> cases = {
+      {Dir("file") + "/sub", 1},
+      {Dir("shots"), 1},
+      {Dir("fresh/nested"), 0},
+  };
+  for (const auto& c : cases) {
+    Result r = RunQuizrunner("--demo --offscreen --frames 2 --screenshot-at 1 --screenshot-dir " + c.dir, true);
+    EXPECT_EQ(r.Code, c.code) << c.dir << "\n" << r.Output;
+  }
+  EXPECT_TRUE(fs::is_regular_file(Dir("fresh/nested/frame_000001.png")));
+}
+
+}  // namespace
