@@ -15,17 +15,21 @@
 #include "game/frame/StageEvents.h"
 #include "game/frame/UIEvents.h"
 #include "game/frame/UpdateManager.h"
+#include "game/ui/ContentErrorLog.h"
 
 namespace app {
 
 void RegisterGameScenes(engine::Engine& e) {
+  // From here on, content errors are kept for the on-screen error panel.
+  game::ContentErrorLog::Install();
   auto& assets = e.SharedAssets();
   assets.Add<game::PlayerEvents>("PlayerEvents");
   assets.Add<game::SceneEvents>("SceneEvents");
   assets.Add<game::StageEvents>("StageEvents");
   assets.Add<game::UIEvents>("UIEvents");
-  RegisterStageContent(e);
+  // The runner's skin templates first: the tuning tables name them.
   RegisterPlayerContent(e);
+  RegisterStageContent(e);
   RegisterUiContent(e);
 
   e.Scenes().Register(game::InitializeLoader::InitializeSceneName, [](engine::Scene& s) {

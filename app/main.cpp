@@ -9,6 +9,7 @@
 
 #include "app/Demo.h"
 #include "app/GameScenes.h"
+#include "app/scenes/UiContent.h"
 #include "engine/core/Engine.h"
 #include "engine/host/CommandLine.h"
 #include "engine/host/Host.h"
@@ -27,6 +28,7 @@ struct AppOptions {
   std::string DataDir;
   bool Demo = false;
   std::string EventLog;
+  bool NoDebugMenu = false;
 };
 
 // The game's options, then the host's: one line per option, parsed and listed
@@ -43,6 +45,7 @@ engine::CommandTable AppOptionTable(AppOptions& o) {
                                   }),
       SwitchOption("--demo", "the engine's demo scene instead of the game", o.Demo),
       TextOption("--event-log", "FILE", "write every game event as a JSON line to FILE", o.EventLog),
+      SwitchOption("--no-debug-menu", "no debug panel button (a release-looking run)", o.NoDebugMenu),
       SwitchOption("--help", "this text", o.Help),
       SwitchOption("-h", "the same as --help", o.Help),
   };
@@ -73,6 +76,7 @@ int main(int argc, char** argv) {
     std::printf("usage: quizrunner [options]\n%s", engine::CommandLineUsage(table).c_str());
     return 0;
   }
+  if (options.NoDebugMenu) app::SetDebugMenuShown(false);
   if (options.CheckContent) return game::RunContentCheck(*options.CheckContent, std::cout, app::CheckGameContent);
 
   engine::HostOptions& host = options.Host;

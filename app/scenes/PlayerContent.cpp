@@ -1,10 +1,259 @@
 #include "app/scenes/PlayerContent.h"
 
-namespace app {
+#include <optional>
 
-void RegisterPlayerContent(engine::Engine&) {}
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/particles/ParticleEffect.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CharacterRenderer.h"
+#include "engine/render/MeshHolder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleRenderer.h"
+#include "engine/resources/Resources.h"
+#include "game/data/GameProgressData.h"
+#include "game/data/TuningLoader.h"
+#include "game/frame/PlayerEvents.h"
+#include "game/frame/SceneEvents.h"
+#include "game/frame/StageEvents.h"
+#include "game/frame/UIEvents.h"
+#include "game/player/Cameras.h"
+#include "game/player/CharacterSkins.h"
+#include "game/player/Diamond.h"
+#include "game/player/FollowCamera.h"
+#include "game/player/GemMesh.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerAnimation.h"
+#include "game/player/PlayerEffects.h"
+#include "game/player/PlayerRig.h"
+
+namespace app {
+namespace {
+
+constexpr const char* CONTROLLER = "Animations/RunnerController";
+constexpr const char* DIAMOND_SPARKLE = "DiamondPickUpSparkle";
+
+struct Loaded {
+  game::PlayerRig Rig;
+  std::shared_ptr<const engine::AnimationStateTable> Controller;
+  std::shared_ptr<engine::Mesh> Gem;
+  std::shared_ptr<engine::Material> GemMaterial;
+};
+std::optional<Loaded>& Content() {
+  static std::optional<Loaded> loaded;
+  return loaded;
+}
+
+template <class T>
+T& Ensure(engine::Assets& assets, const char* name) {
+  if (T* t = assets.Find<T>(name)) return *t;
+  return assets.Add<T>(name);
+}
+
+std::shared_ptr<const engine::AnimationStateTable> LoadController() {
+  auto path = engine::Resources::Resolve(CONTROLLER, {".json"});
+  if (!path) throw std::runtime_error(std::string("resource \"") + CONTROLLER + "\" is missing");
+  return engine::AnimationStateTable::Load(*path);
+}
+
+// The current skin of ModelData, or null when the catalogue is empty.
+const game::CharacterModel* CurrentSkin(const game::ModelData& models) {
+  const auto& list = models.CharacterModels();
+  if (list.empty()) return nullptr;
+  const int32_t i = models.CurrentSkinIndex();
+  return &list[size_t(i >= 0 && i < int32_t(list.size()) ? i : 0)];
+}
+
+engine::ParticleEffect& AddEffect(engine::Scene& scene, engine::SceneObject& parent, const char* name,
+                                  glm::vec3 localPosition, const engine::ParticleEffectTemplate& look, bool additive) {
+  engine::SceneObject& fx = scene.CreateObject(name, &parent);
+  fx.GetTransform().SetLocalPosition(localPosition);
+  auto& effect = fx.Add<engine::ParticleEffect>();
+  effect.SetTemplate(look);
+  fx.Add<engine::ParticleRenderer>().SetAdditive(additive);
+  return effect;
+}
+
+game::FollowCameraBase& AddFollowCamera(engine::Scene& scene, const char* name, bool birdView,
+                                        const game::PlayerRig::CameraRig& rig, glm::vec3 playerStart,
+                                        const game::PlayerRig& all, engine::Assets& assets) {
+  engine::SceneObject& go = scene.CreateObject(name);
+  go.GetTransform().SetPose(playerStart + rig.Offset, engine::EulerDegrees(rig.Rotation));
+  auto& camera = go.Add<engine::Camera>();
+  camera.SetFieldOfView(rig.FieldOfView);
+  go.Add<engine::AudioListener>();
+  game::FollowCameraBase& follow = birdView ? static_cast<game::FollowCameraBase&>(go.Add<game::PlayerBirdViewCamera>())
+                                            : go.Add<game::PlayerCamera>();
+  follow.SetAddLateUpdateList(true);
+  follow.SetChannels(&assets.Get<game::StageEvents>("StageEvents"), &assets.Get<game::PlayerEvents>("PlayerEvents"));
+  follow.SetCamera(&camera, &go.GetTransform());
+  follow.SetGoalCameraMoveTime(all.GoalCameraMoveTime);
+  // Effects in front of the lens: sparkles for a correct wall, confetti at the goal view.
+  auto& correct =
+      AddEffect(scene, go, "CorrectEffect", {0.f, -0.4f, 3.f}, game::PlayerEffects::CorrectSparkles(), true);
+  auto& result = AddEffect(scene, go, "ResultEffect", {0.f, 1.6f, 4.f}, game::PlayerEffects::GoalConfetti(), false);
+  follow.SetEffects(&result, &correct);
+  return follow;
+}
+
+}  // namespace
+
+void RegisterPlayerContent(engine::Engine& e) {
+  if (!e.GetSystem<engine::PhysicsWorld>()) e.AddSystem<engine::PhysicsWorld>();
+  if (!e.GetSystem<engine::AudioSystem>()) e.AddSystem<engine::AudioSystem>();
+  engine::Assets& assets = e.SharedAssets();
+  game::CharacterSkins::Register(assets);
+  using game::TuningLoader;
+  TuningLoader::LoadPlayerData(TuningLoader::ReadTable(game::PlayerData::ASSET_NAME),
+                               Ensure<game::PlayerData>(assets, game::PlayerData::ASSET_NAME));
+  TuningLoader::LoadModelData(TuningLoader::ReadTable(game::ModelData::ASSET_NAME),
+                              Ensure<game::ModelData>(assets, game::ModelData::ASSET_NAME), assets);
+  TuningLoader::LoadSoundTable(TuningLoader::ReadTable(game::SoundTable::ASSET_NAME),
+                               Ensure<game::SoundTable>(assets, game::SoundTable::ASSET_NAME));
+  Ensure<game::GameProgressData>(assets, game::GameProgressData::ASSET_NAME);
+
+  Loaded loaded;
+  loaded.Rig = game::PlayerRig::FromJson(TuningLoader::ReadTable(game::PlayerRig::TABLE));
+  loaded.Controller = LoadController();
+  loaded.Gem = std::make_shared<engine::Mesh>(game::GemMesh::Build(), "Gem");
+  loaded.GemMaterial = game::GemMesh::GemMaterial();
+  Content() = std::move(loaded);
+
+  // The pick-up sparkle: a template copied where a diamond was collected.
+  auto& sparkle = assets.Add<engine::ObjectTemplate>(DIAMOND_SPARKLE, DIAMOND_SPARKLE);
+  sparkle.Root().Add<engine::ParticleEffect>().SetTemplate(game::PlayerEffects::PickUpSparkle());
+  sparkle.Root().Add<engine::ParticleRenderer>().SetAdditive(true);
+}
+
 void BuildPlayerManagers(engine::Scene&) {}
-void BuildPlayerInGameScene(engine::Scene&) {}
-bool CheckPlayerContent(const std::string&, std::ostream&) { return true; }
+
+void BuildPlayerInGameScene(engine::Scene& scene) {
+  engine::Engine& e = engine::Engine::Get();
+  engine::Assets& assets = e.SharedAssets();
+  if (!Content()) throw std::runtime_error("BuildPlayerInGameScene: RegisterPlayerContent has not run");
+  const Loaded& c = *Content();
+  const game::PlayerRig& rig = c.Rig;
+  auto& models = assets.Get<game::ModelData>(game::ModelData::ASSET_NAME);
+
+  engine::SceneObject& root = scene.CreateObject("Player");
+  root.SetTag("Player");
+  root.GetTransform().SetPosition(rig.StartPosition);
+  auto& body = root.Add<engine::Rigidbody>();
+  body.SetMass(rig.BodyMass);
+  body.SetDrag(rig.BodyDrag);
+  body.SetLockedAxes(engine::kLockTurn);
+  body.SetContinuousDetection(true);
+  auto& box = root.Add<engine::BoxCollider>();
+  box.SetSize(rig.ColliderSize);
+  box.SetCenter(rig.ColliderCenter);
+  auto& audio = root.Add<engine::AudioSource>();
+  root.Add<engine::BlobShadow>().SetRadius(rig.ShadowRadius);
+  auto& animation = root.Add<game::PlayerAnimation>();
+  auto& player = root.Add<game::Player>();
+
+  engine::SceneObject& holder = scene.CreateObject("ModelHolder", &root);
+  auto& animator = holder.Add<engine::Animator>();
+  animator.SetStateTable(c.Controller);
+  animation.SetAnimator(&animator);
+
+  engine::SceneObject* model = nullptr;
+  engine::CharacterRenderer* renderer = nullptr;
+  if (const game::CharacterModel* skin = CurrentSkin(models); skin && skin->Model()) {
+    animator.SetSkeleton(game::CharacterSkins::Avatar(skin->Avatar()));
+    model = &engine::CopyHierarchy(skin->Model()->Root(), scene, &holder);
+    for (const std::string& item : skin->DeleteItems())
+      if (engine::Transform* part = model->GetTransform().FindChild(item)) engine::Destroy(part->Owner());
+    renderer = model->FindInTree<engine::CharacterRenderer>(true);
+    const auto& materials = skin->Materials();
+    const int32_t ci = models.CurrentColorIndex();
+    if (renderer && ci >= 0 && ci < int32_t(materials.size()))
+      if (auto mat = game::CharacterSkins::MaterialNamed(materials[size_t(ci)]))
+        renderer->SetMaterial(std::make_shared<engine::Material>(*mat));
+  }
+
+  engine::SceneObject& goalPoint = scene.CreateObject("GoalCameraPoint");
+  goalPoint.GetTransform().SetPosition(rig.StartPosition + rig.GoalCameraPointOffset);
+
+  player.SetAddFixedUpdateList(true);
+  player.SetTuning(&assets.Get<game::PlayerData>(game::PlayerData::ASSET_NAME),
+                   &assets.Get<game::SoundTable>(game::SoundTable::ASSET_NAME));
+  player.SetChannels(&assets.Get<game::PlayerEvents>("PlayerEvents"), &assets.Get<game::SceneEvents>("SceneEvents"),
+                     &assets.Get<game::StageEvents>("StageEvents"), &assets.Get<game::UIEvents>("UIEvents"));
+  player.SetBody(&body, &root.GetTransform());
+  player.SetModel(&holder.GetTransform(), &animation, &animator, model, renderer);
+  player.SetGoalCameraPoint(&goalPoint.GetTransform());
+  player.SetAudioSource(&audio);
+  player.SetGoalDanceRotateSpeed(rig.GoalDanceRotateSpeed);
+  player.SetKeySteerDelta(rig.KeySteerDelta);
+
+  // The cameras: the follow camera behind and above the runner is the main one.
+  auto& follow = AddFollowCamera(scene, "FollowCamera", false, rig.FollowCamera, rig.StartPosition, rig, assets);
+  auto& bird = AddFollowCamera(scene, "BirdViewCamera", true, rig.BirdViewCamera, rig.StartPosition, rig, assets);
+  bird.CameraDriven()->SetEnabled(false);
+  engine::SceneObject& camerasGo = scene.CreateObject("Cameras");
+  camerasGo.Add<game::Cameras>().SetCameras_({follow.CameraDriven(), bird.CameraDriven()});
+}
+
+void AddDiamondParts(engine::SceneObject& obj) {
+  if (!Content()) throw std::runtime_error("AddDiamondParts: RegisterPlayerContent has not run");
+  const Loaded& c = *Content();
+  engine::Assets& assets = engine::Engine::Get().SharedAssets();
+  auto& diamond = obj.Add<game::Diamond>();
+  diamond.SetReferences(&assets.Get<game::GameProgressData>(game::GameProgressData::ASSET_NAME),
+                        &assets.Get<game::PlayerEvents>("PlayerEvents"));
+  diamond.SetFloat(c.Rig.DiamondFloatFrequency, c.Rig.DiamondFloatAmplitude);
+  diamond.SetRotationSpeed(c.Rig.DiamondRotationSpeed);
+  diamond.SetPositionOffset(c.Rig.DiamondPositionOffset);
+  if (auto* sparkle = assets.Find<engine::ObjectTemplate>(DIAMOND_SPARKLE)) diamond.SetPickUpEffect(&sparkle->Root());
+  auto& trigger = obj.Add<engine::BoxCollider>();
+  trigger.SetTrigger(true);
+  trigger.SetSize(glm::vec3(c.Rig.DiamondTriggerSize));
+  obj.Add<engine::MeshHolder>().SetMesh(c.Gem);
+  obj.Add<engine::MeshRenderer>().SetMaterial(c.GemMaterial);
+  obj.Add<engine::ParticleEffect>().SetTemplate(game::PlayerEffects::GemGlint());
+  obj.Add<engine::ParticleRenderer>().SetAdditive(true);
+}
+
+bool CheckPlayerContent(const std::string& contentDir, std::ostream& out) {
+  bool ok = true;
+  auto report = [&](const std::string& problem) {
+    out << problem << "\n";
+    ok = false;
+  };
+  const auto oldRoots = engine::Resources::Roots();
+  std::vector<std::string> roots = oldRoots;
+  if (!contentDir.empty()) roots.insert(roots.begin(), contentDir);
+  engine::Resources::SetRoots(roots);
+  try {
+    for (auto& p : game::PlayerRig::Check(game::TuningLoader::ReadTable(game::PlayerRig::TABLE))) report(p);
+  } catch (const std::exception& ex) {
+    report(ex.what());
+  }
+  for (auto& p : game::CharacterSkins::Check()) report(p);
+  try {
+    auto controller = LoadController();
+    game::PlayerAnimation names;
+    for (int32_t i = 1; i < game::PlayerAnimation::STATE_COUNT; ++i) {
+      const std::string& name = names.StateNames()[size_t(i)];
+      if (controller->FindState(name) < 0) report(std::string(CONTROLLER) + ": no state \"" + name + "\"");
+    }
+  } catch (const std::exception& ex) {
+    report(ex.what());
+  }
+  engine::Resources::SetRoots(oldRoots);
+  return ok;
+}
 
 }  // namespace app

@@ -1,10 +1,669 @@
 #include "app/scenes/UiContent.h"
 
-namespace app {
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <vector>
 
-void RegisterUiContent(engine::Engine&) {}
-void BuildUiManagers(engine::Scene&) {}
-void BuildUiInGameScene(engine::Scene&) {}
-bool CheckUiContent(const std::string&, std::ostream&) { return true; }
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/resources/HtmlColor.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTransform.h"
+#include "game/data/GameProgressData.h"
+#include "game/data/ModelData.h"
+#include "game/data/PlayerData.h"
+#include "game/data/SoundTable.h"
+#include "game/debug/DebugControls.h"
+#include "game/debug/DebugTargets.h"
+#include "game/frame/PlayerEvents.h"
+#include "game/frame/SceneEvents.h"
+#include "game/frame/StageEvents.h"
+#include "game/frame/UIEvents.h"
+#include "game/ui/AnswerResult.h"
+#include "game/ui/ButtonManager.h"
+#include "game/ui/ClearUI.h"
+#include "game/ui/FadeEffect.h"
+#include "game/ui/GameStartArea.h"
+#include "game/ui/GameUICanvas.h"
+#include "game/ui/LoadBackGround.h"
+#include "game/ui/LoadErrorPanel.h"
+#include "game/ui/PaddingSafeArea.h"
+#include "game/ui/ReloadUI.h"
+#include "game/ui/StageHud.h"
+#include "game/ui/UIGenerator.h"
+
+namespace app {
+namespace {
+
+bool g_DebugMenuShown = true;
+
+// Every picture the interface shows, by resource path.
+const char* const PICTURES[] = {
+    "Graphics/ui_title",        "Graphics/ui_tap_to_play",  "Graphics/ui_start_background",
+    "Graphics/ui_correct",      "Graphics/ui_wrong",        "Graphics/ui_stage_clear",
+    "Graphics/ui_flash",        "Graphics/ui_next_stage",   "Graphics/ui_loading",
+    "Graphics/ui_diamond",      "Graphics/ui_error_title",  "Graphics/ui_debug_open",
+    "Graphics/ui_debug_plus",   "Graphics/ui_debug_minus",  "Graphics/ui_debug_forward",
+    "Graphics/ui_debug_side",   "Graphics/ui_debug_boost",  "Graphics/ui_debug_skin",
+    "Graphics/ui_debug_color",  "Graphics/ui_debug_camera", "Graphics/ui_debug_stage",
+    "Graphics/ui_debug_reload", "Graphics/ui_debug_on",
+};
+const char* const RECTS[] = {"Title",        "TapToPlay",  "AnswerResult", "Clear",          "Flash",
+                             "ReloadButton", "Hud",        "HudStage",     "HudDiamondIcon", "HudDiamondText",
+                             "DebugButton",  "DebugPanel", "ErrorPanel",   "ErrorTitle",     "ErrorMessage"};
+const char* const COLORS[] = {"HudBack", "HudText", "DebugPanel", "DebugText", "ErrorPanel", "ErrorText"};
+const char* const FONT_SIZES[] = {"Hud", "Debug", "Error"};
+
+struct RectSpec {
+  glm::vec2 AnchorMin{0.5f}, AnchorMax{0.5f}, Size{100.f}, Position{0.f}, Pivot{0.5f};
+};
+
+// The authored layout of the interface. Every key is required; a problem is
+// described in Problems (and the value keeps a neutral fallback).
+struct UiLayout {
+  glm::vec2 DesignResolution{540.f, 960.f};
+  float HeightMatch = 0.5f;
+  std::map<std::string, RectSpec> Rects;
+  float RowTop = 0.f, RowHeight = 56.f, RowGap = 8.f, LabelWidth = 180.f, ButtonWidth = 60.f, ValueWidth = 110.f;
+  std::map<std::string, glm::vec4> Colors;
+  std::map<std::string, float> FontSizes;
+  float AnswerDisplayTime = 1.f, HudPopScale = 1.4f, HudPopSeconds = 0.25f;
+  std::string HudStageLabel = "STAGE ";
+  float PlayerSpeedStep = 0.5f, SideSpeedStep = 0.05f;
+  std::vector<std::string> Problems;
+
+  RectSpec Rect(const std::string& name) const {
+    auto it = Rects.find(name);
+    return it == Rects.end() ? RectSpec{} : it->second;
+  }
+  glm::vec4 Color(const std::string& name) const {
+    auto it = Colors.find(name);
+    return it == Colors.end() ? glm::vec4(1.f) : it->second;
+  }
+  float FontSize(const std::string& name) const {
+    auto it = FontSizes.find(name);
+    return it == FontSizes.end() ? 24.f : it->second;
+  }
+};
+
+// Readers that describe what is wrong instead of throwing.
+struct Reader {
+  std::vector<std::string>& Problems;
+  const nlohmann::json* At(const nlohmann::json& j, const std::string& key, const std::string& where) {
+    if (!j.is_object() || !j.contains(key)) {
+      Problems.push_back(where + ": missing key \"" + key + "\"");
+      return nullptr;
+    }
+    return &j[key];
+  }
+  bool Number(const nlohmann::json& j, const std::string& key, const std::string& where, float& out) {
+    const nlohmann::json* v = At(j, key, where);
+    if (!v) return false;
+    if (!v->is_number() || !std::isfinite(v->get<double>())) {
+      Problems.push_back(where + "." + key + ": expected a number");
+      return false;
+    }
+    out = v->get<float>();
+    return true;
+  }
+  bool Positive(const nlohmann::json& j, const std::string& key, const std::string& where, float& out) {
+    float v = out;
+    if (!Number(j, key, where, v)) return false;
+    if (v <= 0.f) {
+      Problems.push_back(where + "." + key + ": expected a number above 0");
+      return false;
+    }
+    out = v;
+    return true;
+  }
+  bool Vec(const nlohmann::json& v, size_t n, const std::string& where, float* out) {
+    if (!v.is_array() || v.size() != n) {
+      Problems.push_back(where + ": expected " + std::to_string(n) + " numbers");
+      return false;
+    }
+    for (size_t i = 0; i < n; ++i)
+      if (!v[i].is_number() || !std::isfinite(v[i].get<double>())) {
+        Problems.push_back(where + ": expected " + std::to_string(n) + " numbers");
+        return false;
+      }
+    for (size_t i = 0; i < n; ++i) out[i] = v[i].get<float>();
+    return true;
+  }
+};
+
+UiLayout ParseUiLayout(const nlohmann::json& j) {
+  UiLayout l;
+  Reader r{l.Problems};
+  const std::string t = "UiLayout";
+  if (!j.is_object()) {
+    l.Problems.push_back(t + ": expected an object");
+    return l;
+  }
+  if (const auto* v = r.At(j, "DesignResolution", t)) {
+    float res[2];
+    if (r.Vec(*v, 2, t + ".DesignResolution", res)) {
+      if (res[0] > 0.f && res[1] > 0.f)
+        l.DesignResolution = {res[0], res[1]};
+      else
+        l.Problems.push_back(t + ".DesignResolution: expected sizes above 0");
+    }
+  }
+  if (r.Number(j, "HeightMatch", t, l.HeightMatch) && (l.HeightMatch < 0.f || l.HeightMatch > 1.f))
+    l.Problems.push_back(t + ".HeightMatch: expected a number from 0 to 1");
+  if (const auto* rects = r.At(j, "Rects", t)) {
+    for (const char* name : RECTS) {
+      const std::string where = t + ".Rects." + name;
+      const auto* spec = r.At(*rects, name, t + ".Rects");
+      if (!spec) continue;
+      RectSpec s;
+      float a[4];
+      if (const auto* v = r.At(*spec, "Anchor", where); v && r.Vec(*v, 4, where + ".Anchor", a)) {
+        s.AnchorMin = {a[0], a[1]};
+        s.AnchorMax = {a[2], a[3]};
+      }
+      if (spec->contains("Size")) r.Vec((*spec)["Size"], 2, where + ".Size", &s.Size.x);
+      if (spec->contains("Position")) r.Vec((*spec)["Position"], 2, where + ".Position", &s.Position.x);
+      if (spec->contains("Pivot")) r.Vec((*spec)["Pivot"], 2, where + ".Pivot", &s.Pivot.x);
+      l.Rects[name] = s;
+    }
+  }
+  if (const auto* rows = r.At(j, "DebugRows", t)) {
+    const std::string where = t + ".DebugRows";
+    r.Number(*rows, "Top", where, l.RowTop);
+    r.Positive(*rows, "Height", where, l.RowHeight);
+    r.Number(*rows, "Gap", where, l.RowGap);
+    r.Positive(*rows, "LabelWidth", where, l.LabelWidth);
+    r.Positive(*rows, "ButtonWidth", where, l.ButtonWidth);
+    r.Positive(*rows, "ValueWidth", where, l.ValueWidth);
+  }
+  if (const auto* colors = r.At(j, "Colors", t)) {
+    for (const char* name : COLORS) {
+      const auto* v = r.At(*colors, name, t + ".Colors");
+      glm::vec4 c;
+      if (v && v->is_string() && engine::ParseHtmlColor(v->get<std::string>(), c))
+        l.Colors[name] = c;
+      else if (v)
+        l.Problems.push_back(t + ".Colors." + name + ": expected an HTML colour such as \"#FFFFFF\"");
+    }
+  }
+  if (const auto* sizes = r.At(j, "FontSizes", t)) {
+    for (const char* name : FONT_SIZES) {
+      float size = 24.f;
+      if (r.Positive(*sizes, name, t + ".FontSizes", size)) l.FontSizes[name] = size;
+    }
+  }
+  r.Positive(j, "AnswerDisplayTime", t, l.AnswerDisplayTime);
+  if (r.Number(j, "HudPopScale", t, l.HudPopScale) && l.HudPopScale < 1.f)
+    l.Problems.push_back(t + ".HudPopScale: expected a number of at least 1");
+  r.Positive(j, "HudPopSeconds", t, l.HudPopSeconds);
+  if (const auto* v = r.At(j, "HudStageLabel", t)) {
+    if (v->is_string())
+      l.HudStageLabel = v->get<std::string>();
+    else
+      l.Problems.push_back(t + ".HudStageLabel: expected a text");
+  }
+  r.Positive(j, "PlayerSpeedStep", t, l.PlayerSpeedStep);
+  r.Positive(j, "SideSpeedStep", t, l.SideSpeedStep);
+  return l;
+}
+
+UiLayout ParseUiLayoutText(const std::string& text) {
+  try {
+    return ParseUiLayout(nlohmann::json::parse(text));
+  } catch (const nlohmann::json::exception& e) {
+    UiLayout l;
+    l.Problems.push_back(std::string("UiLayout: not valid JSON: ") + e.what());
+    return l;
+  }
+}
+
+// What RegisterUiContent read; the game scene is built from it.
+struct UiState {
+  UiLayout Layout;
+  std::map<std::string, std::shared_ptr<engine::Picture>> Pictures;
+};
+UiState& State() {
+  static UiState s;
+  return s;
+}
+
+std::shared_ptr<engine::Picture> Picture(const std::string& name) {
+  auto& pictures = State().Pictures;
+  auto it = pictures.find(name);
+  return it == pictures.end() ? nullptr : it->second;
+}
+
+// Builds the interface hierarchy into a scene (the template's own store, or a
+// live scene), under root.
+class CanvasBuilder {
+ public:
+  CanvasBuilder(engine::Scene& scene, const UiLayout& layout, engine::Assets& assets)
+      : m_Scene(scene), m_Layout(layout), m_Assets(assets) {}
+
+  engine::SceneObject& Object(const std::string& name, engine::SceneObject& parent, const RectSpec& r) {
+    engine::SceneObject& go = m_Scene.CreateObject(name, &parent);
+    auto& rt = go.Add<engine::UiTransform>();
+    rt.SetAnchorMin(r.AnchorMin);
+    rt.SetAnchorMax(r.AnchorMax);
+    rt.SetSizeOffset(r.Size);
+    rt.SetPositionOffset(r.Position);
+    rt.SetPivot(r.Pivot);
+    return go;
+  }
+  engine::SceneObject& Fill(const std::string& name, engine::SceneObject& parent) {
+    RectSpec r;
+    r.AnchorMin = {0.f, 0.f};
+    r.AnchorMax = {1.f, 1.f};
+    r.Size = {0.f, 0.f};
+    return Object(name, parent, r);
+  }
+  engine::SceneObject& Rect(const std::string& name, engine::SceneObject& parent) {
+    return Object(name, parent, m_Layout.Rect(name));
+  }
+  engine::Image& Image(engine::SceneObject& go, const char* picture, glm::vec4 color = glm::vec4(1.f)) {
+    auto& image = go.Add<engine::Image>();
+    if (picture) {
+      image.SetSprite(Picture(picture));
+      image.SetPreserveAspect(true);
+    }
+    image.SetColor(color);
+    return image;
+  }
+  engine::Text& Label(engine::SceneObject& go, float size, glm::vec4 color, engine::Text::Alignment a) {
+    auto& text = go.Add<engine::Text>();
+    text.SetFontSize(size);
+    text.SetColor(color);
+    text.SetAlignment(a);
+    text.SetHitTarget(false);
+    return text;
+  }
+  game::ButtonController& Button(engine::SceneObject& go, const char* picture) {
+    Image(go, picture);
+    return go.Add<game::ButtonController>();
+  }
+  template <class T>
+  T* Asset(const char* name) {
+    return m_Assets.Find<T>(name);
+  }
+
+  void Build(engine::SceneObject& root) {
+    auto& canvas = root.Add<engine::Canvas>();
+    canvas.SetDesignResolution(m_Layout.DesignResolution);
+    canvas.SetHeightMatch(m_Layout.HeightMatch);
+    canvas.SetDrawOrder(10);
+    root.Add<game::GameUICanvas>();
+    // Bottom to top: HUD, feedback, clear screen, start screen, loading, error, debug.
+    BuildHud(root);
+    BuildFeedback(root);
+    BuildClear(root);
+    BuildStart(root);
+    BuildLoading(root);
+    if (g_DebugMenuShown) BuildDebug(root);
+  }
+
+ private:
+  engine::SceneObject& SafeArea(engine::SceneObject& parent) {
+    engine::SceneObject& safe = Fill("SafeArea", parent);
+    safe.Add<game::PaddingSafeArea>();
+    return safe;
+  }
+
+  void BuildHud(engine::SceneObject& root) {
+    engine::SceneObject& hudRoot = SafeArea(root);
+    hudRoot.SetName("HudSafeArea");
+    engine::SceneObject& panel = Rect("Hud", hudRoot);
+    Image(panel, nullptr, m_Layout.Color("HudBack")).SetHitTarget(false);
+    const float size = m_Layout.FontSize("Hud");
+    auto& stage = Label(Rect("HudStage", panel), size, m_Layout.Color("HudText"), engine::Text::Alignment::MiddleLeft);
+    Image(Rect("HudDiamondIcon", panel), "Graphics/ui_diamond").SetHitTarget(false);
+    auto& diamonds =
+        Label(Rect("HudDiamondText", panel), size, m_Layout.Color("HudText"), engine::Text::Alignment::MiddleCenter);
+    auto& hud = hudRoot.Add<game::StageHud>();
+    hud.SetGameProgressData(Asset<game::GameProgressData>(game::GameProgressData::ASSET_NAME));
+    hud.SetPlayerEvents(Asset<game::PlayerEvents>("PlayerEvents"));
+    hud.SetUIEvents(Asset<game::UIEvents>("UIEvents"));
+    hud.SetStageEvents(Asset<game::StageEvents>("StageEvents"));
+    hud.SetPanel(&panel);
+    hud.SetStageText(&stage);
+    hud.SetDiamondText(&diamonds);
+    hud.SetStageFormat(m_Layout.HudStageLabel);
+    hud.SetPopScale(m_Layout.HudPopScale);
+    hud.SetPopSeconds(m_Layout.HudPopSeconds);
+  }
+
+  void BuildFeedback(engine::SceneObject& root) {
+    engine::SceneObject& safe = SafeArea(root);
+    safe.SetName("AnswerSafeArea");
+    engine::SceneObject& go = Rect("AnswerResult", safe);
+    auto& image = Image(go, "Graphics/ui_correct");
+    image.SetHitTarget(false);
+    auto& result = go.Add<game::AnswerResult>();
+    result.SetAnswerResultImage(&image);
+    result.SetCorrectSprite(Picture("Graphics/ui_correct"));
+    result.SetIncorrectSprite(Picture("Graphics/ui_wrong"));
+    result.SetPlayerEvents(Asset<game::PlayerEvents>("PlayerEvents"));
+    result.SetDisplayTime(m_Layout.AnswerDisplayTime);
+  }
+
+  void BuildClear(engine::SceneObject& root) {
+    engine::SceneObject& safe = SafeArea(root);
+    safe.SetName("ClearUI");
+    engine::SceneObject& flash = Rect("Flash", safe);
+    auto& flashImage = Image(flash, "Graphics/ui_flash");
+    flashImage.SetHitTarget(false);
+    engine::SceneObject& clear = Rect("Clear", safe);
+    auto& clearImage = Image(clear, "Graphics/ui_stage_clear");
+    clearImage.SetHitTarget(false);
+    auto& fade = safe.Add<game::FadeEffect>();
+    fade.SetBaseImage(&clearImage);
+    fade.SetEffectImage(&flashImage);
+    auto& audio = safe.Add<engine::AudioSource>();
+    auto& ui = safe.Add<game::ClearUI>();
+    ui.SetStageEvents(Asset<game::StageEvents>("StageEvents"));
+    ui.SetSoundTable(Asset<game::SoundTable>(game::SoundTable::ASSET_NAME));
+    ui.SetClearImage(&clearImage);
+    ui.SetClearEffectImage(&flashImage);
+    ui.SetAudioSource(&audio);
+
+    engine::SceneObject& button = Rect("ReloadButton", safe);
+    auto& controller = Button(button, "Graphics/ui_next_stage");
+    auto& reload = safe.Add<game::ReloadUI>();
+    reload.SetStageEvents(Asset<game::StageEvents>("StageEvents"));
+    reload.SetButtonController(&controller);
+    reload.SetReloadButtonObj(&button);
+  }
+
+  void BuildStart(engine::SceneObject& root) {
+    engine::SceneObject& area = Fill("GameStartArea", root);
+    auto& touch = Image(area, nullptr, glm::vec4(1.f, 1.f, 1.f, 0.f));  // catches the touch, draws nothing
+    auto& button = area.Add<game::ButtonController>();
+    engine::SceneObject& bg = Fill("BackGround", area);
+    auto& bgImage = Image(bg, "Graphics/ui_start_background");
+    bgImage.SetPreserveAspect(false);
+    engine::SceneObject& safe = SafeArea(area);
+    engine::SceneObject& title = Rect("Title", safe);
+    auto& titleImage = Image(title, "Graphics/ui_title");
+    engine::SceneObject& tap = Rect("TapToPlay", safe);
+    tap.SetName("TaptoPlay");
+    auto& tapImage = Image(tap, "Graphics/ui_tap_to_play");
+    auto& start = area.Add<game::GameStartArea>();
+    start.SetButtonController(&button);
+    start.SetUIEvents(Asset<game::UIEvents>("UIEvents"));
+    start.SetTitle(&title);
+    start.SetTitleImage(&titleImage);
+    start.SetTaptoPlayTransform(tap.Find<engine::UiTransform>());
+    start.SetTaptoPlay(&tap);
+    start.SetTaptoPlayImage(&tapImage);
+    start.SetGameStartArea(&touch);
+    start.SetBackGround(&bg);
+    start.SetBackGroundImage(&bgImage);
+  }
+
+  void BuildLoading(engine::SceneObject& root) {
+    engine::SceneObject& loading = Fill("LoadBackGround", root);
+    auto& image = Image(loading, "Graphics/ui_loading");
+    image.SetPreserveAspect(false);
+    auto& load = loading.Add<game::LoadBackGround>();
+    load.SetSceneEvents(Asset<game::SceneEvents>("SceneEvents"));
+    load.SetBackGround(&image);
+
+    engine::SceneObject& holder = SafeArea(root);
+    holder.SetName("LoadError");
+    engine::SceneObject& panel = Rect("ErrorPanel", holder);
+    Image(panel, nullptr, m_Layout.Color("ErrorPanel"));
+    Image(Rect("ErrorTitle", panel), "Graphics/ui_error_title").SetHitTarget(false);
+    auto& message = Label(Rect("ErrorMessage", panel), m_Layout.FontSize("Error"), m_Layout.Color("ErrorText"),
+                          engine::Text::Alignment::UpperLeft);
+    message.SetWordWrap(true);
+    auto& errors = holder.Add<game::LoadErrorPanel>();
+    errors.SetSceneEvents(Asset<game::SceneEvents>("SceneEvents"));
+    errors.SetPanel(&panel);
+    errors.SetMessageText(&message);
+  }
+
+  // One row of the debug panel: a label picture and what follows it.
+  struct Row {
+    engine::SceneObject* Object;
+    float X = 0.f;
+  };
+  Row MakeRow(engine::SceneObject& panel, int index, const char* name, const char* picture) {
+    RectSpec r;
+    r.AnchorMin = {0.f, 1.f};
+    r.AnchorMax = {1.f, 1.f};
+    r.Pivot = {0.5f, 1.f};
+    r.Size = {-24.f, m_Layout.RowHeight};
+    r.Position = {0.f, m_Layout.RowTop - float(index) * (m_Layout.RowHeight + m_Layout.RowGap)};
+    engine::SceneObject& row = Object(name, panel, r);
+    Row out{&row, 0.f};
+    if (picture) Piece(out, "Label", m_Layout.LabelWidth, picture);
+    return out;
+  }
+  engine::SceneObject& Piece(Row& row, const char* name, float width, const char* picture = nullptr) {
+    RectSpec r;
+    r.AnchorMin = {0.f, 0.f};
+    r.AnchorMax = {0.f, 1.f};
+    r.Pivot = {0.f, 0.5f};
+    r.Size = {width, 0.f};
+    r.Position = {row.X, 0.f};
+    row.X += width + m_Layout.RowGap;
+    engine::SceneObject& go = Object(name, *row.Object, r);
+    if (picture) Image(go, picture);
+    return go;
+  }
+  engine::Text& Value(Row& row) {
+    return Label(Piece(row, "Value", m_Layout.ValueWidth), m_Layout.FontSize("Debug"), m_Layout.Color("DebugText"),
+                 engine::Text::Alignment::MiddleCenter);
+  }
+  game::ButtonController& RowButton(Row& row, const char* name, float width, const char* picture) {
+    return Button(Piece(row, name, width), picture);
+  }
+
+  void BuildDebug(engine::SceneObject& root) {
+    engine::SceneObject& safe = SafeArea(root);
+    safe.SetName("DebugMenu");
+    engine::SceneObject& panel = Rect("DebugPanel", safe);
+    panel.SetName("DebugMenu01");
+    Image(panel, nullptr, m_Layout.Color("DebugPanel"));
+    engine::SceneObject& open = Rect("DebugButton", safe);
+    auto& menu = safe.Add<game::DebugMenuButton>();
+    menu.SetDebugMenu01(&panel);
+    menu.SetButtonController(&Button(open, "Graphics/ui_debug_open"));
+
+    auto* player = Asset<game::PlayerData>(game::PlayerData::ASSET_NAME);
+    auto* models = Asset<game::ModelData>(game::ModelData::ASSET_NAME);
+    auto* progress = Asset<game::GameProgressData>(game::GameProgressData::ASSET_NAME);
+    auto* sceneEvents = Asset<game::SceneEvents>("SceneEvents");
+    const float bw = m_Layout.ButtonWidth;
+    int index = 0;
+    {
+      Row row = MakeRow(panel, index++, "PlayerSpeedDebug", "Graphics/ui_debug_forward");
+      auto& minus = RowButton(row, "Minus", bw, "Graphics/ui_debug_minus");
+      auto& value = Value(row);
+      auto& plus = RowButton(row, "Plus", bw, "Graphics/ui_debug_plus");
+      auto& c = row.Object->Add<game::PlayerSpeedDebug>();
+      c.SetPlayerData(player);
+      c.SetChangeValue(m_Layout.PlayerSpeedStep);
+      c.SetPlusButton(&plus);
+      c.SetMinusButton(&minus);
+      c.SetSpeedText(&value);
+    }
+    {
+      Row row = MakeRow(panel, index++, "SideMoveSpeedDebug", "Graphics/ui_debug_side");
+      auto& minus = RowButton(row, "Minus", bw, "Graphics/ui_debug_minus");
+      auto& value = Value(row);
+      auto& plus = RowButton(row, "Plus", bw, "Graphics/ui_debug_plus");
+      auto& c = row.Object->Add<game::SideMoveSpeedDebug>();
+      c.SetPlayerData(player);
+      c.SetChangeValue(m_Layout.SideSpeedStep);
+      c.SetPlusButton(&plus);
+      c.SetMinusButton(&minus);
+      c.SetSpeedText(&value);
+    }
+    {
+      Row row = MakeRow(panel, index++, "CorrectAccelerateDebug", nullptr);
+      auto& button = RowButton(row, "Toggle", m_Layout.LabelWidth, "Graphics/ui_debug_boost");
+      auto& on = Image(Piece(row, "On", bw * 1.3f), "Graphics/ui_debug_on");
+      auto& c = row.Object->Add<game::CorrectAccelerateDebug>();
+      c.SetButtonController(&button);
+      c.SetPlayerData(player);
+      c.SetToggleImage(&on);
+    }
+    {
+      Row row = MakeRow(panel, index++, "SkinAndColor", nullptr);
+      auto& skinButton = RowButton(row, "Skin", m_Layout.LabelWidth, "Graphics/ui_debug_skin");
+      auto& colorButton = RowButton(row, "Color", m_Layout.LabelWidth, "Graphics/ui_debug_color");
+      auto& skin = row.Object->Add<game::SkinChangeDebug>();
+      skin.SetButtonController(&skinButton);
+      skin.SetModelData(models);
+      auto& color = row.Object->Add<game::ColorChangeDebug>();
+      color.SetModelData(models);
+      color.SetButtonController(&colorButton);
+    }
+    {
+      Row row = MakeRow(panel, index++, "CameraChangeDebug", nullptr);
+      auto& button = RowButton(row, "Camera", m_Layout.LabelWidth, "Graphics/ui_debug_camera");
+      row.Object->Add<game::CameraChangeDebug>().SetButtonConteroller(&button);
+    }
+    {
+      Row row = MakeRow(panel, index++, "StageSelectDebug", "Graphics/ui_debug_stage");
+      auto& minus = RowButton(row, "Minus", bw, "Graphics/ui_debug_minus");
+      auto& value = Value(row);
+      auto& plus = RowButton(row, "Plus", bw, "Graphics/ui_debug_plus");
+      auto& c = row.Object->Add<game::StageSelectDebug>();
+      c.SetGameProgressData(progress);
+      c.SetSceneEvents(sceneEvents);
+      c.SetPlusButton(&plus);
+      c.SetMinusButton(&minus);
+      c.SetNumberText(&value);
+      auto& now = Label(Piece(row, "Now", m_Layout.ValueWidth), m_Layout.FontSize("Debug") * 0.8f,
+                        m_Layout.Color("DebugText"), engine::Text::Alignment::MiddleCenter);
+      auto& shown = row.Object->Add<game::StageNumberDebug>();
+      shown.SetGameProgressData(progress);
+      shown.SetSceneEvents(sceneEvents);
+      shown.SetStageNumber(&now);
+    }
+    {
+      Row row = MakeRow(panel, index++, "ReloadDebug", nullptr);
+      auto& button = RowButton(row, "Reload", m_Layout.LabelWidth, "Graphics/ui_debug_reload");
+      row.Object->Add<game::ReloadDebug>().SetButtonController(&button);
+    }
+  }
+
+  engine::Scene& m_Scene;
+  const UiLayout& m_Layout;
+  engine::Assets& m_Assets;
+};
+
+template <class T>
+T& FindOrAdd(engine::Assets& assets, const char* name) {
+  if (T* t = assets.Find<T>(name)) return *t;
+  return assets.Add<T>(name);
+}
+
+// The highest stage number, as the stage layout authors it (0: unknown).
+int32_t ReadMaxStageCount() {
+  try {
+    auto text = engine::Resources::ReadText("Tuning/StageLayout");
+    if (!text) return 0;
+    auto j = nlohmann::json::parse(*text);
+    if (j.contains("m_MaxStageCount") && j["m_MaxStageCount"].is_number_integer())
+      return j["m_MaxStageCount"].get<int32_t>();
+  } catch (const nlohmann::json::exception&) {}
+  return 0;
+}
+
+}  // namespace
+
+void SetDebugMenuShown(bool shown) { g_DebugMenuShown = shown; }
+bool DebugMenuShown() { return g_DebugMenuShown; }
+
+void RegisterUiContent(engine::Engine& e) {
+  auto& assets = e.SharedAssets();
+  // The progress record and the tuning assets belong to the stage's content;
+  // fresh ones stand in when it has not registered them (an interface-only run).
+  FindOrAdd<game::GameProgressData>(assets, game::GameProgressData::ASSET_NAME);
+  FindOrAdd<game::PlayerData>(assets, game::PlayerData::ASSET_NAME);
+  FindOrAdd<game::ModelData>(assets, game::ModelData::ASSET_NAME);
+
+  UiState& state = State();
+  state = UiState{};
+  if (auto text = engine::Resources::ReadText(UI_LAYOUT_TABLE)) {
+    state.Layout = ParseUiLayoutText(*text);
+  } else {
+    state.Layout.Problems.push_back("UiLayout: the table \"" + std::string(UI_LAYOUT_TABLE) + "\" is missing");
+  }
+  for (const std::string& p : state.Layout.Problems)
+    engine::Log::Error("Tuning table \"UiLayout\" could not be loaded: " + p);
+  for (const char* name : PICTURES) {
+    auto picture = engine::Resources::ReadPicture(name);
+    if (!picture) engine::Log::Warning(std::string("Interface picture \"") + name + "\" is missing");
+    state.Pictures[name] = std::move(picture);
+  }
+  if (!game::DebugTargets::MaxStageCount) {
+    const int32_t max = ReadMaxStageCount();
+    game::DebugTargets::MaxStageCount = [max] { return max; };
+  }
+
+  auto& tmpl = assets.Add<engine::ObjectTemplate>(UI_CANVAS_TEMPLATE_NAME, UI_CANVAS_TEMPLATE_NAME);
+  tmpl.Root().Add<engine::UiTransform>();
+  CanvasBuilder(*tmpl.Root().GetScene(), state.Layout, assets).Build(tmpl.Root());
+}
+
+void BuildUiManagers(engine::Scene& scene) {
+  scene.CreateObject("ButtonManager").Add<game::ButtonManager>().SetIsDontDestory(true);
+}
+
+void BuildUiInGameScene(engine::Scene& scene) {
+  // Built straight into the scene, as UIGenerator would from the template: a
+  // copy of the template does not yet carry its internal references over to
+  // the copy's own objects.
+  engine::Engine& e = engine::Engine::Get();
+  engine::SceneObject& root = scene.CreateObject(UI_CANVAS_TEMPLATE_NAME);
+  root.Add<engine::UiTransform>();
+  CanvasBuilder(scene, State().Layout, e.SharedAssets()).Build(root);
+  root.Find<game::GameUICanvas>()->IsDebug = false;
+}
+
+bool CheckUiContent(const std::string& contentDir, std::ostream& out) {
+  const std::string path = contentDir + "/" + UI_LAYOUT_TABLE + ".json";
+  std::ifstream in(path);
+  if (!in) {
+    out << path << ": missing\n";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  UiLayout layout = ParseUiLayoutText(text.str());
+  for (const std::string& p : layout.Problems) out << path << ": " << p << "\n";
+  // The pictures come from the manifest the build renders.
+  bool picturesOk = true;
+  try {
+    std::ifstream m(contentDir + "/Graphics/pictures.json");
+    auto manifest = nlohmann::json::parse(m);
+    std::set<std::string> names;
+    for (const auto& p : manifest.at("Pictures")) names.insert("Graphics/" + p.at("Name").get<std::string>());
+    for (const char* name : PICTURES)
+      if (!names.count(name)) {
+        out << contentDir << "/Graphics/pictures.json: the interface picture \"" << name << "\" is not listed\n";
+        picturesOk = false;
+      }
+  } catch (const nlohmann::json::exception& e) {
+    out << contentDir << "/Graphics/pictures.json: " << e.what() << "\n";
+    picturesOk = false;
+  }
+  return layout.Problems.empty() && picturesOk;
+}
 
 }  // namespace app

@@ -1,7 +1,8 @@
 #pragma once
 // The ui part of the game's authored content: the object templates it
 // registers for the whole run and the objects it puts into the manager scene
-// and the game scene. The numbers a designer tunes come from content/Tuning.
+// and the game scene. The numbers a designer tunes come from content/Tuning
+// (UiLayout.json: rectangles, colours, font sizes, durations, debug steps).
 #include <ostream>
 #include <string>
 
@@ -12,6 +13,9 @@ class Scene;
 
 namespace app {
 
+inline constexpr const char* UI_CANVAS_TEMPLATE_NAME = "GameUICanvas";
+inline constexpr const char* UI_LAYOUT_TABLE = "Tuning/UiLayout";
+
 // At start-up, before any scene loads: shared assets and object templates.
 void RegisterUiContent(engine::Engine& engine);
 // Into the manager scene "InitializeLoader" (objects that outlive the stage).
@@ -21,5 +25,10 @@ void BuildUiInGameScene(engine::Scene& scene);
 // --check-content: checks this part's tuning files in contentDir, printing each
 // problem; true when there is none.
 bool CheckUiContent(const std::string& contentDir, std::ostream& out);
+
+// Whether the debug panel's corner button is built (on unless the command line
+// asks for a release-looking run). Read when the game scene is built.
+void SetDebugMenuShown(bool shown);
+bool DebugMenuShown();
 
 }  // namespace app

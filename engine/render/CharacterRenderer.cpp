@@ -17,15 +17,18 @@ void CharacterRenderer::SetModel(std::shared_ptr<const SkinnedModel> model) {
 void CharacterRenderer::CollectParts(std::vector<PartDraw>& out) const {
   if (!m_Model || !m_PartMeshes) return;
   Animator* animator = m_Animator.Get();
-  if (!animator || &animator->Owner() != &Owner()) {
-    m_Animator.Reset(Find<Animator>());
-    animator = m_Animator.Get();
+  if (!animator) {
+    // The animator on this object or the nearest one above it: a skin's model
+    // instance (and each removable item) sits below the character's animator.
+    for (const SceneObject* o = &Owner(); o && !animator; o = o->Parent()) animator = o->Find<Animator>();
+    m_Animator.Reset(animator);
   }
+  const glm::mat4 world = GetTransform().LocalToWorldMatrix();
   std::vector<glm::mat4> bones;
   if (animator && int32_t(animator->BoneModelMatrices().size()) == m_Model->GetSkeleton()->BoneCount()) {
-    bones = animator->BoneWorldMatrices();
+    bones = animator->BoneModelMatrices();
+    for (glm::mat4& m : bones) m = world * m;
   } else {
-    glm::mat4 world = GetTransform().LocalToWorldMatrix();
     for (const glm::mat4& m : m_Model->GetSkeleton()->BindModelMatrices()) bones.push_back(world * m);
   }
   const auto& parts = m_Model->Parts();

@@ -6,6 +6,30 @@
 
 namespace engine {
 
+std::vector<std::string> Text::Lines(const Font& font, float size, float width) const {
+  std::vector<std::string> lines;
+  std::stringstream ss(m_Text);
+  for (std::string line; std::getline(ss, line);) {
+    if (!m_WordWrap || font.LayoutLine(line, size, nullptr) <= width) {
+      lines.push_back(line);
+      continue;
+    }
+    std::stringstream words(line);
+    std::string current;
+    for (std::string word; words >> word;) {
+      std::string candidate = current.empty() ? word : current + " " + word;
+      if (!current.empty() && font.LayoutLine(candidate, size, nullptr) > width) {
+        lines.push_back(current);
+        current = word;
+      } else {
+        current = std::move(candidate);
+      }
+    }
+    lines.push_back(current);
+  }
+  return lines;
+}
+
 void Text::Emit(std::vector<ScreenQuad>& out) const {
   const UiTransform* rt = GetUiTransform();
   std::shared_ptr<Font> font = m_Font ? m_Font : Font::Default();
@@ -14,9 +38,7 @@ void Text::Emit(std::vector<ScreenQuad>& out) const {
   Rect r = rt->ScreenRect();
   // Glyphs are laid out in pixels at the element's on-screen size.
   float size = m_FontSize * p.Scale.y;
-  std::vector<std::string> lines;
-  std::stringstream ss(m_Text);
-  for (std::string line; std::getline(ss, line);) lines.push_back(line);
+  const std::vector<std::string> lines = Lines(*font, size, r.Width);
   float lineHeight = font->LineHeight(size);
   float blockHeight = lineHeight * float(lines.size());
   int32_t a = static_cast<int32_t>(m_Alignment);

@@ -1,7 +1,8 @@
 #pragma once
 // A text label in its rectangle: font size in canvas units, colour from UiGraphic,
-// alignment inside the rectangle; lines break at '\n' only (the game's labels are
-// short). Drawn from the font's atlas.
+// alignment inside the rectangle; lines break at '\n', and with word wrap also
+// between words where a line would leave the rectangle (a word longer than the
+// rectangle stays whole). Drawn from the font's atlas.
 #include <memory>
 #include <string>
 
@@ -33,6 +34,10 @@ class Text final : public UiGraphic {
   void SetAlignment(Alignment a) { m_Alignment = a; }
   const std::shared_ptr<Font>& GetFont() const { return m_Font; }
   void SetFont(std::shared_ptr<Font> font) { m_Font = std::move(font); }
+  bool WordWrap() const { return m_WordWrap; }
+  void SetWordWrap(bool on) { m_WordWrap = on; }
+  // The lines as drawn at pixel size size inside width pixels.
+  std::vector<std::string> Lines(const Font& font, float size, float width) const;
 
   void Emit(std::vector<ScreenQuad>& out) const override;
 
@@ -41,6 +46,7 @@ class Text final : public UiGraphic {
   float m_FontSize = 32.f;
   Alignment m_Alignment = Alignment::MiddleCenter;
   std::shared_ptr<Font> m_Font;  // null: Font::Default()
+  bool m_WordWrap = false;
 };
 
 }  // namespace engine

@@ -39,6 +39,7 @@ constexpr const char* SOUND_TABLE = "Tuning/SoundTable";
 constexpr const char* PATTERN_TABLE = "Tuning/DiamondPatternData";
 constexpr const char* PLAYER_TABLE = "Tuning/PlayerData";
 constexpr const char* MODEL_TABLE = "Tuning/ModelData";
+constexpr const char* SKIN_CATALOGUE = "Characters/Skins";
 constexpr const char* MANIFEST = "Graphics/pictures";
 constexpr const char* FALLBACK_PICTURES[] = {"question_illust_001", "answer_illust_001", "answer_illust_002"};
 
@@ -133,10 +134,28 @@ struct ContentChecker::Impl {
       if (!j.contains(key)) c.Add(table, position, "tuning-readable", std::string("missing key \"") + key + "\"");
   }
 
-  // Placeholders under the template names the game registers, for the loaders.
-  static engine::Assets KnownTemplates() {
+  // Placeholders under the template names the game registers, for the loaders:
+  // the diamond groups, and one template per character skin that the skin
+  // catalogue (Characters/Skins: "m_Skins"[i]."m_Name") declares.
+  engine::Assets KnownTemplates() {
     engine::Assets templates;
     for (const char* name : DIAMOND_GROUP_TEMPLATE_NAMES) templates.Add<engine::ObjectTemplate>(name, name);
+    const fs::path skins = fs::path(c.m_Dir) / (std::string(SKIN_CATALOGUE) + ".json");
+    engine::FileText::Result read = engine::FileText::Read(skins.string());
+    if (read.Problem == engine::FileText::Fault::Missing) return templates;
+    if (!read.Text) {
+      c.Add(SKIN_CATALOGUE, "-", "tuning-readable", read.Error);
+      return templates;
+    }
+    try {
+      const json j = json::parse(*read.Text);
+      for (const json& skin : j.at("m_Skins")) {
+        const std::string name = skin.at("m_Name").get<std::string>();
+        if (!templates.Find<engine::ObjectTemplate>(name)) templates.Add<engine::ObjectTemplate>(name, name);
+      }
+    } catch (const std::exception& e) {
+      c.Add(SKIN_CATALOGUE, "-", "tuning-readable", std::string("skin names unreadable: ") + e.what());
+    }
     return templates;
   }
 

@@ -1,5 +1,6 @@
 #include "game/geometry/DelaunayCalculator.h"
 
+#include "game/geometry/ExactPredicates.h"
 #include "game/geometry/Geom.h"
 #include "game/geometry/VectorExtensions.h"
 
@@ -10,15 +11,9 @@ namespace game {
 
 namespace {
 
-// Orientation of three float points, worked in double: the differences and products of
-// floats of similar size are exact there, so this tells collinear from not for the input
-// points themselves rather than for their rounded float arithmetic.
-double Orientation(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c) {
-  const double bx = static_cast<double>(b.x) - static_cast<double>(a.x);
-  const double by = static_cast<double>(b.y) - static_cast<double>(a.y);
-  const double cx = static_cast<double>(c.x) - static_cast<double>(a.x);
-  const double cy = static_cast<double>(c.y) - static_cast<double>(a.y);
-  return bx * cy - by * cx;
+// +1, 0 or -1 as a, b, c turn counter-clockwise, lie on one line or turn clockwise.
+int Orientation(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c) {
+  return ExactPredicates::Orientation(a, b, c);
 }
 
 }  // namespace
@@ -166,11 +161,11 @@ bool DelaunayCalculator::MarkRepeatsAndCheckArea() {
 
   // The lowest and the highest point are distinct unless every point is the same; the
   // set spans an area when some point is off the line through them. The test runs in
-  // double so that it answers for the float points themselves, without rounding.
+  // exact arithmetic so that it answers for the float points themselves.
   const glm::vec2& lo = verts[static_cast<std::size_t>(m_order.front())];
   const glm::vec2& hi = verts[static_cast<std::size_t>(m_order.back())];
   for (const glm::vec2& p : verts) {
-    if (Orientation(lo, hi, p) != 0.0) {
+    if (Orientation(lo, hi, p) != 0) {
       return true;
     }
   }
@@ -233,6 +228,11 @@ void DelaunayCalculator::RunBowyerWatson() {
 
     const int32_t ti = FindTriangleNode(pi);
     const TriangleNode t = m_triangles[static_cast<std::size_t>(ti)];
+    const int32_t edge = EdgeThrough(pi, t);
+    if (edge >= 0) {
+      SplitEdge(pi, ti, edge);
+      continue;
+    }
     const auto k = static_cast<int32_t>(m_triangles.size());
 
     TriangleNode n0(pi, t.P0, t.P1);
@@ -268,6 +268,85 @@ void DelaunayCalculator::RunBowyerWatson() {
   }
 }
 
+int32_t DelaunayCalculator::EdgeThrough(int32_t pi, const TriangleNode& t) const {
+  // Only an edge between two input points can pass through a point: against an edge with
+  // a symbolic end the side test is the height order, which no other point ties.
+  const std::vector<glm::vec2>& verts = *m_verts;
+  const int32_t corners[3] = {t.P0, t.P1, t.P2};
+  const glm::vec2& p = verts[static_cast<std::size_t>(pi)];
+  for (int32_t c = 0; c < 3; ++c) {
+    const int32_t a = corners[(c + 1) % 3];
+    const int32_t b = corners[(c + 2) % 3];
+    if (a >= 0 && b >= 0 &&
+        Orientation(verts[static_cast<std::size_t>(a)], verts[static_cast<std::size_t>(b)], p) == 0) {
+      return c;
+    }
+  }
+  return -1;
+}
+
+void DelaunayCalculator::SplitEdge(int32_t pi, int32_t ti, int32_t opposite) {
+  // The point lies on the edge (a, b) of leaf t = (a, b, c) (counter-clockwise) and so
+  // also on that edge of the leaf u = (b, a, d) across it. Splitting t alone into three
+  // would leave the flat leaf (pi, a, b) that no flip removes; instead t and u are each
+  // split in two, giving four triangles around pi, and their four outer edges are
+  // legalised as after a split into three.
+  const TriangleNode t = m_triangles[static_cast<std::size_t>(ti)];
+  const int32_t corners[3] = {t.P0, t.P1, t.P2};
+  const int32_t c = corners[opposite];
+  const int32_t a = corners[(opposite + 1) % 3];
+  const int32_t b = corners[(opposite + 2) % 3];
+  const int32_t across = t.Opposite(c);
+  if (across < 0) {
+    throw std::runtime_error("This should never happen");
+  }
+  const int32_t ui = LeafWithEdge(across, a, b);
+  const TriangleNode u = m_triangles[static_cast<std::size_t>(ui)];
+  const int32_t d = u.OtherPoint(a, b);
+
+  const auto k = static_cast<int32_t>(m_triangles.size());
+  TriangleNode n0(pi, b, c);
+  n0.A0 = t.Opposite(a);
+  n0.A1 = k + 1;
+  n0.A2 = k + 3;
+  TriangleNode n1(pi, c, a);
+  n1.A0 = t.Opposite(b);
+  n1.A1 = k + 2;
+  n1.A2 = k;
+  TriangleNode n2(pi, a, d);
+  n2.A0 = u.Opposite(b);
+  n2.A1 = k + 3;
+  n2.A2 = k + 1;
+  TriangleNode n3(pi, d, b);
+  n3.A0 = u.Opposite(a);
+  n3.A1 = k;
+  n3.A2 = k + 2;
+  m_triangles.push_back(n0);
+  m_triangles.push_back(n1);
+  m_triangles.push_back(n2);
+  m_triangles.push_back(n3);
+
+  TriangleNode& splitT = m_triangles[static_cast<std::size_t>(ti)];
+  splitT.C0 = k;
+  splitT.C1 = k + 1;
+  TriangleNode& splitU = m_triangles[static_cast<std::size_t>(ui)];
+  splitU.C0 = k + 2;
+  splitU.C1 = k + 3;
+
+  if (n0.A0 != -1) {
+    LegalizeEdge(k, n0.A0, pi, b, c);
+  }
+  if (n1.A0 != -1) {
+    LegalizeEdge(k + 1, n1.A0, pi, c, a);
+  }
+  if (n2.A0 != -1) {
+    LegalizeEdge(k + 2, n2.A0, pi, a, d);
+  }
+  if (n3.A0 != -1) {
+    LegalizeEdge(k + 3, n3.A0, pi, d, b);
+  }
+}
+
 int32_t DelaunayCalculator::FindTriangleNode(int32_t pi) const {
   // Children always come later in the list than their parent, so the walk ends.
   int32_t ti = 0;
@@ -280,8 +359,8 @@ int32_t DelaunayCalculator::FindTriangleNode(int32_t pi) const {
     } else if (t.C2 >= 0) {
       ti = t.C2;
     } else {
-      // A flipped node has two children only; rounding put the point in neither.
-      // The second child is as good a guess as the untested third one would be.
+      // A flipped or edge-split node has two children, and a point in the node is in
+      // one of them; not in the first means in the second.
       ti = t.C1;
     }
   }
@@ -314,8 +393,12 @@ bool DelaunayCalculator::LegalEdge(int32_t k, int32_t l, int32_t i, int32_t j) c
                            verts[static_cast<std::size_t>(j)]);
   }
   if (j < 0) {
-    return !Geom::ToTheLeft(verts[static_cast<std::size_t>(l)], verts[static_cast<std::size_t>(k)],
-                            verts[static_cast<std::size_t>(i)]);
+    // The flip would make the triangle (k, i, l); keep the edge unless that triangle
+    // turns strictly counter-clockwise. (Flipping also when l lies on the line through k
+    // and i, as "not to the left" alone would, makes a flat triangle that swallows the
+    // middle one of three points in a row on the hull.)
+    return Orientation(verts[static_cast<std::size_t>(k)], verts[static_cast<std::size_t>(i)],
+                       verts[static_cast<std::size_t>(l)]) <= 0;
   }
   return !Geom::InsideCircumcircle(verts[static_cast<std::size_t>(l)], verts[static_cast<std::size_t>(k)],
                                    verts[static_cast<std::size_t>(i)], verts[static_cast<std::size_t>(j)]);
@@ -378,14 +461,12 @@ void DelaunayCalculator::GenerateResult(DelaunayTriangulation& result) const {
   const std::vector<glm::vec2>& verts = *m_verts;
   for (std::size_t i = 1; i < m_triangles.size(); ++i) {
     const TriangleNode& t = m_triangles[i];
-    // A point inserted on a hull edge leaves a flat leaf behind (its neighbour across
-    // that edge is symbolic, so no flip removes it), and points on a line beyond float
-    // precision can leave flat or turned-over ones. A shard cannot be cut from either
-    // (its circumcentre is undefined), so only leaves that turn strictly
-    // counter-clockwise are triangles of the result.
+    // With exact side tests and points on edges split in four, every inner leaf turns
+    // counter-clockwise; the test stays as a guard, since a flat triangle would have no
+    // circumcentre and no Voronoi vertex.
     if (t.IsLeaf() && t.IsInner() &&
         Orientation(verts[static_cast<std::size_t>(t.P0)], verts[static_cast<std::size_t>(t.P1)],
-                    verts[static_cast<std::size_t>(t.P2)]) > 0.0) {
+                    verts[static_cast<std::size_t>(t.P2)]) > 0) {
       triangles.push_back(t.P0);
       triangles.push_back(t.P1);
       triangles.push_back(t.P2);

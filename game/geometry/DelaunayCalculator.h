@@ -7,7 +7,9 @@
 // point and two symbolic points, -2 above every point and -1 below every point. Every
 // triangle ever made stays in one list as a node of the history graph; a new point is
 // located by walking down that graph from the root. Flips restore the empty-circumcircle
-// property. All arithmetic is single precision, with the tolerances of Geom.
+// property. A point that lands on an edge between two input points splits the two
+// triangles of that edge into four. The side and circle tests are exact (ExactPredicates),
+// so the result is a Delaunay triangulation of the float points at any scale.
 //
 // Contract:
 // - CalculateTriangulation fills a DelaunayTriangulation: Vertices = the input points in
@@ -19,16 +21,20 @@
 //   at least 3 points for a triangulation") for fewer than three points,
 //   std::invalid_argument("Points must have finite coordinates") when any coordinate is
 //   NaN or infinite (such a point has no place in the height order or the predicates).
-//   Broken history graphs, which only inconsistent rounding can cause, surface as
+//   A broken history graph (which exact tests should never produce) surfaces as
 //   "This should never happen", "p0 and p1 not on triangle", "p not in triangle", or
 //   std::runtime_error("Edge flips did not converge") when one insertion needs more flips
 //   than a triangulation of the input could have; none of them can loop or overflow.
 // - Repeated points: of several points with identical coordinates only the first in input
 //   order is triangulated; the later copies keep their place in Vertices but are a corner
 //   of no triangle (so they get no Voronoi cell). Points that are merely very close are
-//   triangulated as they are, within float precision.
+//   triangulated as they are; every distinct point is a corner of some triangle unless all
+//   the points lie on one line.
 // - All points on one line (exactly, after dropping repeats; this includes fewer than three
 //   distinct points): there is no inner triangle, so Triangles is empty.
+// - An edge with a symbolic end is flipped only when the flip makes a triangle that turns
+//   strictly counter-clockwise, so three input points in a row on the hull never become
+//   a flat triangle that hides the middle one.
 // - The legalisation after each insertion runs on an explicit stack, in the same
 //   depth-first order as the textbook recursion, so large inputs cannot exhaust the
 //   call stack.
@@ -94,6 +100,10 @@ class DelaunayCalculator {
   bool ToTheLeft(int32_t pi, int32_t li0, int32_t li1) const;
   bool PointInTriangle(int32_t pi, int32_t ti) const;
   void RunBowyerWatson();
+  // Which corner of t lies opposite an edge between two input points that passes through
+  // point pi, or -1 when none does.
+  int32_t EdgeThrough(int32_t pi, const TriangleNode& t) const;
+  void SplitEdge(int32_t pi, int32_t ti, int32_t opposite);
   int32_t FindTriangleNode(int32_t pi) const;
   int32_t LeafWithEdge(int32_t ti, int32_t e0, int32_t e1) const;
   bool LegalEdge(int32_t k, int32_t l, int32_t i, int32_t j) const;

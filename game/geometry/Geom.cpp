@@ -22,11 +22,7 @@ bool Geom::PointInTriangle(const glm::vec2& p, const glm::vec2& c0, const glm::v
 }
 
 bool Geom::InsideCircumcircle(const glm::vec2& p, const glm::vec2& c0, const glm::vec2& c1, const glm::vec2& c2) {
-  const glm::vec2 a = c0 - p;
-  const glm::vec2 b = c1 - p;
-  const glm::vec2 c = c2 - p;
-  const float d = glm::dot(a, a) * Cross(b, c) - glm::dot(b, b) * Cross(a, c) + glm::dot(c, c) * Cross(a, b);
-  return d > 0.000001f;
+  return ExactPredicates::InCircle(c0, c1, c2, p) > 0;
 }
 
 glm::vec2 Geom::RotateRightAngle(const glm::vec2& v) { return {-v.y, v.x}; }
@@ -61,14 +57,13 @@ glm::vec2 Geom::LineLineIntersection(const glm::vec2& p0, const glm::vec2& v0, c
 glm::vec2 Geom::CircumcircleCenter(const glm::vec2& c0, const glm::vec2& c1, const glm::vec2& c2) {
   const glm::vec2 mp0 = (c0 + c1) * 0.5f;
   const glm::vec2 mp1 = (c1 + c2) * 0.5f;
-  const glm::vec2 v0{-(c0.y - c1.y), c0.x - c1.x};
-  const glm::vec2 v1{-(c1.y - c2.y), c1.x - c2.x};
-  float m0 = 0.0f;
-  float m1 = 0.0f;
-  if (!LineLineIntersection(mp0, v0, mp1, v1, m0, m1)) {
-    return {NaN, NaN};
-  }
-  return mp0 + m0 * v0;
+  // The bisectors' directions are the edges turned a quarter; as unit vectors their cross
+  // product is the sine of the angle between the edges, so the parallel test does not
+  // shrink with the triangle (with the raw edges it grows with the square of their length
+  // and every small triangle would come out undefined).
+  const glm::vec2 v0 = glm::normalize(glm::vec2{-(c0.y - c1.y), c0.x - c1.x});
+  const glm::vec2 v1 = glm::normalize(glm::vec2{-(c1.y - c2.y), c1.x - c2.x});
+  return LineLineIntersection(mp0, v0, mp1, v1);
 }
 
 glm::vec2 Geom::TriangleCentroid(const glm::vec2& c0, const glm::vec2& c1, const glm::vec2& c2) {

@@ -3,11 +3,16 @@
 // triangulation, the Voronoi cells and the breakable surface (which takes its shard
 // masses from Area).
 //
-// Contract: every operation is pure and works in float exactly as written in the
-// source, so that a shatter computed here matches one computed anywhere else bit for
-// bit. The tolerances are absolute (they suit walls a few units across), not relative.
-// Undefined constructions (parallel lines, nearly collinear circumcircles) are not
-// errors: they return points whose components are NaN.
+// Contract: every operation is pure. The side and circle tests are exact for any float
+// input (ExactPredicates), so the triangulation's decisions never depend on rounding or
+// on the size of the coordinates. The constructions work in float; LineLineIntersection
+// takes the parallel test on the directions it is given (callers pass unit directions
+// when they mean an angle), and CircumcircleCenter measures "nearly collinear" by the
+// angle of the corners, whatever the size of the triangle. Undefined constructions
+// (parallel lines, collinear corners) are not errors: they return points whose
+// components are NaN.
+
+#include "game/geometry/ExactPredicates.h"
 
 #include <glm/vec2.hpp>
 
@@ -21,18 +26,18 @@ class Geom {
 
   // |a - b| < 0.000001.
   static bool AreCoincident(const glm::vec2& a, const glm::vec2& b);
-  // p lies left of, or on, the directed line from l0 through l1. Inline: point location
-  // in the triangulation spends most of its time here.
+  // p lies left of, or on, the directed line from l0 through l1 (exactly).
   static bool ToTheLeft(const glm::vec2& p, const glm::vec2& l0, const glm::vec2& l1) {
-    return (p.y - l0.y) * (l1.x - l0.x) - (p.x - l0.x) * (l1.y - l0.y) >= 0.0f;
+    return ExactPredicates::Orientation(l0, l1, p) >= 0;
   }
-  // p lies strictly right of the directed line from l0 through l1.
+  // p lies strictly right of the directed line from l0 through l1 (exactly).
   static bool ToTheRight(const glm::vec2& p, const glm::vec2& l0, const glm::vec2& l1) {
-    return (p.y - l0.y) * (l1.x - l0.x) - (p.x - l0.x) * (l1.y - l0.y) < 0.0f;
+    return ExactPredicates::Orientation(l0, l1, p) < 0;
   }
   // Counter-clockwise triangle; a point on an edge counts as inside.
   static bool PointInTriangle(const glm::vec2& p, const glm::vec2& c0, const glm::vec2& c1, const glm::vec2& c2);
-  // Counter-clockwise triangle: p strictly inside its circumcircle (d > 0.000001).
+  // Counter-clockwise triangle: p strictly inside its circumcircle (exactly; a point on
+  // the circle is not inside).
   static bool InsideCircumcircle(const glm::vec2& p, const glm::vec2& c0, const glm::vec2& c1, const glm::vec2& c2);
   // A quarter turn counter-clockwise: (-v.y, v.x).
   static glm::vec2 RotateRightAngle(const glm::vec2& v);
@@ -42,7 +47,9 @@ class Geom {
   // The crossing point, or (NaN, NaN) when the lines count as parallel.
   static glm::vec2 LineLineIntersection(const glm::vec2& p0, const glm::vec2& v0, const glm::vec2& p1,
                                         const glm::vec2& v1);
-  // Crossing of two perpendicular bisectors; NaN when the corners are nearly collinear.
+  // Crossing of two perpendicular bisectors, taken with unit directions so that "nearly
+  // collinear" (NaN) means an angle at c1 within about 0.001 radians of a straight line,
+  // at any size of triangle.
   static glm::vec2 CircumcircleCenter(const glm::vec2& c0, const glm::vec2& c1, const glm::vec2& c2);
   static glm::vec2 TriangleCentroid(const glm::vec2& c0, const glm::vec2& c1, const glm::vec2& c2);
   // Signed shoelace area: positive for a counter-clockwise polygon, 0 for an empty one.

@@ -3,6 +3,7 @@
 #include "game/geometry/Geom.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -27,6 +28,18 @@ int32_t CornerOf(const std::vector<int32_t>& tris, int32_t ti, int32_t site) {
     }
   }
   return 0;  // Unreachable: the entry was made from this triangle's corners.
+}
+
+// Two circumcentres a rounding step or so apart: they stand for one Voronoi vertex (four
+// or more sites on one circle), and the direction between them is noise. The spacing of
+// floats grows with their size, so "close" is taken relative to it.
+bool SameVertex(const glm::vec2& a, const glm::vec2& b) {
+  if (Geom::AreCoincident(a, b)) {
+    return true;
+  }
+  const float size = std::max(std::max(std::fabs(a.x), std::fabs(a.y)), std::max(std::fabs(b.x), std::fabs(b.y)));
+  const glm::vec2 d = a - b;
+  return std::max(std::fabs(d.x), std::fabs(d.y)) <= size * 0x1p-20f;
 }
 
 bool InLowerHalf(const glm::vec2& d) { return d.y < 0.0f || (d.y == 0.0f && d.x < 0.0f); }
@@ -202,8 +215,7 @@ void VoronoiCalculator::Calculate(const std::vector<glm::vec2>& inputVertices, V
         const glm::vec2 u1 = Corner(verts, tris, tn + b) - Corner(verts, tris, tn + (b + 1) % 3);
         edges.emplace_back(VoronoiDiagram::EdgeType::RayCCW, site, tc / 3, -1, Geom::RotateRightAngle(u0));
         edges.emplace_back(VoronoiDiagram::EdgeType::RayCW, site, tn / 3, -1, Geom::RotateRightAngle(u1));
-      } else if (!Geom::AreCoincident(centers[static_cast<std::size_t>(tc / 3)],
-                                      centers[static_cast<std::size_t>(tn / 3)])) {
+      } else if (!SameVertex(centers[static_cast<std::size_t>(tc / 3)], centers[static_cast<std::size_t>(tn / 3)])) {
         edges.emplace_back(VoronoiDiagram::EdgeType::Segment, site, tc / 3, tn / 3, glm::vec2(NaN, NaN));
       }
     }

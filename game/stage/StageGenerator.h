@@ -1,11 +1,29 @@
 #pragma once
 // The stage layout component, one per game scene (StageGenerator::Instance()).
-// It holds the corridor width: the quiz gates divide it among their answers,
-// the answer walls size themselves to their share of it, and the layout widens
-// the floor tiles to it and puts the side walls at x = -FloorsWidth/2 and
-// x = +FloorsWidth/2. The width is authored (6 by default) and fixed while the
-// scene lives; it is in place from construction on, before any gate is set up.
+// It holds the corridor width FloorsWidth (authored, 6 by default, fixed while
+// the scene lives and in place from construction on, before any gate is set
+// up): the gates divide it among their answers, the answer walls size
+// themselves to their share of it, and the layout widens the floor tiles to it
+// and puts the side walls at x = -FloorsWidth/2 and x = +FloorsWidth/2.
+//
+// GenerateStage (after QuizGenerator::GenerateQuiz) adds the stage's length to
+// TotalStageLength, lays one floor tile per tile length along it from the
+// floor start, a diamond group on every fifth tile, stretches the side wall
+// parts to (tiles + 1) x 10, widens the tiles, moves the side walls to the
+// edges and the goal to z = L x (N + 1). SetBackGround installs a copy of the
+// scene's sky material tinted ("_Tint") with the stage's background colour.
+// Both run once per load of the game scene.
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "game/data/BackGroundColorDataTable.h"
+#include "game/data/DiamondPatternData.h"
+#include "game/data/DiamondTable.h"
+#include "game/data/GameProgressData.h"
 #include "game/frame/SingletonComponent.h"
+#include "game/stage/Floor.h"
+#include "game/stage/QuizGenerator.h"
 
 namespace game {
 
@@ -13,11 +31,44 @@ class StageGenerator : public SingletonComponent<StageGenerator> {
  public:
   ENGINE_COMPONENT(StageGenerator)
 
+  void GenerateStage();
+  void SetBackGround();
+
   float FloorsWidth() const { return m_FloorsWidth; }
   void SetFloorsWidth(float width) { m_FloorsWidth = width; }
+  float TotalStageLength() const { return m_TotalStageLength; }
+  void SetTotalStageLength(float length) { m_TotalStageLength = length; }
+  const std::vector<engine::Ref<Floor>>& Floors() const { return m_Floors; }
+
+  // Authoring.
+  void SetGameProgressData(GameProgressData* d) { m_GameProgressData.Reset(d); }
+  void SetDiamondTemplateData(DiamondPatternData* d) { m_DiamondTemplateData.Reset(d); }
+  void SetFloorTemplate(engine::ObjectTemplate* t) { m_FloorTemplate.Reset(t); }
+  void SetRightWall(engine::Transform* t) { m_RightWall.Reset(t); }
+  void SetLeftWall(engine::Transform* t) { m_LeftWall.Reset(t); }
+  void SetGoal(engine::Transform* t) { m_Goal.Reset(t); }
+  void SetQuizGenerator(QuizGenerator* q) { m_QuizGenerator.Reset(q); }
+  void SetFloorGenerateStartTransform(engine::Transform* t) { m_FloorGenerateStartTransform.Reset(t); }
+  void SetFloorsParentTransform(engine::Transform* t) { m_FloorsParentTransform.Reset(t); }
+  void SetWallTransformList(std::vector<engine::Ref<engine::Transform>> l) { m_WallTransformList = std::move(l); }
 
  private:
+  engine::Ref<GameProgressData> m_GameProgressData;
+  engine::Ref<DiamondPatternData> m_DiamondTemplateData;
+  // The tile template; its root carries the Floor component.
+  engine::Ref<engine::ObjectTemplate> m_FloorTemplate;
+  std::vector<engine::Ref<Floor>> m_Floors;
   float m_FloorsWidth = 6.f;
+  engine::Ref<engine::Transform> m_RightWall;
+  engine::Ref<engine::Transform> m_LeftWall;
+  engine::Ref<engine::Transform> m_Goal;
+  float m_TotalStageLength = 0.f;
+  engine::Ref<QuizGenerator> m_QuizGenerator;
+  engine::Ref<engine::Transform> m_FloorGenerateStartTransform;
+  engine::Ref<engine::Transform> m_FloorsParentTransform;
+  std::vector<engine::Ref<engine::Transform>> m_WallTransformList;
+  engine::Ref<BackGroundColorDataTable> m_BackGroundColorDataTable;
+  engine::Ref<DiamondTable> m_DiamondTable;
 };
 
 }  // namespace game

@@ -38,10 +38,18 @@ struct Options {
   int indent = -1;
 };
 
+constexpr const char* USAGE = "usage: qr-geometry [--voronoi POLYGON_FILE] [--indent N] [POINTS_FILE | -]\n";
+
 [[noreturn]] void Usage(const std::string& problem) {
-  std::cerr << "qr-geometry: " << problem << "\n"
-            << "usage: qr-geometry [--voronoi POLYGON_FILE] [--indent N] [POINTS_FILE | -]\n";
+  std::cerr << "qr-geometry: " << problem << "\n" << USAGE;
   std::exit(1);
+}
+
+[[noreturn]] void Help() {
+  std::cout << "qr-geometry: prints the Delaunay triangulation of points (one \"x y\" per line) as JSON,\n"
+            << "and with --voronoi the Voronoi cell of each point clipped to a polygon.\n"
+            << USAGE;
+  std::exit(0);
 }
 
 Options ParseArguments(int argc, char** argv) {
@@ -60,7 +68,7 @@ Options ParseArguments(int argc, char** argv) {
       }
       options.indent = std::atoi(argv[i]);
     } else if (arg == "-h" || arg == "--help") {
-      Usage("prints a triangulation and Voronoi cells as JSON");
+      Help();
     } else if (!havePoints && (arg == "-" || !arg.starts_with("-"))) {
       options.pointsPath = std::string(arg);
       havePoints = true;

@@ -1,6 +1,7 @@
 // qr-picgen MANIFEST OUTDIR [FONT]
 // Renders every picture of the manifest ({"Font": path, "Pictures": [{"Name",
-// "Text", "Background", "Foreground", "Width", "Height"}]}) to OUTDIR/<Name>.png.
+// "Text", "Background", "Foreground", "Width", "Height", "Style", "Icon"}]}) to
+// OUTDIR/<Name>.png (styles in PictureRenderer.h; "card" when not given).
 // Run by the build; exits non-zero on any bad entry so a broken manifest
 // fails the build instead of shipping a missing picture.
 #include <algorithm>
@@ -46,9 +47,13 @@ int main(int argc, char** argv) {
     qrtools::PictureSpec pic;
     try {
       pic.Name = entry.at("Name").get<std::string>();
-      pic.Text = entry.at("Text").get<std::string>();
+      pic.Text = entry.value("Text", std::string());
       pic.Width = entry.value("Width", 512);
       pic.Height = entry.value("Height", 384);
+      pic.Style = entry.value("Style", std::string("card"));
+      pic.Icon = entry.value("Icon", std::string());
+      if (!qrtools::IsKnownStyle(pic.Style)) throw std::runtime_error("unknown style \"" + pic.Style + "\"");
+      if (!qrtools::IsKnownIcon(pic.Icon)) throw std::runtime_error("unknown icon \"" + pic.Icon + "\"");
       const bool colorsOk = engine::ParseHtmlColor(entry.value("Background", std::string("#FFFFFF")), pic.Background) &&
                             engine::ParseHtmlColor(entry.value("Foreground", std::string("#000000")), pic.Foreground);
       if (!colorsOk) throw std::runtime_error("bad colour");

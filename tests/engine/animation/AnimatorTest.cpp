@@ -208,7 +208,7 @@ TEST(AnimationContentTest, RunnerControllerHoldsTheGameStates) {
   auto controller = AnimationStateTable::Load(QR_TEST_CONTENT_DIR "/Animations/RunnerController.json");
   for (const char* s : {"Idle", "MoveForward", "Dead", "Parkour_Left", "Parkour_Right", "Victory"})
     EXPECT_GE(controller->FindState(s), 0) << s;
-  EXPECT_FALSE(controller->States()[static_cast<size_t>(controller->FindState("Victory"))].Loop);
+  EXPECT_TRUE(controller->States()[static_cast<size_t>(controller->FindState("Victory"))].Loop);  // the dance loops
   EXPECT_TRUE(controller->States()[static_cast<size_t>(controller->FindState("MoveForward"))].Loop);
   auto model = SkinnedModel::Load(QR_TEST_CONTENT_DIR "/Characters/Runner.json");
   const Skeleton& sk = *model->GetSkeleton();

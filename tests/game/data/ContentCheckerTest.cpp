@@ -22,7 +22,7 @@ namespace {
 class BrokenCopy {
  public:
   BrokenCopy() {
-    for (const char* sub : {"DataTable", "Tuning", "Graphics"}) {
+    for (const char* sub : {"DataTable", "Tuning", "Graphics", "Characters"}) {
       fs::create_directories(m_Dir.Path() / sub);
       for (const auto& e : fs::directory_iterator(fs::path(QR_CONTENT_DIR) / sub))
         if (e.path().extension() == ".json") fs::copy_file(e.path(), m_Dir.Path() / sub / e.path().filename());

@@ -229,7 +229,13 @@ TEST_F(DataTablesTest, TablesThatAreNotRegularFilesLeaveTheLoaderIncomplete) {
   std::filesystem::remove(content.Path() / "DataTable/BackGroundColorTable.json");
   ASSERT_EQ(::mkfifo((content.Path() / "DataTable/BackGroundColorTable.json").c_str(), 0600), 0);
   Loaders();
-  for (int i = 0; i < 200 && !(ranges->IsLoadCompleted() && questions->IsLoadCompleted()); ++i) {
+  // The reads run on a worker: wait (bounded) until both refusals are reported.
+  auto reported = [&] {
+    return ranges->IsLoadCompleted() && questions->IsLoadCompleted() &&
+           Logs().CountContaining("is a directory, not a regular file") > 0 &&
+           Logs().CountContaining("is a FIFO, not a regular file") > 0;
+  };
+  for (int i = 0; i < 2000 && !reported(); ++i) {
     Frames(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }

@@ -148,8 +148,8 @@ TEST_F(DiamondPatternTest, LoaderErrorsNameTheTableAndTheKey) {
 TEST_F(DiamondPatternTest, ShippedTuningLoadsIntoTheSharedAssets) {
   engine::Resources::SetRoots({QR_CONTENT_DIR});
   auto& assets = Eng().SharedAssets();
-  for (const char* name :
-       {"DiamondGroup3Line", "DiamondGroup3Arc", "DiamondGroup5Line", "DiamondGroup5Zigzag", "DiamondGroup8Double"})
+  for (const char* name : {"DiamondGroup3Line", "DiamondGroup3Arc", "DiamondGroup5Line", "DiamondGroup5Zigzag",
+                           "DiamondGroup8Double", "RunnerSkin_Sprinter", "RunnerSkin_Scout", "RunnerSkin_Buddy"})
     assets.Add<engine::ObjectTemplate>(name, name);
   TuningLoader::LoadAll(assets);
   engine::Resources::ResetRoots();

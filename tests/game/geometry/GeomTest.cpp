@@ -69,8 +69,16 @@ TEST(GeomLineLineIntersection, ParallelIsDecidedByTheCrossProductAlone) {
   };
   // |v0 x v1| below 0.001 counts as parallel, however long or short the directions are.
   const Case cases[] = {
-      {{1, 0}, {1, 0.0009f}, true},  {{1000, 0}, {1000, 0.0000009f}, true}, {{0.01f, 0}, {0, 0.01f}, true},
-      {{0.1f, 0}, {0, 0.1f}, false}, {{1, 0}, {1, 0.0011f}, false},         {{3, 1}, {-1, 2}, false},
+      {{1, 0}, {1, 0.0009f}, true},
+      {{1000, 0}, {1000, 0.0000009f}, true},
+      {{0.01f, 0}, {0, 0.01f}, true},
+      {{0.1f, 0}, {0, 0.1f}, false},
+      {{1, 0}, {1, 0.0011f}, false},
+      {{3, 1}, {-1, 2}, false},
+      // Negative cross products: the magnitude decides, not the sign.
+      {{0, 1}, {1, 0}, false},
+      {{1, 0.0011f}, {1, 0}, false},
+      {{1, 0.0009f}, {1, 0}, true},
   };
   const glm::vec2 p0{1, 2};
   const glm::vec2 p1{-3, 0.5f};

@@ -1,0 +1,100 @@
+#pragma once
+// The two follow cameras. Each keeps its camera at the offset from the runner
+// that it had at start, placed exactly (no smoothing) in the late pass, after
+// every update of the frame; it must be registered for the late pass.
+// PlayerCamera follows on all three axes; PlayerBirdViewCamera only along the
+// corridor (world z), keeping its height and sideways position.
+//
+// At the goal both stop following and fly in m_GoalCameraMoveTime seconds of
+// game time to the runner's goal camera point, turning to look along world +z
+// (the two directions blended linearly, not normalised); then the result
+// effect plays. A correct wall plays the correct effect. Effects play only
+// when this camera is the main camera of Cameras at that moment.
+#include <cstdint>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Transform.h"
+#include "engine/particles/ParticleEffect.h"
+#include "engine/render/Camera.h"
+#include "game/frame/PlayerEvents.h"
+#include "game/frame/StageEvents.h"
+#include "game/frame/UpdatableBehaviour.h"
+
+namespace game {
+
+enum class CameraState : int32_t { Play = 0, Goal = 1 };
+
+class FollowCameraBase : public UpdatableBehaviour {
+ public:
+  FollowCameraBase() { SetAddUpdateList(true); }
+
+  void SetChannels(StageEvents* stage, PlayerEvents* player) {
+    m_StageEvents.Reset(stage);
+    m_PlayerEvents.Reset(player);
+  }
+  void SetCamera(engine::Camera* camera, engine::Transform* transform) {
+    m_Camera.Reset(camera);
+    m_Transform.Reset(transform);
+  }
+  void SetEffects(engine::ParticleEffect* result, engine::ParticleEffect* correct) {
+    m_objResultEffect.Reset(result);
+    m_CorrectEffect.Reset(correct);
+  }
+  void SetGoalCameraMoveTime(float seconds) { m_GoalCameraMoveTime = seconds; }
+  // The marker of the stage's goal; kept for the debug view, not read here.
+  void SetGoalCameraPoint(engine::Transform* point) { m_GoalCameraPoint.Reset(point); }
+
+  CameraState State() const { return m_CameraState; }
+  glm::vec3 PlayerToCameraDifference() const { return m_PlayerToCameraDifference; }
+  engine::Camera* CameraDriven() const { return m_Camera.Get(); }
+
+  void OnBehaviourStart() override;
+  void OnBehaviourDestory() override;
+  void BehaviourUpdate() override {}
+  void BehaviourFixedUpdate() override {}
+  void BehaviourLateUpdate() override;
+
+ protected:
+  // The camera position for the runner at playerPosition.
+  virtual glm::vec3 Follow(glm::vec3 playerPosition) = 0;
+  virtual bool StartsAtOwnPosition() const { return false; }
+
+  engine::Ref<StageEvents> m_StageEvents;
+  engine::Ref<PlayerEvents> m_PlayerEvents;
+  engine::Ref<engine::Camera> m_Camera;
+  engine::Ref<engine::Transform> m_Transform;
+  engine::Ref<engine::Transform> m_PlayerTransform;
+  glm::vec3 m_CurrentPosition{0.f};
+  float m_GoalCameraMoveTime = 1.0f;
+  glm::vec3 m_PlayerToCameraDifference{0.f};
+  CameraState m_CameraState = CameraState::Play;
+  engine::Ref<engine::Transform> m_GoalCameraPoint;
+  engine::Ref<engine::ParticleEffect> m_objResultEffect;
+  engine::Ref<engine::ParticleEffect> m_CorrectEffect;
+
+ private:
+  void OnGoal();
+  void OnCorrect();
+  engine::Routine GoalCameraCoroutine();
+  bool IsMain() const;
+};
+
+class PlayerCamera final : public FollowCameraBase {
+ public:
+  ENGINE_COMPONENT(PlayerCamera)
+
+ protected:
+  glm::vec3 Follow(glm::vec3 playerPosition) override;
+};
+
+class PlayerBirdViewCamera final : public FollowCameraBase {
+ public:
+  ENGINE_COMPONENT(PlayerBirdViewCamera)
+
+ protected:
+  glm::vec3 Follow(glm::vec3 playerPosition) override;
+  bool StartsAtOwnPosition() const override { return true; }
+};
+
+}  // namespace game

@@ -1,0 +1,156 @@
+#pragma once
+// The running character, the one object the user steers down the corridor;
+// reached everywhere through Player::Instance().
+//
+// The root (m_Transform, moved only by its rigid body m_Rigidbody, colliders
+// tagged "Player") keeps its orientation while running; the model holder
+// (m_ModelTransform, a child of the root) turns towards the running direction
+// and carries the visible model instance (m_CurrentModel). A separate marker,
+// the goal camera point, follows the root at the offset it had at start and
+// never turns.
+//
+// Driven by UpdateManager: the frame pass reads input (touch 0's delta in
+// pixels, plus the desktop steering keys), polls the animation lock and places
+// the goal camera point; the fixed-step pass moves the body by state (Run:
+// follow the wanted velocity; InCorrect: brake and stand up; Goal: turn to
+// face world −z). Nothing happens before the start tap (m_IsPlayable). It
+// must be registered for the frame and the fixed-step passes.
+//
+// Reactions: the channel events (walls, decision trigger, diamonds, goal, start
+// tap) are subscribed at start and removed at destruction; see the handlers.
+// Tuning values are read from PlayerData at every use, so live changes apply
+// at once.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/Skeleton.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/CharacterRenderer.h"
+#include "engine/render/Material.h"
+#include "game/data/PlayerData.h"
+#include "game/data/SoundTable.h"
+#include "game/frame/PlayerEvents.h"
+#include "game/frame/SceneEvents.h"
+#include "game/frame/StageEvents.h"
+#include "game/frame/UIEvents.h"
+#include "game/frame/UpdatableSingletonComponent.h"
+#include "game/player/PlayerAnimation.h"
+
+namespace game {
+
+class Player final : public UpdatableSingletonComponent<Player> {
+ public:
+  ENGINE_COMPONENT(Player)
+
+  enum class PlayerState : int32_t { Init = 0, Run = 1, InCorrect = 2, Goal = 3, Stop = 4 };
+
+  static constexpr float DEFFAULT_ACCELERATION_RATE = 1.0f;
+  // Horizontal delta, in pixels per frame, that a held steering key adds to
+  // touch 0's delta: about a brisk swipe (540 px in 0.75 s at 30 frames per
+  // second), enough for full side speed with the shipped tuning.
+  static constexpr float DEFAULT_KEY_STEER_DELTA = 24.f;
+
+  // --- authoring (the references are not owned) ---
+  void SetTuning(PlayerData* playerData, SoundTable* soundTable);
+  void SetChannels(PlayerEvents* player, SceneEvents* scene, StageEvents* stage, UIEvents* ui);
+  void SetBody(engine::Rigidbody* body, engine::Transform* root);
+  void SetModel(engine::Transform* modelHolder, PlayerAnimation* animation, engine::Animator* animator,
+                engine::SceneObject* currentModel, engine::CharacterRenderer* modelRenderer);
+  void SetGoalCameraPoint(engine::Transform* point) { m_GoalCameraPoint.Reset(point); }
+  void SetAudioSource(engine::AudioSource* source) { m_AudioSource.Reset(source); }
+  void SetGoalDanceRotateSpeed(float radiansPerSecond) { m_GoalDanceRotateSpeed = radiansPerSecond; }
+  void SetKeySteerDelta(float pixelsPerFrame) { m_KeySteerDelta = pixelsPerFrame; }
+
+  // --- properties ---
+  engine::Transform* Transform() const { return m_Transform.Get(); }
+  void SetTransform(engine::Transform* t) { m_Transform.Reset(t); }
+  engine::Animator* Animator() const { return m_Animator.Get(); }
+  void SetAnimator(engine::Animator* a) { m_Animator.Reset(a); }
+  engine::SceneObject* CurrentModel() const { return m_CurrentModel.Get(); }
+  void SetCurrentModel(engine::SceneObject* m) { m_CurrentModel.Reset(m); }
+  float CurrentMoveSpeed() const { return m_CurrentMoveSpeed; }
+  void SetCurrentMoveSpeed(float v) { m_CurrentMoveSpeed = v; }
+  engine::Transform* GoalCameraPoint() const { return m_GoalCameraPoint.Get(); }
+
+  // Read-outs for the debug view and tests.
+  PlayerState State() const { return m_PlayerState; }
+  bool IsPlayable() const { return m_IsPlayable; }
+  float AccelerationRate() const { return m_AccelerationRate; }
+  glm::vec3 CurrentVelocity() const { return m_CurrentVelocity; }
+  glm::vec2 CurrentTouchPositionDelta() const { return m_CurrentTouchPositionDelta; }
+  engine::CharacterRenderer* ModelRenderer() const { return m_ModelRenderer.Get(); }
+  PlayerAnimation* Animation() const { return m_PlayerAnimation.Get(); }
+
+  // --- update operations ---
+  void OnBehaviourStart() override;
+  void OnBehaviourDestory() override;
+  void BehaviourUpdate() override;
+  void BehaviourFixedUpdate() override;
+  void BehaviourLateUpdate() override {}
+
+  // Exchanges the model instance under the model holder (debug menu's skin
+  // button): the new instance continues the animation the old one was in;
+  // parts named in deleteItems are stripped from it (a name it lacks is
+  // skipped with a warning).
+  void ChangeSkin(const engine::ObjectTemplate& model, std::shared_ptr<const engine::Skeleton> avatar,
+                  const std::vector<std::string>& deleteItems);
+  // Colours the current model (its own copy of mat).
+  void ChangeColor(const std::shared_ptr<engine::Material>& mat);
+
+ private:
+  void InputUpdate();
+  void PlayerMoveUpdate();
+  void PlayerForwardMoveUpdate();
+  void PlayerSideMoveUpdate();
+  void InCorrectUpdate();
+  void GoalUpdate();
+
+  void OnGamePlayStart();
+  void OnCollideCorrectWall();
+  void OnCollideInCorrectWall();
+  void OnAnswerDecision();
+  void Callback_Parkour();
+  void OnGoal();
+  void Callback_GoalAnimation();
+  void OnGetDiamond();
+  void PlaySE(SoundType type);
+  void Subscriptions(bool subscribe);
+
+  engine::Ref<PlayerData> m_PlayerData;
+  engine::Ref<PlayerEvents> m_PlayerEvents;
+  engine::Ref<SceneEvents> m_SceneEvents;
+  engine::Ref<StageEvents> m_StageEvents;
+  engine::Ref<UIEvents> m_UIEvents;
+  engine::Ref<SoundTable> m_SoundTable;
+  engine::Ref<engine::Rigidbody> m_Rigidbody;
+  engine::Ref<engine::Transform> m_Transform;
+  engine::Ref<PlayerAnimation> m_PlayerAnimation;
+  engine::Ref<engine::Transform> m_ModelTransform;
+  PlayerState m_PlayerState = PlayerState::Run;
+  engine::Ref<engine::Animator> m_Animator;
+  engine::Ref<engine::SceneObject> m_CurrentModel;
+  float m_GoalDanceRotateSpeed = 50.f;
+  engine::Ref<engine::CharacterRenderer> m_ModelRenderer;
+  engine::Ref<engine::Transform> m_GoalCameraPoint;
+  engine::Ref<engine::AudioSource> m_AudioSource;
+  float m_CurrentForwardMoveSpeed = 0.f;
+  glm::vec3 m_CurrentVelocity{0.f};
+  glm::vec3 m_CurrentDirection{0.f};
+  glm::vec2 m_CurrentTouchPositionDelta{0.f};
+  bool m_IsPlayable = false;
+  float m_AccelerationRate = DEFFAULT_ACCELERATION_RATE;
+  float m_CurrentMoveSpeed = 0.f;
+  glm::vec3 m_GoalCameraPointDifference{0.f};
+  float m_KeySteerDelta = DEFAULT_KEY_STEER_DELTA;
+};
+
+}  // namespace game

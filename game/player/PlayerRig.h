@@ -1,0 +1,46 @@
+#pragma once
+// The authored set-up of the runner's scene objects, read from the tuning file
+// "Tuning/PlayerRig": where it starts, its rigid body and collider, the goal
+// camera point, the steering keys' delta, the two follow cameras and the
+// diamonds' float and spin. FromJson throws std::runtime_error naming the key
+// at fault; Check lists every problem instead.
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+struct PlayerRig {
+  struct CameraRig {
+    glm::vec3 Offset{0.f};     // from the runner's root
+    glm::vec3 Rotation{0.f};   // Euler degrees
+    float FieldOfView = 60.f;  // vertical, degrees
+  };
+
+  glm::vec3 StartPosition{0.f};
+  float BodyMass = 1.f;
+  float BodyDrag = 0.f;
+  glm::vec3 ColliderSize{0.7f, 1.7f, 0.5f};
+  glm::vec3 ColliderCenter{0.f, 0.85f, 0.f};
+  glm::vec3 GoalCameraPointOffset{0.f, 1.8f, -4.f};
+  float GoalDanceRotateSpeed = 50.f;
+  float KeySteerDelta = 24.f;
+  float ShadowRadius = 0.5f;
+  CameraRig FollowCamera;
+  CameraRig BirdViewCamera;
+  float GoalCameraMoveTime = 1.f;
+  float DiamondFloatFrequency = 1.f;
+  float DiamondFloatAmplitude = 1.f;
+  glm::vec3 DiamondRotationSpeed{0.f, 90.f, 0.f};
+  glm::vec3 DiamondPositionOffset{0.f};
+  float DiamondTriggerSize = 0.8f;
+
+  static constexpr const char* TABLE = "PlayerRig";
+  static PlayerRig FromJson(const nlohmann::json& json);
+  // Every problem of the table, empty when it is sound.
+  static std::vector<std::string> Check(const nlohmann::json& json);
+};
+
+}  // namespace game

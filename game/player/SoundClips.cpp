@@ -1,0 +1,35 @@
+#include "game/player/SoundClips.h"
+
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+
+namespace game {
+namespace {
+std::map<std::string, std::shared_ptr<const engine::AudioClip>>& Cache() {
+  static std::map<std::string, std::shared_ptr<const engine::AudioClip>> cache;
+  return cache;
+}
+}  // namespace
+
+std::shared_ptr<const engine::AudioClip> SoundClips::Get(const std::string& resourceName) {
+  auto& cache = Cache();
+  if (auto it = cache.find(resourceName); it != cache.end()) return it->second;
+  std::shared_ptr<const engine::AudioClip> clip;
+  if (auto path = engine::Resources::Resolve(resourceName, {".wav"})) {
+    try {
+      clip = engine::AudioClip::Load(*path);
+    } catch (const std::exception& e) {
+      engine::Log::Warning(std::string("Sound \"") + resourceName + "\": " + e.what());
+    }
+  } else {
+    engine::Log::Warning("Sound \"" + resourceName + "\" is missing");
+  }
+  cache[resourceName] = clip;
+  return clip;
+}
+
+void SoundClips::Clear() { Cache().clear(); }
+
+}  // namespace game

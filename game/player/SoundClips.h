@@ -1,0 +1,20 @@
+#pragma once
+// Sound clips by resource name ("Sounds/correct" → Sounds/correct.wav in the
+// first resource root holding it; the build writes the synthesised sounds into
+// the generated content folder). Each clip is read once and kept for the run.
+// A missing or unreadable clip logs one warning and reads as nothing, so a
+// silent build still plays.
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+
+namespace game {
+
+class SoundClips {
+ public:
+  static std::shared_ptr<const engine::AudioClip> Get(const std::string& resourceName);
+  static void Clear();
+};
+
+}  // namespace game

@@ -1,0 +1,79 @@
+#pragma once
+// Lines both sides of the corridor with buildings (GenerateBuildings, called
+// once per load of the game scene by GameInit right after the corridor). Each
+// row draws templates at random, scales them by ScaleMultiply, puts them on
+// the layer "Building" with the one shared building material, and packs them
+// along z with GenerateInterval between neighbours: the right row from its
+// anchor outwards (+x), the left row one gap further along and outwards (-x).
+// A row ends at the first building whose depth would bring the covered length
+// to TotalStageLength + 20; that building is destroyed. The shared building
+// and fog materials are tinted with the stage's colour set. Not a singleton:
+// GameInit finds the live one.
+#include <memory>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/data/BackGroundColorDataTable.h"
+#include "game/data/GameProgressData.h"
+#include "game/stage/StageGenerator.h"
+
+namespace game {
+
+class BuildingsGenerator : public engine::Component {
+ public:
+  ENGINE_COMPONENT(BuildingsGenerator)
+
+  void GenerateBuildings();
+  void GenerateFog() {}
+
+  static constexpr float ROW_MARGIN = 20.f;
+  const glm::vec3 XZ{1.f, 0.f, 1.f};
+
+  const std::vector<engine::Ref<engine::MeshRenderer>>& RightGeneratedBuildings() const {
+    return m_RightGeneratedBuildings;
+  }
+  const std::vector<engine::Ref<engine::MeshRenderer>>& LeftGeneratedBuildings() const {
+    return m_LeftGeneratedBuildings;
+  }
+
+  // Authoring.
+  void SetGameProgressData(GameProgressData* d) { m_GameProgressData.Reset(d); }
+  void SetBuildCount(int32_t n) { m_BuildCount = n; }
+  void SetGenerateInterval(float v) { m_GenerateInterval = v; }
+  void SetUseMaterial(std::shared_ptr<engine::Material> m) { m_UseMaterial = std::move(m); }
+  void SetFogMaterial(std::shared_ptr<engine::Material> m) { m_FogMaterial = std::move(m); }
+  void SetBuildInterval(float v) { m_BuildInterval = v; }
+  void SetScaleMultiply(float v) { m_ScaleMultiply = v; }
+  void SetBuildingList(std::vector<engine::Ref<engine::ObjectTemplate>> l) { m_BuildingList = std::move(l); }
+  void SetRightBuildingsParent(engine::Transform* t) { m_RightBuildingsParent.Reset(t); }
+  void SetLeftBuildingsParent(engine::Transform* t) { m_LeftBuildingsParent.Reset(t); }
+  void SetStageGenerator(StageGenerator* s) { m_StageGenerator.Reset(s); }
+
+ private:
+  // One row; side +1 (right) or -1 (left).
+  void GenerateRow(engine::Transform& parent, float side, std::vector<engine::Ref<engine::MeshRenderer>>& placed);
+
+  engine::Ref<GameProgressData> m_GameProgressData;
+  int32_t m_BuildCount = 50;
+  float m_GenerateInterval = 0.f;
+  std::shared_ptr<engine::Material> m_UseMaterial;
+  std::shared_ptr<engine::Material> m_FogMaterial;
+  float m_BuildInterval = 1.f;
+  float m_ScaleMultiply = 1.f;
+  std::vector<engine::Ref<engine::ObjectTemplate>> m_BuildingList;
+  engine::Ref<engine::Transform> m_RightBuildingsParent;
+  engine::Ref<engine::Transform> m_LeftBuildingsParent;
+  engine::Ref<StageGenerator> m_StageGenerator;
+  std::vector<engine::Ref<engine::MeshRenderer>> m_RightGeneratedBuildings;
+  std::vector<engine::Ref<engine::MeshRenderer>> m_LeftGeneratedBuildings;
+  engine::Ref<BackGroundColorDataTable> m_BackGroundColorDataTable;
+};
+
+}  // namespace game

@@ -1,0 +1,97 @@
+#include "game/stage/GameInit.h"
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "game/data/SaveDataManager.h"
+#include "game/frame/EventLog.h"
+#include "game/stage/BuildingsGenerator.h"
+#include "game/stage/QuizGenerator.h"
+#include "game/stage/StageGenerator.h"
+
+namespace game {
+namespace {
+std::optional<int32_t> s_StageOverride;
+}
+
+void GameInit::SetStageOverride(std::optional<int32_t> stage) { s_StageOverride = stage; }
+
+void GameInit::OnBehaviourStart() {
+  m_QuizGenerator.Reset(QuizGenerator::Instance());
+  m_StageGenerator.Reset(StageGenerator::Instance());
+  BuildingsGenerator* buildings = nullptr;
+  engine::Scenes().ForEachObject([&](engine::SceneObject& go) {
+    if (buildings || go.IsDestroyQueued() || !go.IsActiveInTree()) return;
+    if (auto* b = go.Find<BuildingsGenerator>(); b && b->Enabled()) buildings = b;
+  });
+  m_BuildingsGenerator.Reset(buildings);
+}
+
+void GameInit::BehaviourUpdate() {
+  switch (m_InitState) {
+    case InitState::Start:
+      m_QuizRangeDataTable.Reset(Owner().Find<QuizRangeDataTable>());
+      m_QuizQuestionsDataTable.Reset(Owner().Find<QuizQuestionsDataTable>());
+      m_BackGroundColorDataTable.Reset(Owner().Find<BackGroundColorDataTable>());
+      m_DiamondTable.Reset(Owner().Find<DiamondTable>());
+      m_InitState = InitState::LoadSaveData;
+      [[fallthrough]];
+    case InitState::LoadSaveData:
+      SaveDataManager::Instance()->LoadSaveData();
+      if (s_StageOverride) {
+        if (auto* progress = engine::Engine::Get().SharedAssets().Find<GameProgressData>(GameProgressData::ASSET_NAME))
+          progress->SetStageNumber(*s_StageOverride);
+        s_StageOverride.reset();
+      }
+      m_InitState = InitState::LoadDataTable;
+      return;
+    case InitState::LoadDataTable:
+      if (!(m_QuizRangeDataTable->IsLoadCompleted() && m_QuizQuestionsDataTable->IsLoadCompleted() &&
+            m_BackGroundColorDataTable->IsLoadCompleted() && m_DiamondTable->IsLoadCompleted()))
+        return;
+      SaveDataManager::Instance()->CheckStageNumber(
+          int32_t(m_QuizRangeDataTable->QuizRangeDatas_().QuizRangeDataList.size()));
+      m_InitState = InitState::LoadQuiz;
+      [[fallthrough]];
+    case InitState::LoadQuiz:
+      m_QuizGenerator->GenerateQuiz();
+      m_InitState = InitState::LoadStage;
+      return;
+    case InitState::LoadStage:
+      m_StageGenerator->GenerateStage();
+      m_StageGenerator->SetBackGround();
+      m_BuildingsGenerator->GenerateBuildings();
+      m_InitState = InitState::LoadComplete;
+      return;
+    case InitState::LoadComplete:
+      if (SceneEvents* events = m_SceneEvents.Get(); events && events->OnLoadCompleted.HasListeners()) {
+        LogLoadCompleted();
+        events->OnLoadCompleted.Invoke();
+      }
+      m_InitState = InitState::End;
+      [[fallthrough]];
+    case InitState::End:
+      return;
+  }
+}
+
+void GameInit::LogLoadCompleted() {
+  if (!EventLog::IsOpen()) return;
+  nlohmann::json gates = nlohmann::json::array();
+  if (QuizGenerator* quiz = m_QuizGenerator.Get())
+    for (Quiz* gate : quiz->Gates())
+      gates.push_back({{"question", gate->QuizQuestionData().ID},
+                       {"answers", gate->QuizQuestionData().AnswerCount},
+                       {"slot", gate->CorrectSlot()},
+                       {"z", gate->GetTransform().Position().z}});
+  int32_t stage = 0;
+  if (auto* progress = engine::Engine::Get().SharedAssets().Find<GameProgressData>(GameProgressData::ASSET_NAME))
+    stage = progress->StageNumber();
+  EventLog::Annotate("OnLoadCompleted", {{"stage", stage}, {"gates", gates}});
+}
+
+}  // namespace game

@@ -1,0 +1,102 @@
+#include "game/stage/Quiz.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/resources/Resources.h"
+#include "game/stage/StageGenerator.h"
+#include "game/walls/AnswerWall.h"
+#include "game/walls/CorrectWall.h"
+#include "game/walls/InCorrectWall.h"
+
+namespace game {
+namespace {
+
+std::shared_ptr<engine::Picture> AnswerPicture(const std::string& name, const char* fallback) {
+  if (auto picture = engine::Resources::ReadPicture("Graphics/" + name)) return picture;
+  return engine::Resources::ReadPicture(fallback);
+}
+
+void ShowAnswer(engine::SceneObject& panel, std::shared_ptr<engine::Picture> picture) {
+  if (AnswerWall* answer = panel.Find<AnswerWall>())
+    if (engine::SpriteRenderer* sprite = answer->AnswerSprite()) sprite->SetSprite(std::move(picture));
+}
+
+}  // namespace
+
+void Quiz::SetQuiz() {
+  m_StageGenerator.Reset(StageGenerator::Instance());
+  const int32_t n = m_QuizQuestionData.AnswerCount;
+  if (n < 2) {
+    engine::Log::Info("Not set quiz");
+    return;
+  }
+  const float W = m_StageGenerator ? m_StageGenerator->FloorsWidth() : 6.f;
+  for (int32_t k = 0; k < n; ++k)
+    m_QuizPoints.push_back(glm::vec3(W * (1.f / float(2 * n)) * float(2 * k + 1) + W * -0.5f, 0.f, 0.f));
+  std::vector<glm::vec3> free = m_QuizPoints;
+
+  // Correct panel.
+  if (engine::SceneObject* panel = m_CorrectWall.Get()) {
+    const int32_t i = engine::Random::Range(0, int32_t(free.size()));
+    panel->GetTransform().SetLocalPosition(free[size_t(i)]);
+    ShowAnswer(*panel, AnswerPicture(m_QuizQuestionData.CorrectAnswer, "Graphics/answer_illust_001"));
+    if (game::CorrectWall* wall = panel->FindInTree<game::CorrectWall>(true)) {
+      wall->SetQuiz(this);
+      wall->SetWallSize(n);
+      wall->OnCorrect.Subscribe(Action::Bind(this, &Quiz::HideQuestion));
+    }
+    free.erase(free.begin() + i);
+  }
+
+  // Incorrect panels: the template's own, then clones of it.
+  engine::SceneObject* model = m_InCorrectWall.Get();
+  for (size_t a = 0; model && !free.empty(); ++a) {
+    engine::SceneObject* panel = model;
+    if (a > 0) {
+      panel = &engine::Spawn(*model, &GetTransform());
+      ::game::RemapCopiedRefs(*model, *panel);  // the clone's own body and trigger
+    }
+    const int32_t j = engine::Random::Range(0, int32_t(free.size()));
+    panel->GetTransform().SetLocalPosition(free[size_t(j)]);
+    const std::string name =
+        a < m_QuizQuestionData.InCorrectAnswers.size() ? m_QuizQuestionData.InCorrectAnswers[a] : std::string();
+    ShowAnswer(*panel, AnswerPicture(name, "Graphics/answer_illust_002"));
+    if (game::InCorrectWall* wall = panel->FindInTree<game::InCorrectWall>(true)) {
+      wall->SetQuiz(this);
+      wall->SetWallSize(n);
+    }
+    free.erase(free.begin() + j);
+  }
+
+  if (engine::BoxCollider* decision = m_AnswerDecisionCollider.Get()) {
+    const glm::vec3 s = decision->Size();
+    decision->SetSize({W, s.y, s.z});
+  }
+}
+
+int32_t Quiz::CorrectSlot() const {
+  const engine::SceneObject* panel = m_CorrectWall.Get();
+  if (!panel) return -1;
+  const float x = panel->GetTransform().LocalPosition().x;
+  for (size_t k = 0; k < m_QuizPoints.size(); ++k)
+    if (std::fabs(m_QuizPoints[k].x - x) < 1e-4f) return int32_t(k);
+  return -1;
+}
+
+void Quiz::HideQuestion() {
+  if (engine::SpriteRenderer* sprite = m_QuestionSprite.Get()) sprite->SetEnabled(false);
+}
+
+void Quiz::RemapCopiedRefs(const engine::SceneObject& original, engine::SceneObject& copy) {
+  copiedrefs::Remap(m_CorrectWall, original, copy);
+  copiedrefs::Remap(m_InCorrectWall, original, copy);
+  copiedrefs::Remap(m_AnswerDecisionCollider, original, copy);
+  copiedrefs::Remap(m_QuestionSprite, original, copy);
+  for (auto& wall : m_DivideWalls) copiedrefs::Remap(wall, original, copy);
+}
+
+}  // namespace game

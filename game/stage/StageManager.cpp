@@ -1,0 +1,41 @@
+#include "game/stage/StageManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "game/data/SaveDataManager.h"
+#include "game/frame/EventLog.h"
+#include "game/services/Services.h"
+
+namespace game {
+
+void StageManager::OnStart() {
+  if (StageEvents* events = m_StageEvents.Get()) {
+    events->OnGoal.Subscribe(Action::Bind(this, &StageManager::OnGoal));
+    m_Subscribed = true;
+  }
+}
+
+void StageManager::OnDestroyed() {
+  if (!m_Subscribed) return;
+  if (StageEvents* events = m_StageEvents.Get()) events->OnGoal.Unsubscribe(Action::Bind(this, &StageManager::OnGoal));
+  m_Subscribed = false;
+}
+
+void StageManager::OnGoal() {
+  GameProgressData& progress = *m_GameProgressData;
+  progress.SetStageNumber(progress.StageNumber() + 1);
+  progress.SetTotalStageCount(progress.TotalStageCount() + 1);
+  if (progress.TotalStageCount() == LEVEL_MILESTONE_STAGE_COUNT) {
+    EventLog::Record("LevelAchieved", {{"total_stage_count", progress.TotalStageCount()}});
+    services::Social().LogAppEvent(services::LEVEL_ACHIEVED_EVENT);
+  }
+  if (progress.StageNumber() > m_MaxStageCount) progress.SetStageNumber(1);
+  bool saved = false;
+  if (SaveDataManager* save = SaveDataManager::Instance()) saved = save->SaveCurrentProgress();
+  EventLog::Record("Save", {{"stage_num", progress.StageNumber()},
+                            {"diamond_amount", progress.DiamondAmount()},
+                            {"total_stage_count", progress.TotalStageCount()},
+                            {"ok", saved}});
+}
+
+}  // namespace game

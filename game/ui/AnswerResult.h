@@ -1,0 +1,44 @@
+#pragma once
+// The right/wrong picture over the game screen. Each answer event swaps the
+// picture at once and starts a routine of its own: fade in over
+// IMAGE_FADE_IN_TIME, hold m_DisplayTime, fade out over IMAGE_FADE_OUT_TIME,
+// then disable the element (a running routine is not stopped, so the first
+// one to end hides the picture). All waits run on game time.
+#include <memory>
+
+#include "engine/core/Picture.h"
+#include "engine/ui/Image.h"
+#include "game/frame/PlayerEvents.h"
+
+namespace game {
+
+class AnswerResult final : public engine::Component {
+ public:
+  ENGINE_COMPONENT(AnswerResult)
+  static constexpr float IMAGE_FADE_IN_TIME = 0.1f;
+  static constexpr float IMAGE_FADE_OUT_TIME = 0.2f;
+
+  void SetAnswerResultImage(engine::Image* v) { m_AnswerResultImage.Reset(v); }
+  void SetCorrectSprite(std::shared_ptr<engine::Picture> v) { m_CorrectSprite = std::move(v); }
+  void SetIncorrectSprite(std::shared_ptr<engine::Picture> v) { m_IncorrectSprite = std::move(v); }
+  void SetPlayerEvents(PlayerEvents* v) { m_PlayerEvents.Reset(v); }
+  float DisplayTime() const { return m_DisplayTime; }
+  void SetDisplayTime(float v) { m_DisplayTime = v; }
+
+  void SetImage(bool correct);
+  void OnCorrect();
+  void OnIncorrect();
+  engine::Routine AnswerResultCoroutine();
+
+  void OnStart() override;
+  void OnDestroyed() override;
+
+ private:
+  engine::Ref<engine::Image> m_AnswerResultImage;
+  std::shared_ptr<engine::Picture> m_CorrectSprite;
+  std::shared_ptr<engine::Picture> m_IncorrectSprite;
+  engine::Ref<PlayerEvents> m_PlayerEvents;
+  float m_DisplayTime = 1.f;
+};
+
+}  // namespace game

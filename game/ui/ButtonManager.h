@@ -1,0 +1,22 @@
+#pragma once
+// Makes the game's touch controls mutually exclusive: remembers the one button
+// being pressed. While it is held no other ButtonController accepts a press;
+// the button clears it again when its last finger leaves or when it is disabled.
+#include "game/frame/SingletonComponent.h"
+
+namespace game {
+
+class ButtonController;
+
+class ButtonManager final : public SingletonComponent<ButtonManager> {
+ public:
+  ENGINE_COMPONENT(ButtonManager)
+
+  ButtonController* ActiveButton() const { return m_ActiveButton.Get(); }
+  void SetActiveButton(ButtonController* button) { m_ActiveButton.Reset(button); }
+
+ private:
+  engine::Ref<ButtonController> m_ActiveButton;
+};
+
+}  // namespace game

@@ -1,0 +1,47 @@
+#include "game/ui/ClearUI.h"
+
+#include <stdexcept>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/resources/Resources.h"
+
+namespace game {
+
+void ClearUI::OnStart() {
+  m_FadeEffect.Reset(Find<FadeEffect>());
+  if (engine::Image* i = m_ClearImage.Get()) i->SetEnabled(false);
+  if (engine::Image* i = m_ClearEffectImage.Get()) i->SetEnabled(false);
+  if (StageEvents* e = m_StageEvents.Get()) e->OnGoal += Action::Bind(this, &ClearUI::OnGoal);
+}
+
+void ClearUI::OnDestroyed() {
+  if (StageEvents* e = m_StageEvents.Get()) e->OnGoal -= Action::Bind(this, &ClearUI::OnGoal);
+}
+
+void ClearUI::OnGoal() {
+  if (engine::Image* i = m_ClearImage.Get()) i->SetEnabled(true);
+  if (FadeEffect* f = m_FadeEffect.Get()) StartRoutine(f->FadeEffectCoroutine());
+  PlayClearSound();
+}
+
+void ClearUI::PlayClearSound() {
+  engine::AudioSource* source = m_AudioSource.Get();
+  SoundTable* table = m_SoundTable.Get();
+  if (!source || !table) return;
+  // A missing clip costs the jingle, not the clear screen.
+  try {
+    const std::string& name = table->GetSE(SoundType::Clear);
+    auto file = engine::Resources::Resolve(name, {".wav"});
+    if (!file) {
+      engine::Log::Warning("Clear sound \"" + name + "\" not found");
+      return;
+    }
+    source->PlayOnce(engine::AudioClip::Load(*file));
+  } catch (const std::exception& e) {
+    engine::Log::Warning(std::string("Clear sound: ") + e.what());
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#include "game/ui/ReloadUI.h"
+
+#include "engine/core/Engine.h"
+
+namespace game {
+
+void ReloadUI::OnBehaviourStart() {
+  if (engine::SceneObject* b = m_ReloadButtonObj.Get()) b->SetActive(false);
+  if (ButtonController* b = m_ButtonController.Get())
+    b->OnPointerClickAction += Action::Bind(this, &ReloadUI::OnPointerClick);
+  if (StageEvents* e = m_StageEvents.Get()) e->OnGoalSequenceEnd += Action::Bind(this, &ReloadUI::OnGoalSequenceEnd);
+}
+
+void ReloadUI::OnBehaviourDestory() {
+  if (StageEvents* e = m_StageEvents.Get()) e->OnGoalSequenceEnd -= Action::Bind(this, &ReloadUI::OnGoalSequenceEnd);
+}
+
+void ReloadUI::OnGoalSequenceEnd() {
+  if (engine::SceneObject* b = m_ReloadButtonObj.Get()) b->SetActive(true);
+}
+
+void ReloadUI::OnPointerClick() {
+  engine::SceneManager& scenes = engine::Scenes();
+  // A second tap before the load happens would queue the same stage twice.
+  if (scenes.HasPendingLoads()) return;
+  scenes.RequestLoad(scenes.ActiveSceneName(), engine::LoadMode::Single);
+}
+
+}  // namespace game

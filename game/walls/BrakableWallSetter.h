@@ -1,0 +1,26 @@
+#pragma once
+// A trigger ahead of a correct panel: when a "Player" collider enters it, the
+// panel slab's rigid body is made dynamic (no longer kinematic) so it can be
+// struck. Absent body: nothing happens. Repeats are harmless.
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/stage/CopiedRefs.h"
+
+namespace game {
+
+class BrakableWallSetter : public engine::Component, public ICopiedRefs {
+ public:
+  ENGINE_COMPONENT(BrakableWallSetter)
+  void SetWallRigidbody(engine::Rigidbody* body) { m_WallRigidbody.Reset(body); }
+  engine::Rigidbody* WallRigidbody() const { return m_WallRigidbody.Get(); }
+  void OnTriggerBegin(engine::Collider& other) override;
+  void RemapCopiedRefs(const engine::SceneObject& original, engine::SceneObject& copy) override {
+    copiedrefs::Remap(m_WallRigidbody, original, copy);
+  }
+
+ private:
+  engine::Ref<engine::Rigidbody> m_WallRigidbody;
+};
+
+}  // namespace game

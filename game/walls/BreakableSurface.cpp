@@ -1,0 +1,423 @@
+#include "game/walls/BreakableSurface.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshHolder.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/data/TuningLoader.h"
+#include "game/geometry/Geom.h"
+#include "game/geometry/VoronoiCalculator.h"
+#include "game/geometry/VoronoiClipper.h"
+
+// The panel and the runner are parts of the game built beside this one; until they are
+// in the tree the surface works without them (see PanelAcceptsHit and RunnerSpeed).
+#if __has_include("game/walls/CorrectWall.h")
+#include "game/walls/CorrectWall.h"
+#define QR_HAS_CORRECT_WALL 1
+#else
+#define QR_HAS_CORRECT_WALL 0
+#endif
+#if __has_include("game/player/Player.h")
+#include "game/player/Player.h"
+#define QR_HAS_PLAYER 1
+#else
+#define QR_HAS_PLAYER 0
+#endif
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <stdexcept>
+
+namespace game {
+
+namespace {
+
+constexpr float TWO_PI = 6.2831855f;
+constexpr const char* WALL_PART_LAYER = "WallPart";
+constexpr const char* TUNING_TABLE = "BreakableWall";
+
+// The runner's current speed, which sets the shards' push.
+float RunnerSpeed() {
+#if QR_HAS_PLAYER
+  if (Player* player = Player::Instance()) {
+    return player->CurrentMoveSpeed();
+  }
+#endif
+  return 0.0f;
+}
+
+float ReadNumber(const nlohmann::json& json, const char* key, float min, float max) {
+  const auto it = json.find(key);
+  if (it == json.end()) {
+    throw std::runtime_error(std::string("Tuning table \"") + TUNING_TABLE + "\": missing key \"" + key + "\"");
+  }
+  if (!it->is_number()) {
+    throw std::runtime_error(std::string("Tuning table \"") + TUNING_TABLE + "\": \"" + key + "\" is not a number");
+  }
+  const double value = it->get<double>();
+  if (!(value >= min && value <= max)) {
+    throw std::runtime_error(std::string("Tuning table \"") + TUNING_TABLE + "\": \"" + key + "\" is " +
+                             std::to_string(value) + ", outside [" + std::to_string(min) + ", " + std::to_string(max) +
+                             "]");
+  }
+  return static_cast<float>(value);
+}
+
+}  // namespace
+
+// --- Tuning ------------------------------------------------------------------------------
+
+BreakableWallTuning BreakableWallTuning::FromJson(const nlohmann::json& json) {
+  if (!json.is_object()) {
+    throw std::runtime_error(std::string("Tuning table \"") + TUNING_TABLE + "\": not a JSON object");
+  }
+  BreakableWallTuning t;
+  t.MinImpactToBreak = ReadNumber(json, "MinImpactToBreak", 0.0f, 1000.0f);
+  t.MinBreakArea = ReadNumber(json, "MinBreakArea", 0.0f, 1000.0f);
+  const float divide = ReadNumber(json, "m_DivideCount", 3.0f, 200.0f);
+  if (divide != std::floor(divide)) {
+    throw std::runtime_error(std::string("Tuning table \"") + TUNING_TABLE +
+                             "\": \"m_DivideCount\" is not a whole number");
+  }
+  t.DivideCount = static_cast<int32_t>(divide);
+  t.ForwardBrakeForcePowerRate = ReadNumber(json, "m_ForwardBrakeForcePowerRate", 0.0f, 100.0f);
+  t.SideBrakeForcePowerRate = ReadNumber(json, "m_SideBrakeForcePowerRate", 0.0f, 100.0f);
+  t.LifeTime = ReadNumber(json, "m_LifeTime", 0.0f, 3600.0f);
+  t.SlabMass = ReadNumber(json, "SlabMass", 0.001f, 1000.0f);
+  return t;
+}
+
+BreakableWallTuning BreakableWallTuning::Load() { return FromJson(TuningLoader::ReadTable(TUNING_TABLE)); }
+
+bool CheckBreakableWallTuning(const std::string& contentDir, std::ostream& out) {
+  const std::string path = contentDir + "/Tuning/" + TUNING_TABLE + ".json";
+  std::ifstream file(path);
+  if (!file) {
+    out << path << ": missing\n";
+    return false;
+  }
+  try {
+    BreakableWallTuning::FromJson(nlohmann::json::parse(file));
+  } catch (const std::exception& e) {
+    out << path << ": " << e.what() << "\n";
+    return false;
+  }
+  return true;
+}
+
+// --- Surface -----------------------------------------------------------------------------
+
+BreakableSurface::BreakableSurface() {
+  SetAddUpdateList(true);
+  SetAddFixedUpdateList(true);
+  SetAddLateUpdateList(true);
+}
+
+BreakableSurface::BreakableSurface(const BreakableSurface& other)
+    : UpdatableBehaviour(other),
+      Polygon(other.Polygon),
+      Thickness(other.Thickness),
+      MinBreakArea(other.MinBreakArea),
+      MinImpactToBreak(other.MinImpactToBreak),
+      m_Rigidbody(other.m_Rigidbody),
+      m_MeshCollider(other.m_MeshCollider),
+      m_MeshRenderer(other.m_MeshRenderer),
+      m_Filter(other.m_Filter),
+      m_DivideCount(other.m_DivideCount),
+      m_ForwardBrakeForcePowerRate(other.m_ForwardBrakeForcePowerRate),
+      m_SideBrakeForcePowerRate(other.m_SideBrakeForcePowerRate),
+      m_Generation(other.m_Generation),
+      m_CurrentLifeTime(other.m_CurrentLifeTime),
+      m_IsBreak(other.m_IsBreak),
+      m_CorrectWall(other.m_CorrectWall),
+      m_LifeTime(other.m_LifeTime) {
+  // _Area, m_FirstPosition and age start at their construction values.
+}
+
+float BreakableSurface::Area() {
+  if (_Area < 0.0f) {
+    _Area = Geom::Area(Polygon);
+  }
+  return _Area;
+}
+
+void BreakableSurface::SetRigidbody(engine::Rigidbody* body) { m_Rigidbody.Reset(body); }
+void BreakableSurface::SetMeshCollider(engine::MeshCollider* collider) { m_MeshCollider.Reset(collider); }
+void BreakableSurface::SetMeshRenderer(engine::MeshRenderer* renderer) { m_MeshRenderer.Reset(renderer); }
+void BreakableSurface::SetFilter(engine::MeshHolder* filter) { m_Filter.Reset(filter); }
+
+void BreakableSurface::SetCorrectWall(CorrectWall* wall) {
+#if QR_HAS_CORRECT_WALL
+  m_CorrectWall.Reset(wall);
+#else
+  (void)wall;
+#endif
+}
+
+void BreakableSurface::ApplyTuning(const BreakableWallTuning& tuning) {
+  MinImpactToBreak = tuning.MinImpactToBreak;
+  MinBreakArea = tuning.MinBreakArea;
+  m_DivideCount = tuning.DivideCount;
+  m_ForwardBrakeForcePowerRate = tuning.ForwardBrakeForcePowerRate;
+  m_SideBrakeForcePowerRate = tuning.SideBrakeForcePowerRate;
+  m_LifeTime = tuning.LifeTime;
+  if (engine::Rigidbody* body = m_Rigidbody.Get()) {
+    body->SetMass(tuning.SlabMass);
+  }
+}
+
+void BreakableSurface::OnBehaviourStart() {
+  age = 0;
+  m_FirstPosition = GetTransform().Position();
+  Reload();
+}
+
+void BreakableSurface::Reload() {
+  engine::Transform& transform = GetTransform();
+  if (Polygon.empty()) {
+    const glm::vec3 s = transform.LocalScale();
+    Polygon.push_back({-s.x / 2, -s.y / 2});
+    Polygon.push_back({s.x / 2, -s.y / 2});
+    Polygon.push_back({s.x / 2, s.y / 2});
+    Polygon.push_back({-s.x / 2, s.y / 2});
+    Thickness = s.z * 0.5f * 2.0f;
+    transform.SetLocalScale({1.0f, 1.0f, 1.0f});
+    _Area = -1.0f;
+  }
+  engine::MeshData mesh = MeshFromPolygon(Polygon, Thickness);
+  if (engine::MeshCollider* collider = m_MeshCollider.Get()) {
+    collider->SetMesh(mesh);
+  }
+  if (engine::MeshHolder* filter = m_Filter.Get()) {
+    filter->SetMeshData(std::move(mesh));
+  }
+}
+
+void BreakableSurface::BehaviourUpdate() {
+  if (m_Generation < 1) {
+    return;
+  }
+  m_CurrentLifeTime += engine::Time::Delta();
+  if (m_CurrentLifeTime >= m_LifeTime) {
+    engine::Destroy(Owner());
+  }
+}
+
+void BreakableSurface::BehaviourFixedUpdate() {
+  ++age;
+  if (glm::length(GetTransform().Position()) > MAX_DISTANCE_FROM_ORIGIN) {
+    engine::Destroy(Owner());
+  }
+  if (!m_IsBreak) {
+    if (engine::Rigidbody* body = m_Rigidbody.Get()) {
+      body->SetVelocity(glm::vec3(0.0f));
+      body->SetAngularVelocity(glm::vec3(0.0f));
+    }
+  }
+}
+
+void BreakableSurface::BehaviourLateUpdate() {
+  if (m_IsBreak) {
+    return;
+  }
+  engine::Transform& transform = GetTransform();
+  transform.SetPosition(m_FirstPosition);
+  transform.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+bool BreakableSurface::PanelAcceptsHit(const engine::Collision& collision) {
+#if QR_HAS_CORRECT_WALL
+  if (CorrectWall* wall = m_CorrectWall.Get()) {
+    return wall->OnCollideCorrectWall(collision);
+  }
+#else
+  (void)collision;
+#endif
+  // A free-standing surface (no panel to ask): any hit counts while it is a piece of the
+  // content; its shards have no panel flag to stop them, so they never break.
+  return m_Generation == 0;
+}
+
+void BreakableSurface::OnCollisionBegin(const engine::Collision& collision) {
+  if (!PanelAcceptsHit(collision)) {
+    return;
+  }
+  const engine::MeshCollider* collider = m_MeshCollider.Get();
+  if (collider == nullptr || !collider->Enabled()) {
+    return;
+  }
+  if (age <= STEPS_BEFORE_BREAKABLE) {
+    return;
+  }
+  if (!(glm::length(collision.RelativeVelocity) > MinImpactToBreak)) {
+    return;
+  }
+  m_IsBreak = true;
+  if (collision.OtherObject != nullptr &&
+      collision.OtherObject->Layer() == engine::Layers::LayerIndex(WALL_PART_LAYER) && m_Generation == 0) {
+    return;
+  }
+  const glm::vec3 contact = collision.Contacts.empty() ? GetTransform().Position() : collision.Contacts.front().Point;
+  const glm::vec3 local = GetTransform().InverseTransformPoint(contact);
+  Break({local.x, local.y});
+}
+
+void BreakableSurface::Break(const glm::vec2& position) {
+  if (engine::Rigidbody* body = m_Rigidbody.Get()) {
+    body->SetGravityEnabled(true);
+  }
+  const float area = Area();
+  if (!(area > MinBreakArea)) {
+    return;
+  }
+
+  VoronoiCalculator calculator;
+  VoronoiClipper clipper;
+
+  std::vector<glm::vec2> sites(static_cast<std::size_t>(std::max(m_DivideCount, 0)));
+  for (glm::vec2& site : sites) {
+    const float r = std::fabs(NormalizedRandom(0.5f, 0.5f));
+    const float theta = engine::Random::Value() * TWO_PI;
+    site = {position.x + r * std::cos(theta), position.y + r * std::sin(theta)};
+  }
+
+  const VoronoiDiagram diagram = calculator.CalculateDiagram(sites);
+  std::vector<glm::vec2> clipped;
+  const float smallest = area * MIN_SHARD_AREA_FRACTION;
+  for (int32_t s = 0; s < m_DivideCount; ++s) {
+    clipper.ClipSite(diagram, Polygon, s, clipped);
+    if (clipped.size() < 3) {
+      continue;
+    }
+    const float cellArea = Geom::Area(clipped);
+    if (!(cellArea > smallest)) {
+      continue;
+    }
+    MakeShard(clipped, cellArea);
+  }
+
+  Owner().SetActive(false);
+  engine::Destroy(Owner());
+}
+
+void BreakableSurface::MakeShard(const std::vector<glm::vec2>& cell, float cellArea) {
+  engine::SceneObject& self = Owner();
+  engine::Transform& transform = GetTransform();
+  engine::SceneObject& copy = engine::Spawn(self, transform.Parent());
+  copy.GetTransform().SetLocalPosition(transform.LocalPosition());
+  copy.GetTransform().SetLocalRotation(transform.LocalRotation());
+  const int32_t wallPart = engine::Layers::LayerIndex(WALL_PART_LAYER);
+  if (wallPart >= 0) {
+    copy.SetLayer(wallPart);
+  }
+
+  BreakableSurface* shard = copy.Find<BreakableSurface>();
+  if (shard == nullptr) {
+    return;
+  }
+  // The copy's references still name this object's components; point them at the
+  // copy's own. (To be replaced by the engine's remapping of copied references.)
+  shard->m_Rigidbody.Reset(copy.Find<engine::Rigidbody>());
+  shard->m_MeshCollider.Reset(copy.Find<engine::MeshCollider>());
+  shard->m_MeshRenderer.Reset(copy.Find<engine::MeshRenderer>());
+  shard->m_Filter.Reset(copy.Find<engine::MeshHolder>());
+
+  shard->Thickness = Thickness;
+  shard->Polygon.assign(cell.begin(), cell.end());
+  shard->m_IsBreak = true;
+  shard->m_Generation = m_Generation + 1;
+  shard->_Area = cellArea;
+  // Until the shard starts and builds its own mesh, its collider would still be the
+  // whole slab; it collides with nothing meanwhile.
+  if (engine::MeshCollider* collider = shard->m_MeshCollider.Get()) {
+    collider->SetMesh({});
+  }
+
+  engine::Rigidbody* body = shard->m_Rigidbody.Get();
+  const engine::Rigidbody* own = m_Rigidbody.Get();
+  if (body != nullptr) {
+    const float mass = own != nullptr ? own->Mass() * cellArea / Area() : 1.0f;
+    body->SetMass(std::max(mass, MIN_SHARD_MASS));
+    const float v = RunnerSpeed();
+    const float f = m_ForwardBrakeForcePowerRate;
+    const float k = m_SideBrakeForcePowerRate;
+    const float bound = std::fabs(k * v);
+    const float q = engine::Random::Range(-bound, bound);
+    body->ChangeVelocity(glm::vec3(0.0f, 0.0f, 1.0f) * (f * v) + glm::vec3(1.0f, 0.0f, 0.0f) * q);
+  }
+}
+
+engine::MeshData BreakableSurface::MeshFromPolygon(const std::vector<glm::vec2>& polygon, float thickness) {
+  engine::MeshData mesh;
+  const auto n = static_cast<uint32_t>(polygon.size());
+  const float e = thickness * 0.5f;
+  mesh.Positions.reserve(6u * n);
+  mesh.Normals.reserve(6u * n);
+  for (const glm::vec2& p : polygon) {
+    mesh.Positions.push_back({p.x, p.y, e});
+    mesh.Normals.push_back({0.0f, 0.0f, 1.0f});
+  }
+  for (const glm::vec2& p : polygon) {
+    mesh.Positions.push_back({p.x, p.y, -e});
+    mesh.Normals.push_back({0.0f, 0.0f, -1.0f});
+  }
+  for (uint32_t i = 0; i < n; ++i) {
+    const glm::vec2& pi = polygon[i];
+    const glm::vec2& pj = polygon[i + 1 == n ? 0 : i + 1];
+    const glm::vec3 edge{pj.x - pi.x, pj.y - pi.y, 0.0f};
+    const glm::vec3 side = glm::cross(edge, glm::vec3(0.0f, 0.0f, 1.0f));
+    const float length = glm::length(side);
+    // An edge of zero length has no direction; its quad has no area either.
+    const glm::vec3 normal = length > 0.0f ? side / length : glm::vec3(0.0f);
+    mesh.Positions.push_back({pi.x, pi.y, e});
+    mesh.Positions.push_back({pi.x, pi.y, -e});
+    mesh.Positions.push_back({pj.x, pj.y, -e});
+    mesh.Positions.push_back({pj.x, pj.y, e});
+    for (int c = 0; c < 4; ++c) {
+      mesh.Normals.push_back(normal);
+    }
+  }
+  if (n >= 2) {
+    mesh.Indices.reserve(3u * (4u * n - 4u));
+  }
+  for (uint32_t v = 2; v < n; ++v) {
+    mesh.Indices.insert(mesh.Indices.end(), {0u, v, v - 1});
+  }
+  for (uint32_t v = 2; v < n; ++v) {
+    mesh.Indices.insert(mesh.Indices.end(), {n, n + v - 1, n + v});
+  }
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint32_t s = 2 * n + 4 * i;
+    mesh.Indices.insert(mesh.Indices.end(), {s, s + 2, s + 1, s, s + 3, s + 2});
+  }
+  return mesh;
+}
+
+float BreakableSurface::NormalizedRandom(float mean, float stddev) {
+  const float u1 = engine::Random::Value();
+  const float u2 = engine::Random::Value();
+  return NormalFromUniforms(u1, u2, mean, stddev);
+}
+
+float BreakableSurface::NormalFromUniforms(float u1, float u2, float mean, float stddev) {
+  // ln(0) is minus infinity: a site at an infinite radius would poison the diagram.
+  if (!(u1 > 0.0f)) {
+    u1 = std::numeric_limits<float>::min();
+  }
+  return mean + std::sqrt(-2.0f * std::log(u1)) * std::sin(u2 * TWO_PI) * stddev;
+}
+
+}  // namespace game

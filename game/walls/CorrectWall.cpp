@@ -1,0 +1,92 @@
+#include "game/walls/CorrectWall.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Renderer.h"
+#include "game/stage/Quiz.h"
+#include "game/stage/StageGenerator.h"
+
+namespace game {
+
+void CorrectWall::OnStart() {
+  if (PlayerEvents* events = m_PlayerEvents.Get()) {
+    events->OnPlayerStandUp.Subscribe(Action::Bind(this, &CorrectWall::OnPlayerStandUp));
+    m_Subscribed = true;
+  }
+}
+
+void CorrectWall::OnDestroyed() {
+  if (!m_Subscribed) return;
+  if (PlayerEvents* events = m_PlayerEvents.Get())
+    events->OnPlayerStandUp.Unsubscribe(Action::Bind(this, &CorrectWall::OnPlayerStandUp));
+  m_Subscribed = false;
+}
+
+void CorrectWall::SetWallSize(int32_t divide) {
+  StageGenerator* stage = StageGenerator::Instance();
+  const float width = stage ? stage->FloorsWidth() : 6.f;
+  const float w = width / float(divide);
+  if (engine::BoxCollider* box = m_CorrectWallCollider.Get()) {
+    const glm::vec3 s = box->Size();
+    box->SetSize({w, s.y, s.z});
+  }
+  if (engine::Transform* slab = m_BrakableWallTransform.Get()) {
+    const glm::vec3 s = slab->LocalScale();
+    slab->SetLocalScale({w, s.y, s.z});
+    if (auto* renderer = slab->Owner().Find<engine::Renderer>())
+      renderer->SetMaterial(GetTransform().Position().x > 0.f ? m_wallMaterials[0] : m_wallMaterials[1]);
+  }
+  if (game::Quiz* quiz = m_Quiz.Get()) quiz->OnCollideAnswerWall.Subscribe(Handler());
+}
+
+bool CorrectWall::OnCollideCorrectWall(const engine::Collision& collision) {
+  if (!collision.OtherObject || !collision.OtherObject->HasTag("Player")) return false;
+  engine::BoxCollider* box = m_CorrectWallCollider.Get();
+  if (!box || !box->Enabled()) return false;
+  if (m_IsCollide) return false;
+  const float px = collision.OtherTransform ? collision.OtherTransform->Position().x
+                                            : collision.OtherObject->GetTransform().Position().x;
+  const float cx = GetTransform().Position().x;
+  const float w = box->Size().x;
+  if (!(px < cx + w * 0.5f && px > cx - w * 0.5f)) return false;
+
+  m_IsCollide = true;
+  game::Quiz* quiz = m_Quiz.Get();
+  if (quiz) quiz->OnCollideAnswerWall.Unsubscribe(Handler());
+  if (quiz) quiz->OnCollideAnswerWall.Invoke();
+  if (PlayerEvents* events = m_PlayerEvents.Get(); events && events->OnCollideCorrectWall.HasListeners())
+    events->OnCollideCorrectWall.Invoke();
+  if (engine::SpriteRenderer* sprite = m_AnswerSprite.Get()) sprite->SetEnabled(false);
+  if (quiz) quiz->OnCollideAnswerWall.Subscribe(Handler());
+
+  OnCorrect.Invoke();
+
+  if (engine::ObjectTemplate* particle = m_WallBreakParticle.Get()) {
+    const glm::vec3 contact = collision.Contacts.empty() ? GetTransform().Position() : collision.Contacts[0].Point;
+    const float y = m_ParticlePlayTransform ? m_ParticlePlayTransform->Position().y : contact.y;
+    engine::Spawn(particle->Root(), nullptr, {contact.x, y, contact.z}, glm::quat(1.f, 0.f, 0.f, 0.f));
+  }
+  return true;
+}
+
+void CorrectWall::OnCollideAnswerWall() {
+  if (engine::BoxCollider* box = m_CorrectWallCollider.Get()) box->SetEnabled(false);
+  if (engine::MeshCollider* mesh = m_BrakableCollider.Get()) mesh->SetEnabled(false);
+}
+
+void CorrectWall::OnPlayerStandUp() {
+  if (engine::BoxCollider* box = m_CorrectWallCollider.Get()) box->SetEnabled(true);
+  if (engine::MeshCollider* mesh = m_BrakableCollider.Get()) mesh->SetEnabled(true);
+}
+
+void CorrectWall::RemapCopiedRefs(const engine::SceneObject& original, engine::SceneObject& copy) {
+  copiedrefs::Remap(m_AnswerSprite, original, copy);
+  copiedrefs::Remap(m_CorrectWallCollider, original, copy);
+  copiedrefs::Remap(m_BrakableWallTransform, original, copy);
+  copiedrefs::Remap(m_BrakableCollider, original, copy);
+  copiedrefs::Remap(m_ParticlePlayTransform, original, copy);
+  copiedrefs::Remap(m_Quiz, original, copy);
+}
+
+}  // namespace game

@@ -1,0 +1,81 @@
+#include "game/walls/InCorrectWall.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Renderer.h"
+#include "game/stage/Quiz.h"
+#include "game/stage/StageGenerator.h"
+
+namespace game {
+
+void InCorrectWall::OnStart() {
+  if (PlayerEvents* events = m_PlayerEvents.Get()) {
+    events->OnPlayerStandUp.Subscribe(Action::Bind(this, &InCorrectWall::OnPlayerStandUp));
+    m_Subscribed = true;
+  }
+}
+
+void InCorrectWall::OnDestroyed() {
+  if (!m_Subscribed) return;
+  if (PlayerEvents* events = m_PlayerEvents.Get())
+    events->OnPlayerStandUp.Unsubscribe(Action::Bind(this, &InCorrectWall::OnPlayerStandUp));
+  m_Subscribed = false;
+}
+
+void InCorrectWall::SetWallSize(int32_t divide) {
+  StageGenerator* stage = StageGenerator::Instance();
+  const float width = stage ? stage->FloorsWidth() : 6.f;
+  const float w = width / float(divide);
+  if (engine::Transform* body = m_WallTransform.Get()) {
+    const glm::vec3 s = body->LocalScale();
+    body->SetLocalScale({w, s.y, s.z});
+  }
+  if (engine::BoxCollider* trigger = m_IncorrectCollider.Get())
+    if (auto* renderer = trigger->Owner().Find<engine::Renderer>())
+      renderer->SetMaterial(GetTransform().Position().x > 0.f ? m_wallMaterials[0] : m_wallMaterials[1]);
+  if (game::Quiz* quiz = m_Quiz.Get()) quiz->OnCollideAnswerWall.Subscribe(Handler());
+}
+
+void InCorrectWall::OnTriggerBegin(engine::Collider& other) {
+  if (!other.Owner().HasTag("Player")) return;
+  engine::BoxCollider* trigger = m_IncorrectCollider.Get();
+  if (!trigger || !trigger->Enabled()) return;
+  if (m_IsCollide) return;
+  const float px = other.GetTransform().Position().x;
+  const float cx = GetTransform().Position().x;
+  const float s = m_WallTransform ? m_WallTransform->LocalScale().x : 0.f;
+  if (!(px <= cx + s * 0.5f && px >= cx - s * 0.5f)) return;
+
+  m_IsCollide = true;
+  game::Quiz* quiz = m_Quiz.Get();
+  if (quiz) quiz->OnCollideAnswerWall.Unsubscribe(Handler());
+  if (quiz) quiz->OnCollideAnswerWall.Invoke();
+  if (PlayerEvents* events = m_PlayerEvents.Get(); events && events->OnCollideInCorrectWall.HasListeners())
+    events->OnCollideInCorrectWall.Invoke();
+  if (quiz) quiz->OnCollideAnswerWall.Subscribe(Handler());
+
+  if (engine::ObjectTemplate* particle = m_WallHitParticle.Get()) {
+    const glm::vec3 at = m_ParticlePlayTransform ? m_ParticlePlayTransform->Position() : GetTransform().Position();
+    engine::Spawn(particle->Root(), nullptr, {px, at.y, at.z}, glm::quat(1.f, 0.f, 0.f, 0.f));
+  }
+}
+
+void InCorrectWall::OnCollideAnswerWall() {
+  if (engine::BoxCollider* trigger = m_IncorrectCollider.Get()) trigger->SetEnabled(false);
+}
+
+void InCorrectWall::OnPlayerStandUp() {
+  m_IsCollide = false;
+  if (engine::BoxCollider* trigger = m_IncorrectCollider.Get()) trigger->SetEnabled(true);
+}
+
+void InCorrectWall::RemapCopiedRefs(const engine::SceneObject& original, engine::SceneObject& copy) {
+  copiedrefs::Remap(m_WallTransform, original, copy);
+  copiedrefs::Remap(m_IncorrectCollider, original, copy);
+  copiedrefs::Remap(m_ParticlePlayTransform, original, copy);
+  copiedrefs::Remap(m_Quiz, original, copy);
+}
+
+}  // namespace game

@@ -1,0 +1,72 @@
+// The small wall components: the answer-decision trigger, the divider push,
+// the slab setter, the loose wall part and the plain slab.
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/walls/AnswerDecisionCollider.h"
+#include "game/walls/BrakableWallSetter.h"
+#include "game/walls/CorrectWall.h"
+#include "game/walls/CorrectWallPart.h"
+#include "game/walls/DivideWall.h"
+#include "game/walls/PlainWallSurface.h"
+
+namespace game {
+
+void AnswerDecisionCollider::OnStart() {
+  if (PlayerEvents* events = m_PlayerEvents.Get()) {
+    events->OnPlayerStandUp.Subscribe(Action::Bind(this, &AnswerDecisionCollider::OnPlayerStandUp));
+    m_Subscribed = true;
+  }
+}
+
+void AnswerDecisionCollider::OnDestroyed() {
+  if (!m_Subscribed) return;
+  if (PlayerEvents* events = m_PlayerEvents.Get())
+    events->OnPlayerStandUp.Unsubscribe(Action::Bind(this, &AnswerDecisionCollider::OnPlayerStandUp));
+  m_Subscribed = false;
+}
+
+void AnswerDecisionCollider::OnTriggerBegin(engine::Collider& other) {
+  if (!other.Owner().HasTag("Player") || m_IsCollide) return;
+  m_IsCollide = true;
+  if (PlayerEvents* events = m_PlayerEvents.Get(); events && events->OnCollideAnswerDecisionWall.HasListeners())
+    events->OnCollideAnswerDecisionWall.Invoke();
+}
+
+void DivideWall::OnCollisionStay(const engine::Collision& collision) {
+  if (!collision.OtherObject || !collision.OtherObject->HasTag("Player")) return;
+  engine::Rigidbody* body = collision.OtherObject->Find<engine::Rigidbody>();
+  if (!body) return;
+  const float direction =
+      collision.OtherObject->GetTransform().Position().x >= GetTransform().Position().x ? 1.f : -1.f;
+  body->ApplyImpulse(glm::vec3(direction * m_ReflectPower, 0.f, 0.f));
+}
+
+void BrakableWallSetter::OnTriggerBegin(engine::Collider& other) {
+  if (!other.Owner().HasTag("Player")) return;
+  if (engine::Rigidbody* body = m_WallRigidbody.Get()) body->SetIsKinematic(false);
+}
+
+void CorrectWallPart::OnStart() {
+  if (engine::Rigidbody* body = m_Rigidbody.Get()) {
+    body->SetIsKinematic(true);
+    body->Sleep();
+  }
+}
+
+void CorrectWallPart::OnBrake() {
+  if (engine::Rigidbody* body = m_Rigidbody.Get()) {
+    body->Wake();
+    body->SetIsKinematic(false);
+  }
+}
+
+void PlainWallSurface::OnCollisionBegin(const engine::Collision& collision) {
+  CorrectWall* wall = m_CorrectWall.Get();
+  if (!wall || !wall->OnCollideCorrectWall(collision)) return;
+  Owner().SetActive(false);
+}
+
+}  // namespace game
