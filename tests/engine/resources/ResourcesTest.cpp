@@ -19,7 +19,6 @@ using engine::Resources;
 namespace {
 using testsupport::TempDir;
 
-
 class ResourcesTest : public ::testing::Test {
  protected:
   void TearDown() override { Resources::ResetRoots(); }
