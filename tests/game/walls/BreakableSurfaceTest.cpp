@@ -216,7 +216,7 @@ TEST_F(BreakableSurfaceTest, BreaksOnlyAfterMoreThanFiveFixedSteps) {
 
 TEST_F(BreakableSurfaceTest, HardHitBreaksIntoShardsThatTileThePanel) {
   BreakableSurface& slab = Slab();
-  engine::SceneObject& slabObject = slab.Owner();
+  const engine::Ref<engine::SceneObject> slabObject(&slab.Owner());
   Settle();
   engine::Rigidbody& runner = Runner(12.0f);
   const float before = glm::length(runner.Velocity());
@@ -226,7 +226,8 @@ TEST_F(BreakableSurfaceTest, HardHitBreaksIntoShardsThatTileThePanel) {
   const std::vector<BreakableSurface*> shards = Shards();
   ASSERT_FALSE(shards.empty());
   EXPECT_LE(static_cast<int32_t>(shards.size()), 12);
-  EXPECT_TRUE(slabObject.IsDestroyQueued() || !slabObject.IsActiveSelf());
+  // The whole slab is gone at the end of the frame of the break.
+  EXPECT_FALSE(slabObject.IsAlive());
 
   double area = 0;
   std::set<const void*> bodies, colliders, holders, renderers;
@@ -368,9 +369,11 @@ TEST_F(BreakableSurfaceTest, FewerThanThreeSitesLeaveTheSurfaceReleasedAndWhole)
 }
 
 TEST_F(BreakableSurfaceTest, SurfaceFarFromTheOriginIsRemoved) {
-  BreakableSurface& slab = Slab({0, 0, 1001});
+  const engine::Ref<engine::SceneObject> far(&Slab({0, 0, 1001}).Owner());
+  const engine::Ref<engine::SceneObject> near(&Slab({0, 0, 999}).Owner());
   Frames(2);
-  EXPECT_TRUE(slab.Owner().IsDestroyQueued() || Game().RootObjects().size() == 1);
+  EXPECT_FALSE(far.IsAlive());
+  EXPECT_TRUE(near.IsAlive());
 }
 
 TEST(BreakableSurfaceRandom, NormalDrawsStayFiniteAndDistributed) {
