@@ -347,13 +347,21 @@ TEST_F(BreakableSurfaceTest, ShardMassesFollowTheAreaDownToAFloor) {
   }
 }
 
-TEST_F(BreakableSurfaceTest, WithoutARunnerSpeedShardsGetNoPush) {
+TEST_F(BreakableSurfaceTest, WithoutARunnerSpeedShardsGetNoPushAndFall) {
+  // Still kinematic, as a slab is until its setter frees it.
   BreakableSurface& slab = Slab({0, 20, 3});
+  slab.Rigidbody()->SetIsKinematic(true);
   Frames(1);
   slab.Break({0, 0});
   ASSERT_FALSE(Shards().empty());
   for (BreakableSurface* shard : Shards()) {
     EXPECT_EQ(shard->Rigidbody()->Velocity(), glm::vec3(0.0f));
+    EXPECT_FALSE(shard->Rigidbody()->IsKinematic());
+  }
+  Frames(5);
+  for (BreakableSurface* shard : Shards()) {
+    EXPECT_LT(shard->Rigidbody()->Velocity().y, -1.0f);
+    EXPECT_NEAR(shard->Rigidbody()->Velocity().z, 0.0f, 0.3f);  // neighbours touch, nothing pushes
   }
 }
 
