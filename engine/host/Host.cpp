@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "engine/host/FrameInputSource.h"
 #include "engine/host/HeadlessHost.h"
@@ -14,6 +15,10 @@
 namespace engine {
 
 int RunHost(const HostOptions& options, const std::function<void(Engine&)>& setup) {
+  if (std::string why = CheckHostOptions(options); !why.empty()) {
+    std::fprintf(stderr, "quizrunner: %s\n", why.c_str());
+    return 2;
+  }
   std::unique_ptr<FrameInputSource> input;
   try {
     input = std::make_unique<FrameInputSource>(options.TouchScriptPath);
@@ -23,6 +28,7 @@ int RunHost(const HostOptions& options, const std::function<void(Engine&)>& setu
   }
   EngineSettings settings;
   settings.Seed = options.Seed;
+  settings.FixedFrames = options.Headless || options.Offscreen || options.FrameTime > 0.f;
   RenderSettings::Reset();
   // Fixed frame times: table reads finish on the same frame in every run.
   Resources::SetReadsCompleteAtOnce(options.Headless || options.Offscreen);

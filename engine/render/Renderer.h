@@ -18,6 +18,8 @@
 
 namespace engine {
 
+class DrawSink;
+
 class Renderer : public Component {
  public:
   Renderer();
@@ -40,6 +42,8 @@ class Renderer : public Component {
 
   // World-space axis-aligned bounds; empty when there is nothing to draw.
   virtual Bounds GetBounds() const = 0;
+  // Tells the frame gathering what this renderer draws now (nothing by default).
+  virtual void Describe(DrawSink& sink) const;
 
   // The renderers that draw this frame.
   static const std::vector<Renderer*>& AllEnabled();

@@ -67,8 +67,6 @@ struct BreakableWallTuning {
   float ForwardBrakeForcePowerRate = 0.5f;
   float SideBrakeForcePowerRate = 0.5f;
   float LifeTime = 2.0f;
-  // The slab's rigid body; each shard takes its share of this mass by area.
-  float SlabMass = 0.02f;
 
   // Throws std::runtime_error naming the key for a missing or out-of-range value.
   static BreakableWallTuning FromJson(const nlohmann::json& json);
@@ -125,7 +123,7 @@ class BreakableSurface final : public UpdatableBehaviour {
   float LifeTime() const { return m_LifeTime; }
   float CurrentLifeTime() const { return m_CurrentLifeTime; }
   int32_t Age() const { return age; }
-  // The designer's numbers, and the slab body's mass.
+  // The designer's numbers (the slab body's mass is the gate's).
   void ApplyTuning(const BreakableWallTuning& tuning);
 
   // Rebuilds the mesh from Polygon (deriving the rectangle from the scale when empty).

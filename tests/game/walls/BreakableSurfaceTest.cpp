@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -187,6 +188,30 @@ TEST_F(BreakableSurfaceTest, HitInTheFirstFixedStepsNeverBreaks) {
   Frames(20);
   EXPECT_TRUE(Shards().empty());
   EXPECT_FALSE(slab.IsBreak());
+}
+
+TEST_F(BreakableSurfaceTest, BreaksOnlyAfterMoreThanFiveFixedSteps) {
+  BreakableSurface& slab = Slab();
+  engine::SceneObject& ram = Game().CreateObject("Ram");
+  engine::Collision hit;
+  hit.OtherObject = &ram;
+  hit.OtherTransform = &ram.GetTransform();
+  hit.RelativeVelocity = {0, 0, 12};
+  engine::Contact contact;
+  contact.Point = {0.2f, 1.4f, 2.75f};
+  hit.Contacts.push_back(contact);
+  const float step = Eng().Settings().FixedStep;
+  while (slab.Age() < 5) {
+    Frames(1, step);
+  }
+  ASSERT_EQ(slab.Age(), 5);
+  slab.OnCollisionBegin(hit);
+  EXPECT_FALSE(slab.IsBreak());
+  Frames(1, step);
+  ASSERT_EQ(slab.Age(), 6);
+  slab.OnCollisionBegin(hit);
+  EXPECT_TRUE(slab.IsBreak());
+  EXPECT_FALSE(Shards().empty());
 }
 
 TEST_F(BreakableSurfaceTest, HardHitBreaksIntoShardsThatTileThePanel) {
@@ -376,8 +401,7 @@ TEST(BreakableWallTuning, ShippedFileChecksAndFaultsAreNamed) {
                                {"m_DivideCount", 12},
                                {"m_ForwardBrakeForcePowerRate", 0.5},
                                {"m_SideBrakeForcePowerRate", 0.5},
-                               {"m_LifeTime", 2},
-                               {"SlabMass", 0.02}};
+                               {"m_LifeTime", 2}};
   const BreakableWallTuning t = BreakableWallTuning::FromJson(good);
   EXPECT_FLOAT_EQ(t.MinImpactToBreak, 5.0f);
   EXPECT_EQ(t.DivideCount, 12);
@@ -390,7 +414,7 @@ TEST(BreakableWallTuning, ShippedFileChecksAndFaultsAreNamed) {
       {"m_DivideCount", 2, "\"m_DivideCount\" is 2"},
       {"m_DivideCount", 10.5, "not a whole number"},
       {"MinImpactToBreak", "fast", "\"MinImpactToBreak\" is not a number"},
-      {"SlabMass", 0, "\"SlabMass\" is 0"},
+      {"m_LifeTime", -1, "\"m_LifeTime\" is -1"},
   };
   for (const Fault& f : faults) {
     nlohmann::json bad = good;
