@@ -129,6 +129,10 @@ BreakableSurface::BreakableSurface(const BreakableSurface& other)
   // _Area, m_FirstPosition and age start at their construction values.
 }
 
+void BreakableSurface::VisitReferences(engine::ReferenceVisitor& visitor) {
+  visitor(m_Rigidbody, m_MeshCollider, m_MeshRenderer, m_Filter, m_CorrectWall);
+}
+
 float BreakableSurface::Area() {
   if (_Area < 0.0f) {
     _Area = Geom::Area(Polygon);

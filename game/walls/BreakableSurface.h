@@ -36,6 +36,7 @@
 
 #include "engine/core/MeshData.h"
 #include "engine/core/Object.h"
+#include "engine/core/ReferenceVisitor.h"
 #include "game/frame/UpdatableBehaviour.h"
 
 #include <glm/vec2.hpp>
@@ -81,6 +82,8 @@ bool CheckBreakableWallTuning(const std::string& contentDir, std::ostream& out);
 class BreakableSurface final : public UpdatableBehaviour {
  public:
   ENGINE_COMPONENT(BreakableSurface)
+  // Copies of a gate point the slab's references at the copy's own parts.
+  void VisitReferences(engine::ReferenceVisitor& visitor) override;
 
   BreakableSurface();
   BreakableSurface(const BreakableSurface& other);
