@@ -49,6 +49,9 @@ constexpr int32_t STOP_FRAMES_AFTER_GOAL = 600;
 // goes for diamonds within reach ahead.
 constexpr float GATE_FOCUS_DISTANCE = 12.f;
 constexpr float DIAMOND_REACH = 10.f;
+// How far towards the correct panel the bot leans when it runs into a wrong
+// one on purpose (a fraction of the way between their centres).
+constexpr float WRONG_PANEL_LEAN = 0.3f;
 
 struct Finger {
   bool Down = false;
@@ -259,9 +262,12 @@ struct Autoplay::State {
           plan.Target = correct ? correct->Slot : panels.front().Slot;
           break;
         case AutoplayMode::WrongThenCorrect: {
+          // The wrong panel next to the correct one, so that after standing
+          // up the runner has the shortest way across.
           const Panel* wrong = nullptr;
           for (const Panel& p : panels)
-            if (!p.Correct) wrong = wrong ? wrong : &p;
+            if (!p.Correct && (!wrong || !correct || std::fabs(p.X - correct->X) < std::fabs(wrong->X - correct->X)))
+              wrong = &p;
           plan.Target = (!plan.WrongDone && wrong) ? wrong->Slot : (correct ? correct->Slot : panels.front().Slot);
           break;
         }
@@ -279,7 +285,11 @@ struct Autoplay::State {
       }
     }
     const Panel* target = find(plan.Target);
-    return target ? std::optional<float>(target->X) : std::nullopt;
+    if (!target) return std::nullopt;
+    // A wrong panel is hit on its side nearest the correct one (still well
+    // inside it), as a player who hesitates between the two would.
+    if (!target->Correct && correct) return target->X + WRONG_PANEL_LEAN * (correct->X - target->X);
+    return target->X;
   }
 
   // The nearest gate ahead of the runner whose correct panel still stands.
