@@ -110,6 +110,8 @@ struct Autoplay::State {
   std::map<GateKey, GatePlan> Plans;
   GateKey CurrentGate{0, 0};
   std::vector<StageRecord> Records;
+  std::vector<engine::Ref<game::Quiz>> Gates;
+  std::vector<engine::Ref<game::Diamond>> Diamonds;
 
   State(AutoplayMode mode, int32_t stages, uint32_t seed) : Mode(mode), Stages(stages), Rng(seed) {}
 
@@ -126,7 +128,15 @@ struct Autoplay::State {
     StageRecord r;
     r.Stage = Progress ? Progress->StageNumber() : 0;
     r.FirstFrame = r.LastFrame = LoadedFrame;
-    if (Eng) r.Gates = int32_t(Eng->Scenes().FindAllLive<game::Quiz>().size());
+    // The stage's gates and diamonds, looked up once: the bot follows them by
+    // reference (a picked-up diamond reads as gone).
+    Gates.clear();
+    Diamonds.clear();
+    if (Eng) {
+      for (game::Quiz* q : Eng->Scenes().FindAllLive<game::Quiz>()) Gates.emplace_back(q);
+      for (game::Diamond* d : Eng->Scenes().FindAllLive<game::Diamond>()) Diamonds.emplace_back(d);
+    }
+    r.Gates = int32_t(Gates.size());
     Records.push_back(r);
     if (Mode == AutoplayMode::Idle && Loads >= Stages) Eng->RequestStop();
   }
@@ -296,7 +306,9 @@ struct Autoplay::State {
   game::Quiz* NextGate(float runnerZ) {
     game::Quiz* best = nullptr;
     float bestZ = 0.f;
-    for (game::Quiz* q : Eng->Scenes().FindAllLive<game::Quiz>()) {
+    for (const engine::Ref<game::Quiz>& ref : Gates) {
+      game::Quiz* q = ref.Get();
+      if (!q) continue;
       const float z = q->GetTransform().Position().z;
       if (z < runnerZ - 0.5f) continue;
       if (!best || z < bestZ) {
@@ -312,8 +324,9 @@ struct Autoplay::State {
   std::optional<float> NextDiamondX(glm::vec3 runner, float beforeZ) {
     std::optional<float> best;
     float bestZ = 0.f;
-    for (game::Diamond* d : Eng->Scenes().FindAllLive<game::Diamond>()) {
-      if (d->IsHit()) continue;
+    for (const engine::Ref<game::Diamond>& ref : Diamonds) {
+      game::Diamond* d = ref.Get();
+      if (!d || d->IsHit() || !d->IsInEffect()) continue;
       const glm::vec3 p = d->GetTransform().Position();
       if (p.z < runner.z + 0.5f || p.z > runner.z + DIAMOND_REACH || p.z > beforeZ) continue;
       if (!best || p.z < bestZ) {

@@ -66,8 +66,9 @@ void BM_AutoplayedStages(benchmark::State& state) {
     app::Autoplay bot(app::AutoplayMode::Correct, stages, 1);
     bot.Install(e);
     LoadWatch watch;
-    e.SharedAssets().Get<game::SceneEvents>("SceneEvents").OnLoadCompleted.Subscribe(
-        game::Callback<>::Bind(&watch, &LoadWatch::OnLoadCompleted));
+    e.SharedAssets()
+        .Get<game::SceneEvents>("SceneEvents")
+        .OnLoadCompleted.Subscribe(game::Callback<>::Bind(&watch, &LoadWatch::OnLoadCompleted));
     app::BootGame(e);
 
     std::vector<double> running;  // frame work while a stage is being played
