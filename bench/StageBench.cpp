@@ -7,6 +7,7 @@
 //   build_ms_stage10   the work from the game scene load to OnLoadCompleted
 //                      (the frames' steps, not the time waited between them)
 //   rss_growth         resident size after the last stage / after the first
+//   rss_growth_after_warm   the same against the size after 10 stages
 // QR_BENCH_STAGES (default 30) sets how many stages are played.
 #include <benchmark/benchmark.h>
 
@@ -33,6 +34,10 @@
 namespace {
 
 constexpr double BUDGET_MS = 1000.0 / 30.0;
+// The allocator's high-water mark settles over the first stages (pictures of a
+// few hundred KiB come and go with every stage); growth is also reported
+// against the size after this many stages.
+constexpr int32_t WARM_STAGES = 10;
 
 double ResidentMiB() {
   std::ifstream statm("/proc/self/statm");
@@ -74,7 +79,7 @@ void BM_AutoplayedStages(benchmark::State& state) {
     std::vector<double> running;  // frame work while a stage is being played
     double building = 0.0, buildStage10 = 0.0;
     bool inBuild = true;
-    double rssFirst = 0.0;
+    double rssFirst = 0.0, rssWarm = 0.0;
     const engine::Scene* scene = e.Scenes().ActiveScene();
     int32_t loadsSeen = 0;
     for (int64_t frame = 0; frame < int64_t(stages) * 9000 && !e.StopRequested(); ++frame) {
@@ -97,6 +102,7 @@ void BM_AutoplayedStages(benchmark::State& state) {
           const auto* progress = e.SharedAssets().Find<game::GameProgressData>(game::GameProgressData::ASSET_NAME);
           if (progress && progress->StageNumber() == 10) buildStage10 = building;
           if (loadsSeen == 2) rssFirst = ResidentMiB();  // after the first stage and the next one's build
+          if (loadsSeen == WARM_STAGES + 1) rssWarm = ResidentMiB();
         }
       } else {
         running.push_back(ms);
@@ -119,6 +125,8 @@ void BM_AutoplayedStages(benchmark::State& state) {
     state.counters["rss_first_mib"] = rssFirst;
     state.counters["rss_last_mib"] = rssLast;
     state.counters["rss_growth"] = rssFirst > 0.0 ? rssLast / rssFirst : 0.0;
+    state.counters["rss_warm_mib"] = rssWarm;
+    state.counters["rss_growth_after_warm"] = rssWarm > 0.0 ? rssLast / rssWarm : 0.0;
   }
   std::filesystem::remove_all(dir);
 }
