@@ -15,8 +15,8 @@
 #if __has_include(<coroutine>)
 #include <coroutine>
 namespace engine::coro {
-using coro::coroutine_handle;
-using coro::suspend_always;
+using std::coroutine_handle;
+using std::suspend_always;
 }  // namespace engine::coro
 #else
 #include <experimental/coroutine>
