@@ -231,11 +231,17 @@ void AddDiamondParts(engine::SceneObject& obj) {
   diamond.SetRotationSpeed(c.Rig.DiamondRotationSpeed);
   diamond.SetPositionOffset(c.Rig.DiamondPositionOffset);
   if (auto* sparkle = assets.Find<engine::ObjectTemplate>(DIAMOND_SPARKLE)) diamond.SetPickUpEffect(&sparkle->Root());
-  auto& trigger = obj.Add<engine::BoxCollider>();
-  trigger.SetTrigger(true);
-  trigger.SetSize(glm::vec3(c.Rig.DiamondTriggerSize));
-  obj.Add<engine::MeshHolder>().SetMesh(c.Gem);
-  obj.Add<engine::MeshRenderer>().SetMaterial(c.GemMaterial);
+  // A trigger volume and a mesh the object already has (a group template's
+  // own) are kept; the mesh becomes the faceted gem.
+  if (!obj.Find<engine::BoxCollider>()) {
+    auto& trigger = obj.Add<engine::BoxCollider>();
+    trigger.SetTrigger(true);
+    trigger.SetSize(glm::vec3(c.Rig.DiamondTriggerSize));
+  }
+  auto* holder = obj.Find<engine::MeshHolder>();
+  (holder ? *holder : obj.Add<engine::MeshHolder>()).SetMesh(c.Gem);
+  auto* renderer = obj.Find<engine::MeshRenderer>();
+  (renderer ? *renderer : obj.Add<engine::MeshRenderer>()).SetMaterial(c.GemMaterial);
   obj.Add<engine::ParticleEffect>().SetTemplate(game::PlayerEffects::GemGlint());
   obj.Add<engine::ParticleRenderer>().SetAdditive(true);
 }
