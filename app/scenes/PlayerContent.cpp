@@ -25,7 +25,6 @@
 #include "engine/resources/Resources.h"
 #include "game/data/GameProgressData.h"
 #include "game/data/TuningLoader.h"
-#include "game/debug/DebugTargets.h"
 #include "game/frame/PlayerEvents.h"
 #include "game/frame/SceneEvents.h"
 #include "game/frame/StageEvents.h"
@@ -131,19 +130,6 @@ void RegisterPlayerContent(engine::Engine& e) {
   loaded.Gem = std::make_shared<engine::Mesh>(game::GemMesh::Build(), "Gem");
   loaded.GemMaterial = game::GemMesh::GemMaterial();
   Content() = std::move(loaded);
-
-  // The debug menu's skin, colour and camera buttons reach the live runner and cameras.
-  game::DebugTargets::ChangeSkin = [](const game::CharacterModel& m) {
-    game::Player* p = game::Player::Instance();
-    if (p && m.Model()) p->ChangeSkin(*m.Model(), game::CharacterSkins::Avatar(m.Avatar()), m.DeleteItems());
-  };
-  game::DebugTargets::ChangeColor = [](const std::string& name) {
-    if (game::Player* p = game::Player::Instance())
-      if (auto mat = game::CharacterSkins::MaterialNamed(name)) p->ChangeColor(mat);
-  };
-  game::DebugTargets::ChangeMain = [] {
-    if (game::Cameras* c = game::Cameras::Instance()) c->ChangeMain();
-  };
 
   // The pick-up sparkle: a template copied where a diamond was collected.
   auto& sparkle = assets.Add<engine::ObjectTemplate>(DIAMOND_SPARKLE, DIAMOND_SPARKLE);
