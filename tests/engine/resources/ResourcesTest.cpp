@@ -8,7 +8,6 @@
 
 #include <unistd.h>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Picture.h"
 #include "engine/resources/ApplicationPaths.h"
 #include "engine/resources/Resources.h"
@@ -19,7 +18,6 @@ using engine::Resources;
 
 namespace {
 using testsupport::TempDir;
-
 
 class ResourcesTest : public ::testing::Test {
  protected:
@@ -87,9 +85,7 @@ TEST_F(ResourcesTest, AsyncRequestCompletesWithTextOrAReason) {
 TEST_F(ResourcesTest, OnFixedFramesARequestIsCompleteAtItsFirstPoll) {
   first.Write("DataTable/Big.json", std::string(4 << 20, 'x'));
   Resources::SetRoots({first.Path().string()});
-  engine::EngineSettings settings;
-  settings.FixedFrames = true;
-  engine::Engine engine(settings);
+  Resources::SetReadsCompleteAtOnce(true);
   auto big = Resources::ReadTextAsync("DataTable/Big");
   auto missing = Resources::ReadTextAsync("DataTable/Missing");
   EXPECT_TRUE(big->IsDone());
@@ -97,6 +93,7 @@ TEST_F(ResourcesTest, OnFixedFramesARequestIsCompleteAtItsFirstPoll) {
   EXPECT_EQ(big->Text()->size(), size_t{4} << 20);
   EXPECT_TRUE(missing->IsDone());
   EXPECT_EQ(missing->Text(), nullptr);
+  Resources::SetReadsCompleteAtOnce(false);
 }
 
 TEST(ApplicationPathsTest, PersistentPathFollowsXdgUnlessOverriddenAndIsCreated) {
