@@ -129,6 +129,10 @@ BreakableSurface::BreakableSurface(const BreakableSurface& other)
   // _Area, m_FirstPosition and age start at their construction values.
 }
 
+void BreakableSurface::VisitReferences(engine::ReferenceVisitor& visitor) {
+  visitor(m_Rigidbody, m_MeshCollider, m_MeshRenderer, m_Filter, m_CorrectWall);
+}
+
 float BreakableSurface::Area() {
   if (_Area < 0.0f) {
     _Area = Geom::Area(Polygon);
@@ -247,6 +251,9 @@ void BreakableSurface::OnCollisionBegin(const engine::Collision& collision) {
 void BreakableSurface::Break(const glm::vec2& position) {
   if (engine::Rigidbody* body = m_Rigidbody.Get()) {
     body->SetGravityEnabled(true);
+    // A slab still kinematic (its setter never freed it) would hang in the air whole or
+    // as shards that never fall.
+    body->SetIsKinematic(false);
   }
   const float area = Area();
   if (!(area > MinBreakArea)) {

@@ -37,6 +37,12 @@ struct Counter {
 
 class StageFixture : public testsupport::EngineFixture {
  protected:
+  // Fixed frames: table reads finish at their first poll, the same frame every run.
+  engine::EngineSettings Settings() const override {
+    engine::EngineSettings s;
+    s.FixedFrames = true;
+    return s;
+  }
   void SetUp() override {
     EngineFixture::SetUp();
     static int s_Run = 0;
@@ -45,7 +51,6 @@ class StageFixture : public testsupport::EngineFixture {
                 .string();
     std::filesystem::create_directories(m_Dir);
     engine::ApplicationPaths::SetPersistentDir(m_Dir);
-    engine::Resources::SetReadsCompleteAtOnce(true);
     engine::RenderSettings::Reset();
     app::RegisterGameScenes(Eng());
     Scene<game::SceneEvents>().OnLoadCompleted.Subscribe(m_Loaded.Callback());
@@ -54,7 +59,6 @@ class StageFixture : public testsupport::EngineFixture {
     Scene<game::SceneEvents>().OnLoadCompleted.Unsubscribe(m_Loaded.Callback());
     game::GameInit::SetStageOverride(std::nullopt);
     EngineFixture::TearDown();
-    engine::Resources::SetReadsCompleteAtOnce(false);
     engine::ApplicationPaths::SetPersistentDir("");
     std::filesystem::remove_all(m_Dir);
   }

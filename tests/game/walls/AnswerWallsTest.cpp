@@ -57,7 +57,9 @@ TEST_F(AnswerWallsTest, WrongPanelLocksTheGateKnockBackClearsTheDecisionTriggerA
   EXPECT_FALSE(Correct().CorrectWallCollider()->Enabled()) << "the correct panel is locked";
   EXPECT_FALSE(Correct().BrakableCollider()->Enabled());
   for (game::InCorrectWall* other : Wrongs())
-    if (other != &wrong) EXPECT_FALSE(other->IncorrectCollider()->Enabled());
+    if (other != &wrong) {
+      EXPECT_FALSE(other->IncorrectCollider()->Enabled());
+    }
 
   // Still inside the trigger: nothing more. The shipped knock-back (impulse
   // power / acceleration) carries the runner back out of the decision trigger.
