@@ -31,6 +31,11 @@ struct EngineSettings {
   int32_t MaxFixedStepsPerFrame = 8;
   float MaxFrameTime = 1.f / 3.f;  // a longer real frame counts as this long
   uint32_t Seed = 0;
+  // The host steps by a fixed frame time (headless, offscreen, a given frame
+  // time): work that would finish on a worker "whenever" finishes at a fixed
+  // point instead (a text request is complete at its first poll), so the same
+  // flags give the same run.
+  bool FixedFrames = false;
 };
 
 // An engine service driven by the loop (physics world, renderer, audio mixer).

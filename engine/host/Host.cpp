@@ -28,9 +28,10 @@ int RunHost(const HostOptions& options, const std::function<void(Engine&)>& setu
   }
   EngineSettings settings;
   settings.Seed = options.Seed;
+  settings.FixedFrames = options.Headless || options.Offscreen || options.FrameTime > 0.f;
   RenderSettings::Reset();
   // Fixed frame times: table reads finish on the same frame in every run.
-  Resources::SetReadsCompleteAtOnce(options.Headless || options.Offscreen || options.FrameTime > 0.f);
+  Resources::SetReadsCompleteAtOnce(options.Headless || options.Offscreen);
   Screen::SetSimulatedNotch(options.NotchTop, options.NotchBottom);
 
   // The window (and its GL context) comes first, so a machine without one

@@ -5,6 +5,8 @@
 
 #include "engine/core/FileText.h"
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 namespace {
 
@@ -84,7 +86,8 @@ std::shared_ptr<TextRequest> Resources::ReadTextAsync(const std::string& path) {
   }
   // The worker gets its own copy of the roots: the list may change on the main thread.
   auto pending = std::async(std::launch::async, [path, roots = Roots()] { return ReadFromRoots(path, roots); });
-  return std::make_shared<TextRequest>(path, std::move(pending));
+  const Engine* engine = Engine::Current();
+  return std::make_shared<TextRequest>(path, std::move(pending), engine && engine->Settings().FixedFrames);
 }
 
 std::optional<std::string> Resources::ReadText(const std::string& path) { return ReadFromRoots(path, Roots()).text; }

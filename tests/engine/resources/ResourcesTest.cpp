@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Picture.h"
 #include "engine/resources/ApplicationPaths.h"
 #include "engine/resources/Resources.h"
@@ -85,7 +86,9 @@ TEST_F(ResourcesTest, AsyncRequestCompletesWithTextOrAReason) {
 TEST_F(ResourcesTest, OnFixedFramesARequestIsCompleteAtItsFirstPoll) {
   first.Write("DataTable/Big.json", std::string(4 << 20, 'x'));
   Resources::SetRoots({first.Path().string()});
-  Resources::SetReadsCompleteAtOnce(true);
+  engine::EngineSettings settings;
+  settings.FixedFrames = true;
+  engine::Engine engine(settings);
   auto big = Resources::ReadTextAsync("DataTable/Big");
   auto missing = Resources::ReadTextAsync("DataTable/Missing");
   EXPECT_TRUE(big->IsDone());
@@ -93,7 +96,6 @@ TEST_F(ResourcesTest, OnFixedFramesARequestIsCompleteAtItsFirstPoll) {
   EXPECT_EQ(big->Text()->size(), size_t{4} << 20);
   EXPECT_TRUE(missing->IsDone());
   EXPECT_EQ(missing->Text(), nullptr);
-  Resources::SetReadsCompleteAtOnce(false);
 }
 
 TEST(ApplicationPathsTest, PersistentPathFollowsXdgUnlessOverriddenAndIsCreated) {
