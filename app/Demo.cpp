@@ -109,7 +109,7 @@ void BuildDemo(Scene& scene) {
   RenderSettings::SetSkybox(sky);
   RenderSettings::SetAmbientLight({0.42f, 0.45f, 0.52f, 1.f});
   RenderSettings::SetFog(true);
-  RenderSettings::SetFogColor({0.82f, 0.87f, 0.95f, 1.f});
+  RenderSettings::SetFogColor(DEMO_FOG_COLOR);
   RenderSettings::SetFogStartDistance(8.f);
   RenderSettings::SetFogEndDistance(48.f);
 
@@ -128,15 +128,27 @@ void BuildDemo(Scene& scene) {
   auto floorMat = std::make_shared<Material>("Floor", Material::ShaderKind::Lit, glm::vec4(0.75f, 0.75f, 0.78f, 1.f));
   auto wallMat = std::make_shared<Material>("Wall", Material::ShaderKind::Lit, glm::vec4(0.35f, 0.45f, 0.85f, 1.f));
   auto crateMat = std::make_shared<Material>("Crate", Material::ShaderKind::Lit, DEMO_CRATE_COLOR);
+  // Crates sit in soft contact shadows on the floor.
+  auto contactShadow = [](SceneObject& go, glm::vec2 footprint, float softness, float strength) {
+    auto& shadow = go.Add<BlobShadow>();
+    shadow.SetFootprint(footprint);
+    shadow.SetRadius(softness);
+    shadow.SetStrength(strength);
+  };
   for (int i = 0; i < 16; ++i) {
     float z = float(i) * 3.f;
     Box(scene, "Floor", floorMesh, floorMat, {0.f, -0.1f, z});
-    Box(scene, "WallL", wallMesh, wallMat, {-2.7f, 0.8f, z});
-    Box(scene, "WallR", wallMesh, wallMat, {2.7f, 0.8f, z});
+    for (float x : {-2.7f, 2.7f}) {
+      Box(scene, x < 0.f ? "WallL" : "WallR", wallMesh, wallMat, {x, 0.8f, z});
+    }
   }
   const glm::vec3 crates[] = {
       {-1.4f, 0.45f, 3.f}, {1.5f, 0.45f, 6.f}, {-0.8f, 0.45f, 12.f}, {1.2f, 0.45f, 18.f}, {-1.5f, 0.45f, 27.f}};
-  for (const glm::vec3& p : crates) Box(scene, "Crate", crateMesh, crateMat, p);
+  for (const glm::vec3& p : crates) {
+    SceneObject& crate = Box(scene, "Crate", crateMesh, crateMat, p);
+    crate.Find<MeshRenderer>()->SetReceivesShadows(false);
+    contactShadow(crate, {0.45f, 0.45f}, 0.35f, 0.45f);
+  }
 
   SceneObject& sprite = scene.CreateObject("QuestionSprite");
   sprite.GetTransform().SetPosition({0.f, 2.9f, 9.f});
@@ -162,8 +174,8 @@ void BuildDemo(Scene& scene) {
   t.SpreadAngle = 180.f;
   t.StartSize = 0.45f;
   t.EndSize = 0.2f;
-  t.StartColor = {1.f, 0.2f, 0.85f, 1.f};
-  t.EndColor = {1.f, 0.85f, 0.2f, 0.3f};
+  t.StartColor = {1.f, 0.2f, 0.85f, 0.7f};
+  t.EndColor = {1.f, 0.75f, 0.2f, 0.f};
   t.GravityModifier = 0.25f;
   auto& effect = burst.Add<ParticleEffect>();
   effect.SetTemplate(t);
@@ -177,7 +189,10 @@ void BuildDemo(Scene& scene) {
 
   UiTransform& banner =
       UiElement(scene, "Banner", &canvasGo, {0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {-40.f, 90.f}, {0.f, -20.f});
-  banner.Owner().Add<Image>().SetColor(DEMO_BANNER_COLOR);
+  auto& bannerImage = banner.Owner().Add<Image>();
+  bannerImage.SetColor(DEMO_BANNER_COLOR);
+  bannerImage.SetCornerRadius(22.f);
+  bannerImage.SetShadowSize(14.f);
   UiTransform& title =
       UiElement(scene, "Title", &banner.Owner(), {0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f});
   auto& text = title.Owner().Add<Text>();
@@ -187,7 +202,10 @@ void BuildDemo(Scene& scene) {
 
   UiTransform& button =
       UiElement(scene, "BurstButton", &canvasGo, {1.f, 0.f}, {1.f, 0.f}, {1.f, 0.f}, {180.f, 80.f}, {-20.f, 20.f});
-  button.Owner().Add<Image>().SetColor(DEMO_BUTTON_COLOR);
+  auto& buttonImage = button.Owner().Add<Image>();
+  buttonImage.SetColor(DEMO_BUTTON_COLOR);
+  buttonImage.SetCornerRadius(26.f);
+  buttonImage.SetShadowSize(12.f);
   button.Owner().Add<DemoBurstButton>().SetEffect(&effect);
   UiTransform& label =
       UiElement(scene, "Label", &button.Owner(), {0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f});

@@ -1,17 +1,37 @@
-// Frames of a 2,000-object stage at 540x960 on Mesa's software rasteriser: the
+// Frames of a 2,000-object stage at 540x960 on Mesa's software rasteriser — the
 // engine step, gathering, drawing (instanced batches, fog, sky, a blob shadow,
-// the UI overlay) and glFinish, plus the blit and swap in a window. Real time per
-// iteration is the frame time (fps = 1 / it); CPU time is this process's.
-//   offscreen: ./bench_render            (SDL's offscreen driver)
-//   windowed:  bench/render-xvfb.sh      (under Xvfb, the x11 driver)
+// the UI overlay) and glFinish, plus the blit and swap in a window — against
+// the fill-rate floor (FillRateFloor: clear and one full-screen textured quad
+// into the same kind of framebuffer) in the same run: three rounds, each
+// taking chunks of floor frames and engine frames in turn (a shared machine's
+// load then weighs on both alike) and reporting the medians. The summary
+// prints engine / floor per round.
+//
+// Counters: milliseconds per frame of the engine and the floor, main-thread and
+// whole-process CPU per engine frame (Mesa rasterises on threads of its own),
+// heap allocations per frame (C++ operator new on the main thread) inside the
+// renderer and in the whole frame (engine step, user interface, renderer),
+// after a warm-up loop of the camera.
+//   offscreen: ./bench_render                 (SDL's offscreen driver)
+//   one rasteriser thread: LP_NUM_THREADS=1 ./bench_render
+//   windowed:  bench/render-xvfb.sh           (under Xvfb, the x11 driver)
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <time.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
+#include "FillRateFloor.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/MathUtil.h"
@@ -30,11 +50,40 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTransform.h"
 
+// Counts operator new on the thread that asked for counting.
+namespace {
+thread_local bool t_Counting = false;
+std::atomic<int64_t> g_Allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+  if (t_Counting) g_Allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
 namespace {
 
 using namespace engine;
 
 constexpr int W = 540, H = 960;
+constexpr int ROUNDS = 3;
+constexpr int CAMERA_LOOP_FRAMES = 120;  // the camera runs 6 units, then starts over
+constexpr float CAMERA_STEP = 0.05f;
+constexpr int WARM_UP_FRAMES = CAMERA_LOOP_FRAMES;
+constexpr int CHUNK_FRAMES = 10;
+const glm::vec3 CAMERA_START{0.f, 4.f, -6.f};
+
+double CpuSeconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 // 400 floor tiles, 800 wall blocks, 600 buildings, 200 shards-sized crates.
 void BuildStage(Scene& s) {
@@ -46,7 +95,7 @@ void BuildStage(Scene& s) {
   RenderSettings::SetFogStartDistance(10.f);
   RenderSettings::SetFogEndDistance(90.f);
   SceneObject& cam = s.CreateObject("Camera");
-  cam.GetTransform().SetPosition({0.f, 4.f, -6.f});
+  cam.GetTransform().SetPosition(CAMERA_START);
   cam.GetTransform().SetRotation(EulerDegrees({15.f, 0.f, 0.f}));
   cam.Add<Camera>();
   s.CreateObject("Sun").Add<Light>().GetTransform().SetRotation(EulerDegrees({50.f, -30.f, 0.f}));
@@ -92,62 +141,185 @@ void BuildStage(Scene& s) {
   label.Add<Text>().SetText("STAGE 1   DIAMONDS 42");
 }
 
-void BM_StageFrame(benchmark::State& state) {
-  bool windowed = std::getenv("DISPLAY") != nullptr && std::getenv("QR_BENCH_OFFSCREEN") == nullptr;
-  if (!windowed) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    state.SkipWithError(SDL_GetError());
-    return;
-  }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_Window* win =
-      SDL_CreateWindow("bench", 0, 0, W, H, SDL_WINDOW_OPENGL | (windowed ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN));
-  SDL_GLContext ctx = win ? SDL_GL_CreateContext(win) : nullptr;
-  if (!ctx) {
-    state.SkipWithError(SDL_GetError());
-    if (win) SDL_DestroyWindow(win);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return;
-  }
-  SDL_GL_SetSwapInterval(0);
-  {
-    GlRenderBackend renderer;
-    Engine engine;
-    engine.Scenes().Register("Stage", BuildStage);
-    engine.Scenes().LoadNow("Stage");
+struct Context {
+  SDL_Window* Window = nullptr;
+  SDL_GLContext Gl = nullptr;
+  bool Windowed = false;
+};
+Context g_Context;
+
+// The stage of BuildStage with its renderer, one frame per Step.
+class StageRun {
+ public:
+  StageRun() {
+    m_Engine.Scenes().Register("Stage", BuildStage);
+    m_Engine.Scenes().LoadNow("Stage");
     InputFrame f;
     f.ScreenSize = {float(W), float(H)};
     Input::SetFrame(f);
-    std::vector<ScreenQuad> overlay;
-    Camera* cam = Camera::Main();
-    for (auto _ : state) {
-      cam->GetTransform().Translate({0.f, 0.f, 0.05f});  // the camera runs with the player
-      engine.Step(1.f / 30.f);
-      overlay.clear();
-      Canvas::CollectOverlay(overlay);
-      renderer.RenderFrame({W, H}, overlay);
-      if (windowed) {
-        renderer.PresentToDefaultFramebuffer({W, H});
-        SDL_GL_SwapWindow(win);
-      }
-      renderer.Finish();
-    }
-    const CameraPass& pass = renderer.LastQueue().Passes().at(0);
-    state.counters["objects"] = 2001;
-    state.counters["drawn"] = pass.DrawnRenderers;
-    state.counters["draw_calls"] = renderer.LastDrawCalls();
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.SetLabel(windowed ? "window (Xvfb)" : "offscreen");
-    RenderSettings::Reset();
+    m_Camera = Camera::Main();
+    // Warm-up: uploads, first batches and buffers grow to their steady size.
+    for (int i = 0; i < WARM_UP_FRAMES; ++i) Step();
+    m_Frame = m_RenderAllocs = m_FrameAllocs = 0;
   }
-  SDL_GL_DeleteContext(ctx);
-  SDL_DestroyWindow(win);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  ~StageRun() { RenderSettings::Reset(); }
+
+  void Step() {
+    // The camera runs with the player along a fixed loop, so every run sees the same frames.
+    m_Camera->GetTransform().SetPosition(CAMERA_START +
+                                         glm::vec3(0.f, 0.f, CAMERA_STEP * float(m_Frame % CAMERA_LOOP_FRAMES)));
+    ++m_Frame;
+    int64_t a0 = g_Allocations.load();
+    t_Counting = true;
+    m_Engine.Step(1.f / 30.f);
+    m_Overlay.clear();
+    Canvas::CollectOverlay(m_Overlay);
+    int64_t r0 = g_Allocations.load();
+    m_Renderer.RenderFrame({W, H}, m_Overlay);
+    m_RenderAllocs += g_Allocations.load() - r0;
+    t_Counting = false;
+    m_FrameAllocs += g_Allocations.load() - a0;
+    if (g_Context.Windowed) {
+      m_Renderer.PresentToDefaultFramebuffer({W, H});
+      SDL_GL_SwapWindow(g_Context.Window);
+    }
+    m_Renderer.Finish();
+  }
+
+  const GlRenderBackend& Renderer() const { return m_Renderer; }
+  double RenderAllocsPerFrame() const { return m_Frame ? double(m_RenderAllocs) / double(m_Frame) : 0.0; }
+  double FrameAllocsPerFrame() const { return m_Frame ? double(m_FrameAllocs) / double(m_Frame) : 0.0; }
+
+ private:
+  GlRenderBackend m_Renderer;
+  Engine m_Engine;
+  std::vector<ScreenQuad> m_Overlay;
+  Camera* m_Camera = nullptr;
+  int64_t m_Frame = 0, m_RenderAllocs = 0, m_FrameAllocs = 0;
+};
+
+// Wall and CPU time of a chunk of frames, per frame.
+struct ChunkTimes {
+  std::vector<double> Wall, Main, Process;
+  template <class F>
+  void Measure(int frames, F&& frame) {
+    auto w0 = std::chrono::steady_clock::now();
+    double m0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), p0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    for (int i = 0; i < frames; ++i) frame();
+    double n = double(frames);
+    Wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count() * 1e3 / n);
+    Main.push_back((CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - m0) * 1e3 / n);
+    Process.push_back((CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - p0) * 1e3 / n);
+  }
+  static double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  }
+};
+
+// One round: chunks of floor frames and of engine frames taken in turn, so
+// both see the same load on a shared machine; medians of the chunks.
+void BM_EngineVsFloor(benchmark::State& state) {
+  bench::FillRateFloor floor({W, H});
+  for (int i = 0; i < WARM_UP_FRAMES; ++i) floor.Draw();
+  glFinish();
+  StageRun stage;
+  ChunkTimes floorTimes, engineTimes;
+  for (auto _ : state) {
+    floorTimes.Measure(CHUNK_FRAMES, [&] {
+      floor.Draw();
+      if (g_Context.Windowed) SDL_GL_SwapWindow(g_Context.Window);
+      glFinish();
+    });
+    engineTimes.Measure(CHUNK_FRAMES, [&] { stage.Step(); });
+  }
+  double engineMs = ChunkTimes::Median(engineTimes.Wall), floorMs = ChunkTimes::Median(floorTimes.Wall);
+  state.counters["engine_ms"] = engineMs;
+  state.counters["floor_ms"] = floorMs;
+  state.counters["ratio"] = floorMs > 0.0 ? engineMs / floorMs : 0.0;
+  state.counters["cpu_main_ms"] = ChunkTimes::Median(engineTimes.Main);
+  state.counters["cpu_process_ms"] = ChunkTimes::Median(engineTimes.Process);
+  state.counters["floor_cpu_process_ms"] = ChunkTimes::Median(floorTimes.Process);
+  const CameraPass& pass = stage.Renderer().LastQueue().Passes().at(0);
+  state.counters["objects"] = 2001;
+  state.counters["drawn"] = pass.DrawnRenderers;
+  state.counters["draw_calls"] = stage.Renderer().LastDrawCalls();
+  state.counters["allocs_render"] = stage.RenderAllocsPerFrame();
+  state.counters["allocs_frame"] = stage.FrameAllocsPerFrame();
+  state.counters["msaa"] = stage.Renderer().Samples();
 }
-BENCHMARK(BM_StageFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// Prints engine / floor per round after the table.
+class RatioReporter final : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      auto get = [&](const char* k) {
+        auto it = r.counters.find(k);
+        return it == r.counters.end() ? 0.0 : double(it->second);
+      };
+      m_Rounds.push_back({get("engine_ms"), get("floor_ms"), get("cpu_main_ms"), get("cpu_process_ms")});
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("\nengine / fill-rate floor (%s, rasteriser threads: %s)\n",
+                g_Context.Windowed ? "window (Xvfb)" : "offscreen", threads ? threads : "default");
+    for (size_t i = 0; i < m_Rounds.size(); ++i) {
+      const Round& r = m_Rounds[i];
+      std::printf(
+          "  round %zu: engine %.2f ms, floor %.2f ms, ratio %.2f (CPU per frame: main %.2f ms, process %.2f ms)\n",
+          i + 1, r.Engine, r.Floor, r.Floor > 0.0 ? r.Engine / r.Floor : 0.0, r.Main, r.Process);
+    }
+  }
+
+ private:
+  struct Round {
+    double Engine, Floor, Main, Process;
+  };
+  std::vector<Round> m_Rounds;
+};
+
+bool OpenContext() {
+  g_Context.Windowed = std::getenv("DISPLAY") != nullptr && std::getenv("QR_BENCH_OFFSCREEN") == nullptr;
+  if (!g_Context.Windowed) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  g_Context.Window = SDL_CreateWindow("bench", 0, 0, W, H,
+                                      SDL_WINDOW_OPENGL | (g_Context.Windowed ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN));
+  g_Context.Gl = g_Context.Window ? SDL_GL_CreateContext(g_Context.Window) : nullptr;
+  if (!g_Context.Gl) return false;
+  SDL_GL_SetSwapInterval(0);
+  return true;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (!OpenContext()) {
+    std::fprintf(stderr, "no GL context: %s\n", SDL_GetError());
+    return 1;
+  }
+  const char* label = g_Context.Windowed ? "window (Xvfb)" : "offscreen";
+  for (int round = 1; round <= ROUNDS; ++round)
+    benchmark::RegisterBenchmark("BM_EngineVsFloor", BM_EngineVsFloor)
+        ->ArgName("round")
+        ->Arg(round)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(2.0);
+  benchmark::AddCustomContext("frame", label);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  SDL_GL_DeleteContext(g_Context.Gl);
+  SDL_DestroyWindow(g_Context.Window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return 0;
+}

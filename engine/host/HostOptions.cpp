@@ -65,6 +65,18 @@ std::string Notch(const std::string& v, HostOptions& o) {
   return "";
 }
 
+std::string Msaa(const std::string& v, HostOptions& o) {
+  int64_t n = 0;
+  if (v == "auto") {
+    o.Msaa = HostOptions::MSAA_AUTO;
+  } else if (ParseInt(v, 0, 16, n) && (n == 0 || n == 1 || n == 2 || n == 4 || n == 8 || n == 16)) {
+    o.Msaa = static_cast<int32_t>(n);
+  } else {
+    return "samples: 0 (off), 2, 4, 8, 16 or auto";
+  }
+  return "";
+}
+
 }  // namespace
 
 bool HostOptions::WantsScreenshot(int64_t frame) const {
@@ -104,6 +116,10 @@ CommandTable HostOptionTable(HostOptions& o) {
                      o.NotchBottom = HostOptions::SIMULATED_NOTCH_BOTTOM;
                    }),
       ValueOption("--notch", "TOP,BOTTOM", "safe area inset by these pixels", [&o](V v) { return Notch(v, o); }),
+      ValueOption("--msaa", "N|auto",
+                  "anti-aliasing samples: 0 off, 2, 4, 8 (default auto: off on a software "
+                  "rasteriser, 4 on a GPU)",
+                  [&o](V v) { return Msaa(v, o); }),
   };
 }
 

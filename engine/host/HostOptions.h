@@ -27,6 +27,9 @@ struct HostOptions {
   std::string TouchScriptPath;
   float NotchTop = 0.f;
   float NotchBottom = 0.f;
+  int32_t Msaa = MSAA_AUTO;  // anti-aliasing samples; 0 off
+
+  static constexpr int32_t MSAA_AUTO = -1;  // off on a software rasteriser, 4 on a GPU
 
   static constexpr float DEFAULT_FIXED_FRAME_TIME = 1.f / 30.f;
   static constexpr int64_t DEFAULT_HEADLESS_FRAMES = 300;

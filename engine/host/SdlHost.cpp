@@ -253,12 +253,13 @@ bool SdlHost::Open() {
   SDL_GL_MakeCurrent(s.Window, s.Context);
   SDL_GL_SetSwapInterval(0);  // the host paces frames itself
   try {
-    s.Renderer = std::make_unique<GlRenderBackend>();
+    s.Renderer = std::make_unique<GlRenderBackend>(s.Options.Msaa);
   } catch (const std::exception& e) {
     Log::Error(std::string("Renderer failed: ") + e.what());
     return false;
   }
-  Log::Info(std::string("GL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  Log::Info(std::string("GL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", anti-aliasing " +
+            (s.Renderer->Samples() > 1 ? std::to_string(s.Renderer->Samples()) + "x" : std::string("off")));
   return true;
 }
 
@@ -279,7 +280,8 @@ int SdlHost::Run(Engine& engine, FrameInputSource& input) {
   std::vector<ScreenQuad> overlay;
   Picture shot;
   auto last = Clock::now();
-  for (int64_t frame = 1; !s.Quit && (s.Options.Frames <= 0 || frame <= s.Options.Frames); ++frame) {
+  for (int64_t frame = 1; !s.Quit && !engine.StopRequested() && (s.Options.Frames <= 0 || frame <= s.Options.Frames);
+       ++frame) {
     auto frameStart = Clock::now();
     glm::ivec2 size = s.DrawableSize();
     InputFrame f;
@@ -308,8 +310,12 @@ int SdlHost::Run(Engine& engine, FrameInputSource& input) {
         return 1;
       }
     }
-    s.Renderer->PresentToDefaultFramebuffer(size);
-    SDL_GL_SwapWindow(s.Window);
+    if (s.Offscreen) {
+      s.Renderer->Flush();  // nobody sees the hidden surface: no blit, no swap
+    } else {
+      s.Renderer->PresentToDefaultFramebuffer(size);
+      SDL_GL_SwapWindow(s.Window);
+    }
 
     if (!s.Offscreen) {
       int32_t fps = Time::TargetFps();

@@ -11,7 +11,8 @@ Registry<BlobShadow>& TheRegistry() {
 }  // namespace
 
 BlobShadow::BlobShadow() { ListWhileEnabled(TheRegistry()); }
-BlobShadow::BlobShadow(const BlobShadow& o) : Component(o), m_Radius(o.m_Radius), m_Strength(o.m_Strength) {
+BlobShadow::BlobShadow(const BlobShadow& o)
+    : Component(o), m_Radius(o.m_Radius), m_Strength(o.m_Strength), m_Footprint(o.m_Footprint) {
   ListWhileEnabled(TheRegistry());
 }
 

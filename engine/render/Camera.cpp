@@ -35,8 +35,11 @@ glm::mat4 Camera::ViewMatrix() const {
   return glm::scale(glm::mat4(1.f), glm::vec3(1.f, 1.f, -1.f)) * glm::inverse(world);
 }
 
-glm::mat4 Camera::ProjectionMatrix(float aspect) const {
-  return glm::perspective(glm::radians(m_FieldOfView), aspect > 0.f ? aspect : 1.f, m_Near, m_Far);
+glm::mat4 Camera::ProjectionMatrix(float aspect) const { return ProjectionMatrix(aspect, m_Far); }
+
+glm::mat4 Camera::ProjectionMatrix(float aspect, float farClip) const {
+  float farPlane = std::clamp(farClip, m_Near * 1.001f, std::max(m_Far, m_Near * 1.001f));
+  return glm::perspective(glm::radians(m_FieldOfView), aspect > 0.f ? aspect : 1.f, m_Near, farPlane);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world, glm::vec2 size) const {
@@ -48,9 +51,17 @@ glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world, glm::vec2 size) const {
 }
 
 std::vector<Camera*> Camera::AllEnabled() {
-  std::vector<Camera*> out = TheRegistry().InEnableOrder();
-  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->m_Depth < b->m_Depth; });
+  std::vector<Camera*> out;
+  CollectEnabled(out);
   return out;
+}
+
+void Camera::CollectEnabled(std::vector<Camera*>& out) {
+  TheRegistry().InEnableOrder(out);
+  // A stable insertion sort by depth: there are a few cameras, and it needs no
+  // buffer (the frame gathering calls this every frame).
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t k = i; k > 0 && out[k]->m_Depth < out[k - 1]->m_Depth; --k) std::swap(out[k], out[k - 1]);
 }
 
 Camera* Camera::Main() {

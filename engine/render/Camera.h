@@ -44,11 +44,15 @@ class Camera final : public Component {
 
   glm::mat4 ViewMatrix() const;
   glm::mat4 ProjectionMatrix(float aspect) const;
+  // The projection with the far plane at farClip (nearer than Far()).
+  glm::mat4 ProjectionMatrix(float aspect, float farClip) const;
   // A world point to pixels (origin bottom-left) and view depth, for a target of size.
   glm::vec3 WorldToScreenPoint(glm::vec3 world, glm::vec2 size) const;
 
   // Enabled cameras in drawing order (Depth, then enabling order).
   static std::vector<Camera*> AllEnabled();
+  // The same into out, reusing its storage (the frame gathering).
+  static void CollectEnabled(std::vector<Camera*>& out);
   // The camera drawn last (the one the player sees), or nullptr.
   static Camera* Main();
 

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -18,8 +20,50 @@ namespace engine {
 namespace {
 
 static_assert(sizeof(DrawInstance) == 29 * sizeof(float), "instance data is uploaded as it lies in memory");
+static_assert(sizeof(ParticleInstance) == 8 * sizeof(float), "particles are uploaded as they lie in memory");
+static_assert(sizeof(ShadowDecal) == 7 * sizeof(float), "shadow decals are uploaded as they lie in memory");
 
-const char* LIT_VS = R"(
+// Where the sky's gradient starts (sine of the elevation); the dome starts there.
+constexpr float SKY_START = 0.02f;
+
+// What every shader of a pass shares, in one uniform buffer (std140).
+struct FrameBlock {
+  glm::mat4 View, Proj;
+  glm::vec4 CameraPos, CameraRight, CameraUp;
+  glm::vec4 LightDir, LightColor, AmbientSky, AmbientGround;
+  glm::vec4 FogColor, FogParams;  // fog: start, 1 / (end - start)
+  glm::vec4 SkyZenith, SkyHorizon;
+};
+
+const char* COMMON = R"(
+layout(std140) uniform Frame {
+  mat4 u_View;
+  mat4 u_Proj;
+  vec4 u_CameraPos;
+  vec4 u_CameraRight;
+  vec4 u_CameraUp;
+  vec4 u_LightDir;
+  vec4 u_LightColor;
+  vec4 u_AmbientSky;
+  vec4 u_AmbientGround;
+  vec4 u_FogColor;
+  vec4 u_FogParams;
+  vec4 u_SkyZenith;
+  vec4 u_SkyHorizon;
+};
+// Linear up to the knee, then a shoulder that nears white without reaching it
+// (same slope at the knee, so no band shows).
+vec3 Tone(vec3 c) {
+  const float knee = 0.8;
+  vec3 over = max(c - knee, 0.0);
+  return min(c, vec3(knee)) + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
+}
+float FogAmount(float depth) { return clamp((depth - u_FogParams.x) * u_FogParams.y, 0.0, 1.0); }
+)";
+
+// Meshes and pictures. Variants: LIT (per-vertex light: exact for flat faces
+// and one directional light), TEXTURED.
+const char* MESH_VS = R"(
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_Uv;
@@ -31,72 +75,151 @@ layout(location = 7) in vec3 a_N0;
 layout(location = 8) in vec3 a_N1;
 layout(location = 9) in vec3 a_N2;
 layout(location = 10) in vec4 a_Color;
-uniform mat4 u_View;
-uniform mat4 u_Proj;
-out vec3 v_World;
-out vec3 v_Normal;
-out vec2 v_Uv;
+uniform vec4 u_Color;
 out vec4 v_Color;
 out float v_Depth;
+#ifdef TEXTURED
+out vec2 v_Uv;
+#endif
 void main() {
   vec4 world = mat4(a_M0, a_M1, a_M2, a_M3) * vec4(a_Position, 1.0);
-  v_World = world.xyz;
-  v_Normal = mat3(a_N0, a_N1, a_N2) * a_Normal;
+  vec4 eye = u_View * world;
+  gl_Position = u_Proj * eye;
+  v_Depth = -eye.z;
+  vec4 c = u_Color * a_Color;
+#ifdef LIT
+  vec3 n = normalize(mat3(a_N0, a_N1, a_N2) * a_Normal);
+  // The side that faces the eye is lit (transparent quads are seen from both sides).
+  if (dot(n, u_CameraPos.xyz - world.xyz) < 0.0) n = -n;
+  vec3 light = mix(u_AmbientGround.rgb, u_AmbientSky.rgb, n.y * 0.5 + 0.5) +
+               u_LightColor.rgb * max(dot(n, -u_LightDir.xyz), 0.0);
+  c.rgb *= light;
+#ifndef TEXTURED
+  c.rgb = Tone(c.rgb);
+#endif
+#endif
+  v_Color = c;
+#ifdef TEXTURED
+  v_Uv = a_Uv;
+#endif
+}
+)";
+
+const char* MESH_FS = R"(
+in vec4 v_Color;
+in float v_Depth;
+#ifdef TEXTURED
+in vec2 v_Uv;
+uniform sampler2D u_Texture;
+#endif
+out vec4 o_Color;
+void main() {
+  vec4 c = v_Color;
+#ifdef TEXTURED
+  c *= texture(u_Texture, v_Uv);
+#ifdef LIT
+  c.rgb = Tone(c.rgb);
+#endif
+#endif
+  o_Color = vec4(mix(c.rgb, u_FogColor.rgb, FogAmount(v_Depth)), c.a);
+}
+)";
+
+// Camera-facing particles, one instance each; premultiplied output, so one
+// shader serves added and blended effects.
+const char* PARTICLE_VS = R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 2) in vec2 a_Uv;
+layout(location = 3) in vec4 a_PositionSize;
+layout(location = 4) in vec4 a_Color;
+out vec2 v_Uv;
+out vec4 v_Color;
+void main() {
+  vec3 world = a_PositionSize.xyz + (u_CameraRight.xyz * a_Position.x + u_CameraUp.xyz * a_Position.y) * a_PositionSize.w;
+  gl_Position = u_Proj * (u_View * vec4(world, 1.0));
   v_Uv = a_Uv;
   v_Color = a_Color;
-  vec4 eye = u_View * world;
+}
+)";
+
+const char* PARTICLE_FS = R"(
+in vec2 v_Uv;
+in vec4 v_Color;
+#ifdef TEXTURED
+uniform sampler2D u_Texture;
+#endif
+out vec4 o_Color;
+void main() {
+#ifdef TEXTURED
+  vec4 t = texture(u_Texture, v_Uv) * v_Color;
+  o_Color = vec4(t.rgb * t.a, t.a);
+#else
+  // A soft round sprite with a hot core.
+  float r = length(v_Uv * 2.0 - 1.0);
+  float body = 1.0 - smoothstep(0.0, 1.0, r);
+  body *= body;
+  float core = exp(-r * r * 14.0) * 0.7;
+  float a = v_Color.a * body;
+  o_Color = vec4(v_Color.rgb * a + vec3(core * v_Color.a), a);
+#endif
+}
+)";
+
+// Soft contact shadows: a horizontal quad per decal, multiplied onto the ground.
+const char* SHADOW_VS = R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 3) in vec4 a_CenterSoft;    // centre x, y, z, softness
+layout(location = 4) in vec3 a_HalfStrength;  // half-size x, z, strength
+out vec2 v_Local;
+out float v_Depth;
+flat out vec4 v_Shape;
+void main() {
+  v_Shape = vec4(a_HalfStrength.xy, a_CenterSoft.w, a_HalfStrength.z);
+  vec2 reach = a_HalfStrength.xy + vec2(a_CenterSoft.w);
+  v_Local = a_Position.xy * 2.0 * reach;
+  vec3 world = a_CenterSoft.xyz + vec3(v_Local.x, 0.0, v_Local.y);
+  vec4 eye = u_View * vec4(world, 1.0);
   v_Depth = -eye.z;
   gl_Position = u_Proj * eye;
 }
 )";
 
-const char* LIT_FS = R"(
-in vec3 v_World;
-in vec3 v_Normal;
-in vec2 v_Uv;
-in vec4 v_Color;
+const char* SHADOW_FS = R"(
+in vec2 v_Local;
 in float v_Depth;
-uniform vec4 u_Color;
-uniform sampler2D u_Texture;
-uniform float u_Lit;
-uniform vec3 u_LightDir;
-uniform vec3 u_LightColor;
-uniform vec3 u_Ambient;
-uniform vec3 u_FogColor;
-uniform vec3 u_FogParams;
-uniform vec4 u_Blobs[4];
-uniform vec4 u_BlobStrength;
-uniform int u_BlobCount;
-uniform float u_Receive;
-uniform vec3 u_CameraPos;
+flat in vec4 v_Shape;  // half-size x, z, softness, strength
 out vec4 o_Color;
 void main() {
-  vec4 base = u_Color * v_Color * texture(u_Texture, v_Uv);
-  vec3 c = base.rgb;
-  if (u_Lit > 0.5) {
-    vec3 n = normalize(v_Normal);
-    // Light the side that faces the eye (sprites and particles are
-    // double-sided quads), whatever the winding.
-    if (dot(n, u_CameraPos - v_World) < 0.0) n = -n;
-    float diffuse = max(dot(n, -u_LightDir), 0.0);
-    float shade = 1.0;
-    if (u_Receive > 0.5 && n.y > 0.5) {
-      for (int i = 0; i < 4; ++i) {
-        if (i >= u_BlobCount) break;
-        vec4 b = u_Blobs[i];
-        if (v_World.y <= b.y + 0.05) {
-          float d = length(v_World.xz - b.xz);
-          shade *= 1.0 - u_BlobStrength[i] * (1.0 - smoothstep(b.w * 0.35, b.w, d));
-        }
-      }
-    }
-    c = c * (u_Ambient + u_LightColor * diffuse) * shade;
-  }
-  if (u_FogParams.z > 0.5) {
-    float f = clamp((u_FogParams.y - v_Depth) / max(u_FogParams.y - u_FogParams.x, 0.0001), 0.0, 1.0);
-    c = mix(u_FogColor, c, f);
-  }
-  o_Color = vec4(c, base.w);
+  // Distance outside the solid core (a rounded rectangle, a disc when it is a point).
+  float d = length(max(abs(v_Local) - v_Shape.xy, 0.0));
+  float a = 1.0 - smoothstep(0.0, v_Shape.z, d);
+  float dark = v_Shape.w * a * (1.0 - FogAmount(v_Depth));
+  o_Color = vec4(vec3(1.0 - dark), 1.0);
+}
+)";
+
+// The sky: a dome of directions around the eye from just above the horizon
+// (below it the clear colour is the horizon's), pushed to the far depth so it
+// fills only what nothing else covers.
+const char* SKY_VS = R"(
+layout(location = 0) in vec3 a_Position;
+out vec3 v_Dir;
+void main() {
+  v_Dir = a_Position;
+  vec4 clip = u_Proj * (u_View * vec4(u_CameraPos.xyz + a_Position * 10.0, 1.0));
+  gl_Position = clip.xyww;
+}
+)";
+
+const char* SKY_FS = R"(
+in vec3 v_Dir;
+out vec4 o_Color;
+void main() {
+  float up = normalize(v_Dir).y;
+  // The fog's colour holds a little above the horizon, where the far plane
+  // cuts the fogged geometry, then the tint takes over.
+  float t = smoothstep(SKY_START, 0.5, up);
+  o_Color = vec4(mix(u_SkyHorizon.rgb, u_SkyZenith.rgb, t), 1.0);
 }
 )";
 
@@ -104,12 +227,18 @@ const char* OVERLAY_VS = R"(
 layout(location = 0) in vec2 a_Position;
 layout(location = 1) in vec2 a_Uv;
 layout(location = 2) in vec4 a_Color;
+layout(location = 3) in vec4 a_LocalHalf;  // pixel offset from the centre, half-size
+layout(location = 4) in vec2 a_Shape;      // corner radius, edge softness
 uniform vec2 u_Screen;
 out vec2 v_Uv;
 out vec4 v_Color;
+out vec4 v_LocalHalf;
+out vec2 v_Shape;
 void main() {
   v_Uv = a_Uv;
   v_Color = a_Color;
+  v_LocalHalf = a_LocalHalf;
+  v_Shape = a_Shape;
   gl_Position = vec4(a_Position / u_Screen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -117,10 +246,21 @@ void main() {
 const char* OVERLAY_FS = R"(
 in vec2 v_Uv;
 in vec4 v_Color;
+in vec4 v_LocalHalf;
+in vec2 v_Shape;
 uniform sampler2D u_Texture;
 out vec4 o_Color;
-void main() { o_Color = v_Color * texture(u_Texture, v_Uv); }
+void main() {
+  // Signed distance to the rounded rectangle, in pixels.
+  vec2 q = abs(v_LocalHalf.xy) - v_LocalHalf.zw + v_Shape.x;
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_Shape.x;
+  float cover = clamp(0.5 - d / v_Shape.y, 0.0, 1.0);
+  vec4 c = v_Color * texture(u_Texture, v_Uv);
+  o_Color = vec4(c.rgb, c.a * cover);
+}
 )";
+
+std::string Defines() { return "#define SKY_START " + std::to_string(SKY_START) + "\n"; }
 
 std::string Header() {
   if (epoxy_is_desktop_gl()) return "#version 330 core\n";
@@ -139,8 +279,8 @@ void CheckBuilt(GLuint id, GLenum status, GetStatus getStatus, GetLog getLog, De
   throw std::runtime_error(std::string(what) + log);
 }
 
-GLuint Compile(GLenum kind, const char* body) {
-  std::string src = Header() + body;
+GLuint Compile(GLenum kind, const std::string& defines, const char* body) {
+  std::string src = Header() + Defines() + defines + COMMON + body;
   const char* text = src.c_str();
   GLuint s = glCreateShader(kind);
   glShaderSource(s, 1, &text, nullptr);
@@ -149,8 +289,13 @@ GLuint Compile(GLenum kind, const char* body) {
   return s;
 }
 
-GLuint Link(const char* vs, const char* fs) {
-  GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
+struct Program {
+  GLuint Id = 0;
+  GLint Color = -1, Texture = -1, Screen = -1;
+};
+
+Program Link(const char* vs, const char* fs, const std::string& defines = {}) {
+  GLuint v = Compile(GL_VERTEX_SHADER, defines, vs), f = Compile(GL_FRAGMENT_SHADER, defines, fs);
   GLuint p = glCreateProgram();
   glAttachShader(p, v);
   glAttachShader(p, f);
@@ -158,7 +303,25 @@ GLuint Link(const char* vs, const char* fs) {
   glDeleteShader(v);
   glDeleteShader(f);
   CheckBuilt(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram, "Shader link failed: ");
-  return p;
+  Program out;
+  out.Id = p;
+  GLuint block = glGetUniformBlockIndex(p, "Frame");
+  if (block != GL_INVALID_INDEX) glUniformBlockBinding(p, block, 0);
+  out.Color = glGetUniformLocation(p, "u_Color");
+  out.Texture = glGetUniformLocation(p, "u_Texture");
+  out.Screen = glGetUniformLocation(p, "u_Screen");
+  glUseProgram(p);
+  if (out.Texture >= 0) glUniform1i(out.Texture, 0);
+  glUseProgram(0);
+  return out;
+}
+
+// The mesh shader variants.
+enum MeshVariant : size_t { LIT, LIT_TEXTURED, UNLIT, UNLIT_TEXTURED, MESH_VARIANTS };
+
+MeshVariant VariantFor(bool lit, bool textured) {
+  if (lit) return textured ? LIT_TEXTURED : LIT;
+  return textured ? UNLIT_TEXTURED : UNLIT;
 }
 
 struct GpuMesh {
@@ -166,42 +329,84 @@ struct GpuMesh {
   uint32_t Revision = 0;
   GLuint Vao = 0, Vbo = 0, Ebo = 0;
   GLsizei IndexCount = 0;
-  int64_t LastUsed = 0;
 };
 
 struct GpuTexture {
   std::weak_ptr<Picture> Source;
   uint32_t Revision = 0;
   GLuint Id = 0;
-  int64_t LastUsed = 0;
 };
 
-struct LitUniforms {
-  GLint View, Proj, CameraPos, Color, Texture, Lit, LightDir, LightColor, Ambient, FogColor, FogParams, Blobs,
-      BlobStrength, BlobCount, Receive;
+// A vertex buffer that is given new storage before each refill, so the driver
+// never waits for the frame still drawing from the old one.
+struct StreamBuffer {
+  GLuint Id = 0;
+  size_t Capacity = 0;
+  void Orphan(GLenum target, size_t bytes) {
+    glBindBuffer(target, Id);
+    Capacity = std::max(Capacity, std::max<size_t>(bytes, 4096));
+    glBufferData(target, GLsizeiptr(Capacity), nullptr, GL_STREAM_DRAW);
+  }
 };
+
+// Unit directions from SKY_START up to the zenith, in rings.
+MeshData SkyDome() {
+  const float rings[] = {SKY_START, 0.05f, 0.1f, 0.17f, 0.26f, 0.37f, 0.5f, 0.65f, 0.8f, 0.92f};
+  const int segments = 32;
+  MeshData m;
+  for (float s : rings) {
+    float c = std::sqrt(1.f - s * s);
+    for (int k = 0; k < segments; ++k) {
+      float a = float(k) / float(segments) * 6.2831853f;
+      m.Positions.emplace_back(c * std::cos(a), s, c * std::sin(a));
+    }
+  }
+  const uint32_t ringCount = sizeof rings / sizeof rings[0];
+  for (uint32_t r = 0; r + 1 < ringCount; ++r)
+    for (uint32_t k = 0; k < uint32_t(segments); ++k) {
+      uint32_t a = r * segments + k, b = r * segments + (k + 1) % segments, c = a + segments, d = b + segments;
+      m.Indices.insert(m.Indices.end(), {a, b, d, a, d, c});
+    }
+  const uint32_t pole = uint32_t(m.Positions.size());
+  m.Positions.emplace_back(0.f, 1.f, 0.f);
+  const uint32_t top = (ringCount - 1) * segments;
+  for (uint32_t k = 0; k < uint32_t(segments); ++k)
+    m.Indices.insert(m.Indices.end(), {top + k, top + (k + 1) % segments, pole});
+  return m;
+}
+
+constexpr float OVERLAY_SHADOW_ALPHA = 0.28f;
+constexpr float OVERLAY_SHADOW_DROP = 0.35f;  // of the blur, downwards
+constexpr int OVERLAY_FLOATS = 14;
 
 }  // namespace
 
 struct GlRenderBackend::Impl {
-  GLuint Lit = 0, Overlay = 0;
-  LitUniforms U{};
-  GLint OverlayScreen = -1, OverlayTexture = -1;
-  GLuint Fbo = 0, ColorTex = 0, DepthRb = 0;
+  std::array<Program, MESH_VARIANTS> Mesh;
+  Program Particle, ParticleTextured, Shadow, Sky, Overlay;
+  int32_t Samples = 0;
+  GLuint Fbo = 0, ColorTex = 0, DepthRb = 0;  // what screenshots and the window read
+  GLuint MsFbo = 0, MsColorRb = 0;            // drawn into when multisampled
+  bool Resolved = true;
   glm::ivec2 FboSize{0};
-  GLuint InstanceVbo = 0;
-  size_t InstanceCapacity = 0;
-  GLuint OverlayVao = 0, OverlayVbo = 0;
-  size_t OverlayCapacity = 0;
-  GLuint WhiteTex = 0, DotTex = 0;
-  std::shared_ptr<Mesh> UnitQuad;
+  StreamBuffer FrameUbo, Instances, ParticleBuf, ShadowBuf, OverlayBuf;
+  GLuint DomeVao = 0, ParticleVao = 0, ShadowVao = 0, OverlayVao = 0;
+  GLuint WhiteTex = 0;
+  std::shared_ptr<engine::Mesh> UnitQuad, Dome;
   std::unordered_map<uint64_t, GpuMesh> Meshes;
   std::unordered_map<const Picture*, GpuTexture> Textures;
   int64_t Frame = 0;
-  std::vector<DrawInstance> Instances;
+  FrameBlock Block{};
+  std::vector<DrawInstance> TransparentInstances;
+  std::vector<size_t> TransparentFirst;
   std::vector<float> OverlayVerts;
+  std::vector<float> MeshStaging;
+  size_t OpaqueInstanceCount = 0;
+  GLsizei DomeIndexCount = 0;
 
-  GLuint MakeTexture(int32_t w, int32_t h, const uint8_t* rgba, bool mipmaps) {
+  GLuint DrawFbo() const { return Samples > 1 ? MsFbo : Fbo; }
+
+  GLuint MakeTexture(int32_t w, int32_t h, const uint8_t* rgba) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
@@ -210,30 +415,26 @@ struct GlRenderBackend::Impl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    if (mipmaps) {
-      glGenerateMipmap(GL_TEXTURE_2D);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    } else {
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    }
+    // Mipmaps keep shrunken pictures and text smooth instead of shimmering.
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     return t;
   }
 
-  GLuint TextureFor(const std::shared_ptr<Picture>& pic, GLuint fallback, bool mipmaps) {
-    if (!pic || !pic->IsValid()) return fallback;
+  GLuint TextureFor(const std::shared_ptr<Picture>& pic) {
+    if (!pic || !pic->IsValid()) return WhiteTex;
     GpuTexture& g = Textures[pic.get()];
     auto live = g.Source.lock();
     if (g.Id == 0 || live != pic || g.Revision != pic->Revision()) {
       if (g.Id) glDeleteTextures(1, &g.Id);
-      g.Id = MakeTexture(pic->Width(), pic->Height(), pic->Pixels().data(), mipmaps);
+      g.Id = MakeTexture(pic->Width(), pic->Height(), pic->Pixels().data());
       g.Source = pic;
       g.Revision = pic->Revision();
     }
-    g.LastUsed = Frame;
     return g.Id;
   }
 
-  GpuMesh& MeshFor(const std::shared_ptr<Mesh>& mesh) {
+  GpuMesh& MeshFor(const std::shared_ptr<engine::Mesh>& mesh) {
     GpuMesh& g = Meshes[mesh->Id()];
     if (g.Vao == 0 || g.Revision != mesh->Revision()) {
       if (g.Vao == 0) {
@@ -242,8 +443,8 @@ struct GlRenderBackend::Impl {
         glGenBuffers(1, &g.Ebo);
       }
       const MeshData& d = mesh->Data();
-      std::vector<float> v;
-      v.reserve(d.Positions.size() * 8);
+      std::vector<float>& v = MeshStaging;
+      v.clear();
       for (size_t i = 0; i < d.Positions.size(); ++i) {
         glm::vec3 n = i < d.Normals.size() ? d.Normals[i] : glm::vec3(0.f, 1.f, 0.f);
         glm::vec2 uv = i < d.Uvs.size() ? d.Uvs[i] : glm::vec2(0.f);
@@ -270,13 +471,12 @@ struct GlRenderBackend::Impl {
       g.Revision = mesh->Revision();
       g.Source = mesh;
     }
-    g.LastUsed = Frame;
     return g;
   }
 
   // Points the instance attributes of the bound VAO at instances [first, ...).
   void BindInstances(size_t first) {
-    glBindBuffer(GL_ARRAY_BUFFER, InstanceVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, Instances.Id);
     const GLsizei stride = sizeof(DrawInstance);
     const size_t base = first * sizeof(DrawInstance);
     for (GLuint c = 0; c < 4; ++c)
@@ -289,14 +489,28 @@ struct GlRenderBackend::Impl {
                           reinterpret_cast<void*>(base + offsetof(DrawInstance, Color)));
   }
 
-  void UploadInstances() {
-    glBindBuffer(GL_ARRAY_BUFFER, InstanceVbo);
-    size_t bytes = Instances.size() * sizeof(DrawInstance);
-    if (bytes > InstanceCapacity) {
-      InstanceCapacity = bytes * 2;
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(InstanceCapacity), nullptr, GL_STREAM_DRAW);
-    }
-    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), Instances.data());
+  // A VAO drawing the unit quad with per-instance attributes 3 and 4 of the
+  // given widths from buffer, one instance per stride bytes.
+  GLuint QuadInstanceVao(GLuint buffer, GLint width3, GLint width4, GLsizei stride) {
+    GpuMesh& quad = MeshFor(UnitQuad);
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, quad.Vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quad.Ebo);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glEnableVertexAttribArray(3);
+    glVertexAttribDivisor(3, 1);
+    glVertexAttribPointer(3, width3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(4);
+    glVertexAttribDivisor(4, 1);
+    glVertexAttribPointer(4, width4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(size_t(width3) * 4));
+    glBindVertexArray(0);
+    return vao;
   }
 
   void EnsureFramebuffer(glm::ivec2 size) {
@@ -305,19 +519,101 @@ struct GlRenderBackend::Impl {
       glGenFramebuffers(1, &Fbo);
       glGenTextures(1, &ColorTex);
       glGenRenderbuffers(1, &DepthRb);
+      if (Samples > 1) {
+        glGenFramebuffers(1, &MsFbo);
+        glGenRenderbuffers(1, &MsColorRb);
+      }
     }
     glBindTexture(GL_TEXTURE_2D, ColorTex);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glBindRenderbuffer(GL_RENDERBUFFER, DepthRb);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
+    if (Samples > 1)
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, Samples, GL_DEPTH24_STENCIL8, size.x, size.y);
+    else
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
     glBindFramebuffer(GL_FRAMEBUFFER, Fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, ColorTex, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, DepthRb);
+    if (Samples <= 1) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, DepthRb);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
       throw std::runtime_error("Frame buffer is incomplete");
+    if (Samples > 1) {
+      glBindRenderbuffer(GL_RENDERBUFFER, MsColorRb);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, Samples, GL_RGBA8, size.x, size.y);
+      glBindFramebuffer(GL_FRAMEBUFFER, MsFbo);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, MsColorRb);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, DepthRb);
+      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw std::runtime_error("Multisampled frame buffer is incomplete");
+    }
     FboSize = size;
+  }
+
+  // Resolves the multisampled frame into the readable one, once per frame.
+  void Resolve() {
+    if (Resolved || Samples <= 1) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, MsFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, Fbo);
+    glBlitFramebuffer(0, 0, FboSize.x, FboSize.y, 0, 0, FboSize.x, FboSize.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    Resolved = true;
+  }
+
+  void UploadFrame(const CameraPass& pass, const FrameLighting& l) {
+    FrameBlock& b = Block;
+    b.View = pass.View;
+    b.Proj = pass.Projection;
+    b.CameraPos = glm::vec4(pass.Position, 1.f);
+    b.CameraRight = glm::vec4(pass.Right, 0.f);
+    b.CameraUp = glm::vec4(pass.Up, 0.f);
+    b.LightDir = glm::vec4(l.LightDirection, 0.f);
+    b.LightColor = glm::vec4(l.LightColor, 0.f);
+    b.AmbientSky = glm::vec4(l.AmbientSky, 0.f);
+    b.AmbientGround = glm::vec4(l.AmbientGround, 0.f);
+    b.FogColor = glm::vec4(l.FogColor, 1.f);
+    b.FogParams =
+        l.Fog ? glm::vec4(l.FogStart, 1.f / std::max(l.FogEnd - l.FogStart, 1e-4f), 0.f, 0.f) : glm::vec4(0.f);
+    b.SkyZenith = glm::vec4(l.SkyZenith, 1.f);
+    b.SkyHorizon = glm::vec4(l.SkyHorizon, 1.f);
+    FrameUbo.Orphan(GL_UNIFORM_BUFFER, sizeof(FrameBlock));
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &b);
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, FrameUbo.Id);
+  }
+
+  // Every instance of the pass in one buffer: the opaque batches' own vectors
+  // one after the other, then the transparent items'.
+  void UploadInstances(const CameraPass& pass) {
+    TransparentInstances.clear();
+    TransparentFirst.clear();
+    size_t opaque = 0;
+    for (const MeshBatch& b : pass.Opaque) opaque += b.Instances.size();
+    for (const TransparentItem& t : pass.Transparent) {
+      TransparentFirst.push_back(opaque + TransparentInstances.size());
+      if (t.Kind != TransparentItem::ItemKind::Particles) TransparentInstances.push_back(t.Instance);
+    }
+    OpaqueInstanceCount = opaque;
+    const size_t total = opaque + TransparentInstances.size();
+    if (total == 0) return;
+    Instances.Orphan(GL_ARRAY_BUFFER, total * sizeof(DrawInstance));
+    size_t at = 0;
+    for (const MeshBatch& b : pass.Opaque) {
+      glBufferSubData(GL_ARRAY_BUFFER, GLintptr(at * sizeof(DrawInstance)),
+                      GLsizeiptr(b.Instances.size() * sizeof(DrawInstance)), b.Instances.data());
+      at += b.Instances.size();
+    }
+    if (!TransparentInstances.empty())
+      glBufferSubData(GL_ARRAY_BUFFER, GLintptr(at * sizeof(DrawInstance)),
+                      GLsizeiptr(TransparentInstances.size() * sizeof(DrawInstance)), TransparentInstances.data());
+    if (!pass.Particles.empty()) {
+      ParticleBuf.Orphan(GL_ARRAY_BUFFER, pass.Particles.size() * sizeof(ParticleInstance));
+      glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(pass.Particles.size() * sizeof(ParticleInstance)),
+                      pass.Particles.data());
+    }
+    if (!pass.Shadows.empty()) {
+      ShadowBuf.Orphan(GL_ARRAY_BUFFER, pass.Shadows.size() * sizeof(ShadowDecal));
+      glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(pass.Shadows.size() * sizeof(ShadowDecal)), pass.Shadows.data());
+    }
   }
 
   void DropUnused() {
@@ -342,39 +638,64 @@ struct GlRenderBackend::Impl {
   }
 };
 
-GlRenderBackend::GlRenderBackend() : m_Impl(std::make_unique<Impl>()) {
+int32_t GlRenderBackend::DefaultSamples() {
+  const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  std::string renderer = r ? r : "";
+  for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
+    if (renderer.find(soft) != std::string::npos) return 0;
+  return 4;
+}
+
+GlRenderBackend::GlRenderBackend(int32_t samples) : m_Impl(std::make_unique<Impl>()) {
   Impl& g = *m_Impl;
-  g.Lit = Link(LIT_VS, LIT_FS);
+  if (samples == AUTO_SAMPLES) samples = DefaultSamples();
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  g.Samples = samples > 1 ? std::min<int32_t>(samples, maxSamples) : 0;
+  if (g.Samples == 1) g.Samples = 0;
+  const std::string lit = "#define LIT\n", tex = "#define TEXTURED\n";
+  g.Mesh[LIT] = Link(MESH_VS, MESH_FS, lit);
+  g.Mesh[LIT_TEXTURED] = Link(MESH_VS, MESH_FS, lit + tex);
+  g.Mesh[UNLIT] = Link(MESH_VS, MESH_FS);
+  g.Mesh[UNLIT_TEXTURED] = Link(MESH_VS, MESH_FS, tex);
+  g.Particle = Link(PARTICLE_VS, PARTICLE_FS);
+  g.ParticleTextured = Link(PARTICLE_VS, PARTICLE_FS, tex);
+  g.Shadow = Link(SHADOW_VS, SHADOW_FS);
+  g.Sky = Link(SKY_VS, SKY_FS);
   g.Overlay = Link(OVERLAY_VS, OVERLAY_FS);
-  auto u = [&](const char* n) { return glGetUniformLocation(g.Lit, n); };
-  g.U = {u("u_View"),      u("u_Proj"),     u("u_CameraPos"),    u("u_Color"),     u("u_Texture"),
-         u("u_Lit"),       u("u_LightDir"), u("u_LightColor"),   u("u_Ambient"),   u("u_FogColor"),
-         u("u_FogParams"), u("u_Blobs"),    u("u_BlobStrength"), u("u_BlobCount"), u("u_Receive")};
-  g.OverlayScreen = glGetUniformLocation(g.Overlay, "u_Screen");
-  g.OverlayTexture = glGetUniformLocation(g.Overlay, "u_Texture");
-  glGenBuffers(1, &g.InstanceVbo);
-  glGenVertexArrays(1, &g.OverlayVao);
-  glGenBuffers(1, &g.OverlayVbo);
-  glBindVertexArray(g.OverlayVao);
-  glBindBuffer(GL_ARRAY_BUFFER, g.OverlayVbo);
-  for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(0));
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
-  glBindVertexArray(0);
+  for (StreamBuffer* b : {&g.FrameUbo, &g.Instances, &g.ParticleBuf, &g.ShadowBuf, &g.OverlayBuf})
+    glGenBuffers(1, &b->Id);
   const uint8_t white[4] = {255, 255, 255, 255};
-  g.WhiteTex = g.MakeTexture(1, 1, white, false);
-  // The default particle: a soft white dot.
-  const int n = 32;
-  std::vector<uint8_t> dot(size_t(n) * n * 4, 255);
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      float dx = (x + 0.5f) / n * 2.f - 1.f, dy = (y + 0.5f) / n * 2.f - 1.f;
-      float a = std::fmax(0.f, 1.f - std::sqrt(dx * dx + dy * dy));
-      dot[(size_t(y) * n + x) * 4 + 3] = uint8_t(std::fmin(1.f, a * 1.6f) * 255.f);
-    }
-  g.DotTex = g.MakeTexture(n, n, dot.data(), true);
-  g.UnitQuad = std::make_shared<Mesh>(Primitives::Quad(1.f, 1.f), "UnitQuad");
+  g.WhiteTex = g.MakeTexture(1, 1, white);
+  g.UnitQuad = std::make_shared<engine::Mesh>(Primitives::Quad(1.f, 1.f), "UnitQuad");
+  g.Dome = std::make_shared<engine::Mesh>(SkyDome(), "SkyDome");
+  {
+    GpuMesh& dome = g.MeshFor(g.Dome);
+    g.DomeIndexCount = dome.IndexCount;
+    glGenVertexArrays(1, &g.DomeVao);
+    glBindVertexArray(g.DomeVao);
+    glBindBuffer(GL_ARRAY_BUFFER, dome.Vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(0));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dome.Ebo);
+    glBindVertexArray(0);
+  }
+  g.ParticleBuf.Orphan(GL_ARRAY_BUFFER, 0);
+  g.ShadowBuf.Orphan(GL_ARRAY_BUFFER, 0);
+  g.ParticleVao = g.QuadInstanceVao(g.ParticleBuf.Id, 4, 4, sizeof(ParticleInstance));
+  g.ShadowVao = g.QuadInstanceVao(g.ShadowBuf.Id, 4, 3, sizeof(ShadowDecal));
+  glGenVertexArrays(1, &g.OverlayVao);
+  glBindVertexArray(g.OverlayVao);
+  g.OverlayBuf.Orphan(GL_ARRAY_BUFFER, 0);
+  const GLsizei stride = OVERLAY_FLOATS * sizeof(float);
+  const GLint widths[5] = {2, 2, 4, 4, 2};
+  size_t offset = 0;
+  for (GLuint a = 0; a < 5; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, widths[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+    offset += size_t(widths[a]);
+  }
+  glBindVertexArray(0);
 }
 
 GlRenderBackend::~GlRenderBackend() {
@@ -386,18 +707,23 @@ GlRenderBackend::~GlRenderBackend() {
   }
   for (auto& [p, t] : g.Textures) glDeleteTextures(1, &t.Id);
   glDeleteTextures(1, &g.WhiteTex);
-  glDeleteTextures(1, &g.DotTex);
-  glDeleteBuffers(1, &g.InstanceVbo);
-  glDeleteBuffers(1, &g.OverlayVbo);
-  glDeleteVertexArrays(1, &g.OverlayVao);
+  for (StreamBuffer* b : {&g.FrameUbo, &g.Instances, &g.ParticleBuf, &g.ShadowBuf, &g.OverlayBuf})
+    glDeleteBuffers(1, &b->Id);
+  for (GLuint vao : {g.DomeVao, g.ParticleVao, g.ShadowVao, g.OverlayVao}) glDeleteVertexArrays(1, &vao);
   if (g.Fbo) {
     glDeleteFramebuffers(1, &g.Fbo);
     glDeleteTextures(1, &g.ColorTex);
     glDeleteRenderbuffers(1, &g.DepthRb);
   }
-  glDeleteProgram(g.Lit);
-  glDeleteProgram(g.Overlay);
+  if (g.MsFbo) {
+    glDeleteFramebuffers(1, &g.MsFbo);
+    glDeleteRenderbuffers(1, &g.MsColorRb);
+  }
+  for (const Program& p : g.Mesh) glDeleteProgram(p.Id);
+  for (const Program* p : {&g.Particle, &g.ParticleTextured, &g.Shadow, &g.Sky, &g.Overlay}) glDeleteProgram(p->Id);
 }
+
+int32_t GlRenderBackend::Samples() const { return m_Impl->Samples; }
 
 void GlRenderBackend::RenderFrame(glm::ivec2 size, const std::vector<ScreenQuad>& overlay) {
   Impl& g = *m_Impl;
@@ -406,167 +732,230 @@ void GlRenderBackend::RenderFrame(glm::ivec2 size, const std::vector<ScreenQuad>
   size = glm::max(size, glm::ivec2(1));
   m_Queue.Build(size);
   g.EnsureFramebuffer(size);
-  glBindFramebuffer(GL_FRAMEBUFFER, g.Fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, g.DrawFbo());
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClearColor(0.f, 0.f, 0.f, 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-  const FrameLighting& l = m_Queue.Lighting();
-  glUseProgram(g.Lit);
-  glUniform3fv(g.U.LightDir, 1, glm::value_ptr(l.LightDirection));
-  glUniform3fv(g.U.LightColor, 1, glm::value_ptr(l.LightColor));
-  glUniform3fv(g.U.Ambient, 1, glm::value_ptr(l.Ambient));
-  glUniform3fv(g.U.FogColor, 1, glm::value_ptr(l.FogColor));
-  glUniform3f(g.U.FogParams, l.FogStart, l.FogEnd, l.Fog ? 1.f : 0.f);
-  glm::vec4 blobs[4]{};
-  glm::vec4 strengths(0.f);
-  for (size_t i = 0; i < l.Blobs.size() && i < 4; ++i) {
-    blobs[i] = l.Blobs[i];
-    strengths[int(i)] = l.BlobStrengths[i];
-  }
-  glUniform4fv(g.U.Blobs, 4, glm::value_ptr(blobs[0]));
-  glUniform4fv(g.U.BlobStrength, 1, glm::value_ptr(strengths));
-  glUniform1i(g.U.BlobCount, int(std::min<size_t>(l.Blobs.size(), 4)));
-  glUniform1i(g.U.Texture, 0);
   glActiveTexture(GL_TEXTURE0);
 
-  for (const CameraPass& pass : m_Queue.Passes()) {
-    GLbitfield clear = GL_DEPTH_BUFFER_BIT;
-    if (pass.Clear == Camera::ClearMode::Skybox) {
-      glm::vec4 c = l.HasSky ? l.SkyTint : pass.ClearColor;
-      glClearColor(c.x, c.y, c.z, 1.f);
-      clear |= GL_COLOR_BUFFER_BIT;
-    } else if (pass.Clear == Camera::ClearMode::SolidColor) {
-      glClearColor(pass.ClearColor.x, pass.ClearColor.y, pass.ClearColor.z, 1.f);
-      clear |= GL_COLOR_BUFFER_BIT;
-    }
-    glDepthMask(GL_TRUE);
-    glClear(clear);
-    glUseProgram(g.Lit);
-    glUniformMatrix4fv(g.U.View, 1, GL_FALSE, glm::value_ptr(pass.View));
-    glUniformMatrix4fv(g.U.Proj, 1, GL_FALSE, glm::value_ptr(pass.Projection));
-    glUniform3fv(g.U.CameraPos, 1, glm::value_ptr(pass.Position));
+  for (const CameraPass& pass : m_Queue.Passes()) DrawPass(pass);
+  DrawOverlay(size, overlay);
 
-    // Every instance of the pass goes up in one buffer; batches point into it.
-    g.Instances.clear();
-    std::vector<size_t> firsts;
-    firsts.reserve(pass.Opaque.size() + pass.Transparent.size());
-    for (const MeshBatch& b : pass.Opaque) {
-      firsts.push_back(g.Instances.size());
-      g.Instances.insert(g.Instances.end(), b.Instances.begin(), b.Instances.end());
-    }
-    for (const TransparentItem& t : pass.Transparent) {
-      firsts.push_back(g.Instances.size());
-      g.Instances.push_back(t.Instance);
-    }
-    g.UploadInstances();
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
-    glDisable(GL_BLEND);
-    size_t k = 0;
-    for (const MeshBatch& b : pass.Opaque) {
-      const Material& m = *b.DrawnMaterial;
-      GpuMesh& gm = g.MeshFor(b.DrawnMesh);
-      glBindVertexArray(gm.Vao);
-      g.BindInstances(firsts[k++]);
-      glEnable(GL_CULL_FACE);  // the transparent pass below may have turned it off
-      glUniform4fv(g.U.Color, 1, glm::value_ptr(m.Color()));
-      glUniform1f(g.U.Lit, m.Kind() == Material::ShaderKind::Unlit ? 0.f : 1.f);
-      glUniform1f(g.U.Receive, b.ReceivesShadows ? 1.f : 0.f);
-      glBindTexture(GL_TEXTURE_2D, g.TextureFor(m.MainTexture(), g.WhiteTex, true));
-      glDrawElementsInstanced(GL_TRIANGLES, gm.IndexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.Instances.size()));
-      ++m_DrawCalls;
-    }
-
-    glEnable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    for (const TransparentItem& t : pass.Transparent) {
-      const std::shared_ptr<Mesh>& mesh = t.DrawnMesh ? t.DrawnMesh : g.UnitQuad;
-      GpuMesh& gm = g.MeshFor(mesh);
-      glBindVertexArray(gm.Vao);
-      g.BindInstances(firsts[k++]);
-      if (t.DrawnMesh)
-        glEnable(GL_CULL_FACE);
-      else
-        glDisable(GL_CULL_FACE);
-      glBlendFunc(GL_SRC_ALPHA, t.Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-      glm::vec4 color(1.f);
-      bool lit = false;
-      GLuint tex;
-      if (t.DrawnMaterial) {
-        color = t.DrawnMaterial->Color();
-        lit = t.DrawnMaterial->Kind() == Material::ShaderKind::TransparentLit;
-        tex = g.TextureFor(t.Texture, g.WhiteTex, true);
-      } else {
-        tex = g.TextureFor(t.Texture, t.DrawnMesh ? g.WhiteTex : g.DotTex, true);
-      }
-      glUniform4fv(g.U.Color, 1, glm::value_ptr(color));
-      glUniform1f(g.U.Lit, lit ? 1.f : 0.f);
-      glUniform1f(g.U.Receive, t.ReceivesShadows ? 1.f : 0.f);
-      glBindTexture(GL_TEXTURE_2D, tex);
-      glDrawElementsInstanced(GL_TRIANGLES, gm.IndexCount, GL_UNSIGNED_INT, nullptr, 1);
-      ++m_DrawCalls;
-    }
-    glDepthMask(GL_TRUE);
-  }
-
-  // The overlay: consecutive quads with one texture go in one draw.
-  if (!overlay.empty()) {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(g.Overlay);
-    glUniform2f(g.OverlayScreen, float(size.x), float(size.y));
-    glUniform1i(g.OverlayTexture, 0);
-    g.OverlayVerts.clear();
-    for (const ScreenQuad& q : overlay) {
-      const float c[4] = {q.Color.x, q.Color.y, q.Color.z, q.Color.w};
-      auto vert = [&](float x, float y, float u, float v) {
-        g.OverlayVerts.insert(g.OverlayVerts.end(), {x, y, u, v, c[0], c[1], c[2], c[3]});
-      };
-      // Min is bottom-left on screen; uv (0,0) is the picture's top-left.
-      vert(q.Min.x, q.Min.y, q.UvMin.x, q.UvMax.y);
-      vert(q.Max.x, q.Min.y, q.UvMax.x, q.UvMax.y);
-      vert(q.Max.x, q.Max.y, q.UvMax.x, q.UvMin.y);
-      vert(q.Min.x, q.Min.y, q.UvMin.x, q.UvMax.y);
-      vert(q.Max.x, q.Max.y, q.UvMax.x, q.UvMin.y);
-      vert(q.Min.x, q.Max.y, q.UvMin.x, q.UvMin.y);
-    }
-    glBindVertexArray(g.OverlayVao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.OverlayVbo);
-    size_t bytes = g.OverlayVerts.size() * sizeof(float);
-    if (bytes > g.OverlayCapacity) {
-      g.OverlayCapacity = bytes * 2;
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.OverlayCapacity), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), g.OverlayVerts.data());
-    size_t start = 0;
-    while (start < overlay.size()) {
-      size_t end = start + 1;
-      while (end < overlay.size() && overlay[end].Texture == overlay[start].Texture) ++end;
-      glBindTexture(GL_TEXTURE_2D, g.TextureFor(overlay[start].Texture, g.WhiteTex, false));
-      glDrawArrays(GL_TRIANGLES, GLint(start * 6), GLsizei((end - start) * 6));
-      ++m_DrawCalls;
-      start = end;
-    }
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  }
   glBindVertexArray(0);
+  g.Resolved = false;
   if (g.Frame % 120 == 0) g.DropUnused();
   GLenum err = glGetError();
   if (err != GL_NO_ERROR) Log::Warning("GL error " + std::to_string(err) + " while drawing a frame");
 }
 
+void GlRenderBackend::DrawPass(const CameraPass& pass) {
+  Impl& g = *m_Impl;
+  const FrameLighting& l = m_Queue.Lighting();
+  GLbitfield clear = GL_DEPTH_BUFFER_BIT;
+  if (pass.Clear == Camera::ClearMode::Skybox) {
+    glm::vec3 c = l.HasSky ? l.SkyHorizon : glm::vec3(pass.ClearColor);
+    glClearColor(c.x, c.y, c.z, 1.f);
+    clear |= GL_COLOR_BUFFER_BIT;
+  } else if (pass.Clear == Camera::ClearMode::SolidColor) {
+    glClearColor(pass.ClearColor.x, pass.ClearColor.y, pass.ClearColor.z, 1.f);
+    clear |= GL_COLOR_BUFFER_BIT;
+  }
+  glDepthMask(GL_TRUE);
+  glClear(clear);
+  g.UploadFrame(pass, l);
+  g.UploadInstances(pass);
+  DrawOpaque(pass);
+  DrawShadows(pass);
+  if (pass.Clear == Camera::ClearMode::Skybox && l.HasSky) DrawSky(pass);
+  DrawTransparent(pass);
+}
+
+void GlRenderBackend::DrawOpaque(const CameraPass& pass) {
+  Impl& g = *m_Impl;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  glDisable(GL_BLEND);
+  size_t first = 0;
+  for (const MeshBatch& b : pass.Opaque) {
+    const Material& m = *b.DrawnMaterial;
+    const bool textured = m.MainTexture() && m.MainTexture()->IsValid();
+    const Program& p = g.Mesh[VariantFor(m.Kind() != Material::ShaderKind::Unlit, textured)];
+    GpuMesh& gm = g.MeshFor(b.DrawnMesh);
+    glUseProgram(p.Id);
+    glBindVertexArray(gm.Vao);
+    g.BindInstances(first);
+    glUniform4fv(p.Color, 1, glm::value_ptr(m.Color()));
+    if (textured) glBindTexture(GL_TEXTURE_2D, g.TextureFor(m.MainTexture()));
+    glDrawElementsInstanced(GL_TRIANGLES, gm.IndexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.Instances.size()));
+    ++m_DrawCalls;
+    first += b.Instances.size();
+  }
+}
+
+void GlRenderBackend::DrawShadows(const CameraPass& pass) {
+  Impl& g = *m_Impl;
+  if (pass.Shadows.empty()) return;
+  glUseProgram(g.Shadow.Id);
+  glBindVertexArray(g.ShadowVao);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.f, -4.f);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ZERO, GL_SRC_COLOR);  // multiplies what lies on the ground
+  glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr, GLsizei(pass.Shadows.size()));
+  ++m_DrawCalls;
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderBackend::DrawSky(const CameraPass&) {
+  Impl& g = *m_Impl;
+  // Last of the opaque things: only the pixels nothing covers run the sky.
+  glUseProgram(g.Sky.Id);
+  glBindVertexArray(g.DomeVao);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_LEQUAL);
+  glDrawElements(GL_TRIANGLES, g.DomeIndexCount, GL_UNSIGNED_INT, nullptr);
+  ++m_DrawCalls;
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderBackend::DrawTransparent(const CameraPass& pass) {
+  Impl& g = *m_Impl;
+  if (pass.Transparent.empty()) return;
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  for (size_t k = 0; k < pass.Transparent.size(); ++k) {
+    const TransparentItem& t = pass.Transparent[k];
+    if (t.Kind == TransparentItem::ItemKind::Particles) {
+      const bool textured = t.Texture && t.Texture->IsValid();
+      const Program& p = textured ? g.ParticleTextured : g.Particle;
+      glUseProgram(p.Id);
+      glBindVertexArray(g.ParticleVao);
+      glBindBuffer(GL_ARRAY_BUFFER, g.ParticleBuf.Id);
+      const size_t base = size_t(t.FirstParticle) * sizeof(ParticleInstance);
+      glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), reinterpret_cast<void*>(base));
+      glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                            reinterpret_cast<void*>(base + offsetof(ParticleInstance, Color)));
+      if (textured) glBindTexture(GL_TEXTURE_2D, g.TextureFor(t.Texture));
+      glDisable(GL_CULL_FACE);
+      glBlendFunc(GL_ONE, t.Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+      glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr, GLsizei(t.ParticleCount));
+      ++m_DrawCalls;
+      continue;
+    }
+    const bool picture = t.Kind == TransparentItem::ItemKind::Picture;
+    const bool textured = t.Texture && t.Texture->IsValid();
+    const bool lit = !picture && t.DrawnMaterial && t.DrawnMaterial->Kind() == Material::ShaderKind::TransparentLit;
+    const Program& p = g.Mesh[VariantFor(lit, textured)];
+    GpuMesh& gm = g.MeshFor(picture || !t.DrawnMesh ? g.UnitQuad : t.DrawnMesh);
+    glUseProgram(p.Id);
+    glBindVertexArray(gm.Vao);
+    g.BindInstances(g.TransparentFirst[k]);
+    if (picture)
+      glDisable(GL_CULL_FACE);  // pictures show from both sides
+    else
+      glEnable(GL_CULL_FACE);
+    glBlendFunc(GL_SRC_ALPHA, t.Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    glm::vec4 color = !picture && t.DrawnMaterial ? t.DrawnMaterial->Color() : glm::vec4(1.f);
+    glUniform4fv(p.Color, 1, glm::value_ptr(color));
+    if (textured) glBindTexture(GL_TEXTURE_2D, g.TextureFor(t.Texture));
+    glDrawElementsInstanced(GL_TRIANGLES, gm.IndexCount, GL_UNSIGNED_INT, nullptr, 1);
+    ++m_DrawCalls;
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+// Consecutive quads with one texture go in one draw; a shadowed quad puts its
+// soft shadow (untextured) right before itself.
+void GlRenderBackend::DrawOverlay(glm::ivec2 size, const std::vector<ScreenQuad>& overlay) {
+  Impl& g = *m_Impl;
+  if (overlay.empty()) return;
+  std::vector<float>& v = g.OverlayVerts;
+  v.clear();
+  // A rectangle lo..hi whose rounded shape (centre, half-size, radius) may be
+  // smaller than the rectangle itself (a shadow's blur reaches beyond it).
+  auto rect = [&](glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi, glm::vec4 c, glm::vec2 center,
+                  glm::vec2 half, float radius, float soft) {
+    float r = std::min({radius, half.x, half.y});
+    auto vert = [&](float x, float y, float s, float t) {
+      v.insert(v.end(), {x, y, s, t, c.x, c.y, c.z, c.w, x - center.x, y - center.y, half.x, half.y, r, soft});
+    };
+    // Min is bottom-left on screen; uv (0,0) is the picture's top-left.
+    vert(lo.x, lo.y, uvLo.x, uvHi.y);
+    vert(hi.x, lo.y, uvHi.x, uvHi.y);
+    vert(hi.x, hi.y, uvHi.x, uvLo.y);
+    vert(lo.x, lo.y, uvLo.x, uvHi.y);
+    vert(hi.x, hi.y, uvHi.x, uvLo.y);
+    vert(lo.x, hi.y, uvLo.x, uvLo.y);
+  };
+  auto shadowed = [](const ScreenQuad& q) { return q.ShadowSize > 0.f && q.Color.w > 0.f; };
+  for (const ScreenQuad& q : overlay) {
+    glm::vec2 center = (q.Min + q.Max) * 0.5f, half = (q.Max - q.Min) * 0.5f;
+    if (shadowed(q)) {
+      float blur = q.ShadowSize;
+      glm::vec2 drop(0.f, -blur * OVERLAY_SHADOW_DROP), grow(blur * 0.5f + 1.f);
+      rect(q.Min + drop - grow, q.Max + drop + grow, glm::vec2(0.f), glm::vec2(1.f),
+           glm::vec4(0.f, 0.f, 0.f, OVERLAY_SHADOW_ALPHA * q.Color.w), center + drop, half, q.CornerRadius, blur);
+    }
+    rect(q.Min, q.Max, q.UvMin, q.UvMax, q.Color, center, half, q.CornerRadius, 1.f);
+  }
+
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(g.Overlay.Id);
+  glUniform2f(g.Overlay.Screen, float(size.x), float(size.y));
+  glBindVertexArray(g.OverlayVao);
+  g.OverlayBuf.Orphan(GL_ARRAY_BUFFER, v.size() * sizeof(float));
+  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(v.size() * sizeof(float)), v.data());
+  size_t at = 0, start = 0;
+  const Picture* current = nullptr;
+  const std::shared_ptr<Picture>* currentPtr = nullptr;
+  auto draw = [&]() {
+    if (at > start) {
+      glBindTexture(GL_TEXTURE_2D, currentPtr ? g.TextureFor(*currentPtr) : g.WhiteTex);
+      glDrawArrays(GL_TRIANGLES, GLint(start), GLsizei(at - start));
+      ++m_DrawCalls;
+    }
+    start = at;
+  };
+  auto use = [&](const std::shared_ptr<Picture>* texture) {
+    const Picture* p = texture ? texture->get() : nullptr;
+    if (p != current || at == 0) {
+      draw();
+      current = p;
+      currentPtr = p ? texture : nullptr;
+    }
+  };
+  for (const ScreenQuad& q : overlay) {
+    if (shadowed(q)) {
+      use(nullptr);
+      at += 6;
+    }
+    use(&q.Texture);
+    at += 6;
+  }
+  draw();
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_BLEND);
+}
+
 bool GlRenderBackend::ReadPixels(Picture& out) {
   Impl& g = *m_Impl;
   if (!g.Fbo) return false;
+  g.Resolve();
   int w = g.FboSize.x, h = g.FboSize.y;
   std::vector<uint8_t> rows(size_t(w) * h * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, g.Fbo);
@@ -584,6 +973,7 @@ bool GlRenderBackend::ReadPixels(Picture& out) {
 void GlRenderBackend::PresentToDefaultFramebuffer(glm::ivec2 windowSize) {
   Impl& g = *m_Impl;
   if (!g.Fbo) return;
+  g.Resolve();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, g.Fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, g.FboSize.x, g.FboSize.y, 0, 0, windowSize.x, windowSize.y, GL_COLOR_BUFFER_BIT,
@@ -591,6 +981,7 @@ void GlRenderBackend::PresentToDefaultFramebuffer(glm::ivec2 windowSize) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlRenderBackend::Flush() { glFlush(); }
 void GlRenderBackend::Finish() { glFinish(); }
 
 }  // namespace engine

@@ -2,13 +2,19 @@
 // The OpenGL 3.3 core renderer (shaders kept GLES 3.0 compatible). Needs a
 // current GL context when it is created, used and destroyed; the host owns the
 // context. Each frame is drawn into an off-screen framebuffer of the target
-// size: PresentToDefaultFramebuffer blits it to the window, ReadPixels reads it
-// for screenshots, so both see the same pixels.
+// size (multisampled when anti-aliasing is on): PresentToDefaultFramebuffer
+// blits it to the window, ReadPixels reads it for screenshots, so both see the
+// same pixels.
+//
+// A frame: clear; opaque batches nearest first, lit per vertex (hemisphere
+// ambient, the sun, a soft shoulder so nothing clips to white) and fogged; the
+// shadow decals; the sky gradient behind everything; transparent items back to
+// front (each particle effect in one instanced draw); the overlay with rounded,
+// shadowed panels. Each kind of surface has its own compiled shader variant.
 //
 // Meshes and pictures are uploaded on first use and again when their revision
 // changes; uploads whose source is gone are dropped every few frames.
 #include <memory>
-#include <unordered_map>
 
 #include "engine/render/RenderBackend.h"
 
@@ -16,15 +22,26 @@ namespace engine {
 
 class GlRenderBackend final : public RenderBackend {
  public:
-  GlRenderBackend();
+  // samples: anti-aliasing samples per pixel (0 or 1: off); AUTO_SAMPLES picks
+  // DefaultSamples().
+  static constexpr int32_t AUTO_SAMPLES = -1;
+  explicit GlRenderBackend(int32_t samples = AUTO_SAMPLES);
   ~GlRenderBackend() override;
   GlRenderBackend(const GlRenderBackend&) = delete;
   GlRenderBackend& operator=(const GlRenderBackend&) = delete;
+
+  // Off on a software rasteriser (every sample costs the CPU), 4 on a GPU.
+  static int32_t DefaultSamples();
+  // The samples in use (what the driver granted; 0 when off).
+  int32_t Samples() const;
 
   void RenderFrame(glm::ivec2 size, const std::vector<ScreenQuad>& overlay) override;
   bool ReadPixels(Picture& out) override;
   // Blits the last frame to framebuffer 0 of a drawable of windowSize pixels.
   void PresentToDefaultFramebuffer(glm::ivec2 windowSize);
+  // Hands the frame to the driver without waiting (an offscreen host, which
+  // neither blits nor swaps).
+  void Flush();
   // Waits for the GPU (benchmarks time whole frames with it).
   void Finish();
 
@@ -32,6 +49,12 @@ class GlRenderBackend final : public RenderBackend {
 
  private:
   struct Impl;
+  void DrawPass(const CameraPass& pass);
+  void DrawOpaque(const CameraPass& pass);
+  void DrawShadows(const CameraPass& pass);
+  void DrawSky(const CameraPass& pass);
+  void DrawTransparent(const CameraPass& pass);
+  void DrawOverlay(glm::ivec2 size, const std::vector<ScreenQuad>& overlay);
   std::unique_ptr<Impl> m_Impl;
   int32_t m_DrawCalls = 0;
 };

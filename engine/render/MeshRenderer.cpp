@@ -1,6 +1,8 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/DrawSink.h"
 
 namespace engine {
 
@@ -18,6 +20,11 @@ const std::shared_ptr<Mesh>* MeshRenderer::DrawnMeshPtr() const {
 const Mesh* MeshRenderer::DrawnMesh() const {
   auto* p = DrawnMeshPtr();
   return p ? p->get() : nullptr;
+}
+
+void MeshRenderer::Describe(DrawSink& sink) const {
+  if (const std::shared_ptr<Mesh>* mesh = DrawnMeshPtr())
+    sink.DrawMesh(*mesh, MaterialIn(0), GetTransform().LocalToWorldMatrix(), glm::vec4(1.f), ReceivesShadows());
 }
 
 Bounds MeshRenderer::GetBounds() const {

@@ -14,6 +14,7 @@ class MeshRenderer final : public Renderer {
   MeshRenderer(const MeshRenderer& other) : Renderer(other) {}
 
   Bounds GetBounds() const override;
+  void Describe(DrawSink& sink) const override;
   // The mesh drawn (from the MeshHolder), or nullptr.
   const Mesh* DrawnMesh() const;
   const std::shared_ptr<Mesh>* DrawnMeshPtr() const;

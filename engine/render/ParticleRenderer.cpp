@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/particles/ParticleEffect.h"
+#include "engine/render/DrawSink.h"
 
 namespace engine {
 
@@ -9,6 +10,11 @@ const ParticleEffect* ParticleRenderer::Effect() const {
   if (ParticleEffect* e = m_Effect.Get(); e && &e->Owner() == &Owner()) return e;
   m_Effect.Reset(Find<ParticleEffect>());
   return m_Effect.Get();
+}
+
+void ParticleRenderer::Describe(DrawSink& sink) const {
+  const ParticleEffect* effect = Effect();
+  if (effect && !effect->Particles().empty()) sink.DrawParticles(effect->Particles(), m_Texture, m_Additive);
 }
 
 Bounds ParticleRenderer::GetBounds() const {

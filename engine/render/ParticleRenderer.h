@@ -1,7 +1,8 @@
 #pragma once
 // Draws the live particles of the ParticleEffect on the same object as
-// camera-facing quads, blended by alpha (or added, for glows), unlit and
-// unfogged. Without a texture each particle is a soft round dot.
+// camera-facing quads in one draw, added to what lies behind (a glow: the
+// default) or blended by alpha, unlit and unfogged. Without a texture each
+// particle is a soft round sprite with a bright core.
 #include <memory>
 
 #include "engine/core/Picture.h"
@@ -25,10 +26,11 @@ class ParticleRenderer final : public Renderer {
   // The effect drawn, or nullptr.
   const ParticleEffect* Effect() const;
   Bounds GetBounds() const override;
+  void Describe(DrawSink& sink) const override;
 
  private:
   std::shared_ptr<Picture> m_Texture;
-  bool m_Additive = false;
+  bool m_Additive = true;
   mutable Ref<ParticleEffect> m_Effect;
 };
 

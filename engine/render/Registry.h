@@ -30,13 +30,18 @@ class Registry final : public ComponentList {
 
   const std::vector<T*>& Items() const { return m_Items; }
   std::vector<T*> InEnableOrder() const {
-    std::vector<size_t> order(m_Items.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return m_Since[a] < m_Since[b]; });
     std::vector<T*> out;
-    out.reserve(order.size());
-    for (size_t i : order) out.push_back(m_Items[i]);
+    InEnableOrder(out);
     return out;
+  }
+  // The same into out, reusing its storage and the registry's (no allocation
+  // once both have grown: the frame gathering calls it every frame).
+  void InEnableOrder(std::vector<T*>& out) const {
+    m_Order.resize(m_Items.size());
+    for (size_t i = 0; i < m_Order.size(); ++i) m_Order[i] = i;
+    std::sort(m_Order.begin(), m_Order.end(), [&](size_t a, size_t b) { return m_Since[a] < m_Since[b]; });
+    out.clear();
+    for (size_t i : m_Order) out.push_back(m_Items[i]);
   }
   // The member enabled longest ago, or nullptr.
   T* Oldest() const {
@@ -66,6 +71,7 @@ class Registry final : public ComponentList {
   std::vector<T*> m_Items;
   std::vector<uint64_t> m_Since;  // enabling sequence number of each item
   uint64_t m_Counter = 0;
+  mutable std::vector<size_t> m_Order;  // scratch of InEnableOrder
 };
 
 }  // namespace engine

@@ -60,6 +60,8 @@ std::vector<Material*> Renderer::OwnMaterials() {
   return out;
 }
 
+void Renderer::Describe(DrawSink&) const {}
+
 const std::vector<Renderer*>& Renderer::AllEnabled() { return TheRegistry().Items(); }
 
 }  // namespace engine

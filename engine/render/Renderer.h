@@ -6,9 +6,12 @@
 // Registry, kept whatever a subclass does in its hooks), so switching a renderer
 // off (the question picture of a solved gate) takes effect in the next drawn frame.
 //
-// Materials: SharedMaterial(s) are the assets themselves; GetMaterial(s) first
-// replaces the slot with a private copy (once per slot), so tinting one object
-// never changes the others. A copied renderer makes its own copy again.
+// Materials: MaterialIn(slot) is the shared asset itself; OwnMaterialIn(slot)
+// first replaces the slot with a private copy (once per slot), so tinting one
+// object never changes the others. A copied renderer makes its own copy again.
+//
+// Each frame a renderer describes what it draws (Describe, to a DrawSink); the
+// frame gathering culls, batches and sorts what it is told.
 #include <memory>
 #include <vector>
 
@@ -17,6 +20,8 @@
 #include "engine/render/Material.h"
 
 namespace engine {
+
+class DrawSink;
 
 class Renderer : public Component {
  public:
@@ -40,6 +45,8 @@ class Renderer : public Component {
 
   // World-space axis-aligned bounds; empty when there is nothing to draw.
   virtual Bounds GetBounds() const = 0;
+  // Tells the frame gathering what this renderer draws now (nothing by default).
+  virtual void Describe(DrawSink& sink) const;
 
   // The renderers that draw this frame.
   static const std::vector<Renderer*>& AllEnabled();

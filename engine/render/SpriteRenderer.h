@@ -33,6 +33,7 @@ class SpriteRenderer final : public Renderer {
   glm::vec2 DrawnSize() const;
 
   Bounds GetBounds() const override;
+  void Describe(DrawSink& sink) const override;
 
  private:
   std::shared_ptr<Picture> m_Sprite;

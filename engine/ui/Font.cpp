@@ -2,14 +2,12 @@
 
 #include <stb/stb_truetype.h>
 
-#include <fstream>
-#include <iterator>
-
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
-constexpr int ATLAS = 512;
+constexpr int ATLAS = 1024;  // holds every glyph at BAKE_PIXEL_HEIGHT
 
 // Latin-1 code points from UTF-8; anything else becomes '?'.
 std::vector<int> Decode(const std::string& s) {
@@ -37,8 +35,9 @@ std::vector<int> Decode(const std::string& s) {
 }  // namespace
 
 std::shared_ptr<Font> Font::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const FileText::Result file = FileText::Read(path);
+  std::vector<unsigned char> ttf;
+  if (file.Text) ttf.assign(file.Text->begin(), file.Text->end());
   stbtt_fontinfo info;
   if (ttf.empty() || stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)) == 0) {
     Log::Warning("Font not loaded: " + path);
@@ -48,7 +47,7 @@ std::shared_ptr<Font> Font::LoadFile(const std::string& path) {
   std::vector<stbtt_bakedchar> chars(CHAR_COUNT);
   int rows = stbtt_BakeFontBitmap(ttf.data(), 0, BAKE_PIXEL_HEIGHT, coverage.data(), ATLAS, ATLAS, FIRST_CHAR,
                                   CHAR_COUNT, chars.data());
-  if (rows == 0) {
+  if (rows <= 0) {  // negative: not every glyph fitted in the atlas
     Log::Warning("Font not loaded: " + path);
     return nullptr;
   }

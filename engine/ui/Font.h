@@ -16,7 +16,8 @@ namespace engine {
 
 class Font {
  public:
-  static constexpr float BAKE_PIXEL_HEIGHT = 48.f;
+  // Large enough that text stays crisp (shrunk through mipmaps) on big canvases.
+  static constexpr float BAKE_PIXEL_HEIGHT = 72.f;
   static constexpr int32_t FIRST_CHAR = 32;
   static constexpr int32_t CHAR_COUNT = 224;  // 32..255
   static constexpr const char* DEFAULT_FONT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

@@ -26,6 +26,9 @@ void Image::Emit(std::vector<ScreenQuad>& out) const {
   }
   q.Color = Color();
   q.Texture = m_Sprite;
+  float scale = rt->Place().Scale.y;
+  q.CornerRadius = m_CornerRadius * scale;
+  q.ShadowSize = m_ShadowSize * scale;
   out.push_back(std::move(q));
 }
 

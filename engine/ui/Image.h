@@ -18,12 +18,20 @@ class Image final : public UiGraphic {
   // Keeps the picture's proportions inside the rectangle.
   bool PreserveAspect() const { return m_PreserveAspect; }
   void SetPreserveAspect(bool on) { m_PreserveAspect = on; }
+  // Rounded corners and a soft drop shadow (panels, buttons), in canvas units;
+  // 0 for square corners and no shadow.
+  float CornerRadius() const { return m_CornerRadius; }
+  void SetCornerRadius(float units) { m_CornerRadius = units > 0.f ? units : 0.f; }
+  float ShadowSize() const { return m_ShadowSize; }
+  void SetShadowSize(float units) { m_ShadowSize = units > 0.f ? units : 0.f; }
 
   void Emit(std::vector<ScreenQuad>& out) const override;
 
  private:
   std::shared_ptr<Picture> m_Sprite;
   bool m_PreserveAspect = false;
+  float m_CornerRadius = 0.f;
+  float m_ShadowSize = 0.f;
 };
 
 }  // namespace engine

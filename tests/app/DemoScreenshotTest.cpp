@@ -1,6 +1,7 @@
-// The demo scene drawn offscreen with Mesa: the screenshot shows the sky tint,
-// the user interface, the sprite's picture, the lit crates, the particles and
-// the blob shadow at the places the demo puts them. Pixels are compared with a
+// The demo scene drawn offscreen with Mesa: the screenshot shows the sky
+// gradient, the rounded user interface with its shadows, the sprite's picture,
+// the lit crates, the particles and the contact shadows at the places the demo
+// puts them. Pixels are compared with a
 // tolerance, never the whole image.
 #include <gtest/gtest.h>
 
@@ -8,7 +9,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
+#include <tuple>
 
 #include "app/Demo.h"
 #include "engine/core/Picture.h"
@@ -39,10 +42,16 @@ class DemoScreenshot : public ::testing::Test {
     o.ScreenshotDir = s_Dir;
     s_Code = engine::RunHost(o, [](engine::Engine& e) { app::RegisterDemo(e); });
     s_Shot = engine::Picture::LoadFile(s_Dir + "/frame_000015.png");
+    // The same frame with four samples per pixel.
+    o.Msaa = 4;
+    o.ScreenshotDir = s_Dir + "/msaa";
+    s_MsaaCode = engine::RunHost(o, [](engine::Engine& e) { app::RegisterDemo(e); });
+    s_MsaaShot = engine::Picture::LoadFile(s_Dir + "/msaa/frame_000015.png");
   }
   static void TearDownTestSuite() {
     std::filesystem::remove_all(s_Dir);
     s_Shot.reset();
+    s_MsaaShot.reset();
   }
   void SetUp() override {
     ASSERT_EQ(s_Code, 0);
@@ -51,8 +60,9 @@ class DemoScreenshot : public ::testing::Test {
     ASSERT_EQ(s_Shot->Height(), 960);
   }
   // x from the left, y from the top, as an image viewer shows it.
-  static Rgb At(int x, int y) {
-    const uint8_t* p = &s_Shot->Pixels()[(size_t(y) * s_Shot->Width() + size_t(x)) * 4];
+  static Rgb At(int x, int y, const engine::Picture* shot = nullptr) {
+    if (!shot) shot = s_Shot.get();
+    const uint8_t* p = &shot->Pixels()[(size_t(y) * shot->Width() + size_t(x)) * 4];
     return {p[0], p[1], p[2]};
   }
   static void ExpectColor(int x, int y, glm::vec4 c, int tolerance = 6) {
@@ -71,11 +81,25 @@ class DemoScreenshot : public ::testing::Test {
   static inline std::string s_Dir;
   static inline int s_Code = -1;
   static inline std::shared_ptr<engine::Picture> s_Shot;
+  static inline int s_MsaaCode = -1;
+  static inline std::shared_ptr<engine::Picture> s_MsaaShot;
 };
 
-TEST_F(DemoScreenshot, SkyShowsTheTintBehindEverything) {
-  ExpectColor(270, 160, app::DEMO_SKY_TINT);
-  ExpectColor(10, 200, app::DEMO_SKY_TINT);
+// Pixels above the corridor's walls, from the horizon up: the fog's colour at
+// the horizon, turning towards the tint overhead and never paler than the fog.
+TEST_F(DemoScreenshot, SkyFadesFromTheFogAtTheHorizonToTheTintOverhead) {
+  ExpectColor(10, 380, app::DEMO_FOG_COLOR);
+  const int tintR = int(app::DEMO_SKY_TINT.x * 255.f), fogR = int(app::DEMO_FOG_COLOR.x * 255.f);
+  int previous = At(10, 380).r;
+  for (int y : {300, 200, 130, 20}) {
+    Rgb p = At(10, y);
+    EXPECT_LE(p.r, previous) << "at height " << y;
+    EXPECT_LE(p.r, fogR) << "at height " << y;
+    EXPECT_GE(p.r, tintR - 6) << "at height " << y;
+    EXPECT_NEAR(p.b, int(app::DEMO_SKY_TINT.z * 255.f + 0.5f), 6) << "at height " << y;
+    previous = p.r;
+  }
+  EXPECT_LT(At(10, 20).r, fogR - 40);  // well on the way to the tint at the top
 }
 
 TEST_F(DemoScreenshot, UserInterfaceImageAndTextDrawOnTop) {
@@ -84,6 +108,11 @@ TEST_F(DemoScreenshot, UserInterfaceImageAndTextDrawOnTop) {
   // The title's glyphs: white pixels inside the banner, none outside the text.
   EXPECT_GT(Count(130, 40, 410, 90, [](Rgb p) { return p.r > 220 && p.g > 220 && p.b > 220; }), 400);
   EXPECT_EQ(Count(25, 25, 120, 100, [](Rgb p) { return p.r > 220; }), 0);
+  // Rounded corners show the sky; the drop shadow darkens the sky under the banner.
+  Rgb corner = At(21, 21), sky = At(270, 130), underBanner = At(270, 113);
+  EXPECT_GT(corner.b, 200);
+  EXPECT_GT(At(345, 865).r, 200);  // outside the button's rounded corner: the floor
+  EXPECT_LT(underBanner.r + underBanner.g + underBanner.b + 60, sky.r + sky.g + sky.b);
 }
 
 TEST_F(DemoScreenshot, SpriteShowsItsPicture) {
@@ -112,8 +141,31 @@ TEST_F(DemoScreenshot, CratesAreLitAndFogFadesTheFarOnes) {
 
 TEST_F(DemoScreenshot, ParticlesAndBlobShadowShow) {
   EXPECT_GT(Count(300, 400, 520, 640, [](Rgb p) { return p.r > 200 && p.b > 150 && p.g < 160; }), 300);
-  Rgb shadow = At(200, 740), floor = At(100, 820);
+  Rgb shadow = At(270, 765), floor = At(100, 820);
   EXPECT_LT(shadow.r + shadow.g + shadow.b + 120, floor.r + floor.g + floor.b);
+  // The near crate's contact shadow reaches out past its base onto the floor.
+  Rgb besideCrate = At(165, 668);
+  EXPECT_LT(besideCrate.r + besideCrate.g + besideCrate.b + 40, floor.r + floor.g + floor.b);
+}
+
+// Multisampling blends the pixels along edges: the near crate's silhouette
+// gains in-between colours, while flat areas keep theirs.
+TEST_F(DemoScreenshot, AntiAliasingOnRequestSoftensEdges) {
+  ASSERT_EQ(s_MsaaCode, 0);
+  ASSERT_TRUE(s_MsaaShot && s_MsaaShot->IsValid());
+  auto colours = [](const engine::Picture* shot) {
+    std::set<std::tuple<int, int, int>> seen;
+    for (int y = 520; y < 700; ++y)
+      for (int x = 10; x < 180; ++x) {
+        Rgb p = At(x, y, shot);
+        seen.insert({p.r, p.g, p.b});
+      }
+    return seen.size();
+  };
+  EXPECT_GT(colours(s_MsaaShot.get()), colours(s_Shot.get()) * 3 / 2);
+  Rgb flat = At(90, 620), flatMsaa = At(90, 620, s_MsaaShot.get());
+  EXPECT_NEAR(flat.r, flatMsaa.r, 2);
+  EXPECT_NEAR(flat.g, flatMsaa.g, 2);
 }
 
 }  // namespace

@@ -156,4 +156,24 @@ TEST(CommandLine, OneTableListsAndParsesEveryOption) {
   EXPECT_TRUE(o.Headless);
 }
 
+TEST(HostOptions, AntiAliasingSamplesAreAFlagWithAnAutomaticDefault) {
+  EXPECT_EQ(HostOptions{}.Msaa, HostOptions::MSAA_AUTO);
+  const std::vector<std::pair<std::string, int32_t>> good = {
+      {"0", 0}, {"2", 2}, {"4", 4}, {"8", 8}, {"auto", HostOptions::MSAA_AUTO}};
+  for (const auto& [value, samples] : good) {
+    std::string error;
+    HostOptions o;
+    EXPECT_TRUE(Parse({"--msaa", value}, o, error)) << value << ": " << error;
+    EXPECT_EQ(o.Msaa, samples) << value;
+  }
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{"--msaa"}, {"--msaa", "3"}, {"--msaa", "-1"}, {"--msaa", "32"}, {"--msaa", "x"}}) {
+    std::string error;
+    HostOptions o;
+    EXPECT_FALSE(Parse(args, o, error)) << (args.size() > 1 ? args[1] : "missing");
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(o.Msaa, HostOptions::MSAA_AUTO);
+  }
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 // What a frame draws, without GL: which camera draws, how renderers batch, how
-// shared and per-object materials behave, culling and switching renderers off.
+// shared and per-object materials behave, culling (up to the fog's end) and
+// switching renderers off, where shadow decals land, how particle effects and
+// the sky are gathered.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,10 +10,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/particles/ParticleEffect.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace {
@@ -27,6 +33,7 @@ class RenderQueueTest : public ::testing::Test {
     m_Mesh = std::make_shared<Mesh>(Primitives::Box(), "Box");
     m_Material = std::make_shared<Material>("Shared");
   }
+  void TearDown() override { RenderSettings::Reset(); }
   Scene& S() { return *m_Engine->Scenes().ActiveScene(); }
   Camera& AddCamera(const char* name, bool enabled) {
     SceneObject& go = S().CreateObject(name);
@@ -34,9 +41,10 @@ class RenderQueueTest : public ::testing::Test {
     cam.SetEnabled(enabled);
     return cam;
   }
-  MeshRenderer& AddBox(glm::vec3 pos) {
+  MeshRenderer& AddBox(glm::vec3 pos, glm::vec3 scale = glm::vec3(1.f)) {
     SceneObject& go = S().CreateObject("Box");
     go.GetTransform().SetPosition(pos);
+    go.GetTransform().SetLocalScale(scale);
     go.Add<MeshHolder>().SetMesh(m_Mesh);
     auto& r = go.Add<MeshRenderer>();
     r.SetMaterial(m_Material);
@@ -150,6 +158,129 @@ TEST_F(RenderQueueTest, MalformedMeshDataIsRefusedAndMissingNormalsAreMade) {
   quad.Indices = {0, 1, 2};
   Mesh m(quad);
   EXPECT_EQ(m.Data().Normals.at(0), glm::vec3(0.f, 0.f, -1.f));
+}
+
+TEST_F(RenderQueueTest, UnderFogTheFarPlaneIsTheFogEndAndTheHorizonTakesTheFogColour) {
+  AddCamera("Cam", true);
+  AddBox({0.f, 0.f, 40.f});
+  AddBox({0.f, 0.f, 70.f});
+  RenderSettings::SetFog(true);
+  RenderSettings::SetFogColor({0.8f, 0.7f, 0.6f, 1.f});
+  RenderSettings::SetFogStartDistance(10.f);
+  RenderSettings::SetFogEndDistance(50.f);
+  const CameraPass& fogged = OnlyPass();
+  EXPECT_FLOAT_EQ(fogged.FarClip, 50.f);
+  EXPECT_EQ(fogged.DrawnRenderers, 1);
+  EXPECT_EQ(fogged.CulledRenderers, 1);
+  EXPECT_EQ(m_Backend.LastQueue().Lighting().SkyHorizon, glm::vec3(0.8f, 0.7f, 0.6f));
+  // The projection itself ends there: a point just past the fog's end is clipped.
+  glm::vec4 clip = fogged.Projection * fogged.View * glm::vec4(0.f, 0.f, 50.5f, 1.f);
+  EXPECT_GT(clip.z, clip.w);
+
+  RenderSettings::SetFog(false);
+  const CameraPass& clear = OnlyPass();
+  EXPECT_FLOAT_EQ(clear.FarClip, 1000.f);
+  EXPECT_EQ(clear.DrawnRenderers, 2);
+}
+
+TEST_F(RenderQueueTest, ShadowsLieOnTheHighestReceiverUnderThemAndNowhereElse) {
+  AddCamera("Cam", true);                                                 // at the origin looking along +z
+  AddBox({0.f, -0.5f, 10.f}, {10.f, 1.f, 10.f});                          // the floor, top at 0
+  AddBox({3.f, 0.5f, 10.f}, {2.f, 1.f, 2.f});                             // a platform, top at 1
+  AddBox({-3.f, 0.5f, 10.f}, {2.f, 1.f, 2.f}).SetReceivesShadows(false);  // a crate
+  AddBox({0.f, 4.f, 10.f}, {10.f, 0.5f, 10.f});                           // a roof above them all
+  auto blob = [&](glm::vec3 p, glm::vec2 footprint) {
+    SceneObject& go = S().CreateObject("Blob");
+    go.GetTransform().SetPosition(p);
+    auto& b = go.Add<BlobShadow>();
+    b.SetFootprint(footprint);
+    b.SetRadius(0.4f);
+    return &b;
+  };
+  blob({0.f, 0.5f, 10.f}, {0.f, 0.f});    // on the floor
+  blob({3.f, 1.5f, 10.f}, {0.5f, 0.5f});  // on the platform
+  blob({-3.f, 1.5f, 10.f}, {0.f, 0.f});   // over the crate, which takes no shadows: the floor
+  blob({30.f, 1.f, 10.f}, {0.f, 0.f});    // over nothing: no shadow
+  const CameraPass& pass = OnlyPass();
+  ASSERT_EQ(pass.Shadows.size(), 3u);
+  const std::vector<glm::vec3> centres = {{0.f, 0.f, 10.f}, {3.f, 1.f, 10.f}, {-3.f, 0.f, 10.f}};
+  for (size_t i = 0; i < centres.size(); ++i) {
+    EXPECT_NEAR(glm::distance(pass.Shadows[i].Center, centres[i]), 0.f, 1e-4f) << "shadow " << i;
+    EXPECT_FLOAT_EQ(pass.Shadows[i].Softness, 0.4f);
+  }
+  EXPECT_EQ(pass.Shadows[1].HalfSize, glm::vec2(0.5f));
+}
+
+TEST_F(RenderQueueTest, TooManyShadowsKeepTheNearestToTheCamera) {
+  AddCamera("Cam", true);
+  AddBox({0.f, -0.5f, 60.f}, {40.f, 1.f, 120.f});
+  const int n = BlobShadow::MAX_BLOB_SHADOWS + 6;
+  for (int i = n - 1; i >= 0; --i) {  // farthest first, so registration order is not the answer
+    SceneObject& go = S().CreateObject("Blob");
+    go.GetTransform().SetPosition({0.f, 0.5f, 5.f + float(i)});
+    go.Add<BlobShadow>();
+  }
+  const CameraPass& pass = OnlyPass();
+  ASSERT_EQ(pass.Shadows.size(), size_t(BlobShadow::MAX_BLOB_SHADOWS));
+  float farthest = 0.f;
+  for (const ShadowDecal& d : pass.Shadows) farthest = std::max(farthest, d.Center.z);
+  EXPECT_FLOAT_EQ(farthest, 5.f + float(BlobShadow::MAX_BLOB_SHADOWS - 1));
+}
+
+TEST_F(RenderQueueTest, AParticleEffectIsOneItemAddedByDefaultAndSortedInsideWhenBlended) {
+  AddCamera("Cam", true);
+  SceneObject& go = S().CreateObject("Burst");
+  go.GetTransform().SetPosition({0.f, 0.f, 10.f});
+  ParticleEffectTemplate t;
+  t.Bursts = {ParticleBurst{0.f, 40}};
+  t.StartLifetimeMin = t.StartLifetimeMax = 5.f;
+  t.StartSpeedMin = 0.5f;
+  t.StartSpeedMax = 2.f;
+  t.SpreadAngle = 180.f;
+  auto& effect = go.Add<ParticleEffect>();
+  effect.SetTemplate(t);
+  auto& renderer = go.Add<ParticleRenderer>();
+  effect.Play();
+  effect.Simulate(0.5f);
+  ASSERT_EQ(effect.ParticleCount(), 40);
+
+  const CameraPass& added = OnlyPass();
+  ASSERT_EQ(added.Transparent.size(), 1u);
+  const TransparentItem& item = added.Transparent[0];
+  EXPECT_EQ(item.Kind, TransparentItem::ItemKind::Particles);
+  EXPECT_TRUE(item.Additive);
+  EXPECT_EQ(item.ParticleCount, 40u);
+  EXPECT_EQ(added.Particles.size(), 40u);
+
+  renderer.SetAdditive(false);
+  const CameraPass& blended = OnlyPass();
+  ASSERT_EQ(blended.Transparent.size(), 1u);
+  EXPECT_FALSE(blended.Transparent[0].Additive);
+  for (size_t i = 1; i < blended.Particles.size(); ++i)
+    EXPECT_GE(blended.Particles[i - 1].PositionSize.z, blended.Particles[i].PositionSize.z) << "far to near at " << i;
+}
+
+TEST_F(RenderQueueTest, BatchesComeNearestFirstAndLeaveWhenTheirRenderersDo) {
+  AddCamera("Cam", true);
+  auto farMaterial = std::make_shared<Material>("Far");
+  MeshRenderer& far = AddBox({0.f, 0.f, 40.f});
+  far.SetMaterial(farMaterial);
+  AddBox({0.f, 0.f, 5.f});
+  const CameraPass& both = OnlyPass();
+  ASSERT_EQ(both.Opaque.size(), 2u);
+  EXPECT_EQ(both.Opaque[0].DrawnMaterial, m_Material);
+  EXPECT_EQ(both.Opaque[1].DrawnMaterial, farMaterial);
+  // Frames after frames give the same batches, each with its own instances only.
+  for (int frame = 0; frame < 3; ++frame) {
+    const CameraPass& again = OnlyPass();
+    ASSERT_EQ(again.Opaque.size(), 2u);
+    EXPECT_EQ(again.Opaque[0].Instances.size(), 1u);
+    EXPECT_EQ(again.Opaque[1].Instances.size(), 1u);
+  }
+  far.SetEnabled(false);
+  const CameraPass& one = OnlyPass();
+  ASSERT_EQ(one.Opaque.size(), 1u);
+  EXPECT_EQ(one.Opaque[0].DrawnMaterial, m_Material);
 }
 
 }  // namespace
