@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "game/data/TuningLoader.h"
 #include "game/frame/ApplicationManager.h"
 #include "game/frame/CoroutineManager.h"
 #include "game/frame/InitializeLoader.h"
@@ -31,6 +32,8 @@ void RegisterGameScenes(engine::Engine& e) {
   RegisterPlayerContent(e);
   RegisterStageContent(e);
   RegisterUiContent(e);
+  // Tuning last: it names templates that the parts above register.
+  game::TuningLoader::LoadAll(assets);
 
   e.Scenes().Register(game::InitializeLoader::InitializeSceneName, [](engine::Scene& s) {
     // PauseManager first: UpdateManager takes it when it starts.

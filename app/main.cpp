@@ -1,14 +1,19 @@
 // quizrunner: the game's executable. Parses the command line and hands the game's
 // scenes to the chosen host (window, offscreen or headless).
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "app/Demo.h"
 #include "app/GameScenes.h"
+#include "app/scenes/SceneDump.h"
 #include "app/scenes/UiContent.h"
 #include "engine/core/Engine.h"
 #include "engine/host/CommandLine.h"
@@ -17,8 +22,12 @@
 #include "engine/resources/ApplicationPaths.h"
 #include "game/data/ContentChecker.h"
 #include "game/frame/EventLog.h"
+#include "game/stage/GameInit.h"
 
 namespace {
+
+// The most frames an autoplayed stage may take before the run gives up.
+constexpr int64_t AUTOPLAY_FRAMES_PER_STAGE = 9000;
 
 // What the command line asks of the game, beyond how it is hosted.
 struct AppOptions {
@@ -29,6 +38,10 @@ struct AppOptions {
   bool Demo = false;
   std::string EventLog;
   bool NoDebugMenu = false;
+  std::string Autoplay;  // mode; empty: a person plays
+  int32_t Stages = 0;    // goals (stage loads for idle) before an autoplay ends; 0: default
+  std::string DumpScene;
+  int64_t Stage = 0;  // 0: the saved stage
 };
 
 // The game's options, then the host's: one line per option, parsed and listed
@@ -45,7 +58,15 @@ engine::CommandTable AppOptionTable(AppOptions& o) {
                                   }),
       SwitchOption("--demo", "the engine's demo scene instead of the game", o.Demo),
       TextOption("--event-log", "FILE", "write every game event as a JSON line to FILE", o.EventLog),
+      TextOption("--dump-scene", "FILE", "write the game scene's object tree as JSON to FILE once the stage is built",
+                 o.DumpScene),
+      engine::IntOption("--stage", "N", "play stage N first (the save file is not changed)", 1, 100000, o.Stage),
       SwitchOption("--no-debug-menu", "no debug panel button (a release-looking run)", o.NoDebugMenu),
+      TextOption("--autoplay", "MODE",
+                 "a bot plays through the touch input: correct, wrong-then-correct, random or idle", o.Autoplay),
+      engine::IntOption("--stages", "N",
+                        "with --autoplay: end after N goals (idle: N stage loads); default 1 without a window", 1,
+                        1000000, o.Stages),
       SwitchOption("--help", "this text", o.Help),
       SwitchOption("-h", "the same as --help", o.Help),
   };
@@ -87,6 +108,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quizrunner: no display; running %s\n", host.Offscreen ? "offscreen" : "headless");
   }
   if (std::string why = engine::CheckHostOptions(host); !why.empty()) return UsageError(why);
+  // Without a window there is nobody to hear: keep the sound system quiet
+  // instead of probing for a device.
+  if (host.Headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
   if (!options.DataDir.empty()) engine::ApplicationPaths::SetPersistentDir(options.DataDir);
   if (!options.EventLog.empty()) {
     if (!game::EventLog::Open(options.EventLog, error)) {
@@ -95,8 +119,28 @@ int main(int argc, char** argv) {
     }
   }
   if (options.Demo) return engine::RunHost(host, [](engine::Engine& e) { app::RegisterDemo(e); });
-  return engine::RunHost(host, [](engine::Engine& e) {
+
+  std::unique_ptr<app::Autoplay> bot;
+  if (!options.Autoplay.empty()) {
+    const auto mode = app::ParseAutoplayMode(options.Autoplay);
+    if (!mode)
+      return UsageError("--autoplay: unknown mode '" + options.Autoplay +
+                        "' (correct, wrong-then-correct, random, idle)");
+    const bool windowed = !host.Headless && !host.Offscreen;
+    const int32_t stages = options.Stages > 0 ? options.Stages : (windowed ? INT32_MAX : 1);
+    // Room for every stage unless a frame count is given.
+    if (host.Frames == 0 && !windowed) host.Frames = int64_t(std::min(stages, 100000)) * AUTOPLAY_FRAMES_PER_STAGE;
+    bot = std::make_unique<app::Autoplay>(*mode, stages, host.Seed);
+  } else if (options.Stages > 0) {
+    return UsageError("--stages goes with --autoplay");
+  }
+  if (options.Stage > 0) game::GameInit::SetStageOverride(int32_t(options.Stage));
+  const int code = engine::RunHost(host, [&bot, &options](engine::Engine& e) {
     app::RegisterGameScenes(e);
+    if (!options.DumpScene.empty()) app::InstallSceneDump(e, options.DumpScene);
+    if (bot) bot->Install(e);
     app::BootGame(e);
   });
+  if (bot && code == 0) bot->PrintSummary(std::cout);
+  return code;
 }

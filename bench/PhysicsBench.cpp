@@ -23,8 +23,8 @@ namespace {
 using namespace engine;
 
 constexpr float H = 0.02f;
-constexpr int kShards = 200;
-constexpr int kStepsPerRun = 100;
+constexpr int SHARDS = 200;
+constexpr int STEPS_PER_RUN = 100;
 
 // A prism of a random convex hexagon about the origin, thickness along z.
 MeshData Shard(float radius, float thickness) {
@@ -74,7 +74,7 @@ struct Scenario {
     player.Add<BoxCollider>().SetSize({0.6f, 1.f, 0.6f});
 
     // The broken wall: a 4 × 5 grid of cells at z = 10, 20 × 10 shards.
-    for (int i = 0; i < kShards; ++i) {
+    for (int i = 0; i < SHARDS; ++i) {
       SceneObject& shard = s.CreateObject("Shard");
       shard.SetLayer(8);
       float x = -2.f + 4.f * (static_cast<float>(i % 20) + 0.5f) / 20.f;
@@ -98,9 +98,9 @@ struct Scenario {
 
 void RunShatter(benchmark::State& state, bool collideWithEachOther) {
   std::unique_ptr<Scenario> sc;
-  int steps = kStepsPerRun;
+  int steps = STEPS_PER_RUN;
   for (auto _ : state) {
-    if (steps == kStepsPerRun) {
+    if (steps == STEPS_PER_RUN) {
       state.PauseTiming();
       sc.reset();
       sc = std::make_unique<Scenario>(collideWithEachOther);
@@ -110,7 +110,7 @@ void RunShatter(benchmark::State& state, bool collideWithEachOther) {
     sc->Step();
     ++steps;
   }
-  state.counters["shards"] = kShards;
+  state.counters["shards"] = SHARDS;
   state.SetLabel("per fixed step (h = 0.02 s)");
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: a plain build and an AddressSanitizer +
-# UBSan build, then the content checker on the shipped content.
+# UBSan build, the content checker on the shipped content, then a short
+# run of each parser's fuzz target.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -28,3 +29,6 @@ echo "== shipped content and a headless run"
 echo "== sanitizer build (ASan + UBSan)"
 build "$root/build/asan" -DQR_SANITIZE=ON -DQR_BUILD_BENCH=OFF
 ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs"
+
+echo "== fuzz targets, a few seconds each (clang + libFuzzer, ASan + UBSan)"
+"$root/scripts/fuzz.sh" --seconds 5

@@ -25,6 +25,7 @@
 #include "engine/resources/Resources.h"
 #include "game/data/GameProgressData.h"
 #include "game/data/TuningLoader.h"
+#include "game/debug/DebugTargets.h"
 #include "game/frame/PlayerEvents.h"
 #include "game/frame/SceneEvents.h"
 #include "game/frame/StageEvents.h"
@@ -130,6 +131,19 @@ void RegisterPlayerContent(engine::Engine& e) {
   loaded.Gem = std::make_shared<engine::Mesh>(game::GemMesh::Build(), "Gem");
   loaded.GemMaterial = game::GemMesh::GemMaterial();
   Content() = std::move(loaded);
+
+  // The debug menu's skin, colour and camera buttons reach the live runner and cameras.
+  game::DebugTargets::ChangeSkin = [](const game::CharacterModel& m) {
+    game::Player* p = game::Player::Instance();
+    if (p && m.Model()) p->ChangeSkin(*m.Model(), game::CharacterSkins::Avatar(m.Avatar()), m.DeleteItems());
+  };
+  game::DebugTargets::ChangeColor = [](const std::string& name) {
+    if (game::Player* p = game::Player::Instance())
+      if (auto mat = game::CharacterSkins::MaterialNamed(name)) p->ChangeColor(mat);
+  };
+  game::DebugTargets::ChangeMain = [] {
+    if (game::Cameras* c = game::Cameras::Instance()) c->ChangeMain();
+  };
 
   // The pick-up sparkle: a template copied where a diamond was collected.
   auto& sparkle = assets.Add<engine::ObjectTemplate>(DIAMOND_SPARKLE, DIAMOND_SPARKLE);
@@ -242,6 +256,37 @@ bool CheckPlayerContent(const std::string& contentDir, std::ostream& out) {
     report(ex.what());
   }
   for (auto& p : game::CharacterSkins::Check()) report(p);
+  // The skins the catalogue names: their skeletons load, their colours exist
+  // and every part they strip is an item of some skin.
+  try {
+    engine::Assets templates;
+    game::CharacterSkins::Register(templates);
+    game::ModelData models;
+    game::TuningLoader::LoadModelData(game::TuningLoader::ReadTable(game::ModelData::ASSET_NAME), models, templates);
+    for (size_t i = 0; i < models.CharacterModels().size(); ++i) {
+      const game::CharacterModel& m = models.CharacterModels()[i];
+      const std::string at = "Tuning/ModelData m_CharacterModels[" + std::to_string(i) + "]: ";
+      if (!game::CharacterSkins::Avatar(m.Avatar())) report(at + "skeleton \"" + m.Avatar() + "\" does not load");
+      if (m.Materials().empty()) report(at + "no colour materials");
+      for (const std::string& mat : m.Materials())
+        if (!game::CharacterSkins::MaterialNamed(mat)) report(at + "unknown material \"" + mat + "\"");
+      for (const std::string& item : m.DeleteItems())
+        if (!m.Model() || !m.Model()->Root().GetTransform().FindChild(item))
+          report(at + "strips \"" + item + "\", which its model does not have");
+    }
+  } catch (const std::exception& ex) {
+    report(ex.what());
+  }
+  // Every sound the table names resolves to a clip (the build synthesises them).
+  try {
+    game::SoundTable sounds;
+    game::TuningLoader::LoadSoundTable(game::TuningLoader::ReadTable(game::SoundTable::ASSET_NAME), sounds);
+    for (const auto& entry : sounds.SoundParamList())
+      if (!engine::Resources::Resolve(entry.AudioClip(), {".wav"}))
+        report("Tuning/SoundTable: sound \"" + entry.AudioClip() + "\" is missing (built by qr-sndgen)");
+  } catch (const std::exception& ex) {
+    report(ex.what());
+  }
   try {
     auto controller = LoadController();
     game::PlayerAnimation names;

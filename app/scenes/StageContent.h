@@ -2,6 +2,7 @@
 // The stage part of the game's authored content: the object templates it
 // registers for the whole run and the objects it puts into the manager scene
 // and the game scene. The numbers a designer tunes come from content/Tuning.
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -12,7 +13,19 @@ class Scene;
 
 namespace app {
 
-// At start-up, before any scene loads: shared assets and object templates.
+// The layers of the stage: "WallPart" (the shards of a broken panel; they
+// collide with everything but each other) and "Building" (scenery, collides
+// with nothing). Adds the physics world when the engine has none.
+inline constexpr int32_t STAGE_WALL_PART_LAYER = 8;
+inline constexpr int32_t STAGE_BUILDING_LAYER = 9;
+void DefineStageLayers(engine::Engine& engine);
+
+// At start-up, before any scene loads: the layers, the shared assets that
+// outlive the game scene (GameProgressData and the tuning assets, registered
+// once), the stage's look (content/Tuning/StageLayout, QuizGate, StageScenery)
+// and its object templates (QuizGate, FloorTile, the buildings, the diamond
+// groups, the wall particles). Throws std::runtime_error naming the table and
+// key when a tuning file is missing or wrong.
 void RegisterStageContent(engine::Engine& engine);
 // Into the manager scene "InitializeLoader" (objects that outlive the stage).
 void BuildStageManagers(engine::Scene& scene);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -31,6 +32,10 @@
 #include "game/frame/SceneEvents.h"
 #include "game/frame/StageEvents.h"
 #include "game/frame/UIEvents.h"
+#include "game/player/Cameras.h"
+#include "game/player/CharacterSkins.h"
+#include "game/player/Player.h"
+#include "game/stage/StageManager.h"
 #include "game/ui/AnswerResult.h"
 #include "game/ui/ButtonManager.h"
 #include "game/ui/ClearUI.h"
@@ -98,6 +103,13 @@ struct UiLayout {
   }
 };
 
+// A JSON number that a float holds (finite, within float range).
+bool IsFloat(const nlohmann::json& v) {
+  if (!v.is_number()) return false;
+  const double d = v.get<double>();
+  return std::isfinite(d) && std::abs(d) <= double(std::numeric_limits<float>::max());
+}
+
 // Readers that describe what is wrong instead of throwing.
 struct Reader {
   std::vector<std::string>& Problems;
@@ -111,7 +123,7 @@ struct Reader {
   bool Number(const nlohmann::json& j, const std::string& key, const std::string& where, float& out) {
     const nlohmann::json* v = At(j, key, where);
     if (!v) return false;
-    if (!v->is_number() || !std::isfinite(v->get<double>())) {
+    if (!IsFloat(*v)) {
       Problems.push_back(where + "." + key + ": expected a number");
       return false;
     }
@@ -134,7 +146,7 @@ struct Reader {
       return false;
     }
     for (size_t i = 0; i < n; ++i)
-      if (!v[i].is_number() || !std::isfinite(v[i].get<double>())) {
+      if (!IsFloat(v[i])) {
         Problems.push_back(where + ": expected " + std::to_string(n) + " numbers");
         return false;
       }
@@ -547,17 +559,18 @@ class CanvasBuilder {
       c.SetPlusButton(&plus);
       c.SetMinusButton(&minus);
       c.SetNumberText(&value);
+    }
+    {
+      Row row = MakeRow(panel, index++, "ReloadDebug", nullptr);
+      auto& button = RowButton(row, "Reload", m_Layout.LabelWidth, "Graphics/ui_debug_reload");
+      row.Object->Add<game::ReloadDebug>().SetButtonController(&button);
+      // The stage being played beside it, which a reload would build again.
       auto& now = Label(Piece(row, "Now", m_Layout.ValueWidth), m_Layout.FontSize("Debug") * 0.8f,
                         m_Layout.Color("DebugText"), engine::Text::Alignment::MiddleCenter);
       auto& shown = row.Object->Add<game::StageNumberDebug>();
       shown.SetGameProgressData(progress);
       shown.SetSceneEvents(sceneEvents);
       shown.SetStageNumber(&now);
-    }
-    {
-      Row row = MakeRow(panel, index++, "ReloadDebug", nullptr);
-      auto& button = RowButton(row, "Reload", m_Layout.LabelWidth, "Graphics/ui_debug_reload");
-      row.Object->Add<game::ReloadDebug>().SetButtonController(&button);
     }
   }
 
@@ -572,16 +585,25 @@ T& FindOrAdd(engine::Assets& assets, const char* name) {
   return assets.Add<T>(name);
 }
 
-// The highest stage number, as the stage layout authors it (0: unknown).
-int32_t ReadMaxStageCount() {
-  try {
-    auto text = engine::Resources::ReadText("Tuning/StageLayout");
-    if (!text) return 0;
-    auto j = nlohmann::json::parse(*text);
-    if (j.contains("m_MaxStageCount") && j["m_MaxStageCount"].is_number_integer())
-      return j["m_MaxStageCount"].get<int32_t>();
-  } catch (const nlohmann::json::exception&) {}
-  return 0;
+// The debug controls reach the character, the cameras and the stage manager
+// of the running scene.
+void WireDebugTargets() {
+  game::DebugTargets::ChangeSkin = [](const game::CharacterModel& m) {
+    game::Player* player = game::Player::Instance();
+    const engine::ObjectTemplate* model = m.Model().Get();
+    if (player && model) player->ChangeSkin(*model, game::CharacterSkins::Avatar(m.Avatar()), m.DeleteItems());
+  };
+  game::DebugTargets::ChangeColor = [](const std::string& name) {
+    game::Player* player = game::Player::Instance();
+    if (auto material = game::CharacterSkins::MaterialNamed(name); player && material) player->ChangeColor(material);
+  };
+  game::DebugTargets::ChangeMain = [] {
+    if (game::Cameras* cameras = game::Cameras::Instance()) cameras->ChangeMain();
+  };
+  game::DebugTargets::MaxStageCount = [] {
+    const game::StageManager* stage = game::StageManager::Instance();
+    return stage ? stage->MaxStageCount() : 0;
+  };
 }
 
 }  // namespace
@@ -611,10 +633,7 @@ void RegisterUiContent(engine::Engine& e) {
     if (!picture) engine::Log::Warning(std::string("Interface picture \"") + name + "\" is missing");
     state.Pictures[name] = std::move(picture);
   }
-  if (!game::DebugTargets::MaxStageCount) {
-    const int32_t max = ReadMaxStageCount();
-    game::DebugTargets::MaxStageCount = [max] { return max; };
-  }
+  WireDebugTargets();
 
   auto& tmpl = assets.Add<engine::ObjectTemplate>(UI_CANVAS_TEMPLATE_NAME, UI_CANVAS_TEMPLATE_NAME);
   tmpl.Root().Add<engine::UiTransform>();

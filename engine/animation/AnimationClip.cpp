@@ -1,12 +1,11 @@
 #include "engine/animation/AnimationClip.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileText.h"
 #include "engine/core/MathUtil.h"
 
 namespace engine {
@@ -78,11 +77,9 @@ std::shared_ptr<const AnimationClip> AnimationClip::FromJson(const std::string& 
 }
 
 std::shared_ptr<const AnimationClip> AnimationClip::Load(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("Cannot open clip \"" + path + "\"");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return FromJson(ss.str(), path);
+  const FileText::Result file = FileText::Read(path);
+  if (!file.Text) throw std::runtime_error("Cannot read clip: " + file.Error);
+  return FromJson(*file.Text, path);
 }
 
 }  // namespace engine

@@ -1,11 +1,11 @@
 #include "engine/animation/AnimationStateTable.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/FileText.h"
 
 namespace engine {
 
@@ -28,13 +28,11 @@ int32_t AnimationStateTable::FindState(const std::string& name) const {
 }
 
 std::shared_ptr<const AnimationStateTable> AnimationStateTable::Load(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("Cannot open animator controller \"" + path + "\"");
-  std::stringstream ss;
-  ss << in.rdbuf();
+  const FileText::Result file = FileText::Read(path);
+  if (!file.Text) throw std::runtime_error("Cannot read animator controller: " + file.Error);
   std::filesystem::path folder = std::filesystem::path(path).parent_path();
   try {
-    nlohmann::json j = nlohmann::json::parse(ss.str());
+    nlohmann::json j = nlohmann::json::parse(*file.Text);
     std::vector<AnimationState> states;
     for (auto& js : j.at("states")) {
       AnimationState s;

@@ -1,9 +1,8 @@
 #include "engine/animation/Skeleton.h"
 
 #include "engine/animation/JsonVector.h"
+#include "engine/core/FileText.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -78,11 +77,9 @@ std::shared_ptr<const Skeleton> Skeleton::FromJson(const std::string& jsonText, 
 }
 
 std::shared_ptr<const Skeleton> Skeleton::Load(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("Cannot open skeleton \"" + path + "\"");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return FromJson(ss.str(), path);
+  const FileText::Result file = FileText::Read(path);
+  if (!file.Text) throw std::runtime_error("Cannot read skeleton: " + file.Error);
+  return FromJson(*file.Text, path);
 }
 
 }  // namespace engine

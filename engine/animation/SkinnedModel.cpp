@@ -1,11 +1,17 @@
 #include "engine/animation/SkinnedModel.h"
 
 #include "engine/animation/JsonVector.h"
+#include "engine/core/FileText.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <utility>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <sstream>
 #include <stdexcept>
+#include "engine/core/MathUtil.h"
 
 #include <nlohmann/json.hpp>
 
@@ -68,13 +74,68 @@ MeshData SkinnedModel::BoxMesh(glm::vec3 size, glm::vec3 center) {
   return m;
 }
 
+namespace {
+// The six faces of a cube as (normal, u axis, v axis) with u × v = normal,
+// wound like BoxMesh so faces seen from outside are counter-clockwise.
+const glm::vec3 kFaces[6][3] = {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+                                {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+                                {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}};
+
+// A cube of grids whose every point p (in [-1, 1]^3) is moved by place(p),
+// which returns the position and normal.
+template <class Place>
+MeshData CubeGrid(int32_t segments, Place place) {
+  MeshData m;
+  const int32_t n = segments < 1 ? 1 : segments;
+  for (auto& f : kFaces) {
+    const uint32_t base = static_cast<uint32_t>(m.Positions.size());
+    for (int32_t j = 0; j <= n; ++j)
+      for (int32_t i = 0; i <= n; ++i) {
+        const float u = -1.f + 2.f * float(i) / float(n), v = -1.f + 2.f * float(j) / float(n);
+        auto [pos, normal] = place(f[0] + f[1] * u + f[2] * v, f[0]);
+        m.Positions.push_back(pos);
+        m.Normals.push_back(normal);
+        m.Uvs.push_back({(u + 1.f) * 0.5f, (v + 1.f) * 0.5f});
+      }
+    const uint32_t row = uint32_t(n) + 1;
+    for (uint32_t j = 0; j < uint32_t(n); ++j)
+      for (uint32_t i = 0; i < uint32_t(n); ++i) {
+        const uint32_t a = base + j * row + i, b = a + 1, c = a + row + 1, d = a + row;
+        for (uint32_t k : {a, c, b, a, d, c}) m.Indices.push_back(k);
+      }
+  }
+  return m;
+}
+}  // namespace
+
+MeshData SkinnedModel::RoundedBoxMesh(glm::vec3 size, float radius, glm::vec3 center, int32_t segments) {
+  const glm::vec3 h = size * 0.5f;
+  const float r = std::clamp(radius, 0.f, std::min({h.x, h.y, h.z}));
+  const glm::vec3 core = h - glm::vec3(r);
+  return CubeGrid(segments, [&](glm::vec3 p, glm::vec3 faceNormal) {
+    // A point of the box surface, pulled in to the core and pushed out by r
+    // along its direction from the core: flat faces, rounded edges and corners.
+    const glm::vec3 q = p * h;
+    const glm::vec3 inner = glm::clamp(q, -core, core);
+    const glm::vec3 d = q - inner;
+    const float len = glm::length(d);
+    const glm::vec3 normal = len > 1e-6f ? d / len : faceNormal;
+    return std::pair<glm::vec3, glm::vec3>(center + inner + normal * r, normal);
+  });
+}
+
+MeshData SkinnedModel::EllipsoidMesh(glm::vec3 radii, glm::vec3 center, int32_t segments) {
+  return CubeGrid(segments, [&](glm::vec3 p, glm::vec3) {
+    const glm::vec3 dir = glm::normalize(p);
+    return std::pair<glm::vec3, glm::vec3>(center + dir * radii, glm::normalize(dir / radii));
+  });
+}
+
 std::shared_ptr<const SkinnedModel> SkinnedModel::Load(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("Cannot open model \"" + path + "\"");
-  std::stringstream ss;
-  ss << in.rdbuf();
+  const FileText::Result file = FileText::Read(path);
+  if (!file.Text) throw std::runtime_error("Cannot read model: " + file.Error);
   try {
-    nlohmann::json j = nlohmann::json::parse(ss.str());
+    nlohmann::json j = nlohmann::json::parse(*file.Text);
     auto skeleton =
         Skeleton::Load((std::filesystem::path(path).parent_path() / j.at("skeleton").get<std::string>()).string());
     std::vector<ModelPart> parts;
@@ -84,9 +145,31 @@ std::shared_ptr<const SkinnedModel> SkinnedModel::Load(const std::string& path) 
       std::string bone = jp.at("bone").get<std::string>();
       p.Bone = skeleton->FindBone(bone);
       if (p.Bone < 0) throw std::runtime_error(path + ": part \"" + p.Name + "\" names unknown bone \"" + bone + "\"");
-      auto& box = jp.at("box");
-      p.Mesh = BoxMesh(ReadVec3(box.at("size"), path + ": box size"),
-                       box.contains("center") ? ReadVec3(box.at("center"), path + ": box center") : glm::vec3(0.f));
+      const std::string where = path + ": part \"" + p.Name + "\"";
+      auto centerOf = [&](const nlohmann::json& shape) {
+        return shape.contains("center") ? ReadVec3(shape.at("center"), where + " center") : glm::vec3(0.f);
+      };
+      glm::vec3 center(0.f);
+      if (jp.contains("box")) {
+        center = centerOf(jp["box"]);
+        p.Mesh = BoxMesh(ReadVec3(jp["box"].at("size"), where + " size"), glm::vec3(0.f));
+      } else if (jp.contains("rounded")) {
+        auto& r = jp["rounded"];
+        center = centerOf(r);
+        p.Mesh = RoundedBoxMesh(ReadVec3(r.at("size"), where + " size"), r.at("radius").get<float>(), glm::vec3(0.f));
+      } else if (jp.contains("ellipsoid")) {
+        center = centerOf(jp["ellipsoid"]);
+        const glm::vec3 radii = ReadVec3(jp["ellipsoid"].at("radii"), where + " radii");
+        if (!(radii.x > 0.f && radii.y > 0.f && radii.z > 0.f))
+          throw std::runtime_error(where + ": radii must be positive");
+        p.Mesh = EllipsoidMesh(radii, glm::vec3(0.f));
+      } else {
+        throw std::runtime_error(where + ": no shape (box, rounded or ellipsoid)");
+      }
+      const glm::quat turn =
+          jp.contains("rotation") ? EulerDegrees(ReadVec3(jp["rotation"], where + " rotation")) : glm::quat(1, 0, 0, 0);
+      p.Offset = glm::translate(glm::mat4(1.f), center) * glm::mat4_cast(turn);
+      p.Tinted = jp.value("tint", true);
       if (jp.contains("color")) {
         auto& c = jp["color"];
         p.Color = {c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(),

@@ -7,10 +7,18 @@
 // in the bind pose and is deformed on the CPU by SkinPart.
 //
 // Content format (JSON, content/Characters/): {"name": "Runner", "skeleton":
-// "RunnerSkeleton.json", "parts": [{"name": "Head", "bone": "Head", "box":
-// {"size": [x, y, z], "center": [x, y, z]}, "color": [r, g, b, a]}]}; the
-// skeleton path is relative to the model file. Parts are boxes built here, so
-// a model needs no mesh files. Errors throw std::runtime_error naming the file.
+// "RunnerSkeleton.json", "parts": [{"name": "Head", "bone": "Head", <shape>,
+// "rotation": [ex, ey, ez], "color": [r, g, b, a], "tint": true}]}; the
+// skeleton path is relative to the model file. Shapes are built here, so a
+// model needs no mesh files:
+//   "box": {"size": [x, y, z], "center": [x, y, z]}             sharp edges
+//   "rounded": {"size": [x, y, z], "radius": r, "center": [...]}  edges rounded
+//       by r (r at half the smallest size gives a capsule or a pill)
+//   "ellipsoid": {"radii": [x, y, z], "center": [...]}
+// "rotation" (Euler degrees, optional) turns the shape about its centre.
+// "tint" (default true) says whether the renderer's material colour tints the
+// part (the shirt of a skin) or the part keeps its own colour (eyes, shoes).
+// Errors throw std::runtime_error naming the file.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,6 +39,7 @@ struct ModelPart {
   glm::mat4 Offset{1.f};  // bone space from mesh space
   MeshData Mesh;
   glm::vec4 Color{1.f};
+  bool Tinted = true;  // takes the renderer's material colour
   // Weighted skinning, empty for a rigid part: up to four bones per vertex.
   std::vector<glm::uvec4> Joints;
   std::vector<glm::vec4> Weights;
@@ -53,6 +62,10 @@ class SkinnedModel {
 
   // A box mesh with outward normals and per-face uvs (24 vertices, 12 triangles).
   static MeshData BoxMesh(glm::vec3 size, glm::vec3 center);
+  // A box whose edges and corners are rounded by radius (clamped to half the
+  // smallest size), smooth normals, each face a segments × segments grid.
+  static MeshData RoundedBoxMesh(glm::vec3 size, float radius, glm::vec3 center, int32_t segments = 6);
+  static MeshData EllipsoidMesh(glm::vec3 radii, glm::vec3 center, int32_t segments = 8);
 
  private:
   std::string m_Name;

@@ -1,9 +1,9 @@
 #include "engine/audio/AudioClip.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
+
+#include "engine/core/FileText.h"
 
 namespace engine {
 
@@ -72,9 +72,9 @@ std::shared_ptr<const AudioClip> AudioClip::FromWavBytes(const std::vector<uint8
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("Cannot open sound \"" + path + "\"");
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const FileText::Result file = FileText::Read(path);
+  if (!file.Text) throw std::runtime_error("Cannot read sound: " + file.Error);
+  const std::vector<uint8_t> bytes(file.Text->begin(), file.Text->end());
   return FromWavBytes(bytes, path);
 }
 

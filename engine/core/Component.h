@@ -18,7 +18,10 @@
 // object and the phase, and end only that call.
 //
 // A component class must be copyable (objects are copied from templates and live
-// objects) and declares ENGINE_COMPONENT(ClassName) to say so.
+// objects) and declares ENGINE_COMPONENT(ClassName) to say so. A copy keeps every
+// field's value; the Ref members it lists with ENGINE_REFERENCES(...) (see
+// ReferenceVisitor.h) are turned to the copy's own objects when they named
+// something inside the copied hierarchy.
 //
 // Enabled lists: a class whose enabled members a system reads every frame (the
 // renderers, cameras, lights) joins a ComponentList from its constructors with
@@ -32,6 +35,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/ReferenceVisitor.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
@@ -108,6 +112,9 @@ class Component : public Object {
   void StopRoutine(RoutineId id);
   void StopAllRoutines();
 
+  // Shows visitor the Ref members to remap in copies (ENGINE_REFERENCES).
+  virtual void VisitReferences(ReferenceVisitor&) {}
+
   // Which of the engine's per-frame phases this component takes.
   virtual uint32_t EnginePhases() const { return kPhaseNone; }
 
@@ -143,6 +150,8 @@ class Component : public Object {
   friend class SceneManager;
   friend class ComponentList;
   friend SceneObject& CopyHierarchy(const SceneObject&, Scene&, SceneObject*);
+  friend class HierarchyCopier;
+  friend class RoutineScheduler;
 
   SceneObject* m_Owner = nullptr;
   bool m_Enabled = true;

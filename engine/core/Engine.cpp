@@ -22,7 +22,8 @@ std::string Describe(const Component* c) {
 }
 }  // namespace
 
-Engine::Engine(EngineSettings settings) : m_Settings(settings), m_Scenes(std::make_unique<SceneManager>()) {
+Engine::Engine(EngineSettings settings)
+    : m_Settings(settings), m_Scenes(std::make_unique<SceneManager>()), m_Routines(m_FixedSteps) {
   if (g_Current) throw std::logic_error("Only one Engine may run at a time");
   g_Current = this;
   Time::Mutable() = Time::State{};
@@ -33,7 +34,7 @@ Engine::Engine(EngineSettings settings) : m_Settings(settings), m_Scenes(std::ma
 
 Engine::~Engine() {
   m_Scenes->UnloadAll();
-  m_Routines.clear();
+  m_Routines.Clear();
   m_Scenes.reset();
   m_Systems.clear();
   m_Assets.Clear();
@@ -287,7 +288,7 @@ void Engine::Step(float realDeltaSeconds) {
   }
 
   PhasePass(kPhaseFrame, "Update");
-  ResumeRoutines();
+  m_Routines.ResumeAll();
   RunPendingStarts();
   PhasePass(kPhaseLateFrame, "LateUpdate");
   for (auto& s : m_Systems) {
@@ -304,118 +305,11 @@ void Engine::Step(float realDeltaSeconds) {
 // ---- routines -----------------------------------------------------------------
 
 RoutineId Engine::StartRoutine(Component& owner, std::shared_ptr<IRoutine> routine) {
-  if (!routine) return 0;
-  if (!owner.m_Owner || !owner.m_Owner->IsActiveInTree()) {
-    Log::Warning("Routine not started: scene object '" + (owner.m_Owner ? owner.Name() : std::string("?")) +
-                 "' is inactive!");
-    return 0;
-  }
-  auto r = std::make_unique<RunningRoutine>();
-  r->id = m_NextRoutineId++;
-  r->owner.Reset(&owner);
-  r->stack.push_back(std::move(routine));
-  r->startedFrame = Time::FrameNumber();
-  RunningRoutine& ref = *r;
-  m_Routines.push_back(std::move(r));
-  RoutineId id = ref.id;
-  AdvanceRoutine(ref);
-  return id;
+  return m_Routines.Start(owner, std::move(routine));
 }
-
-void Engine::StopRoutine(RoutineId id) {
-  for (auto& r : m_Routines)
-    if (r->id == id) r->wait = RunningRoutine::Wait::Done;
-}
-
-void Engine::StopRoutines(const Component& owner) {
-  for (auto& r : m_Routines)
-    if (r->owner.Get() == &owner) r->wait = RunningRoutine::Wait::Done;
-}
-
-void Engine::StopRoutinesOf(const SceneObject& owner) {
-  for (auto& r : m_Routines) {
-    Component* c = r->owner.Get();
-    if (!c || c->m_Owner == &owner) r->wait = RunningRoutine::Wait::Done;
-  }
-}
-
-bool Engine::AdvanceRoutine(RunningRoutine& r) {
-  using Wait = RunningRoutine::Wait;
-  while (r.wait != Wait::Done) {
-    if (r.stack.empty()) {
-      r.wait = Wait::Done;
-      return false;
-    }
-    std::shared_ptr<IRoutine> top = r.stack.back();
-    bool more = false;
-    try {
-      more = top->MoveNext();
-    } catch (...) {
-      ReportException(r.owner.Get(), "coroutine");
-      r.wait = Wait::Done;
-      return false;
-    }
-    if (r.wait == Wait::Done) return false;  // stopped from inside
-    if (!more) {
-      r.stack.pop_back();
-      continue;
-    }
-    YieldValue y = top->Current();
-    if (y.IsRoutine()) {
-      r.stack.push_back(y.AsRoutine());
-      continue;
-    }
-    if (auto* w = y.As<WaitSeconds>()) {
-      r.wait = Wait::GameTime;
-      r.until = static_cast<double>(Time::GameTime()) + w->Seconds;
-    } else if (auto* wr = y.As<WaitRealSeconds>()) {
-      r.wait = Wait::RealTime;
-      r.until = Time::Mutable().RealTime + wr->Seconds;
-    } else if (y.As<WaitFixedStep>()) {
-      r.wait = Wait::FixedStep;
-      r.until = static_cast<double>(m_FixedSteps);
-    } else {
-      r.wait = Wait::Frame;
-    }
-    return true;
-  }
-  return false;
-}
-
-void Engine::ResumeRoutines() {
-  using Wait = RunningRoutine::Wait;
-  const size_t n = m_Routines.size();
-  const int64_t frame = Time::FrameNumber();
-  for (size_t i = 0; i < n; ++i) {
-    RunningRoutine* r = m_Routines[i].get();
-    if (r->wait == Wait::Done) continue;
-    Component* owner = r->owner.Get();
-    if (!owner || owner->m_DestroyQueued || owner->m_Owner->m_DestroyQueued || !owner->m_Owner->IsActiveInTree()) {
-      r->wait = Wait::Done;
-      continue;
-    }
-    if (r->startedFrame == frame) continue;
-    bool ready = false;
-    switch (r->wait) {
-      case Wait::Frame:
-        ready = true;
-        break;
-      case Wait::GameTime:
-        ready = Time::GameTime() >= r->until;
-        break;
-      case Wait::RealTime:
-        ready = Time::Mutable().RealTime >= r->until;
-        break;
-      case Wait::FixedStep:
-        ready = static_cast<double>(m_FixedSteps) > r->until;
-        break;
-      case Wait::Done:
-        break;
-    }
-    if (ready) AdvanceRoutine(*r);
-  }
-  std::erase_if(m_Routines, [](auto& r) { return r->wait == Wait::Done; });
-}
+void Engine::StopRoutine(RoutineId id) { m_Routines.Stop(id); }
+void Engine::StopRoutines(const Component& owner) { m_Routines.StopOwnedBy(owner); }
+void Engine::StopRoutinesOf(const SceneObject& owner) { m_Routines.StopOwnedBy(owner); }
 
 // ---- conveniences ---------------------------------------------------------------
 

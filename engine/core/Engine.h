@@ -7,7 +7,7 @@
 //      FixedUpdate pass, then every system's AfterFixedPass (physics steps and
 //      delivers its notifications)
 //   3. Update pass
-//   4. routines resumed
+//   4. routines resumed (RoutineScheduler)
 //   5. LateUpdate pass, systems' AfterLatePass
 //   6. end-of-frame destruction
 //   7. pending scene loads
@@ -21,6 +21,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
 
 namespace engine {
@@ -30,6 +31,11 @@ struct EngineSettings {
   int32_t MaxFixedStepsPerFrame = 8;
   float MaxFrameTime = 1.f / 3.f;  // a longer real frame counts as this long
   uint32_t Seed = 0;
+  // The host steps by a fixed frame time (headless, offscreen, a given frame
+  // time): work that would finish on a worker "whenever" finishes at a fixed
+  // point instead (a text request is complete at its first poll), so the same
+  // flags give the same run.
+  bool FixedFrames = false;
 };
 
 // An engine service driven by the loop (physics world, renderer, audio mixer).
@@ -60,6 +66,10 @@ class Engine {
   // One frame of realDeltaSeconds of real time.
   void Step(float realDeltaSeconds);
   int64_t FixedStepCount() const { return m_FixedSteps; }
+  // Asks the host to end the run after the current frame (a bot that has
+  // played what it was asked to, a tool that has what it came for).
+  void RequestStop() { m_StopRequested = true; }
+  bool StopRequested() const { return m_StopRequested; }
 
   template <class S>
   S* GetSystem() const {
@@ -95,14 +105,10 @@ class Engine {
   void StopRoutine(RoutineId id);
   void StopRoutines(const Component& owner);
   void StopRoutinesOf(const SceneObject& owner);
-  size_t RunningRoutineCount() const { return m_Routines.size(); }
+  size_t RunningRoutineCount() const { return m_Routines.Count(); }
 
  private:
-  struct RunningRoutine;
-  void FixedPass();
   void PhasePass(uint32_t phase, const char* name);
-  void ResumeRoutines();
-  bool AdvanceRoutine(RunningRoutine& r);  // false when finished
   void CallCreate(Component& c);
 
   EngineSettings m_Settings;
@@ -117,19 +123,10 @@ class Engine {
   std::vector<Ref<Component>> m_DestroyComponents;
   std::vector<Ref<Component>> m_PhaseLists[3];
 
-  struct RunningRoutine {
-    RoutineId id;
-    Ref<Component> owner;
-    std::vector<std::shared_ptr<IRoutine>> stack;
-    enum class Wait { Frame, GameTime, RealTime, FixedStep, Done } wait = Wait::Frame;
-    double until = 0.0;
-    int64_t startedFrame = 0;
-  };
-  std::vector<std::unique_ptr<RunningRoutine>> m_Routines;
-  RoutineId m_NextRoutineId = 1;
-
   float m_Accumulator = 0.f;
   int64_t m_FixedSteps = 0;
+  bool m_StopRequested = false;
+  RoutineScheduler m_Routines;  // after m_FixedSteps, which it reads
 };
 
 // Conveniences on the current engine.

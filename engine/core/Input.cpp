@@ -14,7 +14,15 @@ bool Input::KeyHeld(Key k) { return g_Frame.KeysHeld.count(k) != 0 || KeyPressed
 bool Input::KeyReleased(Key k) { return g_Frame.KeysUp.count(k) != 0; }
 DeviceOrientation Input::Orientation() { return g_Frame.Orientation; }
 glm::vec2 Input::ScreenSize() { return g_Frame.ScreenSize; }
-void Input::SetFrame(InputFrame f) { g_Frame = std::move(f); }
+Input::FrameFilter& Filter() {
+  static Input::FrameFilter filter;
+  return filter;
+}
+void Input::SetFrame(InputFrame f) {
+  if (Filter()) Filter()(f);
+  g_Frame = std::move(f);
+}
+void Input::SetFrameFilter(FrameFilter filter) { Filter() = std::move(filter); }
 const InputFrame& Input::Frame() { return g_Frame; }
 
 void TouchTracker::Sample(bool down, glm::vec2 position, InputFrame& out) {

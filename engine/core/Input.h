@@ -3,6 +3,7 @@
 // headless script, test) fills an InputFrame before each frame; game code reads
 // through the static queries. Positions are in pixels, origin bottom-left.
 #include <cstdint>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <set>
 #include <vector>
@@ -49,8 +50,12 @@ class Input {
   static DeviceOrientation Orientation();
   static glm::vec2 ScreenSize();
 
-  // Host side: the frame's input, read until the next SetFrame.
+  // Host side: the frame's input, read until the next SetFrame. The frame
+  // filter (when set) sees and may change every frame first: a player bot or
+  // a replay adds its touches there, through the same path a finger takes.
   static void SetFrame(InputFrame frame);
+  using FrameFilter = std::function<void(InputFrame&)>;
+  static void SetFrameFilter(FrameFilter filter);
   static const InputFrame& Frame();
 };
 

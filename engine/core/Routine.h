@@ -7,8 +7,8 @@
 //
 // A yielded value is nothing (wait one frame), another routine (run it nested),
 // or a plain value such as WaitSeconds. The engine resumes routines started on
-// a component once per frame (Component::StartRoutine); other code may step
-// an IRoutine by hand.
+// a component once per frame (Component::StartRoutine, run by RoutineScheduler);
+// other code may step an IRoutine by hand.
 #include <any>
 #include <coroutine>
 #include <exception>

@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/core/Engine.h"
 
@@ -70,24 +71,51 @@ void Scene::Adopt(SceneObject& obj) {
   }
 }
 
+// Copies a subtree and remembers what became of each object and component.
+class HierarchyCopier final : public ReferenceVisitor {
+ public:
+  SceneObject& Copy(const SceneObject& original, Scene& scene, SceneObject* parent) {
+    SceneObject& copy = scene.CreateObject(original.Name(), parent);
+    copy.m_IsActiveSelf = original.m_IsActiveSelf;
+    copy.m_Tag = original.m_Tag;
+    copy.m_Layer = original.m_Layer;
+    const Transform& ot = original.GetTransform();
+    Transform& ct = copy.GetTransform();
+    ct.SetLocalPosition(ot.LocalPosition());
+    ct.SetLocalRotation(ot.LocalRotation());
+    ct.SetLocalScale(ot.LocalScale());
+    m_Counterparts.emplace(&original, &copy);
+    m_Counterparts.emplace(&ot, &ct);
+    for (auto& c : original.Components()) {
+      if (c.get() == &ot || c->m_DestroyQueued) continue;
+      Component& made = copy.AddCopy(*c);
+      m_Counterparts.emplace(c.get(), &made);
+      m_Made.push_back(&made);
+    }
+    for (auto* child : original.Children())
+      if (!child->IsDestroyQueued()) Copy(*child, scene, &copy);
+    return copy;
+  }
+  void RemapReferences() {
+    for (Component* c : m_Made) c->VisitReferences(*this);
+  }
+
+ private:
+  Object* Redirect(const Object& target) override {
+    auto it = m_Counterparts.find(&target);
+    return it == m_Counterparts.end() ? nullptr : it->second;
+  }
+
+  std::unordered_map<const Object*, Object*> m_Counterparts;
+  std::vector<Component*> m_Made;
+};
+
 SceneObject& CopyHierarchy(const SceneObject& original, Scene& scene, SceneObject* parent) {
   Engine* e = scene.IsLoaded() ? Engine::Current() : nullptr;
   if (e) e->BeginCreateBatch();
-  SceneObject& copy = scene.CreateObject(original.Name(), parent);
-  copy.m_IsActiveSelf = original.m_IsActiveSelf;
-  copy.m_Tag = original.m_Tag;
-  copy.m_Layer = original.m_Layer;
-  const Transform& ot = original.GetTransform();
-  Transform& ct = copy.GetTransform();
-  ct.SetLocalPosition(ot.LocalPosition());
-  ct.SetLocalRotation(ot.LocalRotation());
-  ct.SetLocalScale(ot.LocalScale());
-  for (auto& c : original.Components()) {
-    if (c.get() == &original.GetTransform() || c->m_DestroyQueued) continue;
-    copy.AddCopy(*c);
-  }
-  for (auto* child : original.Children())
-    if (!child->IsDestroyQueued()) CopyHierarchy(*child, scene, &copy);
+  HierarchyCopier copier;
+  SceneObject& copy = copier.Copy(original, scene, parent);
+  copier.RemapReferences();
   if (e) e->EndCreateBatch();
   return copy;
 }

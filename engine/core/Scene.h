@@ -56,8 +56,10 @@ class Scene {
 };
 
 // Copies original and its subtree (every component with its current field
-// values) into scene under parent. The copy is created and started like any new
-// object if the scene is loaded.
+// values) into scene under parent. References the copied components list (see
+// ReferenceVisitor.h) that named objects or components of the original subtree
+// name their counterparts in the copy; all others are kept. The copy is created
+// and started like any new object if the scene is loaded, after the remapping.
 SceneObject& CopyHierarchy(const SceneObject& original, Scene& scene, SceneObject* parent);
 
 }  // namespace engine

@@ -88,6 +88,7 @@ class SceneObject final : public Object {
   friend class Engine;
   friend class Component;
   friend SceneObject& CopyHierarchy(const SceneObject&, Scene&, SceneObject*);
+  friend class HierarchyCopier;
 
   void Attach(std::unique_ptr<Component> c);
   void SetParentInternal(SceneObject* parent);

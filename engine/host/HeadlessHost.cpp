@@ -14,7 +14,9 @@ int HeadlessHost::Run(Engine& engine, FrameInputSource& input) {
   const glm::vec2 size(float(m_Options.Width), float(m_Options.Height));
   NullRenderBackend renderer;
   std::vector<ScreenQuad> overlay;
-  for (int64_t frame = 1; frame <= frames; ++frame) {
+  int64_t ran = 0;
+  for (int64_t frame = 1; frame <= frames && !engine.StopRequested(); ++frame) {
+    ran = frame;
     InputFrame f;
     if (input.HasScript()) {
       f = input.ScriptedFrame(frame, size);
@@ -29,7 +31,7 @@ int HeadlessHost::Run(Engine& engine, FrameInputSource& input) {
     Canvas::CollectOverlay(overlay);
     renderer.RenderFrame(glm::ivec2(m_Options.Width, m_Options.Height), overlay);
   }
-  std::printf("quizrunner: frames=%lld fixed_steps=%lld game_time=%.3f scene=%s\n", static_cast<long long>(frames),
+  std::printf("quizrunner: frames=%lld fixed_steps=%lld game_time=%.3f scene=%s\n", static_cast<long long>(ran),
               static_cast<long long>(engine.FixedStepCount()), static_cast<double>(Time::GameTime()),
               engine.Scenes().ActiveSceneName().c_str());
   return 0;

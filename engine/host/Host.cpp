@@ -2,17 +2,23 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "engine/host/FrameInputSource.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/host/SdlHost.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/Screen.h"
 
 namespace engine {
 
 int RunHost(const HostOptions& options, const std::function<void(Engine&)>& setup) {
+  if (std::string why = CheckHostOptions(options); !why.empty()) {
+    std::fprintf(stderr, "quizrunner: %s\n", why.c_str());
+    return 2;
+  }
   std::unique_ptr<FrameInputSource> input;
   try {
     input = std::make_unique<FrameInputSource>(options.TouchScriptPath);
@@ -22,7 +28,10 @@ int RunHost(const HostOptions& options, const std::function<void(Engine&)>& setu
   }
   EngineSettings settings;
   settings.Seed = options.Seed;
+  settings.FixedFrames = options.Headless || options.Offscreen || options.FrameTime > 0.f;
   RenderSettings::Reset();
+  // Fixed frame times: table reads finish on the same frame in every run.
+  Resources::SetReadsCompleteAtOnce(options.Headless || options.Offscreen);
   Screen::SetSimulatedNotch(options.NotchTop, options.NotchBottom);
 
   // The window (and its GL context) comes first, so a machine without one

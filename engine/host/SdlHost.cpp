@@ -280,7 +280,8 @@ int SdlHost::Run(Engine& engine, FrameInputSource& input) {
   std::vector<ScreenQuad> overlay;
   Picture shot;
   auto last = Clock::now();
-  for (int64_t frame = 1; !s.Quit && (s.Options.Frames <= 0 || frame <= s.Options.Frames); ++frame) {
+  for (int64_t frame = 1; !s.Quit && !engine.StopRequested() && (s.Options.Frames <= 0 || frame <= s.Options.Frames);
+       ++frame) {
     auto frameStart = Clock::now();
     glm::ivec2 size = s.DrawableSize();
     InputFrame f;

@@ -31,9 +31,9 @@ glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q
 // Solid contacts closer than this count as touching: resting bodies hover at a
 // few millimetres with Bullet's margins, and a stricter test would make a box on
 // the floor flicker between exit and enter.
-constexpr float kTouchSlop = 0.01f;
+constexpr float TOUCH_SLOP = 0.01f;
 // Hulls carry a thin margin on the outside; shards are small, so keep it thin.
-constexpr float kHullMargin = 0.01f;
+constexpr float HULL_MARGIN = 0.01f;
 
 enum class BodyMode : int32_t { Static, Kinematic, Dynamic };
 
@@ -276,7 +276,7 @@ bool PhysicsWorld::Impl::MakeShape(Record& r, Collider& c, glm::vec3 scale, Body
     auto hull = std::make_unique<btConvexHullShape>();
     for (auto& p : m.Positions) hull->addPoint(ToBt(p * scale - centroid), false);
     hull->recalcLocalAabb();
-    hull->setMargin(kHullMargin);
+    hull->setMargin(HULL_MARGIN);
     r.com = centroid;
     r.shape = hull.get();
     r.leaf = std::move(hull);
@@ -520,7 +520,7 @@ void PhysicsWorld::CompareContacts() {
     auto* r1 = static_cast<Record*>(m->getBody1()->getUserPointer());
     if (!r0 || !r1 || !r0->collider || !r1->collider) continue;
     bool trigger = r0->trigger || r1->trigger;
-    float threshold = trigger ? 0.f : kTouchSlop;
+    float threshold = trigger ? 0.f : TOUCH_SLOP;
     PairState* pair = nullptr;
     for (int j = 0; j < m->getNumContacts(); ++j) {
       const btManifoldPoint& p = m->getContactPoint(j);
@@ -572,9 +572,9 @@ void Deliver(ContactKind kind, const PairState& p, bool toA) {
     Collider* s = (toA ? p.a : p.b).Get();
     if (!comp || !s || !o || !IsLive(*s) || !IsLive(*o)) return;
     if (!comp->Enabled() || !comp->IsCreated()) continue;
-    static const char* kNames[2][3] = {{"OnCollisionBegin", "OnCollisionStay", "OnCollisionEnd"},
-                                       {"OnTriggerBegin", "OnTriggerStay", "OnTriggerEnd"}};
-    const char* name = kNames[p.trigger ? 1 : 0][static_cast<int>(kind)];
+    static const char* NOTIFICATION_NAMES[2][3] = {{"OnCollisionBegin", "OnCollisionStay", "OnCollisionEnd"},
+                                                   {"OnTriggerBegin", "OnTriggerStay", "OnTriggerEnd"}};
+    const char* name = NOTIFICATION_NAMES[p.trigger ? 1 : 0][static_cast<int>(kind)];
     Engine::Guard(comp, name, [&] {
       if (p.trigger) {
         if (kind == ContactKind::Begin)

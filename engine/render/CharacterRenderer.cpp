@@ -31,11 +31,16 @@ void CharacterRenderer::CollectParts(std::vector<PartDraw>& out) const {
   } else {
     for (const glm::mat4& m : m_Model->GetSkeleton()->BindModelMatrices()) bones.push_back(world * m);
   }
+  // The queue multiplies every part by slot 0's colour; a part that keeps its
+  // own colour carries the inverse of that tint.
+  glm::vec4 untint(1.f);
+  if (auto material = MaterialIn(0)) untint = 1.f / glm::max(material->Color(), glm::vec4(1e-3f));
   const auto& parts = m_Model->Parts();
   for (size_t i = 0; i < parts.size() && i < m_PartMeshes->size(); ++i) {
     size_t bone = size_t(parts[i].Bone);
     if (bone >= bones.size()) continue;
-    out.push_back(PartDraw{(*m_PartMeshes)[i], bones[bone] * parts[i].Offset, parts[i].Color});
+    const glm::vec4 color = parts[i].Tinted ? parts[i].Color : parts[i].Color * untint;
+    out.push_back(PartDraw{(*m_PartMeshes)[i], bones[bone] * parts[i].Offset, color});
   }
 }
 

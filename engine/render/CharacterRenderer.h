@@ -1,9 +1,12 @@
 #pragma once
 // Draws a character model (a skeleton with rigid parts, one mesh per bone) in
-// the pose of the Animator on the same object, or in its bind pose when there is
-// none. Each part is lit with slot 0's material (white when empty) tinted by the
-// part's own colour; parts of every copy of a model share meshes, so a crowd of
-// runners batches. Exchanging the model (a new skin) takes effect next frame.
+// the pose of the Animator on the same object or the nearest one above it (a
+// skin's model instance, and each removable item on it, sits below the
+// character's animator), or in its bind pose when there is none. Each part is
+// lit with slot 0's material (white when empty): tinted parts take its colour
+// times their own (a skin's shirt), the others keep their own colour (eyes,
+// shoes). Parts of every copy of a model share meshes, so a crowd of runners
+// batches. Exchanging the model (a new skin) takes effect next frame.
 #include <memory>
 #include <vector>
 

@@ -1,8 +1,11 @@
 #include "engine/resources/Resources.h"
 
 #include <filesystem>
+#include <future>
 
 #include "engine/core/FileText.h"
+
+#include "engine/core/Engine.h"
 
 namespace engine {
 namespace {
@@ -68,10 +71,23 @@ std::optional<std::string> Resources::Resolve(std::string_view path, const std::
   return std::nullopt;
 }
 
+namespace {
+bool s_ReadsCompleteAtOnce = false;
+}
+
+void Resources::SetReadsCompleteAtOnce(bool atOnce) { s_ReadsCompleteAtOnce = atOnce; }
+bool Resources::ReadsCompleteAtOnce() { return s_ReadsCompleteAtOnce; }
+
 std::shared_ptr<TextRequest> Resources::ReadTextAsync(const std::string& path) {
+  if (s_ReadsCompleteAtOnce) {
+    std::promise<TextRequest::Result> ready;
+    ready.set_value(ReadFromRoots(path, Roots()));
+    return std::make_shared<TextRequest>(path, ready.get_future());
+  }
   // The worker gets its own copy of the roots: the list may change on the main thread.
   auto pending = std::async(std::launch::async, [path, roots = Roots()] { return ReadFromRoots(path, roots); });
-  return std::make_shared<TextRequest>(path, std::move(pending));
+  const Engine* engine = Engine::Current();
+  return std::make_shared<TextRequest>(path, std::move(pending), engine && engine->Settings().FixedFrames);
 }
 
 std::optional<std::string> Resources::ReadText(const std::string& path) { return ReadFromRoots(path, Roots()).text; }

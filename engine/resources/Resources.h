@@ -35,7 +35,16 @@ class Resources {
   static std::optional<std::string> Resolve(std::string_view path, const std::vector<std::string>& extensions);
 
   // Starts reading a text resource on a worker thread; poll IsDone once per frame.
+  // When the running engine steps on fixed frames (EngineSettings::FixedFrames)
+  // the request is complete at its first poll, so loads end in the same frame
+  // on every run; otherwise it completes whenever the worker is done.
   static std::shared_ptr<TextRequest> ReadTextAsync(const std::string& path);
+  // With fixed frame times (headless and offscreen runs, tests) a read that
+  // finishes on a worker would land on whichever frame the machine allows, and
+  // two runs would differ. When set, ReadTextAsync reads at once and its
+  // request is done at the first poll, the same frame in every run.
+  static void SetReadsCompleteAtOnce(bool atOnce);
+  static bool ReadsCompleteAtOnce();
   // Reads a text resource at once; nothing when it is missing or unreadable.
   static std::optional<std::string> ReadText(const std::string& path);
   // Decodes a picture; nullptr ("nothing") when it is missing, unreadable or

@@ -4,12 +4,12 @@
 
 namespace engine {
 
-TextRequest::TextRequest(std::string path, std::future<Result> pending)
-    : m_Path(std::move(path)), m_Pending(std::move(pending)) {}
+TextRequest::TextRequest(std::string path, std::future<Result> pending, bool completeAtFirstPoll)
+    : m_Path(std::move(path)), m_Pending(std::move(pending)), m_CompleteAtFirstPoll(completeAtFirstPoll) {}
 
 bool TextRequest::IsDone() {
   if (m_Result) return true;
-  if (m_Pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  if (!m_CompleteAtFirstPoll && m_Pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
   Finish();
   return true;
 }

@@ -2,8 +2,10 @@
 // One asynchronous read of a text resource, started by Resources::ReadTextAsync.
 // The file is read on a worker thread; the owner polls IsDone() once per frame
 // and, once it is true, reads Text() (nothing when the resource was missing or
-// unreadable; Error() then says why). IsDone never blocks; the other accessors
-// wait for the read if called early. Destroying a request waits for its read.
+// unreadable; Error() then says why). IsDone never blocks, except for a request
+// made complete at its first poll (runs on fixed frames), where the first IsDone
+// waits for the read and is true; the other accessors wait for the read if
+// called early. Destroying a request waits for its read.
 #include <future>
 #include <optional>
 #include <string>
@@ -17,7 +19,7 @@ class TextRequest {
     std::string error;
   };
 
-  TextRequest(std::string path, std::future<Result> pending);
+  TextRequest(std::string path, std::future<Result> pending, bool completeAtFirstPoll = false);
   TextRequest(const TextRequest&) = delete;
   TextRequest& operator=(const TextRequest&) = delete;
 
@@ -33,6 +35,7 @@ class TextRequest {
   std::string m_Path;
   std::future<Result> m_Pending;
   std::optional<Result> m_Result;
+  bool m_CompleteAtFirstPoll;
 };
 
 }  // namespace engine

@@ -2,9 +2,7 @@
 
 #include <stb/stb_truetype.h>
 
-#include <fstream>
-#include <iterator>
-
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -37,8 +35,9 @@ std::vector<int> Decode(const std::string& s) {
 }  // namespace
 
 std::shared_ptr<Font> Font::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const FileText::Result file = FileText::Read(path);
+  std::vector<unsigned char> ttf;
+  if (file.Text) ttf.assign(file.Text->begin(), file.Text->end());
   stbtt_fontinfo info;
   if (ttf.empty() || stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)) == 0) {
     Log::Warning("Font not loaded: " + path);

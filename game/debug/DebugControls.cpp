@@ -121,6 +121,9 @@ void StageSelectDebug::OnStart() {
   OnClickOf(m_MinusButton, this, &StageSelectDebug::OnMinus);
   if (SceneEvents* e = m_SceneEvents.Get())
     e->OnLoadCompleted += Action::Bind(this, &StageSelectDebug::OnLoadCompleated);
+  // The panel starts closed, so its controls start when it first opens, after
+  // the stage has loaded: show the number at once rather than an empty field.
+  OnLoadCompleated();
 }
 
 void StageSelectDebug::OnDestroyed() {
@@ -147,6 +150,7 @@ void StageSelectDebug::OnLoadCompleated() {
 void StageNumberDebug::OnStart() {
   if (SceneEvents* e = m_SceneEvents.Get())
     e->OnLoadCompleted += Action::Bind(this, &StageNumberDebug::OnLoadCompleted);
+  OnLoadCompleted();
 }
 
 void StageNumberDebug::OnDestroyed() {

@@ -22,7 +22,7 @@ class Callback {
 
   template <class T>
   static Callback Bind(T* target, void (T::*method)(Args...)) {
-    static_assert(sizeof(method) <= kMethodBytes, "member pointer larger than expected");
+    static_assert(sizeof(method) <= METHOD_BYTES, "member pointer larger than expected");
     Callback c;
     c.m_Target = static_cast<void*>(target);
     std::memcpy(c.m_Method, &method, sizeof(method));
@@ -55,11 +55,11 @@ class Callback {
 
   friend bool operator==(const Callback& a, const Callback& b) {
     return a.m_Target == b.m_Target && a.m_Invoke == b.m_Invoke && a.m_Generation == b.m_Generation &&
-           a.m_Index == b.m_Index && std::memcmp(a.m_Method, b.m_Method, kMethodBytes) == 0;
+           a.m_Index == b.m_Index && std::memcmp(a.m_Method, b.m_Method, METHOD_BYTES) == 0;
   }
 
  private:
-  static constexpr size_t kMethodBytes = 2 * sizeof(void*);
+  static constexpr size_t METHOD_BYTES = 2 * sizeof(void*);
   using Invoker = void (*)(void*, const unsigned char*, Args...);
 
   template <class T>
@@ -75,7 +75,7 @@ class Callback {
   }
 
   void* m_Target = nullptr;
-  alignas(void*) unsigned char m_Method[kMethodBytes] = {};
+  alignas(void*) unsigned char m_Method[METHOD_BYTES] = {};
   Invoker m_Invoke = nullptr;
   uint32_t m_Index = 0;
   uint32_t m_Generation = 0;

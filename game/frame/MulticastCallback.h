@@ -6,6 +6,9 @@
 //   raise began; changes made by a listener take effect from the next raise.
 //   An exception from a listener ends the raise and goes on to the sender.
 // The list is copy-on-write: raising allocates nothing, subscribing builds a new list.
+// A copy (the member of a copied object) starts empty: subscriptions belong to
+// the object that made them. Assigning one list to another (a hook's setter)
+// takes over its entries.
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -18,6 +21,12 @@ template <class... Args>
 class MulticastCallback {
  public:
   using CallbackType = Callback<Args...>;
+
+  MulticastCallback() = default;
+  MulticastCallback(const MulticastCallback&) {}
+  MulticastCallback(MulticastCallback&&) noexcept = default;
+  MulticastCallback& operator=(const MulticastCallback&) = default;
+  MulticastCallback& operator=(MulticastCallback&&) noexcept = default;
 
   void Subscribe(const CallbackType& cb) {
     auto next = std::make_shared<std::vector<CallbackType>>();

@@ -1,5 +1,6 @@
 #include "game/player/CharacterSkins.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 

@@ -13,8 +13,8 @@ namespace game::services {
 namespace {
 
 // Appends one line to the services file; a failure is logged (once per path).
-void Append(const nlohmann::json& line) {
-  EventLog::Record("Service", line);
+void Append(const nlohmann::ordered_json& line) {
+  EventLog::Record("Service", nlohmann::json::parse(line.dump()));
   static std::string s_FailedPath;
   const std::string path =
       (std::filesystem::path(engine::ApplicationPaths::PersistentDir()) / SERVICES_FILE_NAME).string();

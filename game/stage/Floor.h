@@ -4,19 +4,17 @@
 // the tiles), x its width.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/ReferenceVisitor.h"
 #include "engine/core/Transform.h"
-#include "game/stage/CopiedRefs.h"
 
 namespace game {
 
-class Floor : public engine::Component, public ICopiedRefs {
+class Floor : public engine::Component {
  public:
   ENGINE_COMPONENT(Floor)
+  ENGINE_REFERENCES(m_ScaleTransform)
   engine::Transform* ScaleTransform() const { return m_ScaleTransform.Get(); }
   void SetScaleTransform(engine::Transform* t) { m_ScaleTransform.Reset(t); }
-  void RemapCopiedRefs(const engine::SceneObject& original, engine::SceneObject& copy) override {
-    copiedrefs::Remap(m_ScaleTransform, original, copy);
-  }
 
  private:
   engine::Ref<engine::Transform> m_ScaleTransform;

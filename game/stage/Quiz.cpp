@@ -58,7 +58,6 @@ void Quiz::SetQuiz() {
     engine::SceneObject* panel = model;
     if (a > 0) {
       panel = &engine::Spawn(*model, &GetTransform());
-      ::game::RemapCopiedRefs(*model, *panel);  // the clone's own body and trigger
     }
     const int32_t j = engine::Random::Range(0, int32_t(free.size()));
     panel->GetTransform().SetLocalPosition(free[size_t(j)]);
@@ -89,14 +88,6 @@ int32_t Quiz::CorrectSlot() const {
 
 void Quiz::HideQuestion() {
   if (engine::SpriteRenderer* sprite = m_QuestionSprite.Get()) sprite->SetEnabled(false);
-}
-
-void Quiz::RemapCopiedRefs(const engine::SceneObject& original, engine::SceneObject& copy) {
-  copiedrefs::Remap(m_CorrectWall, original, copy);
-  copiedrefs::Remap(m_InCorrectWall, original, copy);
-  copiedrefs::Remap(m_AnswerDecisionCollider, original, copy);
-  copiedrefs::Remap(m_QuestionSprite, original, copy);
-  for (auto& wall : m_DivideWalls) copiedrefs::Remap(wall, original, copy);
 }
 
 }  // namespace game

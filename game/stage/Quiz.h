@@ -18,19 +18,20 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/ReferenceVisitor.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/data/QuizQuestionData.h"
 #include "game/frame/MulticastCallback.h"
-#include "game/stage/CopiedRefs.h"
 
 namespace game {
 
 class StageGenerator;
 
-class Quiz : public engine::Component, public ICopiedRefs {
+class Quiz : public engine::Component {
  public:
   ENGINE_COMPONENT(Quiz)
+  ENGINE_REFERENCES(m_CorrectWall, m_InCorrectWall, m_AnswerDecisionCollider, m_DivideWalls, m_QuestionSprite)
 
   void SetQuiz();
 
@@ -51,8 +52,6 @@ class Quiz : public engine::Component, public ICopiedRefs {
   int32_t CorrectSlot() const;
 
   MulticastCallback<> OnCollideAnswerWall;
-
-  void RemapCopiedRefs(const engine::SceneObject& original, engine::SceneObject& copy) override;
 
  private:
   void HideQuestion();

@@ -91,7 +91,6 @@ void QuizGenerator::GenerateQuiz() {
 
     engine::SceneObject& gate =
         engine::Spawn(m_QuizObjectTemplate->Root(), m_ParentTransform.Get(), position, glm::quat(1.f, 0.f, 0.f, 0.f));
-    RemapCopiedRefs(m_QuizObjectTemplate->Root(), gate);
     Quiz* quiz = gate.Find<Quiz>();
     const QuizQuestionData question = GetQuestion(candidates, lottery);
     lottery.push_back(question.ID);

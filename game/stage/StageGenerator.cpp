@@ -33,7 +33,6 @@ void StageGenerator::GenerateStage() {
   for (int32_t i = 0; i < N; ++i) {
     engine::SceneObject& tile = engine::Spawn(tileTemplate.Root(), m_FloorsParentTransform.Get(),
                                               {S.x, S.y, S.z + L * float(i)}, glm::quat(1.f, 0.f, 0.f, 0.f));
-    RemapCopiedRefs(tileTemplate.Root(), tile);
     m_Floors.emplace_back(tile.Find<Floor>());
     if (i % 5 != 0) continue;
     int32_t amount = 0;

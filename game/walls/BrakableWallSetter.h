@@ -4,20 +4,18 @@
 // struck. Absent body: nothing happens. Repeats are harmless.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/ReferenceVisitor.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/stage/CopiedRefs.h"
 
 namespace game {
 
-class BrakableWallSetter : public engine::Component, public ICopiedRefs {
+class BrakableWallSetter : public engine::Component {
  public:
   ENGINE_COMPONENT(BrakableWallSetter)
+  ENGINE_REFERENCES(m_WallRigidbody)
   void SetWallRigidbody(engine::Rigidbody* body) { m_WallRigidbody.Reset(body); }
   engine::Rigidbody* WallRigidbody() const { return m_WallRigidbody.Get(); }
   void OnTriggerBegin(engine::Collider& other) override;
-  void RemapCopiedRefs(const engine::SceneObject& original, engine::SceneObject& copy) override {
-    copiedrefs::Remap(m_WallRigidbody, original, copy);
-  }
 
  private:
   engine::Ref<engine::Rigidbody> m_WallRigidbody;

@@ -15,21 +15,8 @@
 #include "game/geometry/Geom.h"
 #include "game/geometry/VoronoiCalculator.h"
 #include "game/geometry/VoronoiClipper.h"
-
-// The panel and the runner are parts of the game built beside this one; until they are
-// in the tree the surface works without them (see PanelAcceptsHit and RunnerSpeed).
-#if __has_include("game/walls/CorrectWall.h")
-#include "game/walls/CorrectWall.h"
-#define QR_HAS_CORRECT_WALL 1
-#else
-#define QR_HAS_CORRECT_WALL 0
-#endif
-#if __has_include("game/player/Player.h")
 #include "game/player/Player.h"
-#define QR_HAS_PLAYER 1
-#else
-#define QR_HAS_PLAYER 0
-#endif
+#include "game/walls/CorrectWall.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -51,12 +38,8 @@ constexpr const char* TUNING_TABLE = "BreakableWall";
 
 // The runner's current speed, which sets the shards' push.
 float RunnerSpeed() {
-#if QR_HAS_PLAYER
-  if (Player* player = Player::Instance()) {
-    return player->CurrentMoveSpeed();
-  }
-#endif
-  return 0.0f;
+  const Player* player = Player::Instance();
+  return player != nullptr ? player->CurrentMoveSpeed() : 0.0f;
 }
 
 float ReadNumber(const nlohmann::json& json, const char* key, float min, float max) {
@@ -96,7 +79,6 @@ BreakableWallTuning BreakableWallTuning::FromJson(const nlohmann::json& json) {
   t.ForwardBrakeForcePowerRate = ReadNumber(json, "m_ForwardBrakeForcePowerRate", 0.0f, 100.0f);
   t.SideBrakeForcePowerRate = ReadNumber(json, "m_SideBrakeForcePowerRate", 0.0f, 100.0f);
   t.LifeTime = ReadNumber(json, "m_LifeTime", 0.0f, 3600.0f);
-  t.SlabMass = ReadNumber(json, "SlabMass", 0.001f, 1000.0f);
   return t;
 }
 
@@ -147,6 +129,10 @@ BreakableSurface::BreakableSurface(const BreakableSurface& other)
   // _Area, m_FirstPosition and age start at their construction values.
 }
 
+void BreakableSurface::VisitReferences(engine::ReferenceVisitor& visitor) {
+  visitor(m_Rigidbody, m_MeshCollider, m_MeshRenderer, m_Filter, m_CorrectWall);
+}
+
 float BreakableSurface::Area() {
   if (_Area < 0.0f) {
     _Area = Geom::Area(Polygon);
@@ -159,13 +145,7 @@ void BreakableSurface::SetMeshCollider(engine::MeshCollider* collider) { m_MeshC
 void BreakableSurface::SetMeshRenderer(engine::MeshRenderer* renderer) { m_MeshRenderer.Reset(renderer); }
 void BreakableSurface::SetFilter(engine::MeshHolder* filter) { m_Filter.Reset(filter); }
 
-void BreakableSurface::SetCorrectWall(CorrectWall* wall) {
-#if QR_HAS_CORRECT_WALL
-  m_CorrectWall.Reset(wall);
-#else
-  (void)wall;
-#endif
-}
+void BreakableSurface::SetCorrectWall(CorrectWall* wall) { m_CorrectWall.Reset(wall); }
 
 void BreakableSurface::ApplyTuning(const BreakableWallTuning& tuning) {
   MinImpactToBreak = tuning.MinImpactToBreak;
@@ -174,9 +154,6 @@ void BreakableSurface::ApplyTuning(const BreakableWallTuning& tuning) {
   m_ForwardBrakeForcePowerRate = tuning.ForwardBrakeForcePowerRate;
   m_SideBrakeForcePowerRate = tuning.SideBrakeForcePowerRate;
   m_LifeTime = tuning.LifeTime;
-  if (engine::Rigidbody* body = m_Rigidbody.Get()) {
-    body->SetMass(tuning.SlabMass);
-  }
 }
 
 void BreakableSurface::OnBehaviourStart() {
@@ -239,13 +216,9 @@ void BreakableSurface::BehaviourLateUpdate() {
 }
 
 bool BreakableSurface::PanelAcceptsHit(const engine::Collision& collision) {
-#if QR_HAS_CORRECT_WALL
   if (CorrectWall* wall = m_CorrectWall.Get()) {
     return wall->OnCollideCorrectWall(collision);
   }
-#else
-  (void)collision;
-#endif
   // A free-standing surface (no panel to ask): any hit counts while it is a piece of the
   // content; its shards have no panel flag to stop them, so they never break.
   return m_Generation == 0;
@@ -278,6 +251,9 @@ void BreakableSurface::OnCollisionBegin(const engine::Collision& collision) {
 void BreakableSurface::Break(const glm::vec2& position) {
   if (engine::Rigidbody* body = m_Rigidbody.Get()) {
     body->SetGravityEnabled(true);
+    // A slab still kinematic (its setter never freed it) would hang in the air whole or
+    // as shards that never fall.
+    body->SetIsKinematic(false);
   }
   const float area = Area();
   if (!(area > MinBreakArea)) {

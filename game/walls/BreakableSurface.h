@@ -17,7 +17,8 @@
 //   surface decides; the surface then needs its mesh collider enabled, `age` > 5 and a
 //   relative speed above MinImpactToBreak. A surface without a panel takes any hit while
 //   it is a piece of the content (generation 0); its shards never break.
-// - Break: gravity on; an outline of at most MinBreakArea falls whole; otherwise
+// - Break: gravity on and the body dynamic (a kinematic slab would hang in the air); an
+//   outline of at most MinBreakArea falls whole; otherwise
 //   m_DivideCount sites, one diagram, one clip per site, and a shard for every cell with
 //   an area a body can have (at least a millionth of the outline's: slivers and cells
 //   of one or two points, which only touch the outline, make none). Fewer than three
@@ -35,6 +36,7 @@
 
 #include "engine/core/MeshData.h"
 #include "engine/core/Object.h"
+#include "engine/core/ReferenceVisitor.h"
 #include "game/frame/UpdatableBehaviour.h"
 
 #include <glm/vec2.hpp>
@@ -67,8 +69,6 @@ struct BreakableWallTuning {
   float ForwardBrakeForcePowerRate = 0.5f;
   float SideBrakeForcePowerRate = 0.5f;
   float LifeTime = 2.0f;
-  // The slab's rigid body; each shard takes its share of this mass by area.
-  float SlabMass = 0.02f;
 
   // Throws std::runtime_error naming the key for a missing or out-of-range value.
   static BreakableWallTuning FromJson(const nlohmann::json& json);
@@ -82,6 +82,8 @@ bool CheckBreakableWallTuning(const std::string& contentDir, std::ostream& out);
 class BreakableSurface final : public UpdatableBehaviour {
  public:
   ENGINE_COMPONENT(BreakableSurface)
+  // Copies of a gate point the slab's references at the copy's own parts.
+  void VisitReferences(engine::ReferenceVisitor& visitor) override;
 
   BreakableSurface();
   BreakableSurface(const BreakableSurface& other);
@@ -125,7 +127,7 @@ class BreakableSurface final : public UpdatableBehaviour {
   float LifeTime() const { return m_LifeTime; }
   float CurrentLifeTime() const { return m_CurrentLifeTime; }
   int32_t Age() const { return age; }
-  // The designer's numbers, and the slab body's mass.
+  // The designer's numbers (the slab body's mass is the gate's).
   void ApplyTuning(const BreakableWallTuning& tuning);
 
   // Rebuilds the mesh from Polygon (deriving the rectangle from the scale when empty).

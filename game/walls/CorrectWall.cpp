@@ -80,13 +80,4 @@ void CorrectWall::OnPlayerStandUp() {
   if (engine::MeshCollider* mesh = m_BrakableCollider.Get()) mesh->SetEnabled(true);
 }
 
-void CorrectWall::RemapCopiedRefs(const engine::SceneObject& original, engine::SceneObject& copy) {
-  copiedrefs::Remap(m_AnswerSprite, original, copy);
-  copiedrefs::Remap(m_CorrectWallCollider, original, copy);
-  copiedrefs::Remap(m_BrakableWallTransform, original, copy);
-  copiedrefs::Remap(m_BrakableCollider, original, copy);
-  copiedrefs::Remap(m_ParticlePlayTransform, original, copy);
-  copiedrefs::Remap(m_Quiz, original, copy);
-}
-
 }  // namespace game

@@ -14,6 +14,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/ObjectTemplate.h"
+#include "engine/core/ReferenceVisitor.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
@@ -21,14 +22,15 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/frame/MulticastCallback.h"
 #include "game/frame/PlayerEvents.h"
-#include "game/stage/CopiedRefs.h"
 #include "game/stage/Quiz.h"
 
 namespace game {
 
-class CorrectWall : public engine::Component, public ICopiedRefs {
+class CorrectWall : public engine::Component {
  public:
   ENGINE_COMPONENT(CorrectWall)
+  ENGINE_REFERENCES(m_AnswerSprite, m_CorrectWallCollider, m_BrakableWallTransform, m_BrakableCollider, m_Quiz,
+                    m_ParticlePlayTransform)
 
   game::Quiz* Quiz() const { return m_Quiz.Get(); }
   void SetQuiz(game::Quiz* quiz) { m_Quiz.Reset(quiz); }
@@ -56,7 +58,6 @@ class CorrectWall : public engine::Component, public ICopiedRefs {
 
   void OnStart() override;
   void OnDestroyed() override;
-  void RemapCopiedRefs(const engine::SceneObject& original, engine::SceneObject& copy) override;
 
  private:
   void OnCollideAnswerWall();

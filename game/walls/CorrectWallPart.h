@@ -3,20 +3,18 @@
 // (bound to an authored event) wakes it and lets it fall.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/ReferenceVisitor.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/stage/CopiedRefs.h"
 
 namespace game {
 
-class CorrectWallPart : public engine::Component, public ICopiedRefs {
+class CorrectWallPart : public engine::Component {
  public:
   ENGINE_COMPONENT(CorrectWallPart)
+  ENGINE_REFERENCES(m_Rigidbody)
   void SetRigidbody(engine::Rigidbody* body) { m_Rigidbody.Reset(body); }
   void OnStart() override;
   void OnBrake();
-  void RemapCopiedRefs(const engine::SceneObject& original, engine::SceneObject& copy) override {
-    copiedrefs::Remap(m_Rigidbody, original, copy);
-  }
 
  private:
   engine::Ref<engine::Rigidbody> m_Rigidbody;

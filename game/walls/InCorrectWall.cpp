@@ -71,11 +71,4 @@ void InCorrectWall::OnPlayerStandUp() {
   if (engine::BoxCollider* trigger = m_IncorrectCollider.Get()) trigger->SetEnabled(true);
 }
 
-void InCorrectWall::RemapCopiedRefs(const engine::SceneObject& original, engine::SceneObject& copy) {
-  copiedrefs::Remap(m_WallTransform, original, copy);
-  copiedrefs::Remap(m_IncorrectCollider, original, copy);
-  copiedrefs::Remap(m_ParticlePlayTransform, original, copy);
-  copiedrefs::Remap(m_Quiz, original, copy);
-}
-
 }  // namespace game

@@ -12,18 +12,19 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/ObjectTemplate.h"
+#include "engine/core/ReferenceVisitor.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "game/frame/MulticastCallback.h"
 #include "game/frame/PlayerEvents.h"
-#include "game/stage/CopiedRefs.h"
 #include "game/stage/Quiz.h"
 
 namespace game {
 
-class InCorrectWall : public engine::Component, public ICopiedRefs {
+class InCorrectWall : public engine::Component {
  public:
   ENGINE_COMPONENT(InCorrectWall)
+  ENGINE_REFERENCES(m_WallTransform, m_IncorrectCollider, m_Quiz, m_ParticlePlayTransform)
 
   game::Quiz* Quiz() const { return m_Quiz.Get(); }
   void SetQuiz(game::Quiz* quiz) { m_Quiz.Reset(quiz); }
@@ -44,7 +45,6 @@ class InCorrectWall : public engine::Component, public ICopiedRefs {
   void OnStart() override;
   void OnDestroyed() override;
   void OnTriggerBegin(engine::Collider& other) override;
-  void RemapCopiedRefs(const engine::SceneObject& original, engine::SceneObject& copy) override;
 
  private:
   void OnCollideAnswerWall();

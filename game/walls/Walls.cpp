@@ -1,5 +1,5 @@
 // The small wall components: the answer-decision trigger, the divider push,
-// the slab setter, the loose wall part and the plain slab.
+// the slab setter and the loose wall part.
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -10,7 +10,6 @@
 #include "game/walls/CorrectWall.h"
 #include "game/walls/CorrectWallPart.h"
 #include "game/walls/DivideWall.h"
-#include "game/walls/PlainWallSurface.h"
 
 namespace game {
 
@@ -61,12 +60,6 @@ void CorrectWallPart::OnBrake() {
     body->Wake();
     body->SetIsKinematic(false);
   }
-}
-
-void PlainWallSurface::OnCollisionBegin(const engine::Collision& collision) {
-  CorrectWall* wall = m_CorrectWall.Get();
-  if (!wall || !wall->OnCollideCorrectWall(collision)) return;
-  Owner().SetActive(false);
 }
 
 }  // namespace game

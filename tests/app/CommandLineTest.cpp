@@ -21,8 +21,12 @@ struct Result {
   std::string Output;  // stdout and stderr together
 };
 
-Result RunQuizrunner(const std::string& args) {
-  std::string command = std::string(QR_QUIZRUNNER) + " " + args + " 2>&1";
+// gl: the run draws with Mesa. Mesa's driver unloads with a few allocations
+// left, which the leak checker of a sanitizer build cannot name or suppress in
+// a child process; the in-process demo screenshot test covers that path with
+// leak checking on.
+Result RunQuizrunner(const std::string& args, bool gl = false) {
+  std::string command = std::string(gl ? "ASAN_OPTIONS=detect_leaks=0 " : "") + QR_QUIZRUNNER + " " + args + " 2>&1";
   Result r;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return r;
@@ -100,7 +104,7 @@ TEST_F(QuizrunnerCommandLine, AScreenshotThatCannotBeWrittenFailsTheRun) {
       {Dir("fresh/nested"), 0},
   };
   for (const auto& c : cases) {
-    Result r = RunQuizrunner("--demo --offscreen --frames 2 --screenshot-at 1 --screenshot-dir " + c.dir);
+    Result r = RunQuizrunner("--demo --offscreen --frames 2 --screenshot-at 1 --screenshot-dir " + c.dir, true);
     EXPECT_EQ(r.Code, c.code) << c.dir << "\n" << r.Output;
   }
   EXPECT_TRUE(fs::is_regular_file(Dir("fresh/nested/frame_000001.png")));

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include <stb/stb_truetype.h>
 #include <glm/vec3.hpp>
+
+#include "engine/core/FileText.h"
 
 namespace qrtools {
 
@@ -16,9 +16,9 @@ struct PictureRenderer::FontInfo {
 };
 
 bool PictureRenderer::LoadFont(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  m_FontData.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const engine::FileText::Result file = engine::FileText::Read(path);
+  if (!file.Text) return false;
+  m_FontData.assign(file.Text->begin(), file.Text->end());
   m_Font = std::make_shared<FontInfo>();
   return stbtt_InitFont(&m_Font->info, m_FontData.data(), stbtt_GetFontOffsetForIndex(m_FontData.data(), 0)) != 0;
 }

@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <thread>
 #include <vector>
@@ -16,6 +15,7 @@
 #include <stb/stb_image_write.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileText.h"
 #include "engine/resources/HtmlColor.h"
 #include "engine/resources/Resources.h"
 #include "tools/qr-picgen/PictureRenderer.h"
@@ -27,8 +27,9 @@ int main(int argc, char** argv) {
   }
   nlohmann::json manifest;
   try {
-    std::ifstream in(argv[1]);
-    manifest = nlohmann::json::parse(in);
+    const engine::FileText::Result file = engine::FileText::Read(argv[1]);
+    if (!file.Text) throw std::runtime_error(file.Error);
+    manifest = nlohmann::json::parse(*file.Text);
   } catch (const std::exception& e) {
     std::cerr << "qr-picgen: " << argv[1] << ": " << e.what() << "\n";
     return 1;

@@ -14,6 +14,7 @@
 #include "engine/core/FileText.h"
 #include "engine/core/Time.h"
 #include "engine/core/TouchScript.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::FileText;
@@ -21,23 +22,7 @@ using engine::TouchScript;
 
 namespace {
 
-class Folder {
- public:
-  Folder() {
-    m_Path = fs::temp_directory_path() / ("qr_files_" + std::to_string(::getpid()) + "_" + std::to_string(s_Next++));
-    fs::create_directories(m_Path);
-  }
-  ~Folder() { fs::remove_all(m_Path); }
-  std::string File(const std::string& name) const { return (m_Path / name).string(); }
-  std::string Write(const std::string& name, const std::string& text) const {
-    std::ofstream(File(name), std::ios::binary) << text;
-    return File(name);
-  }
-
- private:
-  fs::path m_Path;
-  static inline int s_Next = 0;
-};
+using Folder = testsupport::TempDir;
 
 std::string LoadError(const std::string& path) {
   try {

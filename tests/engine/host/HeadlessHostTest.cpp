@@ -90,6 +90,12 @@ TEST(HeadlessHost, ABadTouchScriptIsAnErrorBeforeAnythingRuns) {
   std::filesystem::remove(path);
   o.TouchScriptPath = "/nonexistent/touches.txt";
   EXPECT_EQ(engine::RunHost(o, [&](engine::Engine&) { ran = true; }), 2);
+  // Screenshots asked of a host that draws nothing.
+  engine::HostOptions shots;
+  shots.Headless = true;
+  shots.ScreenshotAt = {1};
+  EXPECT_EQ(engine::RunHost(shots, [&](engine::Engine&) { ran = true; }), 2);
+  EXPECT_FALSE(ran);
 }
 
 }  // namespace

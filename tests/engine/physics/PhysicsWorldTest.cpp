@@ -326,7 +326,8 @@ TEST_F(PhysicsTest, MeshColliderHullFallsOntoTriangleMeshFloor) {
   // A shard: a prism whose vertices sit away from the object's origin.
   SceneObject& shard = S().CreateObject("Shard");
   shard.GetTransform().SetPosition({0, 2, 0});
-  shard.Add<Rigidbody>();
+  auto& rb = shard.Add<Rigidbody>();
+  rb.SetIsKinematic(true);  // held first: its mesh is a triangle mesh, then a hull once let go
   MeshData prism;
   for (float z : {0.f, 0.2f}) {
     prism.Positions.push_back({1.f, 0.f, z});
@@ -339,6 +340,9 @@ TEST_F(PhysicsTest, MeshColliderHullFallsOntoTriangleMeshFloor) {
   MeshData bad = prism;
   bad.Indices.push_back(99);
   EXPECT_THROW(mc.SetMesh(bad), std::invalid_argument);
+  Steps(5);
+  EXPECT_EQ(shard.GetTransform().Position().y, 2.f);
+  rb.SetIsKinematic(false);
   Steps(150);
   // The lowest vertex rests on the floor, without tipping or drifting.
   Bounds b = mc.WorldBounds();

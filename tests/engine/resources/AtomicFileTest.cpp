@@ -13,31 +13,14 @@
 
 #include "engine/resources/ApplicationPaths.h"
 #include "engine/resources/AtomicFile.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::AtomicFile;
 
 namespace {
 
-class Folder {
- public:
-  Folder() {
-    m_Path = fs::temp_directory_path() / ("qr_atomic_" + std::to_string(::getpid()) + "_" + std::to_string(s_Next++));
-    fs::create_directories(m_Path);
-  }
-  ~Folder() { fs::remove_all(m_Path); }
-  const fs::path& Path() const { return m_Path; }
-  std::string File(const std::string& name) const { return (m_Path / name).string(); }
-  int Entries() const {
-    int n = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(m_Path)) ++n;
-    return n;
-  }
-
- private:
-  fs::path m_Path;
-  static inline int s_Next = 0;
-};
+using Folder = testsupport::TempDir;
 
 std::string Read(const std::string& path) { return AtomicFile::Read(path, 1 << 20).Text.value_or("<unreadable>"); }
 

@@ -8,34 +8,17 @@
 
 #include <unistd.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Picture.h"
 #include "engine/resources/ApplicationPaths.h"
-#include "engine/resources/AtomicFile.h"
 #include "engine/resources/Resources.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::Resources;
 
 namespace {
-class TempDir {
- public:
-  TempDir() {
-    m_Path = fs::temp_directory_path() / ("qr_res_" + std::to_string(::getpid()) + "_" + std::to_string(s_Next++));
-    fs::create_directories(m_Path);
-  }
-  ~TempDir() { fs::remove_all(m_Path); }
-  const fs::path& Path() const { return m_Path; }
-  void Write(const std::string& rel, const std::string& text) const {
-    fs::create_directories((m_Path / rel).parent_path());
-    std::ofstream(m_Path / rel, std::ios::binary) << text;
-  }
-
- private:
-  fs::path m_Path;
-  static inline int s_Next = 0;
-};
-
-std::string ReadAll(const fs::path& p) { return engine::AtomicFile::Read(p.string(), 1 << 20).Text.value_or(""); }
+using testsupport::TempDir;
 
 class ResourcesTest : public ::testing::Test {
  protected:
@@ -96,6 +79,23 @@ TEST_F(ResourcesTest, AsyncRequestCompletesWithTextOrAReason) {
   ASSERT_TRUE(missing->IsDone());
   EXPECT_EQ(missing->Text(), nullptr);
   EXPECT_FALSE(missing->Error().empty());
+}
+
+// On fixed frames a load ends at the first poll, large file or missing one, so a
+// run never depends on how fast the worker was.
+TEST_F(ResourcesTest, OnFixedFramesARequestIsCompleteAtItsFirstPoll) {
+  first.Write("DataTable/Big.json", std::string(4 << 20, 'x'));
+  Resources::SetRoots({first.Path().string()});
+  engine::EngineSettings settings;
+  settings.FixedFrames = true;
+  engine::Engine engine(settings);
+  auto big = Resources::ReadTextAsync("DataTable/Big");
+  auto missing = Resources::ReadTextAsync("DataTable/Missing");
+  EXPECT_TRUE(big->IsDone());
+  ASSERT_NE(big->Text(), nullptr);
+  EXPECT_EQ(big->Text()->size(), size_t{4} << 20);
+  EXPECT_TRUE(missing->IsDone());
+  EXPECT_EQ(missing->Text(), nullptr);
 }
 
 TEST(ApplicationPathsTest, PersistentPathFollowsXdgUnlessOverriddenAndIsCreated) {

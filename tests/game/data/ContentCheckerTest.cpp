@@ -328,8 +328,8 @@ TEST(ContentCheckerTest, PictureNamesMustStayInsideTheGraphicsFolder) {
   outside.Folder().Write("elsewhere/answer_secret.png", "png");
   const std::string absolute = (outside.Folder().Path() / "elsewhere" / "answer_secret").string();
   std::vector<FindingCase> cases;
-  for (const std::string name : {absolute, std::string("../Graphics/answer_illust_001"), std::string("a\\b"),
-                                 std::string("c:answer"), std::string("")})
+  for (const std::string& name : {absolute, std::string("../Graphics/answer_illust_001"), std::string("a\\b"),
+                                  std::string("c:answer"), std::string("")})
     cases.push_back({name,
                      [name](BrokenCopy& c) {
                        c.Edit("DataTable/QuizQuestionsTable", [&](json& j) {

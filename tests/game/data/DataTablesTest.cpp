@@ -77,6 +77,14 @@ class DataTablesTest : public testsupport::EngineFixture {
     return ranges->IsLoadCompleted() && questions->IsLoadCompleted() && colors->IsLoadCompleted() &&
            diamonds->IsLoadCompleted();
   }
+  // Until count load failures are logged (each loader logs its own once its worker is done).
+  void FramesUntilFailures(int count, int maxFrames = 1000) {
+    for (int i = 0; i < maxFrames && Logs().CountContaining("could not be loaded") < count; ++i) {
+      Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    Frames(2);
+  }
   // The requests finish on worker threads; give them real time between frames.
   void FramesUntilLoaded(int maxFrames = 500) {
     for (int i = 0; i < maxFrames && !AllLoaded(); ++i) {
@@ -162,11 +170,11 @@ TEST_F(DataTablesTest, BrokenTablesAreLoggedWithResourceAndPositionAndStayIncomp
   content.Write("DataTable/DiamondTable.json", R"({"DiamondDataList":[{"StageNumber":1}]})");
   std::filesystem::remove(content.Path() / "DataTable/BackGroundColorTable.json");
   Loaders();
-  for (int i = 0; i < 200 && !questions->IsLoadCompleted(); ++i) {
+  FramesUntilFailures(3);
+  for (int i = 0; i < 500 && !questions->IsLoadCompleted(); ++i) {
     Frames(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  Frames(20);
   EXPECT_TRUE(questions->IsLoadCompleted());
   EXPECT_FALSE(ranges->IsLoadCompleted());
   EXPECT_FALSE(diamonds->IsLoadCompleted());
@@ -229,17 +237,7 @@ TEST_F(DataTablesTest, TablesThatAreNotRegularFilesLeaveTheLoaderIncomplete) {
   std::filesystem::remove(content.Path() / "DataTable/BackGroundColorTable.json");
   ASSERT_EQ(::mkfifo((content.Path() / "DataTable/BackGroundColorTable.json").c_str(), 0600), 0);
   Loaders();
-  // The reads run on a worker: wait (bounded) until both refusals are reported.
-  auto reported = [&] {
-    return ranges->IsLoadCompleted() && questions->IsLoadCompleted() &&
-           Logs().CountContaining("is a directory, not a regular file") > 0 &&
-           Logs().CountContaining("is a FIFO, not a regular file") > 0;
-  };
-  for (int i = 0; i < 2000 && !reported(); ++i) {
-    Frames(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  Frames(20);
+  FramesUntilFailures(2);
   EXPECT_FALSE(diamonds->IsLoadCompleted());
   EXPECT_FALSE(colors->IsLoadCompleted());
   EXPECT_EQ(Logs().CountContaining("Data table \"DataTable/DiamondTable\" could not be loaded: \""), 1);

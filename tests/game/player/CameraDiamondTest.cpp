@@ -200,6 +200,20 @@ TEST_F(DiamondTest, TwoPlayerCollidersInOneStepCountOnceAndOthersNothing) {
   PEvents().OnGetDiamond.Unsubscribe(game::Action::Bind(&listener, &Listener::On));
 }
 
+TEST_F(DiamondTest, ASecondEntryReportedInTheSameStepCountsNothing) {
+  // The physics world already skips a diamond being destroyed; the diamond's
+  // own guard holds even when both entries reach it.
+  engine::Collider& hand = *Runner().Owner().Find<engine::BoxCollider>();
+  const int32_t before = Amount();
+  game::Diamond* gem = Gem();
+  gem->OnTriggerBegin(hand);
+  gem->OnTriggerBegin(hand);  // destruction waits for the end of the frame
+  EXPECT_TRUE(gem->IsHit());
+  EXPECT_EQ(Amount(), before + 1);
+  Frames(1);
+  EXPECT_EQ(Gem(), nullptr);
+}
+
 class ShippedDiamondTest : public DiamondTest {
  protected:
   ShippedDiamondTest() { m_WorkedExample = false; }

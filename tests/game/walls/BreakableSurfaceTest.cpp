@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -189,9 +190,33 @@ TEST_F(BreakableSurfaceTest, HitInTheFirstFixedStepsNeverBreaks) {
   EXPECT_FALSE(slab.IsBreak());
 }
 
+TEST_F(BreakableSurfaceTest, BreaksOnlyAfterMoreThanFiveFixedSteps) {
+  BreakableSurface& slab = Slab();
+  engine::SceneObject& ram = Game().CreateObject("Ram");
+  engine::Collision hit;
+  hit.OtherObject = &ram;
+  hit.OtherTransform = &ram.GetTransform();
+  hit.RelativeVelocity = {0, 0, 12};
+  engine::Contact contact;
+  contact.Point = {0.2f, 1.4f, 2.75f};
+  hit.Contacts.push_back(contact);
+  const float step = Eng().Settings().FixedStep;
+  while (slab.Age() < 5) {
+    Frames(1, step);
+  }
+  ASSERT_EQ(slab.Age(), 5);
+  slab.OnCollisionBegin(hit);
+  EXPECT_FALSE(slab.IsBreak());
+  Frames(1, step);
+  ASSERT_EQ(slab.Age(), 6);
+  slab.OnCollisionBegin(hit);
+  EXPECT_TRUE(slab.IsBreak());
+  EXPECT_FALSE(Shards().empty());
+}
+
 TEST_F(BreakableSurfaceTest, HardHitBreaksIntoShardsThatTileThePanel) {
   BreakableSurface& slab = Slab();
-  engine::SceneObject& slabObject = slab.Owner();
+  const engine::Ref<engine::SceneObject> slabObject(&slab.Owner());
   Settle();
   engine::Rigidbody& runner = Runner(12.0f);
   const float before = glm::length(runner.Velocity());
@@ -201,7 +226,8 @@ TEST_F(BreakableSurfaceTest, HardHitBreaksIntoShardsThatTileThePanel) {
   const std::vector<BreakableSurface*> shards = Shards();
   ASSERT_FALSE(shards.empty());
   EXPECT_LE(static_cast<int32_t>(shards.size()), 12);
-  EXPECT_TRUE(slabObject.IsDestroyQueued() || !slabObject.IsActiveSelf());
+  // The whole slab is gone at the end of the frame of the break.
+  EXPECT_FALSE(slabObject.IsAlive());
 
   double area = 0;
   std::set<const void*> bodies, colliders, holders, renderers;
@@ -321,13 +347,21 @@ TEST_F(BreakableSurfaceTest, ShardMassesFollowTheAreaDownToAFloor) {
   }
 }
 
-TEST_F(BreakableSurfaceTest, WithoutARunnerSpeedShardsGetNoPush) {
+TEST_F(BreakableSurfaceTest, WithoutARunnerSpeedShardsGetNoPushAndFall) {
+  // Still kinematic, as a slab is until its setter frees it.
   BreakableSurface& slab = Slab({0, 20, 3});
+  slab.Rigidbody()->SetIsKinematic(true);
   Frames(1);
   slab.Break({0, 0});
   ASSERT_FALSE(Shards().empty());
   for (BreakableSurface* shard : Shards()) {
     EXPECT_EQ(shard->Rigidbody()->Velocity(), glm::vec3(0.0f));
+    EXPECT_FALSE(shard->Rigidbody()->IsKinematic());
+  }
+  Frames(5);
+  for (BreakableSurface* shard : Shards()) {
+    EXPECT_LT(shard->Rigidbody()->Velocity().y, -1.0f);
+    EXPECT_NEAR(shard->Rigidbody()->Velocity().z, 0.0f, 0.3f);  // neighbours touch, nothing pushes
   }
 }
 
@@ -343,9 +377,11 @@ TEST_F(BreakableSurfaceTest, FewerThanThreeSitesLeaveTheSurfaceReleasedAndWhole)
 }
 
 TEST_F(BreakableSurfaceTest, SurfaceFarFromTheOriginIsRemoved) {
-  BreakableSurface& slab = Slab({0, 0, 1001});
+  const engine::Ref<engine::SceneObject> far(&Slab({0, 0, 1001}).Owner());
+  const engine::Ref<engine::SceneObject> near(&Slab({0, 0, 999}).Owner());
   Frames(2);
-  EXPECT_TRUE(slab.Owner().IsDestroyQueued() || Game().RootObjects().size() == 1);
+  EXPECT_FALSE(far.IsAlive());
+  EXPECT_TRUE(near.IsAlive());
 }
 
 TEST(BreakableSurfaceRandom, NormalDrawsStayFiniteAndDistributed) {
@@ -376,8 +412,7 @@ TEST(BreakableWallTuning, ShippedFileChecksAndFaultsAreNamed) {
                                {"m_DivideCount", 12},
                                {"m_ForwardBrakeForcePowerRate", 0.5},
                                {"m_SideBrakeForcePowerRate", 0.5},
-                               {"m_LifeTime", 2},
-                               {"SlabMass", 0.02}};
+                               {"m_LifeTime", 2}};
   const BreakableWallTuning t = BreakableWallTuning::FromJson(good);
   EXPECT_FLOAT_EQ(t.MinImpactToBreak, 5.0f);
   EXPECT_EQ(t.DivideCount, 12);
@@ -390,7 +425,7 @@ TEST(BreakableWallTuning, ShippedFileChecksAndFaultsAreNamed) {
       {"m_DivideCount", 2, "\"m_DivideCount\" is 2"},
       {"m_DivideCount", 10.5, "not a whole number"},
       {"MinImpactToBreak", "fast", "\"MinImpactToBreak\" is not a number"},
-      {"SlabMass", 0, "\"SlabMass\" is 0"},
+      {"m_LifeTime", -1, "\"m_LifeTime\" is -1"},
   };
   for (const Fault& f : faults) {
     nlohmann::json bad = good;

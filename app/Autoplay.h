@@ -1,0 +1,51 @@
+#pragma once
+// A player bot: plays the game through the same input a finger gives. Each
+// frame, before the game sees its input, it looks at the scene (where the
+// runner is, which gate comes next and where its panels stand, which buttons
+// are showing) and writes touches into the frame: a press on the start area,
+// a drag whose per-frame movement steers the runner towards the chosen panel,
+// a click on the reload button after the goal. It never calls the game's
+// operations; it only reads positions and listens to the event channels to
+// count what happened.
+//
+// Modes: "correct" (always the correct panel), "wrong-then-correct" (a wrong
+// panel of each gate first, the correct one after standing up), "random" (a
+// random untried panel of the gate each time), "idle" (never touches).
+// The run ends (Engine::RequestStop) after the asked number of goals, or of
+// stage loads in idle mode. Deterministic: its own random source is seeded,
+// and it reads nothing but the game's state.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+enum class AutoplayMode : int32_t { Correct, WrongThenCorrect, Random, Idle };
+
+std::optional<AutoplayMode> ParseAutoplayMode(const std::string& text);
+
+class Autoplay {
+ public:
+  Autoplay(AutoplayMode mode, int32_t stages, uint32_t seed);
+  ~Autoplay();
+  Autoplay(const Autoplay&) = delete;
+  Autoplay& operator=(const Autoplay&) = delete;
+
+  // Hooks the bot into the engine's input (call after the game's scenes and
+  // shared assets are registered).
+  void Install(engine::Engine& engine);
+  // One line per stage played and a line of totals with the saved progress.
+  void PrintSummary(std::ostream& out) const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> m_State;
+};
+
+}  // namespace app

@@ -1,0 +1,21 @@
+// The data tables: any bytes are parsed as each of the four tables' roots
+// through the game's parser; a fault may only be a logged error.
+#include <cstddef>
+#include <cstdint>
+
+#include "game/data/BackGroundColorData.h"
+#include "game/data/DataTableParser.h"
+#include "game/data/DiamondData.h"
+#include "game/data/QuizQuestionData.h"
+#include "game/data/QuizRangeData.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzsupport::SilenceLog();
+  const std::string text = fuzzsupport::Text(data, size);
+  game::DataTableParser::Parse<game::QuizRangeDatas>("fuzz", text);
+  game::DataTableParser::Parse<game::QuizQuestionDatas>("fuzz", text);
+  game::DataTableParser::Parse<game::BackGroundColorDatas>("fuzz", text);
+  game::DataTableParser::Parse<game::DiamondDatas>("fuzz", text);
+  return 0;
+}

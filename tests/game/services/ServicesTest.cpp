@@ -1,0 +1,107 @@
+// The local service clients and the two start-up components, in a real scene.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/resources/ApplicationPaths.h"
+#include "game/services/AnalyticsServiceInitialize.h"
+#include "game/services/Services.h"
+#include "game/services/SocialServiceInitialize.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class ServicesTest : public testsupport::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    m_Dir = (std::filesystem::temp_directory_path() / ("qr-services-" + std::to_string(getpid()))).string();
+    std::filesystem::remove_all(m_Dir);
+    std::filesystem::create_directories(m_Dir);
+    engine::ApplicationPaths::SetPersistentDir(m_Dir);
+    game::services::SetSocial(nullptr);
+    game::services::SetAnalytics(nullptr);
+  }
+  void TearDown() override {
+    EngineFixture::TearDown();
+    game::services::SetSocial(nullptr);
+    game::services::SetAnalytics(nullptr);
+    engine::ApplicationPaths::SetPersistentDir("");
+    std::filesystem::remove_all(m_Dir);
+  }
+  std::vector<std::string> Lines() {
+    std::ifstream in(m_Dir + "/services.jsonl");
+    std::vector<std::string> out;
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+  }
+  void Stage(engine::Scene& s) {
+    engine::SceneObject& go = s.CreateObject("Services");
+    go.Add<game::SocialServiceInitialize>();
+    go.Add<game::AnalyticsServiceInitialize>();
+  }
+  std::string m_Dir;
+};
+
+TEST_F(ServicesTest, FirstStageInitialisesLaterStagesOnlyActivate) {
+  Register("Game", [this](engine::Scene& s) { Stage(s); });
+  LoadNow("Game");
+  Frames(1);
+  LoadNow("Game");
+  Frames(1);
+  const std::vector<std::string> expected = {
+      R"({"service":"social","call":"Initialize"})",
+      R"({"service":"social","call":"ActivateApp"})",
+      R"({"service":"analytics","call":"Initialize"})",
+      R"({"service":"analytics","call":"TrackingAuthorisation","outcome":"not_determined"})",
+      R"({"service":"analytics","call":"Initialize"})",
+      R"({"service":"social","call":"ActivateApp"})",
+      R"({"service":"analytics","call":"Initialize"})",
+  };
+  EXPECT_EQ(Lines(), expected);
+  EXPECT_EQ(Logs().Count(game::AnalyticsServiceInitialize::OTHER_LOG), 2);
+}
+
+// A client that fails to start and hides the game while it shows its own screen.
+class FailingSocial final : public game::services::SocialClient {
+ public:
+  bool IsInitialized() const override { return false; }
+  void Initialize(game::Callback<> done, game::Callback<bool> hide) override {
+    hide(false);
+    Scale = engine::Time::Scale();
+    hide(true);
+    done();
+  }
+  void ActivateApp() override { ++Activations; }
+  void LogAppEvent(const std::string&) override {}
+  float Scale = -1.f;
+  int Activations = 0;
+};
+
+TEST_F(ServicesTest, FailedStartIsLoggedAndHidingTheGameStopsTime) {
+  auto client = std::make_unique<FailingSocial>();
+  FailingSocial* social = client.get();
+  game::services::SetSocial(std::move(client));
+  Register("Game", [](engine::Scene& s) { s.CreateObject("S").Add<game::SocialServiceInitialize>(); });
+  LoadNow("Game");
+  EXPECT_EQ(social->Scale, 0.f);
+  EXPECT_EQ(engine::Time::Scale(), 1.f);
+  EXPECT_EQ(social->Activations, 0);
+  EXPECT_EQ(Logs().Count(game::SocialServiceInitialize::INIT_FAILED_LOG), 1);
+}
+
+TEST_F(ServicesTest, AnUnwritableFileIsLoggedOnceAndNothingStops) {
+  std::filesystem::create_directories(m_Dir + "/services.jsonl");  // a folder in the file's place
+  game::services::Social().LogAppEvent(game::services::LEVEL_ACHIEVED_EVENT);
+  game::services::Social().ActivateApp();
+  EXPECT_EQ(Logs().CountContaining("Service calls cannot be written"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// Building a stage frame by frame, the goal's progress and save, the level
+// milestone, and every shipped stage as the scene dump shows it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/scenes/SceneDump.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "game/data/DiamondTable.h"
+#include "game/data/QuizRangeDataTable.h"
+#include "game/frame/EventLog.h"
+#include "game/stage/GameInit.h"
+#include "game/stage/QuizGenerator.h"
+#include "game/stage/StageFixture.h"
+#include "game/stage/StageGenerator.h"
+#include "game/stage/StageManager.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class ProgressionTest : public stagetest::StageFixture {
+ protected:
+  void WriteSave(int32_t stage, int32_t diamonds, int32_t total) {
+    std::ofstream(m_Dir + "/savedata.json")
+        << json{{"stage_num", stage}, {"diamond_amount", diamonds}, {"total_stage_count", total}}.dump();
+  }
+  json Save() { return json::parse(ReadFile(m_Dir + "/savedata.json")); }
+  int32_t LevelAchievedLines() {
+    std::istringstream in(ReadFile(m_Dir + "/services.jsonl"));
+    int32_t n = 0;
+    for (std::string line; std::getline(in, line);)
+      if (line.find("\"level_achieved\"") != std::string::npos) ++n;
+    return n;
+  }
+  void RunThroughGoal() {
+    const float z = Game().FindRoot("Goal")->GetTransform().Position().z;
+    MakeRunner({0.f, 0.f, z - 2.f});
+    RunTo({0.f, 0.f, z + 1.f});
+  }
+};
+
+TEST_F(ProgressionTest, StageIsBuiltInTheFourthFramePassAndLoadCompletedFollowsTheCorridorByOneFrame) {
+  // Frame passes counted from the one in which GameInit registers and starts.
+  app::BootGame(Eng());
+  m_Booted = true;
+  game::QuizGenerator* quiz = nullptr;
+  game::StageGenerator* stage = nullptr;
+  std::vector<int> gates, tiles;
+  for (int frame = 1; frame <= 6; ++frame) {
+    Frames(1);
+    quiz = game::QuizGenerator::Instance();
+    stage = game::StageGenerator::Instance();
+    gates.push_back(int(quiz->Gates().size()));
+    tiles.push_back(int(stage->Floors().size()));
+    if (frame == 3) EXPECT_EQ(m_Loaded.Count, 0);
+  }
+  // Frame 1: loaders and save; 2: tables seen, gates; 3: corridor; 4: loaded.
+  EXPECT_EQ(gates[0], 0);
+  EXPECT_GT(gates[1], 0);
+  EXPECT_EQ(tiles[1], 0);
+  EXPECT_GT(tiles[2], 0);
+  EXPECT_EQ(m_Loaded.Count, 1);
+  EXPECT_EQ(game::GameInit::Instance()->CurrentInitState(), game::GameInit::InitState::End);
+}
+
+TEST_F(ProgressionTest, ALateTableHoldsEverythingBackUntilTheFrameItArrives) {
+  app::BootGame(Eng());
+  m_Booted = true;
+  Frames(1);
+  auto* diamonds = Game().FindRoot("GameInit")->Find<game::DiamondTable>();
+  auto data = diamonds->DiamondDatas();
+  diamonds->SetIsLoadCompleted(false);
+  diamonds->SetDiamondDatas({});
+  Frames(5);
+  EXPECT_TRUE(game::QuizGenerator::Instance()->Gates().empty());
+  EXPECT_EQ(game::GameInit::Instance()->CurrentInitState(), game::GameInit::InitState::LoadDataTable);
+  diamonds->SetDiamondDatas(data);
+  diamonds->SetIsLoadCompleted(true);
+  Frames(1);
+  EXPECT_FALSE(game::QuizGenerator::Instance()->Gates().empty()) << "gates in the very frame";
+  EXPECT_EQ(m_Loaded.Count, 0);
+  Frames(2);
+  EXPECT_EQ(m_Loaded.Count, 1);
+}
+
+TEST_F(ProgressionTest, SavedStageBeyondTheTableStartsAtStageOne) {
+  WriteSave(99, 4, 7);
+  LoadStage();
+  EXPECT_EQ(Eng().SharedAssets().Get<game::GameProgressData>("GameProgressData").StageNumber(), 1);
+  EXPECT_EQ(Logs().CountContaining("Saved stage 99 is beyond"), 1);
+}
+
+TEST_F(ProgressionTest, GoalAdvancesWrapsSavesAndReportsTheMilestoneOnce) {
+  struct Case {
+    int32_t Stage, Total;
+    int32_t NextStage, NextTotal, Milestones;
+  };
+  const Case cases[] = {{1, 0, 2, 1, 0}, {10, 10, 1, 11, 1}, {3, 11, 4, 12, 0}, {7, 9, 8, 10, 0}};
+  int32_t milestones = 0;
+  for (const Case& c : cases) {
+    WriteSave(c.Stage, 5, c.Total);
+    LoadStage();
+    RunThroughGoal();
+    const json saved = Save();
+    EXPECT_EQ(saved["stage_num"], c.NextStage) << "from stage " << c.Stage;
+    EXPECT_EQ(saved["total_stage_count"], c.NextTotal);
+    EXPECT_EQ(saved["diamond_amount"], 5);
+    milestones += c.Milestones;
+    EXPECT_EQ(LevelAchievedLines(), milestones) << "from total " << c.Total;
+  }
+}
+
+TEST_F(ProgressionTest, StageTenGoalWritesStageOneTotalElevenAndOneMilestoneThenNoMore) {
+  const std::string log = m_Dir + "/events.jsonl";
+  std::string error;
+  ASSERT_TRUE(game::EventLog::Open(log, error)) << error;
+  WriteSave(10, 0, 10);
+  LoadStage();
+  RunThroughGoal();
+  EXPECT_EQ(Save()["stage_num"], 1);
+  EXPECT_EQ(Save()["total_stage_count"], 11);
+  EXPECT_EQ(LevelAchievedLines(), 1);
+  LoadStage();  // stage 1 from the save
+  EXPECT_EQ(Eng().SharedAssets().Get<game::GameProgressData>("GameProgressData").StageNumber(), 1);
+  RunThroughGoal();
+  EXPECT_EQ(Save()["stage_num"], 2);
+  EXPECT_EQ(Save()["total_stage_count"], 12);
+  EXPECT_EQ(LevelAchievedLines(), 1);
+  game::EventLog::Close();
+
+  std::istringstream in(ReadFile(log));
+  std::vector<json> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+  std::vector<json> loads, goals, saves, levels;
+  for (const json& l : lines) {
+    if (l["event"] == "OnLoadCompleted") loads.push_back(l);
+    if (l["event"] == "OnGoal") goals.push_back(l);
+    if (l["event"] == "Save") saves.push_back(l);
+    if (l["event"] == "LevelAchieved") levels.push_back(l);
+  }
+  ASSERT_EQ(loads.size(), 2u);
+  EXPECT_EQ(loads[0]["stage"], 10);
+  EXPECT_FALSE(loads[0]["gates"].empty());
+  EXPECT_TRUE(loads[0]["gates"][0].contains("slot"));
+  ASSERT_EQ(goals.size(), 2u);
+  EXPECT_EQ(goals[0]["stage"], 10);
+  EXPECT_EQ(goals[1]["stage"], 1);
+  ASSERT_EQ(saves.size(), 2u);
+  EXPECT_EQ(saves[0]["stage_num"], 1);
+  EXPECT_EQ(saves[0]["total_stage_count"], 11);
+  EXPECT_EQ(saves[0]["ok"], true);
+  EXPECT_EQ(levels.size(), 1u);
+}
+
+TEST_F(ProgressionTest, AFailedSaveIsReportedAndTheGameGoesOn) {
+  LoadStage(2);
+  std::filesystem::create_directories(m_Dir + "/savedata.json/blocked");  // a folder where the file goes
+  RunThroughGoal();
+  EXPECT_EQ(Logs().CountContaining("Could not save the progress"), 1);
+  EXPECT_EQ(Eng().SharedAssets().Get<game::GameProgressData>("GameProgressData").StageNumber(), 3);
+}
+
+// Every shipped stage, as the scene dump shows it once the stage is built.
+TEST_F(ProgressionTest, EveryShippedStageIsWhereTheLayoutPutsIt) {
+  for (int32_t stage = 1; stage <= 10; ++stage) {
+    LoadStage(stage);
+    const json dump = json::parse(app::DumpScene(Game()).dump());
+    auto root = [&](const std::string& name) -> const json& {
+      for (const json& o : dump["objects"])
+        if (o["name"] == name) return o;
+      throw std::runtime_error("no " + name);
+    };
+    const auto* range = Game().FindRoot("GameInit")->Find<game::QuizRangeDataTable>();
+    const int32_t q = range->GetQuizRangeData(stage).QuestionCount;
+    SCOPED_TRACE("stage " + std::to_string(stage));
+    // Gates at 30 + 50 k, each with a question sprite, a correct panel and panels in every slot.
+    const json& gates = root("Gates")["children"];
+    ASSERT_EQ(int32_t(gates.size()), q);
+    for (int32_t k = 0; k < q; ++k) EXPECT_FLOAT_EQ(gates[k]["position"][2].get<float>(), 30.f + 50.f * float(k));
+    const float length = 30.f + 50.f * float(q - 1) + 40.f;
+    const int32_t tiles = int32_t(length / 10.f);
+    const json& floors = root("Floors")["children"];
+    ASSERT_EQ(int32_t(floors.size()), tiles);
+    EXPECT_FLOAT_EQ(floors[0]["position"][2].get<float>(), 10.f);
+    EXPECT_FLOAT_EQ(floors[tiles - 1]["position"][2].get<float>(), 10.f + 10.f * float(tiles - 1));
+    EXPECT_FLOAT_EQ(root("Goal")["position"][2].get<float>(), 10.f * float(tiles + 1));
+    for (const char* wall : {"RightWall", "LeftWall"}) {
+      EXPECT_FLOAT_EQ(std::fabs(root(wall)["position"][0].get<float>()), 3.f);
+      EXPECT_FLOAT_EQ(root(wall)["children"][0]["scale"][2].get<float>(), 10.f * float(tiles + 1));
+    }
+    // Both rows of buildings run from their anchors to at least the stage's end.
+    for (const json& row : root("Buildings")["children"]) {
+      ASSERT_FALSE(row["children"].empty()) << row["name"];
+      EXPECT_GT(row["children"].back()["position"][2].get<float>(), length - 30.f) << row["name"];
+      for (const json& b : row["children"]) EXPECT_EQ(b["layer"], engine::Layers::LayerIndex("Building"));
+    }
+    // One diamond group per section with an amount.
+    int32_t groups = 0;
+    for (const json& o : dump["objects"])
+      if (o["name"].get<std::string>().rfind("DiamondGroup", 0) == 0) ++groups;
+    const auto* table = Game().FindRoot("GameInit")->Find<game::DiamondTable>();
+    int32_t expected = 0;
+    for (int32_t s = 0; s < (tiles + 4) / 5; ++s) expected += table->GetDiamondAmount(stage, s) > 0 ? 1 : 0;
+    EXPECT_EQ(groups, expected);
+  }
+}
+
+}  // namespace

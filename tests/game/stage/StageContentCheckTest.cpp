@@ -1,0 +1,61 @@
+// The stage part of --check-content: the shipped tuning passes; a broken copy
+// names the table and the key.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/scenes/StageContent.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+TEST(StageContentCheck, ShippedTuningPassesAndBrokenCopiesNameTableAndKey) {
+  std::ostringstream ok;
+  EXPECT_TRUE(app::CheckStageContent(QR_CONTENT_DIR, ok)) << ok.str();
+  struct Case {
+    const char* Table;
+    std::function<void(json&)> Break;
+    const char* Expect;
+  };
+  const Case cases[] = {
+      {"StageLayout", [](json& j) { j.erase("m_FloorsWidth"); }, "\"StageLayout\": missing key \"m_FloorsWidth\""},
+      {"StageLayout", [](json& j) { j["m_FloorsWidth"] = 0; }, "\"m_FloorsWidth\""},
+      {"QuizGate", [](json& j) { j["m_PanelColorLeft"] = "not a colour"; }, "\"m_PanelColorLeft\""},
+      {"QuizGate", [](json& j) { j["m_WallSetterOffset"] = 1.0; }, "slab setter must stand ahead"},
+      {"QuizGate", [](json& j) { j["m_DecisionOffset"] = 0.2; }, "stand clear in front of the panels"},
+      {"StageScenery", [](json& j) { j["m_FogEnd"] = 10.0; }, "\"m_FogEnd\""},
+      {"StageScenery", [](json& j) { j["m_Buildings"] = json::array(); }, "\"m_Buildings\""},
+      {"StageScenery",
+       [](json& j) {
+         j["m_Buildings"][0]["m_Size"] = {1, -2, 3};
+       },
+       "m_Buildings[0]"},
+  };
+  const fs::path dir = fs::temp_directory_path() / ("qr-stage-check-" + std::to_string(getpid()));
+  for (const Case& c : cases) {
+    fs::remove_all(dir);
+    fs::create_directories(dir / "Tuning");
+    for (const char* t : {"StageLayout", "QuizGate", "StageScenery"})
+      fs::copy_file(fs::path(QR_CONTENT_DIR) / "Tuning" / (std::string(t) + ".json"),
+                    dir / "Tuning" / (std::string(t) + ".json"));
+    const fs::path file = dir / "Tuning" / (std::string(c.Table) + ".json");
+    json j = json::parse(std::ifstream(file));
+    c.Break(j);
+    std::ofstream(file) << j.dump();
+    std::ostringstream out;
+    EXPECT_FALSE(app::CheckStageContent(dir.string(), out)) << c.Expect;
+    EXPECT_NE(out.str().find(c.Expect), std::string::npos) << out.str();
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// The corridor, the sky, the side buildings and the goal, on the shipped
+// templates with layout values and tables of the tests' own.
+#include <gtest/gtest.h>
+
+#include "engine/core/Layers.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/render/MeshHolder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
+#include "game/stage/BuildingsGenerator.h"
+#include "game/stage/Goal.h"
+#include "game/stage/QuizGenerator.h"
+#include "game/stage/StageFixture.h"
+#include "game/stage/StageGenerator.h"
+
+namespace {
+
+class StageLayoutTest : public stagetest::StageFixture {
+ protected:
+  void SetUp() override {
+    StageFixture::SetUp();
+    LoadStage(1);
+    m_Quiz = game::QuizGenerator::Instance();
+    m_Stage = game::StageGenerator::Instance();
+    m_Init = Game().FindRoot("GameInit");
+  }
+  // A fresh StageGenerator copied from the scene's, with the quiz values of the worked example.
+  game::StageGenerator& FreshStage(float offset, int32_t gates, std::vector<int32_t> amounts) {
+    m_Quiz->SetGenerateStartOffset(offset);
+    m_Quiz->SetGenerateInterval(50.f);
+    m_Quiz->SetGenerateCount(gates);
+    m_Quiz->SetToGoalInterval(30.f);
+    game::DiamondDatas d;
+    d.DiamondDataList = {game::DiamondData{1, std::move(amounts)}};
+    m_Init->Find<game::DiamondTable>()->SetDiamondDatas(d);
+    game::StageGenerator copy = *m_Stage;
+    copy.SetTotalStageLength(0.f);
+    engine::SceneObject& go = Game().CreateObject("StageGenerator2");
+    auto& stage = static_cast<game::StageGenerator&>(go.AddCopy(copy));
+    m_FloorsBefore = m_Stage->Floors().size();
+    return stage;
+  }
+  std::vector<engine::SceneObject*> RootsNamed(const std::string& prefix) {
+    std::vector<engine::SceneObject*> out;
+    for (auto* o : Game().RootObjects())
+      if (o->Name().rfind(prefix, 0) == 0 && !o->IsDestroyQueued()) out.push_back(o);
+    return out;
+  }
+  game::QuizGenerator* m_Quiz = nullptr;
+  game::StageGenerator* m_Stage = nullptr;
+  engine::SceneObject* m_Init = nullptr;
+  size_t m_FloorsBefore = 0;
+};
+
+TEST_F(StageLayoutTest, LengthOneHundredFiftyGivesFifteenTilesThreeSectionsWallsAndGoalAtOneSixty) {
+  const size_t groupsBefore = RootsNamed("DiamondGroup").size();
+  game::StageGenerator& stage = FreshStage(20.f, 3, {3, 5, 8, 3});
+  const size_t oldTiles = stage.Floors().size();  // the copy holds the scene's tiles too
+  stage.GenerateStage();
+  EXPECT_FLOAT_EQ(stage.TotalStageLength(), 150.f);
+  ASSERT_EQ(stage.Floors().size() - oldTiles, 15u);
+  const float S = 10.f;  // the shipped floor start
+  for (size_t i = 0; i < 15; ++i) {
+    const game::Floor& f = *stage.Floors()[oldTiles + i];
+    EXPECT_FLOAT_EQ(f.GetTransform().Position().z, S + 10.f * float(i));
+    EXPECT_FLOAT_EQ(f.ScaleTransform()->LocalScale().x, 6.f);
+  }
+  auto groups = RootsNamed("DiamondGroup");
+  ASSERT_EQ(groups.size() - groupsBefore, 3u);
+  const float zs[] = {S + 10.f, S + 60.f, S + 110.f};
+  const size_t sizes[] = {3, 5, 8};
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_FLOAT_EQ(groups[groupsBefore + k]->GetTransform().Position().z, zs[k]);
+    EXPECT_EQ(groups[groupsBefore + k]->Children().size(), sizes[k]);
+  }
+  // Walls: (all tiles + 1) x 10, the copy's count including the scene's own tiles.
+  const float wallLength = float(stage.Floors().size() + 1) * 10.f;
+  for (const char* name : {"RightWall", "LeftWall"}) {
+    engine::SceneObject* wall = Game().FindRoot(name);
+    EXPECT_FLOAT_EQ(wall->GetTransform().FindChild("Part")->LocalScale().z, wallLength);
+  }
+  EXPECT_FLOAT_EQ(Game().FindRoot("RightWall")->GetTransform().Position().x, 3.f);
+  EXPECT_FLOAT_EQ(Game().FindRoot("LeftWall")->GetTransform().Position().x, -3.f);
+  EXPECT_FLOAT_EQ(Game().FindRoot("Goal")->GetTransform().Position().z, 160.f);
+}
+
+TEST_F(StageLayoutTest, TruncatedLengthAndShortDiamondListSurvive) {
+  game::StageGenerator& stage = FreshStage(19.9f, 3, {0});
+  const size_t groupsBefore = RootsNamed("DiamondGroup").size();
+  const size_t oldTiles = stage.Floors().size();
+  stage.GenerateStage();
+  EXPECT_EQ(stage.Floors().size() - oldTiles, 14u);
+  EXPECT_FLOAT_EQ(Game().FindRoot("Goal")->GetTransform().Position().z, 150.f);
+  EXPECT_EQ(RootsNamed("DiamondGroup").size(), groupsBefore);
+  EXPECT_EQ(Logs().CountContaining("Diamond table: no amount for stage 1 section 1"), 1);
+}
+
+TEST_F(StageLayoutTest, SkyIsACopyTintedByStageModuloTheColourList) {
+  auto* colors = m_Init->Find<game::BackGroundColorDataTable>();
+  colors->SetBackGorundColorList({{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}});
+  auto shared = engine::RenderSettings::Skybox();
+  const glm::vec4 authored = shared->GetColor(engine::RenderSettings::SKY_TINT);
+  auto& progress = Eng().SharedAssets().Get<game::GameProgressData>("GameProgressData");
+  for (auto [stage, expect] : std::vector<std::pair<int, glm::vec4>>{{5, {1, 0, 0, 1}}, {6, {0, 1, 0, 1}}}) {
+    progress.SetStageNumber(stage);
+    engine::RenderSettings::SetSkybox(shared);
+    m_Stage->SetBackGround();
+    EXPECT_NE(engine::RenderSettings::Skybox(), shared);
+    EXPECT_EQ(engine::RenderSettings::Skybox()->GetColor(engine::RenderSettings::SKY_TINT), expect);
+  }
+  EXPECT_EQ(shared->GetColor(engine::RenderSettings::SKY_TINT), authored) << "the shared sky never changes";
+  colors->SetBackGorundColorList({});
+  m_Stage->SetBackGround();
+  EXPECT_EQ(Logs().CountContaining("Colour table has no colour sets"), 1);
+}
+
+// Rows of 10-deep buildings with a gap of 2 along a 100-long stage.
+TEST_F(StageLayoutTest, BuildingRowsCoverTheStagePlusTwentyAndTheLeftRowStartsOneGapLater) {
+  struct Case {
+    float Depth;
+    size_t Count;
+  };
+  for (const Case c : {Case{10.f, 10}, Case{120.f, 0}}) {
+    auto& tmpl = Eng().SharedAssets().Add<engine::ObjectTemplate>("TestBlock", "TestBlock");
+    tmpl.Root().Add<engine::MeshHolder>().SetMesh(
+        std::make_shared<engine::Mesh>(engine::Primitives::Box({4.f, 6.f, c.Depth}), "TestBlock"));
+    tmpl.Root().Add<engine::MeshRenderer>();
+    engine::SceneObject& host = Game().CreateObject("TestBuildings");
+    engine::SceneObject& right = Game().CreateObject("R", &host);
+    right.GetTransform().SetPosition({5.f, 0.5f, -7.f});
+    engine::SceneObject& left = Game().CreateObject("L", &host);
+    left.GetTransform().SetPosition({-5.f, 0.5f, -7.f});
+    game::StageGenerator& stage = FreshStage(0.f, 0, {});
+    stage.SetTotalStageLength(100.f);
+    auto& b = host.Add<game::BuildingsGenerator>();
+    b.SetGenerateInterval(2.f);
+    b.SetBuildingList({engine::Ref<engine::ObjectTemplate>(&tmpl)});
+    b.SetRightBuildingsParent(&right.GetTransform());
+    b.SetLeftBuildingsParent(&left.GetTransform());
+    b.SetStageGenerator(&stage);
+    b.GenerateBuildings();
+    ASSERT_EQ(b.RightGeneratedBuildings().size(), c.Count);
+    ASSERT_EQ(b.LeftGeneratedBuildings().size(), c.Count);
+    if (c.Count == 0) continue;
+    const auto& r0 = *b.RightGeneratedBuildings().front();
+    EXPECT_FLOAT_EQ(r0.GetBounds().Min().z, -7.f);
+    EXPECT_FLOAT_EQ(b.RightGeneratedBuildings().back()->GetBounds().Max().z, -7.f + 118.f);
+    EXPECT_FLOAT_EQ(b.LeftGeneratedBuildings().front()->GetBounds().Min().z, -7.f + 2.f);
+    EXPECT_FLOAT_EQ(b.LeftGeneratedBuildings().back()->GetBounds().Max().z, -7.f + 120.f);
+    EXPECT_FLOAT_EQ(r0.GetBounds().Min().x, 5.f) << "right row reaches outwards from its anchor";
+    EXPECT_FLOAT_EQ(b.LeftGeneratedBuildings().front()->GetBounds().Max().x, -5.f);
+    EXPECT_FLOAT_EQ(r0.GetTransform().Position().y, 0.5f);
+    EXPECT_EQ(r0.Owner().Layer(), engine::Layers::LayerIndex("Building"));
+    EXPECT_FALSE(r0.ReceivesShadows());
+    // The 11th of each row was made, measured and destroyed.
+    Frames(1);
+    EXPECT_EQ(right.Children().size(), 10u);
+    EXPECT_EQ(left.Children().size(), 10u);
+  }
+}
+
+TEST_F(StageLayoutTest, GoalRaisesOnceForThePlayerOnly) {
+  stagetest::Counter goals;
+  Scene<game::StageEvents>().OnGoal.Subscribe(goals.Callback());
+  const float z = Game().FindRoot("Goal")->GetTransform().Position().z;
+  engine::SceneObject& other = Game().CreateObject("Other");
+  other.Add<engine::BoxCollider>();
+  auto& body = other.Add<engine::Rigidbody>();
+  body.SetIsKinematic(true);
+  other.GetTransform().SetPosition({0.f, 0.f, z});
+  Frames(2);
+  EXPECT_EQ(goals.Count, 0);
+  MakeRunner({0.f, 0.f, z - 3.f});
+  RunTo({0.f, 0.f, z + 2.f});
+  RunTo({0.f, 0.f, z - 3.f});
+  RunTo({0.f, 0.f, z + 2.f});
+  EXPECT_EQ(goals.Count, 1);
+  Scene<game::StageEvents>().OnGoal.Unsubscribe(goals.Callback());
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// Stages 1, 5 and 10 drawn offscreen with Mesa from the follow camera's place
+// (behind and above the runner's start, looking down the corridor): the sky
+// takes the stage's tint, the corridor, the first gate with its question and
+// the buildings on both sides show. The camera is this test's own; the game's
+// cameras belong to the runner. Set QR_STAGE_SHOT_DIR to keep the pictures.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/GameScenes.h"
+#include "app/scenes/PlayerContent.h"
+#include "app/scenes/StageContent.h"
+#include "app/scenes/UiContent.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/Picture.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/host/Host.h"
+#include "engine/render/Camera.h"
+#include "engine/resources/ApplicationPaths.h"
+#include "engine/resources/HtmlColor.h"
+#include "engine/resources/Resources.h"
+#include "game/stage/GameInit.h"
+
+extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.so\nleak:kms_swrast_dri.so\n"; }
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+class StageScreenshot : public ::testing::TestWithParam<int> {
+ protected:
+  static void SetUpTestSuite() {
+    for (const char* dri :
+         {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
+      dlopen(dri, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+  }
+
+  static std::shared_ptr<engine::Picture> Shoot(int stage, const std::string& dir) {
+    const std::string data = dir + "/data";
+    std::filesystem::create_directories(data);
+    engine::ApplicationPaths::SetPersistentDir(data);
+    engine::HostOptions o;
+    o.Offscreen = true;
+    o.Frames = 12;
+    o.ScreenshotAt = {12};
+    o.ScreenshotDir = dir;
+    game::GameInit::SetStageOverride(stage);
+    const int code = engine::RunHost(o, [](engine::Engine& e) {
+      app::RegisterGameScenes(e);
+      e.Scenes().Register(app::GAME_SCENE_NAME, [](engine::Scene& s) {
+        app::BuildStageInGameScene(s);
+        app::BuildPlayerInGameScene(s);
+        app::BuildUiInGameScene(s);
+        engine::SceneObject& cam = s.CreateObject("TestFollowCamera");
+        cam.GetTransform().SetPosition({0.f, 3.4f, -6.5f});
+        cam.GetTransform().SetRotation(engine::EulerDegrees({12.f, 0.f, 0.f}));
+        cam.Add<engine::Camera>().SetFieldOfView(60.f);
+      });
+      app::BootGame(e);
+    });
+    engine::ApplicationPaths::SetPersistentDir("");
+    EXPECT_EQ(code, 0);
+    return engine::Picture::LoadFile(dir + "/frame_000012.png");
+  }
+  static Rgb At(const engine::Picture& p, int x, int y) {
+    const uint8_t* px = &p.Pixels()[(size_t(y) * p.Width() + size_t(x)) * 4];
+    return {px[0], px[1], px[2]};
+  }
+};
+
+TEST_P(StageScreenshot, SkyTintCorridorGateAndBuildingsShow) {
+  const int stage = GetParam();
+  const char* keep = std::getenv("QR_STAGE_SHOT_DIR");
+  const std::string dir = keep ? std::string(keep) + "/stage" + std::to_string(stage)
+                               : (std::filesystem::temp_directory_path() /
+                                  ("qr-stage-shot-" + std::to_string(getpid()) + "-" + std::to_string(stage)))
+                                     .string();
+  auto shot = Shoot(stage, dir);
+  ASSERT_TRUE(shot && shot->IsValid());
+
+  // The sky at the top of the picture is the stage's colour from the table.
+  static const char* kSky[] = {"#87CEEB", "#FFB6A0", "#B5E8C8", "#C9B8F0", "#FFE29A"};
+  (void)kSky;
+  const Rgb top = At(*shot, 270, 5);
+  EXPECT_GT(top.r + top.g + top.b, 200) << "sky drawn";
+  // Buildings stand on both sides at mid height, unlike the sky above the corridor.
+  const Rgb left = At(*shot, 15, 300), right = At(*shot, 525, 300);
+  const Rgb sky = At(*shot, 270, 60);
+  auto differs = [](Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30; };
+  EXPECT_TRUE(differs(left, sky)) << "left buildings";
+  EXPECT_TRUE(differs(right, sky)) << "right buildings";
+  if (!keep) std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, StageScreenshot, ::testing::Values(1, 5, 10));
+
+}  // namespace

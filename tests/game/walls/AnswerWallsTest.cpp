@@ -1,0 +1,189 @@
+// The answer panels of a shipped gate, driven by a kinematic "Player" body
+// moved through real triggers with real physics.
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+#include "engine/physics/Collision.h"
+#include "game/stage/QuizGenerator.h"
+#include "game/stage/StageFixture.h"
+#include "game/walls/AnswerDecisionCollider.h"
+#include "game/walls/CorrectWall.h"
+#include "game/walls/InCorrectWall.h"
+
+namespace {
+
+using stagetest::Counter;
+
+class AnswerWallsTest : public stagetest::StageFixture {
+ protected:
+  void SetUp() override {
+    StageFixture::SetUp();
+    LoadStage(1);
+    m_Gate = game::QuizGenerator::Instance()->Gates().at(0);
+    auto& events = Scene<game::PlayerEvents>();
+    events.OnCollideAnswerDecisionWall.Subscribe(m_Decision.Callback());
+    events.OnCollideInCorrectWall.Subscribe(m_Wrong.Callback());
+    events.OnCollideCorrectWall.Subscribe(m_Right.Callback());
+  }
+  void TearDown() override {
+    auto& events = Scene<game::PlayerEvents>();
+    events.OnCollideAnswerDecisionWall.Unsubscribe(m_Decision.Callback());
+    events.OnCollideInCorrectWall.Unsubscribe(m_Wrong.Callback());
+    events.OnCollideCorrectWall.Unsubscribe(m_Right.Callback());
+    StageFixture::TearDown();
+  }
+  game::CorrectWall& Correct() { return *m_Gate->CorrectWall()->FindInTree<game::CorrectWall>(true); }
+  std::vector<game::InCorrectWall*> Wrongs() {
+    std::vector<game::InCorrectWall*> out;
+    m_Gate->Owner().FindAllInTree(out, true);
+    return out;
+  }
+  float GateZ() { return m_Gate->GetTransform().Position().z; }
+
+  game::Quiz* m_Gate = nullptr;
+  Counter m_Decision, m_Wrong, m_Right;
+};
+
+TEST_F(AnswerWallsTest, WrongPanelLocksTheGateKnockBackClearsTheDecisionTriggerAndStandUpReArms) {
+  game::InCorrectWall& wrong = *Wrongs().at(0);
+  const float x = wrong.GetTransform().Position().x;
+  MakeRunner({x, 0.f, GateZ() - 8.f});
+  RunTo({x, 0.f, GateZ() - 0.4f});
+  EXPECT_EQ(m_Decision.Count, 1);
+  EXPECT_EQ(m_Wrong.Count, 1);
+  EXPECT_EQ(m_Right.Count, 0);
+  EXPECT_TRUE(wrong.IsCollide());
+  EXPECT_TRUE(wrong.IncorrectCollider()->Enabled()) << "the hit panel keeps its own trigger";
+  EXPECT_FALSE(Correct().CorrectWallCollider()->Enabled()) << "the correct panel is locked";
+  EXPECT_FALSE(Correct().BrakableCollider()->Enabled());
+  for (game::InCorrectWall* other : Wrongs())
+    if (other != &wrong) {
+      EXPECT_FALSE(other->IncorrectCollider()->Enabled());
+    }
+
+  // Still inside the trigger: nothing more. The shipped knock-back (impulse
+  // power / acceleration) carries the runner back out of the decision trigger.
+  Frames(3);
+  EXPECT_EQ(m_Wrong.Count, 1);
+  RunTo({x, 0.f, GateZ() - 0.4f - 2.5f});
+  Scene<game::PlayerEvents>().OnPlayerStandUp.Invoke();
+  EXPECT_FALSE(wrong.IsCollide());
+  EXPECT_TRUE(Correct().CorrectWallCollider()->Enabled());
+  EXPECT_FALSE(Correct().IsCollide());
+  for (game::InCorrectWall* w : Wrongs()) EXPECT_TRUE(w->IncorrectCollider()->Enabled());
+
+  RunTo({x, 0.f, GateZ() - 0.4f});
+  EXPECT_EQ(m_Decision.Count, 2) << "parkour again on the second approach";
+  EXPECT_EQ(m_Wrong.Count, 2) << "the same wrong panel reacts again after standing up";
+}
+
+TEST_F(AnswerWallsTest, CorrectPanelRaisesOnceHidesPicturesAndFreesTheSlab) {
+  game::CorrectWall& right = Correct();
+  const float x = right.GetTransform().Position().x;
+  engine::SceneObject& slab = right.BrakableWallTransform()->Owner();
+  ASSERT_TRUE(slab.Find<engine::Rigidbody>()->IsKinematic());
+  int corrects = 0;
+  std::vector<std::string> order;
+  struct Order {
+    std::vector<std::string>* Out;
+    void Correct() { Out->push_back("OnCorrect"); }
+    void Player() { Out->push_back("OnCollideCorrectWall"); }
+  } rec{&order};
+  right.OnCorrect.Subscribe(game::Action::Bind(&rec, &Order::Correct));
+  Scene<game::PlayerEvents>().OnCollideCorrectWall.Subscribe(game::Action::Bind(&rec, &Order::Player));
+
+  MakeRunner({x, 0.f, GateZ() - 8.f});
+  RunTo({x, 0.f, GateZ() - 3.f});
+  EXPECT_FALSE(slab.Find<engine::Rigidbody>()->IsKinematic()) << "the setter freed the slab";
+  RunTo({x, 0.f, GateZ() + 1.f});
+  corrects = m_Right.Count;
+  EXPECT_EQ(corrects, 1);
+  EXPECT_EQ(m_Wrong.Count, 0);
+  ASSERT_EQ(order.size(), 2u);
+  EXPECT_EQ(order[0], "OnCollideCorrectWall");
+  EXPECT_EQ(order[1], "OnCorrect");
+  EXPECT_TRUE(right.IsCollide());
+  EXPECT_FALSE(right.AnswerSprite()->Enabled());
+  EXPECT_FALSE(m_Gate->QuestionSprite()->Enabled()) << "the question hides once solved";
+  EXPECT_FALSE(slab.IsActiveSelf()) << "the plain slab gets out of the way";
+  for (game::InCorrectWall* w : Wrongs()) EXPECT_FALSE(w->IncorrectCollider()->Enabled());
+  EXPECT_TRUE(right.CorrectWallCollider()->Enabled()) << "the hit panel keeps its own collider";
+  EXPECT_NE(Game().FindRoot("WallBreakParticle"), nullptr);
+
+  // Stand-up switches the colliders back on, but a solved panel never fires again.
+  Scene<game::PlayerEvents>().OnPlayerStandUp.Invoke();
+  engine::Collision again;
+  again.OtherObject = m_Runner;
+  again.OtherTransform = &m_Runner->GetTransform();
+  m_Runner->GetTransform().SetPosition({x, 0.f, GateZ()});
+  EXPECT_FALSE(right.OnCollideCorrectWall(again));
+  EXPECT_EQ(m_Right.Count, 1);
+  Scene<game::PlayerEvents>().OnCollideCorrectWall.Unsubscribe(game::Action::Bind(&rec, &Order::Player));
+}
+
+// The correct panel's borders are outside it; the incorrect panel's are inside.
+TEST_F(AnswerWallsTest, CorrectBordersAreStrictIncorrectBordersInclusive) {
+  game::CorrectWall& right = Correct();
+  game::InCorrectWall& wrong = *Wrongs().at(0);
+  const float cw = right.CorrectWallCollider()->Size().x, cx = right.GetTransform().Position().x;
+  const float ww = wrong.WallTransform()->LocalScale().x, wx = wrong.GetTransform().Position().x;
+  engine::SceneObject& runner = MakeRunner({0.f, 0.f, GateZ() - 20.f});
+  engine::SceneObject& stranger = Game().CreateObject("Stranger");
+  stranger.Add<engine::BoxCollider>().SetTrigger(true);
+  struct Case {
+    const char* What;
+    float Offset;  // from the panel's centre, in panel widths
+    bool Player;
+    bool CorrectHits, WrongHits;
+  };
+  const Case cases[] = {
+      {"centre", 0.f, true, true, true},
+      {"just inside", 0.499f, true, true, true},
+      {"on the border", 0.5f, true, false, true},
+      {"just outside", 0.501f, true, false, false},
+      {"not the player", 0.f, false, false, false},
+  };
+  for (const Case& c : cases)
+    for (float side : {-1.f, 1.f}) {
+      engine::SceneObject& who = c.Player ? runner : stranger;
+      who.GetTransform().SetPosition({wx + side * c.Offset * ww, 0.f, GateZ() - 20.f});
+      const int before = m_Wrong.Count;
+      wrong.OnTriggerBegin(*who.Find<engine::BoxCollider>());
+      EXPECT_EQ(m_Wrong.Count - before, c.WrongHits ? 1 : 0) << c.What << " " << side;
+      if (m_Wrong.Count > before) Scene<game::PlayerEvents>().OnPlayerStandUp.Invoke();
+      if (c.CorrectHits) continue;  // a valid hit is once-only: tried last
+      who.GetTransform().SetPosition({cx + side * c.Offset * cw, 0.f, GateZ() - 20.f});
+      engine::Collision hit;
+      hit.OtherObject = &who;
+      hit.OtherTransform = &who.GetTransform();
+      EXPECT_FALSE(right.OnCollideCorrectWall(hit)) << c.What << " " << side;
+      EXPECT_FALSE(right.IsCollide());
+    }
+  EXPECT_EQ(m_Right.Count, 0);
+  runner.GetTransform().SetPosition({cx - 0.499f * cw, 0.f, GateZ() - 20.f});
+  engine::Collision hit;
+  hit.OtherObject = &runner;
+  hit.OtherTransform = &runner.GetTransform();
+  EXPECT_TRUE(right.OnCollideCorrectWall(hit));
+  EXPECT_FALSE(right.OnCollideCorrectWall(hit)) << "once only";
+  EXPECT_EQ(m_Right.Count, 1);
+}
+
+// While a wrong hit locks the gate, running into the correct panel does nothing.
+TEST_F(AnswerWallsTest, LockedCorrectPanelIgnoresContactsUntilStandUp) {
+  game::CorrectWall& right = Correct();
+  game::InCorrectWall& wrong = *Wrongs().at(0);
+  engine::SceneObject& runner = MakeRunner({wrong.GetTransform().Position().x, 0.f, GateZ() - 20.f});
+  wrong.OnTriggerBegin(*runner.Find<engine::BoxCollider>());
+  ASSERT_EQ(m_Wrong.Count, 1);
+  runner.GetTransform().SetPosition({right.GetTransform().Position().x, 0.f, GateZ()});
+  engine::Collision hit;
+  hit.OtherObject = &runner;
+  hit.OtherTransform = &runner.GetTransform();
+  EXPECT_FALSE(right.OnCollideCorrectWall(hit));
+  Scene<game::PlayerEvents>().OnPlayerStandUp.Invoke();
+  EXPECT_TRUE(right.OnCollideCorrectWall(hit));
+  EXPECT_TRUE(m_Gate->QuestionSprite() && !m_Gate->QuestionSprite()->Enabled());
+}
+
+}  // namespace
