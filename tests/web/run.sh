@@ -6,6 +6,11 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 "$root/scripts/web.sh"
+# Node.js and npm come with these machines; a machine without them gets Debian's.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  printf 'nodejs\nnpm\n' > "$root/build/node-packages.txt"
+  QR_PACKAGES="$root/build/node-packages.txt" "$root/scripts/setup.sh"
+fi
 test_dir="$root/build/web-test"
 mkdir -p "$test_dir"
 if [ ! -d "$test_dir/node_modules/playwright-core" ]; then
