@@ -67,6 +67,10 @@
 #include "game/walls/InCorrectWall.h"
 
 namespace app {
+
+namespace {
+constexpr float GOAL_WAITING_Z = 100000.f;
+}  // namespace
 namespace {
 
 using engine::Material;
@@ -300,7 +304,6 @@ struct StageLook {
 
 std::unique_ptr<StageLook> s_Look;
 
-constexpr float GOAL_PARKING_Z = -1000.f;
 
 engine::MeshData Shifted(engine::MeshData m, glm::vec3 offset) {
   for (auto& p : m.Positions) p += offset;
@@ -746,10 +749,11 @@ void BuildStageInGameScene(engine::Scene& scene) {
 
   // Goal: trigger, arch, finish line, the apron behind it, the goal view and
   // the fog bank that closes the corridor's far end.
-  // It waits far behind the start until the layout puts it at the corridor's
-  // end: the runner stands at the start from the first physics step on.
   SceneObject& goalGo = scene.CreateObject("Goal");
-  goalGo.GetTransform().SetPosition({0.f, 0.f, GOAL_PARKING_Z});
+  // Authored past the far end of any stage: the quiz generator moves it behind
+  // the last gate, and until then (the first frames, with physics running)
+  // the runner at the start must not stand in its trigger.
+  goalGo.GetTransform().SetPosition({0.f, 0.f, GOAL_WAITING_Z});
   goalGo.Add<game::Goal>().SetStageEvents(stageEvents);
   Box(goalGo, {t.FloorsWidth, 4.f, 1.f}, {0.f, 2.f, 0.f}, true);
   for (float side : {-1.f, 1.f}) {
