@@ -65,6 +65,7 @@
 #include "game/walls/CorrectWall.h"
 #include "game/walls/DivideWall.h"
 #include "game/walls/InCorrectWall.h"
+#include "game/walls/SlotFrame.h"
 
 namespace app {
 
@@ -299,11 +300,10 @@ struct StageLook {
   std::shared_ptr<engine::Mesh> Diamond;    // octahedron
   engine::MeshData BoxData;
   std::shared_ptr<Material> Sky, Floor, Stripe, SideWall, Goal, Finish0, Finish1, Board, Post, Diamonds;
-  std::shared_ptr<Material> PanelRight, PanelLeft, BuildingMaterial, Window, Fog, Ground;
+  std::shared_ptr<Material> PanelRight, PanelLeft, PanelFrame, BuildingMaterial, Window, Fog, Ground;
 };
 
 std::unique_ptr<StageLook> s_Look;
-
 
 engine::MeshData Shifted(engine::MeshData m, glm::vec3 offset) {
   for (auto& p : m.Positions) p += offset;
@@ -328,21 +328,6 @@ engine::MeshData Octahedron() {
     m.Indices.insert(m.Indices.end(), {base, base + 1, base + 2});
   }
   return m;
-}
-
-// A white picture with a dark frame: multiplied with a panel colour it shows
-// each answer slot's edges whatever the panel's width.
-std::shared_ptr<engine::Picture> FramePicture(glm::vec4 frame) {
-  const int n = 64, border = 4;
-  std::vector<uint8_t> px(size_t(n) * n * 4);
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      uint8_t* p = &px[(size_t(y) * n + size_t(x)) * 4];
-      const bool edge = x < border || y < border || x >= n - border || y >= n - border;
-      const glm::vec4 c = edge ? frame : glm::vec4(1.f);
-      for (int k = 0; k < 4; ++k) p[k] = uint8_t(std::lround(std::clamp(c[k], 0.f, 1.f) * 255.f));
-    }
-  return std::make_shared<engine::Picture>(n, n, std::move(px));
 }
 
 std::shared_ptr<Material> Lit(const std::string& name, glm::vec4 c) {
@@ -371,11 +356,9 @@ void MakeLook(StageTuning tuning) {
   look->Board = Lit("QuestionBoard", t.BoardColor);
   look->Post = Lit("GatePost", t.PostColor);
   look->Diamonds = std::make_shared<Material>("Diamond", Material::ShaderKind::Unlit, t.DiamondColor);
-  auto frame = FramePicture(t.PanelFrame);
   look->PanelRight = Lit("PanelRight", t.PanelRight);
-  look->PanelRight->SetMainTexture(frame);
   look->PanelLeft = Lit("PanelLeft", t.PanelLeft);
-  look->PanelLeft->SetMainTexture(frame);
+  look->PanelFrame = Lit("PanelFrame", t.PanelFrame);
   look->BuildingMaterial = Lit("Building", t.BuildingColor);
   look->Window = Lit("BuildingWindow", t.WindowColor);
   look->Ground = Lit("Ground", t.GroundColor);
@@ -448,6 +431,23 @@ ObjectTemplate& ParticleTemplate(engine::Engine& e, const std::string& name, con
   return tmpl;
 }
 
+// Two thin posts on a panel's borders (placed by SlotFrame once the panel is sized).
+void AddSlotFrame(ObjectTemplate& tmpl, SceneObject& panel, engine::BoxCollider& widthFrom) {
+  const StageLook& look = *s_Look;
+  const StageTuning& t = look.Tuning;
+  engine::Transform* edges[2] = {};
+  for (int side = 0; side < 2; ++side) {
+    SceneObject& edge = tmpl.CreateChild(side == 0 ? "FrameLeft" : "FrameRight", &panel);
+    edge.GetTransform().SetLocalPosition({0.f, t.PanelHeight * 0.5f, 0.f});
+    edge.GetTransform().SetLocalScale({0.08f, t.PanelHeight + 0.04f, t.PanelDepth + 0.06f});
+    Draw(edge, look.Box, look.PanelFrame);
+    edges[side] = &edge.GetTransform();
+  }
+  auto& frame = panel.Add<game::SlotFrame>();
+  frame.SetWidthFrom(&widthFrom);
+  frame.SetEdges(edges[0], edges[1]);
+}
+
 // The quiz gate: question picture on a board between two posts, one correct
 // panel (the box the hit test reads, and the slab "BreakableSlab" that the
 // breakable surface shatters), one incorrect panel ("Body": trigger, mesh and
@@ -491,7 +491,9 @@ void BuildGateTemplate(engine::Engine& e, ObjectTemplate& breakFx, ObjectTemplat
   auto& correctWall = correct.Add<game::CorrectWall>();
   auto& correctAnswer = correct.Add<game::AnswerWall>();
   correctWall.SetPlayerEvents(&events);
-  correctWall.SetCorrectWallCollider(&Box(correct, {slotW, h, d}, {0.f, h * 0.5f, 0.f}, true));
+  auto& correctBox = Box(correct, {slotW, h, d}, {0.f, h * 0.5f, 0.f}, true);
+  correctWall.SetCorrectWallCollider(&correctBox);
+  AddSlotFrame(tmpl, correct, correctBox);
   SceneObject& slab = tmpl.CreateChild("BreakableSlab", &correct);
   slab.GetTransform().SetLocalPosition({0.f, h * 0.5f, 0.f});
   slab.GetTransform().SetLocalScale({slotW, h, d});
@@ -533,7 +535,9 @@ void BuildGateTemplate(engine::Engine& e, ObjectTemplate& breakFx, ObjectTemplat
   auto& incorrectWall = body.Add<game::InCorrectWall>();
   incorrectWall.SetPlayerEvents(&events);
   incorrectWall.SetWallTransform(&body.GetTransform());
-  incorrectWall.SetIncorrectCollider(&Box(body, glm::vec3(1.f), glm::vec3(0.f), true));
+  auto& incorrectBox = Box(body, glm::vec3(1.f), glm::vec3(0.f), true);
+  incorrectWall.SetIncorrectCollider(&incorrectBox);
+  AddSlotFrame(tmpl, incorrect, incorrectBox);
   incorrectWall.SetWallMaterials({look.PanelRight, look.PanelLeft});
   incorrectWall.SetWallHitParticle(&hitFx);
   SceneObject& incorrectPicture = tmpl.CreateChild("AnswerSprite", &incorrect);
