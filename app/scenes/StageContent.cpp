@@ -1,5 +1,7 @@
 #include "app/scenes/StageContent.h"
 
+#include "app/scenes/PlayerContent.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -172,10 +174,10 @@ struct StageTuning {
   ParticleLook Break, Hit;
   // StageScenery
   glm::vec4 SkyTint, Ambient, SunColor, FloorColor, StripeColor, SideWallColor, GoalColor, Finish0, Finish1;
-  glm::vec4 DiamondColor, BuildingColor, WindowColor, GroundColor;
+  glm::vec4 BuildingColor, WindowColor, GroundColor;
   glm::vec2 GroundSize;
   glm::vec3 SunAngles;
-  float SunIntensity, FogStart, FogEnd, DiamondSize, DiamondTriggerSize, DiamondSpacing, FogBankDistance;
+  float SunIntensity, FogStart, FogEnd, DiamondSpacing, FogBankDistance;
   glm::vec2 FogBankSize;
   std::vector<BuildingShape> Buildings;
 };
@@ -258,9 +260,6 @@ StageTuning ReadStageTuning(const TableSource& source) {
   const Reader fr{f0, "StageScenery.m_FinishColors"};
   t.Finish0 = fr.Color("a");
   t.Finish1 = fr.Color("b");
-  t.DiamondColor = s.Color("m_DiamondColor");
-  t.DiamondSize = s.Positive("m_DiamondSize");
-  t.DiamondTriggerSize = s.Positive("m_DiamondTriggerSize");
   t.DiamondSpacing = s.Positive("m_DiamondSpacing");
   t.BuildingColor = s.Color("m_BuildingColor");
   t.WindowColor = s.Color("m_WindowColor");
@@ -297,9 +296,8 @@ struct StageLook {
   std::shared_ptr<engine::Mesh> RightWall;  // unit box spanning x 0..1, y 0..1, z 0..1
   std::shared_ptr<engine::Mesh> LeftWall;   // unit box spanning x -1..0, y 0..1, z 0..1
   std::shared_ptr<engine::Mesh> Plane;      // unit plane facing +y
-  std::shared_ptr<engine::Mesh> Diamond;    // octahedron
   engine::MeshData BoxData;
-  std::shared_ptr<Material> Sky, Floor, Stripe, SideWall, Goal, Finish0, Finish1, Board, Post, Diamonds;
+  std::shared_ptr<Material> Sky, Floor, Stripe, SideWall, Goal, Finish0, Finish1, Board, Post;
   std::shared_ptr<Material> PanelRight, PanelLeft, PanelFrame, BuildingMaterial, Window, Fog, Ground;
 };
 
@@ -307,26 +305,6 @@ std::unique_ptr<StageLook> s_Look;
 
 engine::MeshData Shifted(engine::MeshData m, glm::vec3 offset) {
   for (auto& p : m.Positions) p += offset;
-  return m;
-}
-
-engine::MeshData Octahedron() {
-  engine::MeshData m;
-  const glm::vec3 v[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-  const int faces[8][3] = {{2, 4, 0}, {2, 0, 5}, {2, 5, 1}, {2, 1, 4}, {3, 0, 4}, {3, 5, 0}, {3, 1, 5}, {3, 4, 1}};
-  for (const auto& f : faces) {
-    glm::vec3 a = v[f[0]] * 0.5f, b = v[f[1]] * 0.5f, c = v[f[2]] * 0.5f;
-    glm::vec3 n = glm::normalize(a + b + c);
-    // Wound so that cross(b - a, c - a) points against the outward normal.
-    if (glm::dot(glm::cross(b - a, c - a), n) > 0.f) std::swap(b, c);
-    const uint32_t base = uint32_t(m.Positions.size());
-    for (const glm::vec3& p : {a, b, c}) {
-      m.Positions.push_back(p);
-      m.Normals.push_back(n);
-      m.Uvs.emplace_back(0.5f, 0.5f);
-    }
-    m.Indices.insert(m.Indices.end(), {base, base + 1, base + 2});
-  }
   return m;
 }
 
@@ -344,7 +322,6 @@ void MakeLook(StageTuning tuning) {
   look->RightWall = std::make_shared<engine::Mesh>(Shifted(engine::Primitives::Box(), {0.5f, 0.5f, 0.5f}), "SideWallR");
   look->LeftWall = std::make_shared<engine::Mesh>(Shifted(engine::Primitives::Box(), {-0.5f, 0.5f, 0.5f}), "SideWallL");
   look->Plane = std::make_shared<engine::Mesh>(engine::Primitives::Plane(), "StagePlane");
-  look->Diamond = std::make_shared<engine::Mesh>(Octahedron(), "Diamond");
   look->Sky = std::make_shared<Material>("StageSky", Material::ShaderKind::Sky);
   look->Sky->SetColor(engine::RenderSettings::SKY_TINT, t.SkyTint);
   look->Floor = Lit("Floor", t.FloorColor);
@@ -355,7 +332,6 @@ void MakeLook(StageTuning tuning) {
   look->Finish1 = Lit("Finish1", t.Finish1);
   look->Board = Lit("QuestionBoard", t.BoardColor);
   look->Post = Lit("GatePost", t.PostColor);
-  look->Diamonds = std::make_shared<Material>("Diamond", Material::ShaderKind::Unlit, t.DiamondColor);
   look->PanelRight = Lit("PanelRight", t.PanelRight);
   look->PanelLeft = Lit("PanelLeft", t.PanelLeft);
   look->PanelFrame = Lit("PanelFrame", t.PanelFrame);
@@ -579,19 +555,16 @@ void BuildFloorTemplate(engine::Engine& e) {
   Draw(stripe, look.Plane, look.Stripe).SetReceivesShadows(true);
 }
 
-// Diamond groups: trigger volumes named "Diamond" (tag "Diamond"), which the
-// runner's Diamond behaviour is attached to.
+// Diamond groups: objects named "Diamond" (tag "Diamond") where the group
+// wants them; the runner's part makes each a diamond (behaviour, trigger, gem).
 void BuildDiamondGroup(engine::Engine& e, const std::string& name, const std::vector<glm::vec2>& xz) {
-  const StageLook& look = *s_Look;
-  const StageTuning& t = look.Tuning;
+  const StageTuning& t = s_Look->Tuning;
   ObjectTemplate& tmpl = Template(e, name);
   for (const glm::vec2& p : xz) {
     SceneObject& d = tmpl.CreateChild("Diamond");
     d.SetTag("Diamond");
     d.GetTransform().SetLocalPosition({p.x, 0.5f, p.y * t.DiamondSpacing});
-    d.GetTransform().SetLocalScale(glm::vec3(t.DiamondSize, t.DiamondSize * 1.4f, t.DiamondSize));
-    Draw(d, look.Diamond, look.Diamonds).SetReceivesShadows(false);
-    Box(d, glm::vec3(t.DiamondTriggerSize / t.DiamondSize), glm::vec3(0.f), true);
+    AddDiamondParts(d);
   }
 }
 
