@@ -3,7 +3,7 @@
 # in: engine/ knows nothing of game/ or app/; game/ knows nothing of app/;
 # game/geometry/ uses only the standard library, glm and itself. Tests follow
 # the folder they test (tests of game/ may use the authored content in
-# app/scenes/). Prints each offending line as file:line: include.
+# app/scenes/ and the game's scenes, app/GameScenes.h). Prints each offending line as file:line: include.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -26,8 +26,10 @@ forbid engine/ '["<](game|app)/' '' "engine/ must not include game/ or app/"
 forbid tests/engine/ '["<](game|app)/' '' "tests/engine/ must not include game/ or app/"
 forbid game/ '["<]app/' '' "game/ must not include app/"
 # Tests of game/ may build the authored content of app/scenes/ (the real runner,
-# gate and interface templates), and nothing else of app/.
-forbid tests/game/ '["<]app/' '["<]app/scenes/' "tests/game/ may include only app/scenes/ of app/"
+# gate and interface templates) and the game's scenes composed from it
+# (app/GameScenes.h), and nothing else of app/.
+forbid tests/game/ '["<]app/' '["<]app/(scenes/|GameScenes\.h")' \
+  "tests/game/ may include only app/scenes/ and app/GameScenes.h of app/"
 # Standard headers have no dot and no slash in their name.
 forbid game/geometry/ '' '(<[a-z_]+>|<glm/[^>]+>|"game/geometry/[^"]+")' \
   "game/geometry/ uses only the standard library and glm"

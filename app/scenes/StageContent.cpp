@@ -72,9 +72,6 @@
 namespace app {
 
 namespace {
-constexpr float GOAL_WAITING_Z = 100000.f;
-}  // namespace
-namespace {
 
 using engine::Material;
 using engine::ObjectTemplate;
@@ -302,6 +299,9 @@ struct StageLook {
 };
 
 std::unique_ptr<StageLook> s_Look;
+
+// Where the goal waits until the quiz generator places it: past the far end of any stage.
+constexpr float GOAL_WAITING_Z = 100000.f;
 
 engine::MeshData Shifted(engine::MeshData m, glm::vec3 offset) {
   for (auto& p : m.Positions) p += offset;

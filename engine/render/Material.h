@@ -18,9 +18,9 @@ namespace engine {
 
 class Material {
  public:
-  // Lit: directional light, ambient, fog, blob shadows. Unlit: colour x texture,
-  // fog. Sky: drawn behind everything with its "_Tint". Transparent kinds blend
-  // with alpha and draw after the opaque ones, back to front.
+  // Lit: the sun and the sky/ground ambient, fog. Unlit: colour x texture, fog.
+  // Sky: its "_Tint" is the sky's colour overhead (RenderSettings). Transparent
+  // kinds blend with alpha and draw after the opaque ones, back to front.
   enum class ShaderKind : int32_t { Lit, Unlit, Sky, TransparentLit, TransparentUnlit };
 
   Material() = default;

@@ -1,6 +1,8 @@
 #pragma once
-// The look of the whole world: the sky material (its "_Tint" fills everything
-// behind the geometry), the ambient light and linear fog. One set for the
+// The look of the whole world: the sky material (its "_Tint" is the sky's colour
+// overhead; towards the horizon the sky fades to the fog's colour), the ambient
+// light (brighter from the sky, darker from the ground) and linear fog, whose
+// end is also where drawing stops. One set for the
 // running game; the stage code installs a copy of the sky material per stage so
 // the shared asset never changes. Reset() restores the defaults (engine start,
 // tests).

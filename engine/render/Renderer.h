@@ -6,9 +6,12 @@
 // Registry, kept whatever a subclass does in its hooks), so switching a renderer
 // off (the question picture of a solved gate) takes effect in the next drawn frame.
 //
-// Materials: SharedMaterial(s) are the assets themselves; GetMaterial(s) first
-// replaces the slot with a private copy (once per slot), so tinting one object
-// never changes the others. A copied renderer makes its own copy again.
+// Materials: MaterialIn(slot) is the shared asset itself; OwnMaterialIn(slot)
+// first replaces the slot with a private copy (once per slot), so tinting one
+// object never changes the others. A copied renderer makes its own copy again.
+//
+// Each frame a renderer describes what it draws (Describe, to a DrawSink); the
+// frame gathering culls, batches and sorts what it is told.
 #include <memory>
 #include <vector>
 

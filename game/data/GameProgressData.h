@@ -5,10 +5,10 @@
 // file is read into it at every start of the game scene and written from it
 // at the goal (SaveDataManager).
 //
-// The counters never wrap: AddDiamondAmount and AddTotalStageCount stop at the
-// top of the int range (2147483647) and at its bottom, so a diamond collected
-// or a stage cleared at the limit leaves the count there instead of turning it
-// negative. Use them for every count that grows.
+// The counters never wrap: AddStageNumber, AddDiamondAmount and
+// AddTotalStageCount stop at the top of the int range (2147483647) and at its
+// bottom, so a diamond collected or a stage cleared at the limit leaves the
+// count there instead of turning it negative. Use them for every count that grows.
 #include <cstdint>
 #include <limits>
 
@@ -27,6 +27,7 @@ class GameProgressData : public engine::Asset {
   int32_t TotalStageCount() const { return m_TotalStageCount; }
   void SetTotalStageCount(int32_t value) { m_TotalStageCount = value; }
 
+  void AddStageNumber(int32_t amount) { m_StageNumber = SaturatingAdd(m_StageNumber, amount); }
   void AddDiamondAmount(int32_t amount) { m_DiamondAmount = SaturatingAdd(m_DiamondAmount, amount); }
   void AddTotalStageCount(int32_t amount) { m_TotalStageCount = SaturatingAdd(m_TotalStageCount, amount); }
   // value + amount, held to the int range.

@@ -10,9 +10,8 @@ namespace {
 
 // Unit roundoff of double.
 constexpr double EPSILON = 1.1102230246251565e-16;
-// Relative error bounds of the plain double evaluations below (the classic bounds for
-// the orientation and in-circle determinants evaluated about one of their points).
-constexpr double ORIENTATION_BOUND = (3.0 + 16.0 * EPSILON) * EPSILON;
+// Relative error bound of the plain double evaluation of the in-circle determinant about
+// one of its points (the orientation's is in the header).
 constexpr double IN_CIRCLE_BOUND = (10.0 + 96.0 * EPSILON) * EPSILON;
 
 // Sign of the exact sum of `count` doubles. The running sum is kept as a list of
@@ -103,19 +102,10 @@ int ExactInCircle(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, co
 
 }  // namespace
 
-int ExactPredicates::Orientation(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c) {
-  const double acx = static_cast<double>(a.x) - c.x;
-  const double bcx = static_cast<double>(b.x) - c.x;
-  const double acy = static_cast<double>(a.y) - c.y;
-  const double bcy = static_cast<double>(b.y) - c.y;
-  const double left = acx * bcy;
-  const double right = acy * bcx;
-  const double det = left - right;
-  const double bound = ORIENTATION_BOUND * (std::fabs(left) + std::fabs(right));
-  if (det > bound || -det > bound) {
-    return Sign(det);
-  }
-  return ExactOrientation(a, b, c);
+int ExactPredicates::ExactOrientation(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c) {
+  // (b - a) x (c - a) = a x b + b x c + c x a, six exact products.
+  const std::array<double, 6> terms{P(a.x, b.y), -P(a.y, b.x), P(b.x, c.y), -P(b.y, c.x), P(c.x, a.y), -P(c.y, a.x)};
+  return SignOfSum(terms, terms.size());
 }
 
 int ExactPredicates::InCircle(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, const glm::vec2& d) {

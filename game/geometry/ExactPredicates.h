@@ -23,11 +23,34 @@ class ExactPredicates {
 
   // Sign of (b - a) x (c - a): +1 when a, b, c turn counter-clockwise, 0 when they lie on
   // one line, -1 when they turn clockwise.
-  static int Orientation(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c);
+  // Inline: point location in the triangulation spends most of its time here, and the
+  // double evaluation decides nearly every call.
+  static int Orientation(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c) {
+    const double acx = static_cast<double>(a.x) - c.x;
+    const double bcx = static_cast<double>(b.x) - c.x;
+    const double acy = static_cast<double>(a.y) - c.y;
+    const double bcy = static_cast<double>(b.y) - c.y;
+    const double left = acx * bcy;
+    const double right = acy * bcx;
+    const double det = left - right;
+    // The rounding error bound of this evaluation, (3 + 16 eps) eps times the terms.
+    const double bound = 3.3306690738754716e-16 * ((left < 0 ? -left : left) + (right < 0 ? -right : right));
+    if (det > bound) {
+      return 1;
+    }
+    if (-det > bound) {
+      return -1;
+    }
+    return ExactOrientation(a, b, c);
+  }
 
   // For a counter-clockwise triangle a, b, c: +1 when d lies strictly inside its
   // circumcircle, 0 on it, -1 outside (the signs turn over for a clockwise triangle).
   static int InCircle(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, const glm::vec2& d);
+
+ private:
+  // The sign of the orientation determinant summed without rounding.
+  static int ExactOrientation(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c);
 };
 
 }  // namespace game

@@ -25,7 +25,7 @@ void Diamond::BehaviourUpdate() {
 
 void Diamond::OnTriggerBegin(engine::Collider& other) {
   if (!other.Owner().HasTag("Player") || m_IsHit) return;
-  if (m_GameProgressData) m_GameProgressData->SetDiamondAmount(m_GameProgressData->DiamondAmount() + 1);
+  if (m_GameProgressData) m_GameProgressData->AddDiamondAmount(1);  // saturates, never wraps
   m_IsHit = true;
   if (m_PlayerEvents && m_PlayerEvents->OnGetDiamond.HasListeners()) m_PlayerEvents->OnGetDiamond.Invoke();
   if (const engine::SceneObject* fx = m_PickUpEffect.Get())

@@ -23,8 +23,8 @@ void StageManager::OnDestroyed() {
 
 void StageManager::OnGoal() {
   GameProgressData& progress = *m_GameProgressData;
-  progress.SetStageNumber(progress.StageNumber() + 1);
-  progress.SetTotalStageCount(progress.TotalStageCount() + 1);
+  progress.AddStageNumber(1);  // the counts saturate at the int range's top, never wrap
+  progress.AddTotalStageCount(1);
   if (progress.TotalStageCount() == LEVEL_MILESTONE_STAGE_COUNT) {
     EventLog::Record("LevelAchieved", {{"total_stage_count", progress.TotalStageCount()}});
     services::Social().LogAppEvent(services::LEVEL_ACHIEVED_EVENT);

@@ -251,6 +251,9 @@ void BreakableSurface::OnCollisionBegin(const engine::Collision& collision) {
 void BreakableSurface::Break(const glm::vec2& position) {
   if (engine::Rigidbody* body = m_Rigidbody.Get()) {
     body->SetGravityEnabled(true);
+    // A slab still kinematic (its setter never freed it) would hang in the air whole or
+    // as shards that never fall.
+    body->SetIsKinematic(false);
   }
   const float area = Area();
   if (!(area > MinBreakArea)) {

@@ -17,7 +17,8 @@
 //   surface decides; the surface then needs its mesh collider enabled, `age` > 5 and a
 //   relative speed above MinImpactToBreak. A surface without a panel takes any hit while
 //   it is a piece of the content (generation 0); its shards never break.
-// - Break: gravity on; an outline of at most MinBreakArea falls whole; otherwise
+// - Break: gravity on and the body dynamic (a kinematic slab would hang in the air); an
+//   outline of at most MinBreakArea falls whole; otherwise
 //   m_DivideCount sites, one diagram, one clip per site, and a shard for every cell with
 //   an area a body can have (at least a millionth of the outline's: slivers and cells
 //   of one or two points, which only touch the outline, make none). Fewer than three

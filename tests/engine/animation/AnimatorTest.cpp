@@ -79,6 +79,34 @@ TEST_F(AnimatorTest, CrossFadeBlendsLinearlyOverFixedSeconds) {
   EXPECT_NEAR(AngleDeg(Elbow(), AboutX(36)), 0.f, 0.05f);
 }
 
+// Positions blend like rotations: source weighted 1 − w, target w. "Slide" moves
+// the root 1 unit and the elbow 2 units along z per second; "Still" keeps the
+// bind pose (z 0).
+TEST_F(AnimatorTest, CrossFadeBlendsBoneAndRootPositionsWithTheSameWeights) {
+  using C = AnimationClip;
+  auto slide =
+      std::make_shared<const C>("Slide", 2.f,
+                                std::vector<C::Track>{{"Root", {}, {{0.f, {0, 1, 0}}, {2.f, {0, 1, 2}}}},
+                                                      {"Elbow", {}, {{0.f, {0, -0.3f, 0}}, {2.f, {0, -0.3f, 4}}}}});
+  auto still = std::make_shared<const C>("Still", 1.f, std::vector<C::Track>{});
+  anim->SetStateTable(std::make_shared<const AnimationStateTable>(
+      std::vector<AnimationState>{{"Slide", slide, true, 1.f}, {"Still", still, true, 1.f}}, "Slide"));
+  anim->Play("Slide");
+  anim->Advance(0.5f);
+  anim->CrossFade("Still", 0.4f);
+  struct Step {
+    float weight, slideTime;
+  };
+  for (const Step& s : {Step{0.25f, 0.6f}, Step{0.5f, 0.7f}, Step{0.75f, 0.8f}}) {
+    anim->Advance(0.1f);
+    ASSERT_NEAR(anim->TransitionWeight(), s.weight, 1e-5f);
+    const float keep = 1.f - s.weight;
+    EXPECT_NEAR(anim->LocalPose()[0].Position.z, s.slideTime * keep, 1e-4f) << "root at weight " << s.weight;
+    EXPECT_NEAR(anim->LocalPose()[1].Position.z, 2.f * s.slideTime * keep, 1e-4f) << "elbow at weight " << s.weight;
+    EXPECT_NEAR(anim->LocalPose()[1].Position.y, -0.3f, 1e-5f);
+  }
+}
+
 TEST_F(AnimatorTest, StateNamesDuringAndAfterCrossFade) {
   anim->Play("Bend");
   anim->CrossFade("Hold", 0.1f);

@@ -20,7 +20,6 @@ using engine::Resources;
 namespace {
 using testsupport::TempDir;
 
-
 class ResourcesTest : public ::testing::Test {
  protected:
   void TearDown() override { Resources::ResetRoots(); }

@@ -105,3 +105,14 @@ TEST_F(SingletonComponentTest, LookUpFindsANewcomerWithoutWarningAndWarnsWhenAbs
   EXPECT_EQ(Registry::Instance(), &b);
   EXPECT_EQ(Logs().Count("Instance Access Failed"), 0);
 }
+
+TEST_F(SingletonComponentTest, AnInactiveInstanceIsNotFound) {
+  engine::SceneObject& go = Game().CreateObject("Off");
+  go.SetActive(false);
+  go.Add<Registry>();
+  Logs().Clear();
+  EXPECT_EQ(Registry::Instance(), nullptr);
+  EXPECT_EQ(Logs().Count("Instance Access Failed"), 1);
+  go.SetActive(true);
+  EXPECT_EQ(Registry::Instance(), go.Find<Registry>());
+}

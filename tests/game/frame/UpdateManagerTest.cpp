@@ -154,3 +154,54 @@ TEST_F(UpdateManagerTest, EscapeChangesNothing) {
   EXPECT_TRUE(p.Owner().IsActiveInTree());
   EXPECT_EQ(Logs().CountLevel(engine::LogLevel::Error), 0);
 }
+
+// The lists are plain lists: the same callback added twice is called twice per
+// pass, and one removal takes out one entry.
+TEST_F(UpdateManagerTest, DoubleAddCallsTwiceAndOneRemovalLeavesOneCall) {
+  Probe& p = Add("D", false, false, false);
+  Frames(1);
+  const Action update = Action::Bind<UpdatableBehaviour>(&p, &UpdatableBehaviour::BehaviourUpdate);
+  const Action late = Action::Bind<UpdatableBehaviour>(&p, &UpdatableBehaviour::BehaviourLateUpdate);
+  const size_t updates = Manager().UpdateListCount(), lates = Manager().LateUpdateListCount();
+  Manager().AddUpdateList(update);
+  Manager().AddUpdateList(update);
+  Manager().AddLateUpdateList(late);
+  Manager().AddLateUpdateList(late);
+  g_Calls.clear();
+  Frames(1, 0.005f);
+  EXPECT_EQ(g_Calls, (std::vector<std::string>{"D.update", "D.update", "D.late", "D.late"}));
+  Manager().RemoveUpdateList(update);
+  Manager().RemoveLateUpdateList(late);
+  g_Calls.clear();
+  Frames(1, 0.005f);
+  EXPECT_EQ(g_Calls, (std::vector<std::string>{"D.update", "D.late"}));
+  EXPECT_EQ(Manager().UpdateListCount(), updates + 1);
+  EXPECT_EQ(Manager().LateUpdateListCount(), lates + 1);
+}
+
+// The pause key is read before the frame list, so every updatable already sees
+// the pause (and time scale 0) in the frame the key goes down.
+TEST_F(UpdateManagerTest, PauseIsReadBeforeTheFrameList) {
+  class PauseWatcher : public UpdatableBehaviour {
+   public:
+    ENGINE_COMPONENT(PauseWatcher)
+    bool sawPause = false;
+    float sawScale = -1.f;
+    void OnBehaviourStart() override {}
+    void OnBehaviourDestory() override {}
+    void BehaviourUpdate() override {
+      sawPause = PauseManager::Instance()->IsPause();
+      sawScale = engine::Time::Scale();
+    }
+    void BehaviourFixedUpdate() override {}
+    void BehaviourLateUpdate() override {}
+  };
+  auto& w = Game().CreateObject("W").Add<PauseWatcher>();
+  Frames(1);
+  EXPECT_FALSE(w.sawPause);
+  PressKey(engine::Key::B);
+  Frames(1);
+  ClearInput();
+  EXPECT_TRUE(w.sawPause);
+  EXPECT_EQ(w.sawScale, 0.f);
+}

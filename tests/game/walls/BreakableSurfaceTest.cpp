@@ -216,7 +216,7 @@ TEST_F(BreakableSurfaceTest, BreaksOnlyAfterMoreThanFiveFixedSteps) {
 
 TEST_F(BreakableSurfaceTest, HardHitBreaksIntoShardsThatTileThePanel) {
   BreakableSurface& slab = Slab();
-  engine::SceneObject& slabObject = slab.Owner();
+  const engine::Ref<engine::SceneObject> slabObject(&slab.Owner());
   Settle();
   engine::Rigidbody& runner = Runner(12.0f);
   const float before = glm::length(runner.Velocity());
@@ -226,7 +226,8 @@ TEST_F(BreakableSurfaceTest, HardHitBreaksIntoShardsThatTileThePanel) {
   const std::vector<BreakableSurface*> shards = Shards();
   ASSERT_FALSE(shards.empty());
   EXPECT_LE(static_cast<int32_t>(shards.size()), 12);
-  EXPECT_TRUE(slabObject.IsDestroyQueued() || !slabObject.IsActiveSelf());
+  // The whole slab is gone at the end of the frame of the break.
+  EXPECT_FALSE(slabObject.IsAlive());
 
   double area = 0;
   std::set<const void*> bodies, colliders, holders, renderers;
@@ -346,13 +347,21 @@ TEST_F(BreakableSurfaceTest, ShardMassesFollowTheAreaDownToAFloor) {
   }
 }
 
-TEST_F(BreakableSurfaceTest, WithoutARunnerSpeedShardsGetNoPush) {
+TEST_F(BreakableSurfaceTest, WithoutARunnerSpeedShardsGetNoPushAndFall) {
+  // Still kinematic, as a slab is until its setter frees it.
   BreakableSurface& slab = Slab({0, 20, 3});
+  slab.Rigidbody()->SetIsKinematic(true);
   Frames(1);
   slab.Break({0, 0});
   ASSERT_FALSE(Shards().empty());
   for (BreakableSurface* shard : Shards()) {
     EXPECT_EQ(shard->Rigidbody()->Velocity(), glm::vec3(0.0f));
+    EXPECT_FALSE(shard->Rigidbody()->IsKinematic());
+  }
+  Frames(5);
+  for (BreakableSurface* shard : Shards()) {
+    EXPECT_LT(shard->Rigidbody()->Velocity().y, -1.0f);
+    EXPECT_NEAR(shard->Rigidbody()->Velocity().z, 0.0f, 0.3f);  // neighbours touch, nothing pushes
   }
 }
 
@@ -368,9 +377,11 @@ TEST_F(BreakableSurfaceTest, FewerThanThreeSitesLeaveTheSurfaceReleasedAndWhole)
 }
 
 TEST_F(BreakableSurfaceTest, SurfaceFarFromTheOriginIsRemoved) {
-  BreakableSurface& slab = Slab({0, 0, 1001});
+  const engine::Ref<engine::SceneObject> far(&Slab({0, 0, 1001}).Owner());
+  const engine::Ref<engine::SceneObject> near(&Slab({0, 0, 999}).Owner());
   Frames(2);
-  EXPECT_TRUE(slab.Owner().IsDestroyQueued() || Game().RootObjects().size() == 1);
+  EXPECT_FALSE(far.IsAlive());
+  EXPECT_TRUE(near.IsAlive());
 }
 
 TEST(BreakableSurfaceRandom, NormalDrawsStayFiniteAndDistributed) {
