@@ -27,6 +27,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/host/Host.h"
+#include "engine/resources/ApplicationPaths.h"
 #include "engine/resources/Resources.h"
 #include "game/data/GameProgressData.h"
 #include "game/data/QuizRangeDataTable.h"
@@ -76,8 +77,12 @@ class InterfaceScreenshot : public ::testing::Test {
     s_Keep = keep && *keep;
     s_Dir =
         s_Keep ? std::string(keep) : (fs::temp_directory_path() / ("qr-ui-shot-" + std::to_string(getpid()))).string();
+    // A save of its own: the runs start at stage 1 whatever the machine's save holds.
+    fs::create_directories(s_Dir + "/data");
+    engine::ApplicationPaths::SetPersistentDir(s_Dir + "/data");
   }
   static void TearDownTestSuite() {
+    engine::ApplicationPaths::SetPersistentDir("");
     if (!s_Keep) fs::remove_all(s_Dir);
   }
   void TearDown() override {
