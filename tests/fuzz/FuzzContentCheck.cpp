@@ -10,8 +10,8 @@
 
 #include <unistd.h>
 
+#include "FuzzSupport.h"
 #include "game/data/ContentChecker.h"
-#include "tests/fuzz/FuzzSupport.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "game/data/SaveData.h"
-#include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> problems;

@@ -3,12 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FuzzSupport.h"
 #include "game/data/BackGroundColorData.h"
 #include "game/data/DataTableParser.h"
 #include "game/data/DiamondData.h"
 #include "game/data/QuizQuestionData.h"
 #include "game/data/QuizRangeData.h"
-#include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::SilenceLog();

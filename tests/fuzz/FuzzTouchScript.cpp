@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "FuzzSupport.h"
 #include "engine/core/TouchScript.h"
-#include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "FuzzSupport.h"
 #include "engine/core/ObjectTemplate.h"
 #include "game/data/TuningLoader.h"
 #include "game/data/TuningTemplates.h"
-#include "tests/fuzz/FuzzSupport.h"
 
 namespace {
 const engine::Assets& Templates() {
