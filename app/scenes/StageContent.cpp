@@ -67,6 +67,7 @@
 #include "game/walls/CorrectWall.h"
 #include "game/walls/DivideWall.h"
 #include "game/walls/InCorrectWall.h"
+#include "game/walls/SlotFrame.h"
 
 namespace app {
 
@@ -170,10 +171,10 @@ struct StageTuning {
   ParticleLook Break, Hit;
   // StageScenery
   glm::vec4 SkyTint, Ambient, SunColor, FloorColor, StripeColor, SideWallColor, GoalColor, Finish0, Finish1;
-  glm::vec4 DiamondColor, BuildingColor, WindowColor, GroundColor;
+  glm::vec4 BuildingColor, WindowColor, GroundColor;
   glm::vec2 GroundSize;
   glm::vec3 SunAngles;
-  float SunIntensity, FogStart, FogEnd, DiamondSize, DiamondTriggerSize, DiamondSpacing, FogBankDistance;
+  float SunIntensity, FogStart, FogEnd, DiamondSpacing, FogBankDistance;
   glm::vec2 FogBankSize;
   std::vector<BuildingShape> Buildings;
 };
@@ -256,9 +257,6 @@ StageTuning ReadStageTuning(const TableSource& source) {
   const Reader fr{f0, "StageScenery.m_FinishColors"};
   t.Finish0 = fr.Color("a");
   t.Finish1 = fr.Color("b");
-  t.DiamondColor = s.Color("m_DiamondColor");
-  t.DiamondSize = s.Positive("m_DiamondSize");
-  t.DiamondTriggerSize = s.Positive("m_DiamondTriggerSize");
   t.DiamondSpacing = s.Positive("m_DiamondSpacing");
   t.BuildingColor = s.Color("m_BuildingColor");
   t.WindowColor = s.Color("m_WindowColor");
@@ -295,54 +293,19 @@ struct StageLook {
   std::shared_ptr<engine::Mesh> RightWall;  // unit box spanning x 0..1, y 0..1, z 0..1
   std::shared_ptr<engine::Mesh> LeftWall;   // unit box spanning x -1..0, y 0..1, z 0..1
   std::shared_ptr<engine::Mesh> Plane;      // unit plane facing +y
-  std::shared_ptr<engine::Mesh> Diamond;    // octahedron
   engine::MeshData BoxData;
-  std::shared_ptr<Material> Sky, Floor, Stripe, SideWall, Goal, Finish0, Finish1, Board, Post, Diamonds;
-  std::shared_ptr<Material> PanelRight, PanelLeft, BuildingMaterial, Window, Fog, Ground;
+  std::shared_ptr<Material> Sky, Floor, Stripe, SideWall, Goal, Finish0, Finish1, Board, Post;
+  std::shared_ptr<Material> PanelRight, PanelLeft, PanelFrame, BuildingMaterial, Window, Fog, Ground;
 };
 
 std::unique_ptr<StageLook> s_Look;
 
-constexpr float GOAL_PARKING_Z = -1000.f;
+// Where the goal waits until the quiz generator places it: past the far end of any stage.
+constexpr float GOAL_WAITING_Z = 100000.f;
 
 engine::MeshData Shifted(engine::MeshData m, glm::vec3 offset) {
   for (auto& p : m.Positions) p += offset;
   return m;
-}
-
-engine::MeshData Octahedron() {
-  engine::MeshData m;
-  const glm::vec3 v[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-  const int faces[8][3] = {{2, 4, 0}, {2, 0, 5}, {2, 5, 1}, {2, 1, 4}, {3, 0, 4}, {3, 5, 0}, {3, 1, 5}, {3, 4, 1}};
-  for (const auto& f : faces) {
-    glm::vec3 a = v[f[0]] * 0.5f, b = v[f[1]] * 0.5f, c = v[f[2]] * 0.5f;
-    glm::vec3 n = glm::normalize(a + b + c);
-    // Wound so that cross(b - a, c - a) points against the outward normal.
-    if (glm::dot(glm::cross(b - a, c - a), n) > 0.f) std::swap(b, c);
-    const uint32_t base = uint32_t(m.Positions.size());
-    for (const glm::vec3& p : {a, b, c}) {
-      m.Positions.push_back(p);
-      m.Normals.push_back(n);
-      m.Uvs.emplace_back(0.5f, 0.5f);
-    }
-    m.Indices.insert(m.Indices.end(), {base, base + 1, base + 2});
-  }
-  return m;
-}
-
-// A white picture with a dark frame: multiplied with a panel colour it shows
-// each answer slot's edges whatever the panel's width.
-std::shared_ptr<engine::Picture> FramePicture(glm::vec4 frame) {
-  const int n = 64, border = 4;
-  std::vector<uint8_t> px(size_t(n) * n * 4);
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      uint8_t* p = &px[(size_t(y) * n + size_t(x)) * 4];
-      const bool edge = x < border || y < border || x >= n - border || y >= n - border;
-      const glm::vec4 c = edge ? frame : glm::vec4(1.f);
-      for (int k = 0; k < 4; ++k) p[k] = uint8_t(std::lround(std::clamp(c[k], 0.f, 1.f) * 255.f));
-    }
-  return std::make_shared<engine::Picture>(n, n, std::move(px));
 }
 
 std::shared_ptr<Material> Lit(const std::string& name, glm::vec4 c) {
@@ -359,7 +322,6 @@ void MakeLook(StageTuning tuning) {
   look->RightWall = std::make_shared<engine::Mesh>(Shifted(engine::Primitives::Box(), {0.5f, 0.5f, 0.5f}), "SideWallR");
   look->LeftWall = std::make_shared<engine::Mesh>(Shifted(engine::Primitives::Box(), {-0.5f, 0.5f, 0.5f}), "SideWallL");
   look->Plane = std::make_shared<engine::Mesh>(engine::Primitives::Plane(), "StagePlane");
-  look->Diamond = std::make_shared<engine::Mesh>(Octahedron(), "Diamond");
   look->Sky = std::make_shared<Material>("StageSky", Material::ShaderKind::Sky);
   look->Sky->SetColor(engine::RenderSettings::SKY_TINT, t.SkyTint);
   look->Floor = Lit("Floor", t.FloorColor);
@@ -370,12 +332,9 @@ void MakeLook(StageTuning tuning) {
   look->Finish1 = Lit("Finish1", t.Finish1);
   look->Board = Lit("QuestionBoard", t.BoardColor);
   look->Post = Lit("GatePost", t.PostColor);
-  look->Diamonds = std::make_shared<Material>("Diamond", Material::ShaderKind::Unlit, t.DiamondColor);
-  auto frame = FramePicture(t.PanelFrame);
   look->PanelRight = Lit("PanelRight", t.PanelRight);
-  look->PanelRight->SetMainTexture(frame);
   look->PanelLeft = Lit("PanelLeft", t.PanelLeft);
-  look->PanelLeft->SetMainTexture(frame);
+  look->PanelFrame = Lit("PanelFrame", t.PanelFrame);
   look->BuildingMaterial = Lit("Building", t.BuildingColor);
   look->Window = Lit("BuildingWindow", t.WindowColor);
   look->Ground = Lit("Ground", t.GroundColor);
@@ -448,6 +407,23 @@ ObjectTemplate& ParticleTemplate(engine::Engine& e, const std::string& name, con
   return tmpl;
 }
 
+// Two thin posts on a panel's borders (placed by SlotFrame once the panel is sized).
+void AddSlotFrame(ObjectTemplate& tmpl, SceneObject& panel, engine::BoxCollider& widthFrom) {
+  const StageLook& look = *s_Look;
+  const StageTuning& t = look.Tuning;
+  engine::Transform* edges[2] = {};
+  for (int side = 0; side < 2; ++side) {
+    SceneObject& edge = tmpl.CreateChild(side == 0 ? "FrameLeft" : "FrameRight", &panel);
+    edge.GetTransform().SetLocalPosition({0.f, t.PanelHeight * 0.5f, 0.f});
+    edge.GetTransform().SetLocalScale({0.08f, t.PanelHeight + 0.04f, t.PanelDepth + 0.06f});
+    Draw(edge, look.Box, look.PanelFrame);
+    edges[side] = &edge.GetTransform();
+  }
+  auto& frame = panel.Add<game::SlotFrame>();
+  frame.SetWidthFrom(&widthFrom);
+  frame.SetEdges(edges[0], edges[1]);
+}
+
 // The quiz gate: question picture on a board between two posts, one correct
 // panel (the box the hit test reads, and the slab "BreakableSlab" that the
 // breakable surface shatters), one incorrect panel ("Body": trigger, mesh and
@@ -491,7 +467,9 @@ void BuildGateTemplate(engine::Engine& e, ObjectTemplate& breakFx, ObjectTemplat
   auto& correctWall = correct.Add<game::CorrectWall>();
   auto& correctAnswer = correct.Add<game::AnswerWall>();
   correctWall.SetPlayerEvents(&events);
-  correctWall.SetCorrectWallCollider(&Box(correct, {slotW, h, d}, {0.f, h * 0.5f, 0.f}, true));
+  auto& correctBox = Box(correct, {slotW, h, d}, {0.f, h * 0.5f, 0.f}, true);
+  correctWall.SetCorrectWallCollider(&correctBox);
+  AddSlotFrame(tmpl, correct, correctBox);
   SceneObject& slab = tmpl.CreateChild("BreakableSlab", &correct);
   slab.GetTransform().SetLocalPosition({0.f, h * 0.5f, 0.f});
   slab.GetTransform().SetLocalScale({slotW, h, d});
@@ -533,7 +511,9 @@ void BuildGateTemplate(engine::Engine& e, ObjectTemplate& breakFx, ObjectTemplat
   auto& incorrectWall = body.Add<game::InCorrectWall>();
   incorrectWall.SetPlayerEvents(&events);
   incorrectWall.SetWallTransform(&body.GetTransform());
-  incorrectWall.SetIncorrectCollider(&Box(body, glm::vec3(1.f), glm::vec3(0.f), true));
+  auto& incorrectBox = Box(body, glm::vec3(1.f), glm::vec3(0.f), true);
+  incorrectWall.SetIncorrectCollider(&incorrectBox);
+  AddSlotFrame(tmpl, incorrect, incorrectBox);
   incorrectWall.SetWallMaterials({look.PanelRight, look.PanelLeft});
   incorrectWall.SetWallHitParticle(&hitFx);
   SceneObject& incorrectPicture = tmpl.CreateChild("AnswerSprite", &incorrect);
@@ -575,20 +555,16 @@ void BuildFloorTemplate(engine::Engine& e) {
   Draw(stripe, look.Plane, look.Stripe).SetReceivesShadows(true);
 }
 
-// Diamond groups: trigger volumes named "Diamond" (tag "Diamond"), which the
-// runner's Diamond behaviour is attached to.
+// Diamond groups: objects named "Diamond" (tag "Diamond") where the group
+// wants them; the runner's part makes each a diamond (behaviour, trigger, gem).
 void BuildDiamondGroup(engine::Engine& e, const std::string& name, const std::vector<glm::vec2>& xz) {
-  const StageLook& look = *s_Look;
-  const StageTuning& t = look.Tuning;
+  const StageTuning& t = s_Look->Tuning;
   ObjectTemplate& tmpl = Template(e, name);
   for (const glm::vec2& p : xz) {
     SceneObject& d = tmpl.CreateChild("Diamond");
     d.SetTag("Diamond");
     d.GetTransform().SetLocalPosition({p.x, 0.5f, p.y * t.DiamondSpacing});
-    d.GetTransform().SetLocalScale(glm::vec3(t.DiamondSize, t.DiamondSize * 1.4f, t.DiamondSize));
-    Draw(d, look.Diamond, look.Diamonds).SetReceivesShadows(false);
-    Box(d, glm::vec3(t.DiamondTriggerSize / t.DiamondSize), glm::vec3(0.f), true);
-    AddDiamondParts(d);  // the runner's Diamond behaviour, the gem and its glint
+    AddDiamondParts(d);
   }
 }
 
@@ -750,10 +726,11 @@ void BuildStageInGameScene(engine::Scene& scene) {
 
   // Goal: trigger, arch, finish line, the apron behind it, the goal view and
   // the fog bank that closes the corridor's far end.
-  // It waits far behind the start until the layout puts it at the corridor's
-  // end: the runner stands at the start from the first physics step on.
   SceneObject& goalGo = scene.CreateObject("Goal");
-  goalGo.GetTransform().SetPosition({0.f, 0.f, GOAL_PARKING_Z});
+  // Authored past the far end of any stage: the quiz generator moves it behind
+  // the last gate, and until then (the first frames, with physics running)
+  // the runner at the start must not stand in its trigger.
+  goalGo.GetTransform().SetPosition({0.f, 0.f, GOAL_WAITING_Z});
   goalGo.Add<game::Goal>().SetStageEvents(stageEvents);
   Box(goalGo, {t.FloorsWidth, 4.f, 1.f}, {0.f, 2.f, 0.f}, true);
   for (float side : {-1.f, 1.f}) {

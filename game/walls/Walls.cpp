@@ -1,5 +1,5 @@
 // The small wall components: the answer-decision trigger, the divider push,
-// the slab setter and the loose wall part.
+// the slab setter, the loose wall part and the slot frame.
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -10,6 +10,7 @@
 #include "game/walls/CorrectWall.h"
 #include "game/walls/CorrectWallPart.h"
 #include "game/walls/DivideWall.h"
+#include "game/walls/SlotFrame.h"
 
 namespace game {
 
@@ -60,6 +61,20 @@ void CorrectWallPart::OnBrake() {
     body->Wake();
     body->SetIsKinematic(false);
   }
+}
+
+float SlotFrame::Width() const {
+  const engine::BoxCollider* c = m_WidthFrom.Get();
+  return c ? c->Size().x * c->GetTransform().LossyScale().x : 0.f;
+}
+
+void SlotFrame::OnStart() {
+  const float half = Width() * 0.5f;
+  for (auto [edge, side] : {std::pair{m_LeftEdge.Get(), -1.f}, std::pair{m_RightEdge.Get(), 1.f}})
+    if (edge) {
+      glm::vec3 p = edge->LocalPosition();
+      edge->SetLocalPosition({side * half, p.y, p.z});
+    }
 }
 
 }  // namespace game

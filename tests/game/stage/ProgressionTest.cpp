@@ -47,10 +47,9 @@ class ProgressionTest : public stagetest::StageFixture {
   }
   void RunThroughGoal() {
     const float z = Game().FindRoot("Goal")->GetTransform().Position().z;
-    // Along the corridor's edge, beside the diamond groups, so the diamond
-    // total stays the saved one.
-    MakeRunner({2.5f, 0.f, z - 2.f});
-    RunTo({2.5f, 0.f, z + 1.f});
+    // Beside the diamond lines, so the diamond total stays as saved.
+    MakeRunner({2.4f, 0.f, z - 2.f});
+    RunTo({2.4f, 0.f, z + 1.f});
   }
 };
 

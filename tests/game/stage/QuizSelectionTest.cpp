@@ -11,6 +11,7 @@
 #include "game/stage/StageGenerator.h"
 #include "game/walls/AnswerWall.h"
 #include "game/walls/InCorrectWall.h"
+#include "game/walls/SlotFrame.h"
 
 namespace {
 
@@ -124,6 +125,11 @@ TEST_F(GateLayoutTest, GatesAtTwentySeventyHundredTwentyWithSlotsClonesAndGoal) 
       EXPECT_EQ(&wall->IncorrectCollider()->Owner(), &wall->Owner());
     }
     EXPECT_EQ(used.size(), slots[k].size());
+    // Every panel's frame spans its slot.
+    std::vector<game::SlotFrame*> frames;
+    q.Owner().FindAllInTree(frames, true);
+    ASSERT_EQ(frames.size(), slots[k].size());
+    for (game::SlotFrame* f : frames) EXPECT_FLOAT_EQ(f->Width(), w);
     EXPECT_EQ(q.AnswerDecisionCollider()->Size().x, 6.f);
     EXPECT_GE(q.CorrectSlot(), 0);
   }

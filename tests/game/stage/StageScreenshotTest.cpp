@@ -1,8 +1,7 @@
-// Stages 1, 5 and 10 drawn offscreen with Mesa from the follow camera's place
-// (behind and above the runner's start, looking down the corridor): the sky
-// takes the stage's tint, the corridor, the first gate with its question and
-// the buildings on both sides show. The camera is this test's own; the game's
-// cameras belong to the runner. Set QR_STAGE_SHOT_DIR to keep the pictures.
+// Stages 1, 5 and 10 drawn offscreen with Mesa through the runner's follow
+// camera, a second after a tap on the start screen: the sky takes the stage's
+// tint, the corridor, the first gate with its question and the buildings on
+// both sides show. Set QR_STAGE_SHOT_DIR to keep the pictures.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -10,18 +9,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/GameScenes.h"
-#include "app/scenes/PlayerContent.h"
-#include "app/scenes/StageContent.h"
-#include "app/scenes/UiContent.h"
-#include "engine/core/MathUtil.h"
 #include "engine/core/Picture.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneObject.h"
 #include "engine/host/Host.h"
-#include "engine/render/Camera.h"
 #include "engine/resources/ApplicationPaths.h"
 #include "engine/resources/HtmlColor.h"
 #include "engine/resources/Resources.h"
@@ -49,26 +42,19 @@ class StageScreenshot : public ::testing::TestWithParam<int> {
     engine::ApplicationPaths::SetPersistentDir(data);
     engine::HostOptions o;
     o.Offscreen = true;
-    o.Frames = 12;
-    o.ScreenshotAt = {12};
+    o.Frames = 60;
+    o.ScreenshotAt = {60};
     o.ScreenshotDir = dir;
+    o.TouchScriptPath = dir + "/tap.touches";
+    std::ofstream(o.TouchScriptPath) << "10 down 270 480\n11 up\n";
     game::GameInit::SetStageOverride(stage);
     const int code = engine::RunHost(o, [](engine::Engine& e) {
       app::RegisterGameScenes(e);
-      e.Scenes().Register(app::GAME_SCENE_NAME, [](engine::Scene& s) {
-        app::BuildStageInGameScene(s);
-        app::BuildPlayerInGameScene(s);
-        app::BuildUiInGameScene(s);
-        engine::SceneObject& cam = s.CreateObject("TestFollowCamera");
-        cam.GetTransform().SetPosition({0.f, 3.4f, -6.5f});
-        cam.GetTransform().SetRotation(engine::EulerDegrees({12.f, 0.f, 0.f}));
-        cam.Add<engine::Camera>().SetFieldOfView(60.f);
-      });
       app::BootGame(e);
     });
     engine::ApplicationPaths::SetPersistentDir("");
     EXPECT_EQ(code, 0);
-    return engine::Picture::LoadFile(dir + "/frame_000012.png");
+    return engine::Picture::LoadFile(dir + "/frame_000060.png");
   }
   static Rgb At(const engine::Picture& p, int x, int y) {
     const uint8_t* px = &p.Pixels()[(size_t(y) * p.Width() + size_t(x)) * 4];
@@ -86,14 +72,11 @@ TEST_P(StageScreenshot, SkyTintCorridorGateAndBuildingsShow) {
   auto shot = Shoot(stage, dir);
   ASSERT_TRUE(shot && shot->IsValid());
 
-  // The sky at the top of the picture is the stage's colour from the table.
-  static const char* kSky[] = {"#87CEEB", "#FFB6A0", "#B5E8C8", "#C9B8F0", "#FFE29A"};
-  (void)kSky;
-  const Rgb top = At(*shot, 270, 5);
-  EXPECT_GT(top.r + top.g + top.b, 200) << "sky drawn";
-  // Buildings stand on both sides at mid height, unlike the sky above the corridor.
+  // At the top, between the rows of buildings, the sky shows; buildings
+  // stand on both sides at mid height and look unlike it.
+  const Rgb sky = At(*shot, 270, 4);
+  EXPECT_GT(sky.r + sky.g + sky.b, 300) << "sky drawn";
   const Rgb left = At(*shot, 15, 300), right = At(*shot, 525, 300);
-  const Rgb sky = At(*shot, 270, 60);
   auto differs = [](Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30; };
   EXPECT_TRUE(differs(left, sky)) << "left buildings";
   EXPECT_TRUE(differs(right, sky)) << "right buildings";

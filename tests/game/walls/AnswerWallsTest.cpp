@@ -2,6 +2,7 @@
 // moved through real triggers with real physics.
 #include <gtest/gtest.h>
 
+#include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collision.h"
 #include "game/stage/QuizGenerator.h"
@@ -80,9 +81,8 @@ TEST_F(AnswerWallsTest, WrongPanelLocksTheGateKnockBackClearsTheDecisionTriggerA
 TEST_F(AnswerWallsTest, CorrectPanelRaisesOnceHidesPicturesAndFreesTheSlab) {
   game::CorrectWall& right = Correct();
   const float x = right.GetTransform().Position().x;
-  engine::SceneObject& slab = right.BrakableWallTransform()->Owner();
-  const engine::Ref<engine::SceneObject> slabRef(&slab);
-  ASSERT_TRUE(slab.Find<engine::Rigidbody>()->IsKinematic());
+  engine::Ref<engine::SceneObject> slab(&right.BrakableWallTransform()->Owner());
+  ASSERT_TRUE(slab->Find<engine::Rigidbody>()->IsKinematic());
   int corrects = 0;
   std::vector<std::string> order;
   struct Order {
@@ -95,7 +95,7 @@ TEST_F(AnswerWallsTest, CorrectPanelRaisesOnceHidesPicturesAndFreesTheSlab) {
 
   MakeRunner({x, 0.f, GateZ() - 8.f});
   RunTo({x, 0.f, GateZ() - 3.f});
-  EXPECT_FALSE(slab.Find<engine::Rigidbody>()->IsKinematic()) << "the setter freed the slab";
+  EXPECT_FALSE(slab->Find<engine::Rigidbody>()->IsKinematic()) << "the setter freed the slab";
   RunTo({x, 0.f, GateZ() + 1.f});
   corrects = m_Right.Count;
   EXPECT_EQ(corrects, 1);
@@ -106,8 +106,11 @@ TEST_F(AnswerWallsTest, CorrectPanelRaisesOnceHidesPicturesAndFreesTheSlab) {
   EXPECT_TRUE(right.IsCollide());
   EXPECT_FALSE(right.AnswerSprite()->Enabled());
   EXPECT_FALSE(m_Gate->QuestionSprite()->Enabled()) << "the question hides once solved";
-  // The slab shatters: it is replaced by its shards and gone.
-  EXPECT_FALSE(slabRef.IsAlive()) << "the slab gets out of the way";
+  EXPECT_FALSE(slab.IsAlive()) << "the slab broke into shards";
+  int32_t shards = 0;
+  for (const auto& o : Game().Objects())
+    shards += o->Layer() == engine::Layers::LayerIndex("WallPart") && !o->IsDestroyQueued() ? 1 : 0;
+  EXPECT_GT(shards, 1);
   for (game::InCorrectWall* w : Wrongs()) EXPECT_FALSE(w->IncorrectCollider()->Enabled());
   EXPECT_TRUE(right.CorrectWallCollider()->Enabled()) << "the hit panel keeps its own collider";
   EXPECT_NE(Game().FindRoot("WallBreakParticle"), nullptr);
