@@ -49,6 +49,9 @@ constexpr int32_t STOP_FRAMES_AFTER_GOAL = 600;
 // goes for diamonds within reach ahead.
 constexpr float GATE_FOCUS_DISTANCE = 12.f;
 constexpr float DIAMOND_REACH = 10.f;
+// How far towards the correct panel the bot leans when it runs into a wrong
+// one on purpose (a fraction of the way between their centres).
+constexpr float WRONG_PANEL_LEAN = 0.3f;
 
 struct Finger {
   bool Down = false;
@@ -107,6 +110,8 @@ struct Autoplay::State {
   std::map<GateKey, GatePlan> Plans;
   GateKey CurrentGate{0, 0};
   std::vector<StageRecord> Records;
+  std::vector<engine::Ref<game::Quiz>> Gates;
+  std::vector<engine::Ref<game::Diamond>> Diamonds;
 
   State(AutoplayMode mode, int32_t stages, uint32_t seed) : Mode(mode), Stages(stages), Rng(seed) {}
 
@@ -123,7 +128,15 @@ struct Autoplay::State {
     StageRecord r;
     r.Stage = Progress ? Progress->StageNumber() : 0;
     r.FirstFrame = r.LastFrame = LoadedFrame;
-    if (Eng) r.Gates = int32_t(Eng->Scenes().FindAllLive<game::Quiz>().size());
+    // The stage's gates and diamonds, looked up once: the bot follows them by
+    // reference (a picked-up diamond reads as gone).
+    Gates.clear();
+    Diamonds.clear();
+    if (Eng) {
+      for (game::Quiz* q : Eng->Scenes().FindAllLive<game::Quiz>()) Gates.emplace_back(q);
+      for (game::Diamond* d : Eng->Scenes().FindAllLive<game::Diamond>()) Diamonds.emplace_back(d);
+    }
+    r.Gates = int32_t(Gates.size());
     Records.push_back(r);
     if (Mode == AutoplayMode::Idle && Loads >= Stages) Eng->RequestStop();
   }
@@ -259,9 +272,12 @@ struct Autoplay::State {
           plan.Target = correct ? correct->Slot : panels.front().Slot;
           break;
         case AutoplayMode::WrongThenCorrect: {
+          // The wrong panel next to the correct one, so that after standing
+          // up the runner has the shortest way across.
           const Panel* wrong = nullptr;
           for (const Panel& p : panels)
-            if (!p.Correct) wrong = wrong ? wrong : &p;
+            if (!p.Correct && (!wrong || !correct || std::fabs(p.X - correct->X) < std::fabs(wrong->X - correct->X)))
+              wrong = &p;
           plan.Target = (!plan.WrongDone && wrong) ? wrong->Slot : (correct ? correct->Slot : panels.front().Slot);
           break;
         }
@@ -279,14 +295,20 @@ struct Autoplay::State {
       }
     }
     const Panel* target = find(plan.Target);
-    return target ? std::optional<float>(target->X) : std::nullopt;
+    if (!target) return std::nullopt;
+    // A wrong panel is hit on its side nearest the correct one (still well
+    // inside it), as a player who hesitates between the two would.
+    if (!target->Correct && correct) return target->X + WRONG_PANEL_LEAN * (correct->X - target->X);
+    return target->X;
   }
 
   // The nearest gate ahead of the runner whose correct panel still stands.
   game::Quiz* NextGate(float runnerZ) {
     game::Quiz* best = nullptr;
     float bestZ = 0.f;
-    for (game::Quiz* q : Eng->Scenes().FindAllLive<game::Quiz>()) {
+    for (const engine::Ref<game::Quiz>& ref : Gates) {
+      game::Quiz* q = ref.Get();
+      if (!q) continue;
       const float z = q->GetTransform().Position().z;
       if (z < runnerZ - 0.5f) continue;
       if (!best || z < bestZ) {
@@ -302,8 +324,9 @@ struct Autoplay::State {
   std::optional<float> NextDiamondX(glm::vec3 runner, float beforeZ) {
     std::optional<float> best;
     float bestZ = 0.f;
-    for (game::Diamond* d : Eng->Scenes().FindAllLive<game::Diamond>()) {
-      if (d->IsHit()) continue;
+    for (const engine::Ref<game::Diamond>& ref : Diamonds) {
+      game::Diamond* d = ref.Get();
+      if (!d || d->IsHit() || !d->IsInEffect()) continue;
       const glm::vec3 p = d->GetTransform().Position();
       if (p.z < runner.z + 0.5f || p.z > runner.z + DIAMOND_REACH || p.z > beforeZ) continue;
       if (!best || p.z < bestZ) {

@@ -10,8 +10,8 @@
 // Counters: milliseconds per frame of the engine and the floor, main-thread and
 // whole-process CPU per engine frame (Mesa rasterises on threads of its own),
 // heap allocations per frame (C++ operator new on the main thread) inside the
-// renderer and in the whole frame (engine step, user interface, renderer),
-// after a warm-up loop of the camera.
+// renderer, in gathering the user interface's quads and in the whole frame
+// (engine step, user interface, renderer), after a warm-up loop of the camera.
 //   offscreen: ./bench_render                 (SDL's offscreen driver)
 //   one rasteriser thread: LP_NUM_THREADS=1 ./bench_render
 //   windowed:  bench/render-xvfb.sh           (under Xvfb, the x11 driver)
@@ -160,7 +160,7 @@ class StageRun {
     m_Camera = Camera::Main();
     // Warm-up: uploads, first batches and buffers grow to their steady size.
     for (int i = 0; i < WARM_UP_FRAMES; ++i) Step();
-    m_Frame = m_RenderAllocs = m_FrameAllocs = 0;
+    m_Frame = m_RenderAllocs = m_FrameAllocs = m_OverlayAllocs = 0;
   }
   ~StageRun() { RenderSettings::Reset(); }
 
@@ -172,9 +172,11 @@ class StageRun {
     int64_t a0 = g_Allocations.load();
     t_Counting = true;
     m_Engine.Step(1.f / 30.f);
+    int64_t o0 = g_Allocations.load();
     m_Overlay.clear();
     Canvas::CollectOverlay(m_Overlay);
     int64_t r0 = g_Allocations.load();
+    m_OverlayAllocs += r0 - o0;
     m_Renderer.RenderFrame({W, H}, m_Overlay);
     m_RenderAllocs += g_Allocations.load() - r0;
     t_Counting = false;
@@ -188,6 +190,7 @@ class StageRun {
 
   const GlRenderBackend& Renderer() const { return m_Renderer; }
   double RenderAllocsPerFrame() const { return m_Frame ? double(m_RenderAllocs) / double(m_Frame) : 0.0; }
+  double OverlayAllocsPerFrame() const { return m_Frame ? double(m_OverlayAllocs) / double(m_Frame) : 0.0; }
   double FrameAllocsPerFrame() const { return m_Frame ? double(m_FrameAllocs) / double(m_Frame) : 0.0; }
 
  private:
@@ -195,7 +198,7 @@ class StageRun {
   Engine m_Engine;
   std::vector<ScreenQuad> m_Overlay;
   Camera* m_Camera = nullptr;
-  int64_t m_Frame = 0, m_RenderAllocs = 0, m_FrameAllocs = 0;
+  int64_t m_Frame = 0, m_RenderAllocs = 0, m_FrameAllocs = 0, m_OverlayAllocs = 0;
 };
 
 // Wall and CPU time of a chunk of frames, per frame.
@@ -247,6 +250,7 @@ void BM_EngineVsFloor(benchmark::State& state) {
   state.counters["draw_calls"] = stage.Renderer().LastDrawCalls();
   state.counters["allocs_render"] = stage.RenderAllocsPerFrame();
   state.counters["allocs_frame"] = stage.FrameAllocsPerFrame();
+  state.counters["allocs_ui"] = stage.OverlayAllocsPerFrame();
   state.counters["msaa"] = stage.Renderer().Samples();
 }
 

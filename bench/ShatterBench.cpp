@@ -11,6 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -30,6 +31,9 @@ namespace {
 constexpr float FRAME = 1.0f / 30.0f;
 
 struct Stage {
+  // No runner here: the surface's look-up of it logs a line per shard; keep those out
+  // of the timing.
+  engine::LogCapture log;
   std::unique_ptr<engine::Engine> engine;
   game::BreakableSurface* slab = nullptr;
 

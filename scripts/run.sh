@@ -11,7 +11,8 @@ exe="$root/build/release/app/quizrunner"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "$#" -eq 0 ]; then
   exec "$exe"
 elif [ "$#" -eq 0 ]; then
-  exec "$exe" --headless --frames 900
+  # No display: the bot plays three stages headless and says what happened.
+  exec "$exe" --headless --autoplay correct --stages 3
 else
   exec "$exe" "$@"
 fi

@@ -2,9 +2,10 @@
 # Installs the Debian packages listed in debian-packages.txt that are missing
 # (apt-get as root, sudo otherwise). Safe to run again: it installs nothing when
 # everything is present.
+# QR_PACKAGES names another list (the browser build's: web-packages.txt).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$here/debian-packages.txt")
+mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "${QR_PACKAGES:-$here/debian-packages.txt}")
 missing=()
 for p in "${wanted[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

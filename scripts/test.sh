@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: a plain build and an AddressSanitizer +
-# UBSan build, the content checker on the shipped content, then a short
-# run of each parser's fuzz target.
+# UBSan build, the content checker on the shipped content and a headless
+# autoplay, a short soak under the sanitizers, a short run of each parser's fuzz
+# target, and (in CI, or with QR_WEB_TEST=1) the browser build played in
+# headless Chromium.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -24,11 +26,22 @@ ctest --test-dir "$root/build/release" --output-on-failure -j "$jobs"
 
 echo "== shipped content and a headless run"
 "$root/build/release/app/quizrunner" --check-content
-"$root/build/release/app/quizrunner" --headless --frames 300 --seed 1 --data-dir "$root/build/test-data"
+rm -rf "$root/build/test-data"
+"$root/build/release/app/quizrunner" --headless --autoplay correct --stages 2 --seed 1 --data-dir "$root/build/test-data"
 
 echo "== sanitizer build (ASan + UBSan)"
 build "$root/build/asan" -DQR_SANITIZE=ON -DQR_BUILD_BENCH=OFF
 ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs"
 
+echo "== soak: a few stages of random autoplay under the sanitizers"
+"$root/scripts/soak.sh" 10
+
 echo "== fuzz targets, a few seconds each (clang + libFuzzer, ASan + UBSan)"
 "$root/scripts/fuzz.sh" --seconds 5
+
+if [ "${QR_WEB_TEST:-}" = 1 ] || [ "${CI:-}" = true ]; then
+  echo "== the browser build in headless Chromium"
+  "$root/tests/web/run.sh"
+else
+  echo "== browser test skipped: set QR_WEB_TEST=1 to run it (CI runs it)"
+fi

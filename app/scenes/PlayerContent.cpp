@@ -25,7 +25,6 @@
 #include "engine/resources/Resources.h"
 #include "game/data/GameProgressData.h"
 #include "game/data/TuningLoader.h"
-#include "game/debug/DebugTargets.h"
 #include "game/frame/PlayerEvents.h"
 #include "game/frame/SceneEvents.h"
 #include "game/frame/StageEvents.h"
@@ -132,19 +131,6 @@ void RegisterPlayerContent(engine::Engine& e) {
   loaded.GemMaterial = game::GemMesh::GemMaterial();
   Content() = std::move(loaded);
 
-  // The debug menu's skin, colour and camera buttons reach the live runner and cameras.
-  game::DebugTargets::ChangeSkin = [](const game::CharacterModel& m) {
-    game::Player* p = game::Player::Instance();
-    if (p && m.Model()) p->ChangeSkin(*m.Model(), game::CharacterSkins::Avatar(m.Avatar()), m.DeleteItems());
-  };
-  game::DebugTargets::ChangeColor = [](const std::string& name) {
-    if (game::Player* p = game::Player::Instance())
-      if (auto mat = game::CharacterSkins::MaterialNamed(name)) p->ChangeColor(mat);
-  };
-  game::DebugTargets::ChangeMain = [] {
-    if (game::Cameras* c = game::Cameras::Instance()) c->ChangeMain();
-  };
-
   // The pick-up sparkle: a template copied where a diamond was collected.
   auto& sparkle = assets.Add<engine::ObjectTemplate>(DIAMOND_SPARKLE, DIAMOND_SPARKLE);
   sparkle.Root().Add<engine::ParticleEffect>().SetTemplate(game::PlayerEffects::PickUpSparkle());
@@ -231,11 +217,17 @@ void AddDiamondParts(engine::SceneObject& obj) {
   diamond.SetRotationSpeed(c.Rig.DiamondRotationSpeed);
   diamond.SetPositionOffset(c.Rig.DiamondPositionOffset);
   if (auto* sparkle = assets.Find<engine::ObjectTemplate>(DIAMOND_SPARKLE)) diamond.SetPickUpEffect(&sparkle->Root());
-  auto& trigger = obj.Add<engine::BoxCollider>();
-  trigger.SetTrigger(true);
-  trigger.SetSize(glm::vec3(c.Rig.DiamondTriggerSize));
-  obj.Add<engine::MeshHolder>().SetMesh(c.Gem);
-  obj.Add<engine::MeshRenderer>().SetMaterial(c.GemMaterial);
+  // A trigger volume and a mesh the object already has (a group template's
+  // own) are kept; the mesh becomes the faceted gem.
+  if (!obj.Find<engine::BoxCollider>()) {
+    auto& trigger = obj.Add<engine::BoxCollider>();
+    trigger.SetTrigger(true);
+    trigger.SetSize(glm::vec3(c.Rig.DiamondTriggerSize));
+  }
+  auto* holder = obj.Find<engine::MeshHolder>();
+  (holder ? *holder : obj.Add<engine::MeshHolder>()).SetMesh(c.Gem);
+  auto* renderer = obj.Find<engine::MeshRenderer>();
+  (renderer ? *renderer : obj.Add<engine::MeshRenderer>()).SetMaterial(c.GemMaterial);
   obj.Add<engine::ParticleEffect>().SetTemplate(game::PlayerEffects::GemGlint());
   obj.Add<engine::ParticleRenderer>().SetAdditive(true);
 }

@@ -28,9 +28,10 @@ void BuildPlayerInGameScene(engine::Scene& scene);
 bool CheckPlayerContent(const std::string& contentDir, std::ostream& out);
 
 // Makes obj (a diamond of a diamond-group template, placed where its group
-// wants it) a diamond: the Diamond component with its authored float and spin,
-// its trigger volume, the gem and its glint, and the pick-up sparkle. Call it
-// after RegisterPlayerContent.
+// wants it) a diamond: the Diamond component with its authored float and spin
+// and pick-up sparkle, the faceted gem (replacing a mesh obj already has) and
+// its glint, and a trigger volume unless obj has one. The gem is about one
+// unit across: obj's scale sizes it. Call it after RegisterPlayerContent.
 void AddDiamondParts(engine::SceneObject& obj);
 
 }  // namespace app

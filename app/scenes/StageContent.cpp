@@ -1,5 +1,7 @@
 #include "app/scenes/StageContent.h"
 
+#include "app/scenes/PlayerContent.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -586,6 +588,7 @@ void BuildDiamondGroup(engine::Engine& e, const std::string& name, const std::ve
     d.GetTransform().SetLocalScale(glm::vec3(t.DiamondSize, t.DiamondSize * 1.4f, t.DiamondSize));
     Draw(d, look.Diamond, look.Diamonds).SetReceivesShadows(false);
     Box(d, glm::vec3(t.DiamondTriggerSize / t.DiamondSize), glm::vec3(0.f), true);
+    AddDiamondParts(d);  // the runner's Diamond behaviour, the gem and its glint
   }
 }
 

@@ -10,7 +10,21 @@
 // a component once per frame (Component::StartRoutine, run by RoutineScheduler);
 // other code may step an IRoutine by hand.
 #include <any>
+// C++20 coroutines; a standard library that still ships them as the
+// Coroutines TS (the browser toolchain's) is used through the same names.
+#if __has_include(<coroutine>)
 #include <coroutine>
+namespace engine::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+}  // namespace engine::coro
+#else
+#include <experimental/coroutine>
+namespace engine::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+}  // namespace engine::coro
+#endif
 #include <exception>
 #include <memory>
 #include <type_traits>
@@ -75,10 +89,10 @@ class Routine final : public IRoutine {
     promise_type() noexcept {}
     YieldValue current;
     std::exception_ptr error;
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
-    std::suspend_always yield_value(YieldValue v) {
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_always yield_value(YieldValue v) {
       current = std::move(v);
       return {};
     }
@@ -104,12 +118,12 @@ class Routine final : public IRoutine {
   bool Done() const { return !m_Handle || m_Handle.done(); }
 
  private:
-  explicit Routine(std::coroutine_handle<promise_type> h) : m_Handle(h) {}
+  explicit Routine(coro::coroutine_handle<promise_type> h) : m_Handle(h) {}
   void Destroy() {
     if (m_Handle) m_Handle.destroy();
     m_Handle = {};
   }
-  std::coroutine_handle<promise_type> m_Handle;
+  coro::coroutine_handle<promise_type> m_Handle;
 };
 
 }  // namespace engine

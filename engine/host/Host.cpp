@@ -44,7 +44,13 @@ int RunHost(const HostOptions& options, const std::function<void(Engine&)>& setu
       return 3;
     }
   }
+#ifdef __EMSCRIPTEN__
+  // In a browser the page's main loop runs on after this call's frame is gone:
+  // the engine lives as long as the page.
+  Engine& engine = *new Engine(settings);
+#else
   Engine engine(settings);
+#endif
   engine.AddSystem<PointerRouter>();
   InputFrame first;
   first.ScreenSize = glm::vec2(float(options.Width), float(options.Height));

@@ -1,7 +1,11 @@
 #include "engine/host/SdlHost.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +22,13 @@
 
 namespace engine {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// Tells the page the run is over (the page may show it, a test waits for it).
+void OnBrowserRunEnded(int code) {
+  EM_ASM({ if (Module.onRunEnded) Module.onRunEnded($0); }, code);
+}
+#endif
 
 Key FromSdl(SDL_Keycode k) {
   switch (k) {
@@ -277,54 +288,91 @@ int SdlHost::Run(Engine& engine, FrameInputSource& input) {
       return 1;
     }
   }
-  std::vector<ScreenQuad> overlay;
-  Picture shot;
-  auto last = Clock::now();
-  for (int64_t frame = 1; !s.Quit && !engine.StopRequested() && (s.Options.Frames <= 0 || frame <= s.Options.Frames);
-       ++frame) {
-    auto frameStart = Clock::now();
-    glm::ivec2 size = s.DrawableSize();
-    InputFrame f;
-    s.PollEvents(f);
-    if (input.HasScript()) {
-      InputFrame scripted = input.ScriptedFrame(frame, glm::vec2(size));
-      f.Touches = std::move(scripted.Touches);
-      f.KeysDown.insert(scripted.KeysDown.begin(), scripted.KeysDown.end());
-      f.KeysHeld.insert(scripted.KeysHeld.begin(), scripted.KeysHeld.end());
-      f.KeysUp.insert(scripted.KeysUp.begin(), scripted.KeysUp.end());
-    }
-    f.ScreenSize = glm::vec2(size);
-    f.Orientation = FrameInputSource::OrientationOf(glm::vec2(size));
-    Input::SetFrame(std::move(f));
-    float dt = fixed ? fixedDt : std::chrono::duration<float>(frameStart - last).count();
-    last = frameStart;
-    engine.Step(dt);
+  // One frame of the loop; false when the run is over (code says how).
+  struct Loop {
+    Impl& S;
+    Engine& Eng;
+    FrameInputSource& Input;
+    bool Fixed;
+    float FixedDt;
+    bool WantShots;
+    std::vector<ScreenQuad> Overlay;
+    Picture Shot;
+    Clock::time_point Last = Clock::now();
+    int64_t Frame = 0;
+    int Code = 0;
 
-    overlay.clear();
-    Canvas::CollectOverlay(overlay);
-    s.Renderer->RenderFrame(size, overlay);
-    if (wantShots && s.Options.WantsScreenshot(frame)) {
-      std::string path = s.Options.ScreenshotPath(frame);
-      if (!s.Renderer->ReadPixels(shot) || !shot.SavePng(path)) {
-        Log::Error("Screenshot not written: " + path);
-        return 1;
+    bool Step() {
+      ++Frame;
+      if (S.Quit || Eng.StopRequested() || (S.Options.Frames > 0 && Frame > S.Options.Frames)) return false;
+      auto frameStart = Clock::now();
+      glm::ivec2 size = S.DrawableSize();
+      InputFrame f;
+      S.PollEvents(f);
+      if (Input.HasScript()) {
+        InputFrame scripted = Input.ScriptedFrame(Frame, glm::vec2(size));
+        f.Touches = std::move(scripted.Touches);
+        f.KeysDown.insert(scripted.KeysDown.begin(), scripted.KeysDown.end());
+        f.KeysHeld.insert(scripted.KeysHeld.begin(), scripted.KeysHeld.end());
+        f.KeysUp.insert(scripted.KeysUp.begin(), scripted.KeysUp.end());
       }
-    }
-    if (s.Offscreen) {
-      s.Renderer->Flush();  // nobody sees the hidden surface: no blit, no swap
-    } else {
-      s.Renderer->PresentToDefaultFramebuffer(size);
-      SDL_GL_SwapWindow(s.Window);
-    }
+      f.ScreenSize = glm::vec2(size);
+      f.Orientation = FrameInputSource::OrientationOf(glm::vec2(size));
+      engine::Input::SetFrame(std::move(f));
+      float dt = Fixed ? FixedDt : std::chrono::duration<float>(frameStart - Last).count();
+      Last = frameStart;
+      Eng.Step(dt);
 
-    if (!s.Offscreen) {
-      int32_t fps = Time::TargetFps();
-      auto period = std::chrono::duration<double>(1.0 / double(fps > 0 ? fps : 60));
-      auto next = frameStart + std::chrono::duration_cast<Clock::duration>(period);
-      std::this_thread::sleep_until(next);
+      Overlay.clear();
+      Canvas::CollectOverlay(Overlay);
+      S.Renderer->RenderFrame(size, Overlay);
+      if (WantShots && S.Options.WantsScreenshot(Frame)) {
+        std::string path = S.Options.ScreenshotPath(Frame);
+        if (!S.Renderer->ReadPixels(Shot) || !Shot.SavePng(path)) {
+          Log::Error("Screenshot not written: " + path);
+          Code = 1;
+          return false;
+        }
+      }
+      if (S.Offscreen) {
+        S.Renderer->Flush();  // nobody sees the hidden surface: no blit, no swap
+      } else {
+        S.Renderer->PresentToDefaultFramebuffer(size);
+        SDL_GL_SwapWindow(S.Window);
+      }
+#ifndef __EMSCRIPTEN__
+      // In a browser the page's animation frames pace the loop.
+      if (!S.Offscreen) {
+        int32_t fps = Time::TargetFps();
+        auto period = std::chrono::duration<double>(1.0 / double(fps > 0 ? fps : 60));
+        auto next = frameStart + std::chrono::duration_cast<Clock::duration>(period);
+        std::this_thread::sleep_until(next);
+      }
+#endif
+      return true;
     }
-  }
+  };
+#ifdef __EMSCRIPTEN__
+  // The browser calls back once per animation frame and this call does not
+  // return; the loop's state lives as long as the page.
+  static Loop* running = nullptr;
+  running = new Loop{s, engine, input, fixed, fixedDt, wantShots};
+  emscripten_set_main_loop(
+      [] {
+        if (!running->Step()) {
+          emscripten_cancel_main_loop();
+          OnBrowserRunEnded(running->Code);
+        }
+      },
+      0, true);
   return 0;
+#else
+  Loop loop{s, engine, input, fixed, fixedDt, wantShots};
+  while (loop.Step()) {
+  }
+  return loop.Code;
+#endif
 }
+
 
 }  // namespace engine

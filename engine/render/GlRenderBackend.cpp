@@ -1,6 +1,6 @@
 #include "engine/render/GlRenderBackend.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 #include <algorithm>
 #include <array>
@@ -263,7 +263,7 @@ void main() {
 std::string Defines() { return "#define SKY_START " + std::to_string(SKY_START) + "\n"; }
 
 std::string Header() {
-  if (epoxy_is_desktop_gl()) return "#version 330 core\n";
+  if (GlIsDesktop()) return "#version 330 core\n";
   return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 }
 

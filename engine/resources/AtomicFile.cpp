@@ -10,6 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -79,6 +83,11 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::str
     ::fsync(dir);
     ::close(dir);
   }
+#ifdef __EMSCRIPTEN__
+  // In a page the files live in memory; the browser's storage gets them when
+  // the file system is synchronised (done in the background).
+  EM_ASM({ FS.syncfs(false, function(err) { if (err) console.warn("save not stored: " + err); }); });
+#endif
   return true;
 }
 

@@ -79,7 +79,14 @@ void Resources::SetReadsCompleteAtOnce(bool atOnce) { s_ReadsCompleteAtOnce = at
 bool Resources::ReadsCompleteAtOnce() { return s_ReadsCompleteAtOnce; }
 
 std::shared_ptr<TextRequest> Resources::ReadTextAsync(const std::string& path) {
-  if (s_ReadsCompleteAtOnce) {
+#ifdef __EMSCRIPTEN__
+  // The page's content is packed into memory and there are no worker threads:
+  // every read is complete at once.
+  const bool atOnce = true;
+#else
+  const bool atOnce = s_ReadsCompleteAtOnce;
+#endif
+  if (atOnce) {
     std::promise<TextRequest::Result> ready;
     ready.set_value(ReadFromRoots(path, Roots()));
     return std::make_shared<TextRequest>(path, ready.get_future());

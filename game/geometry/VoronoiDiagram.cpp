@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace game {
 
@@ -12,9 +14,19 @@ std::string FormatFloat(float f) {
     return "NaN";
   }
   char buffer[32];
+#if defined(__cpp_lib_to_chars) || !defined(_LIBCPP_VERSION)
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), f);
   (void)ec;
   return std::string(buffer, end);
+#else
+  // A standard library without floating-point to_chars: the shortest "%g"
+  // form that reads back as the same float.
+  for (int precision = 1; precision <= 9; ++precision) {
+    std::snprintf(buffer, sizeof(buffer), "%.*g", precision, double(f));
+    if (std::strtof(buffer, nullptr) == f) break;
+  }
+  return std::string(buffer);
+#endif
 }
 
 }  // namespace

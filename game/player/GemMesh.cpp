@@ -7,10 +7,10 @@
 
 namespace game {
 namespace {
-constexpr float GIRDLE_RADIUS = 0.35f;
-constexpr float TABLE_RADIUS = 0.2f;
-constexpr float TABLE_HEIGHT = 0.15f;
-constexpr float CULET_DEPTH = -0.4f;
+constexpr float GIRDLE_RADIUS = 0.5f;
+constexpr float TABLE_RADIUS = 0.29f;
+constexpr float TABLE_HEIGHT = 0.21f;
+constexpr float CULET_DEPTH = -0.57f;
 
 // One flat facet, wound so that (b − a) × (c − a) points inwards (the
 // engine's front-face rule in its left-handed world) with outward normals.

@@ -1,7 +1,7 @@
 #pragma once
 // The diamond's look: a faceted gem (an octagonal table, crown and pavilion,
 // flat-shaded so every facet catches the light on its own) and its bright
-// material. Centred on the origin, about 0.7 units across and 0.55 high.
+// material. Centred on the origin, one unit across and about 0.8 high.
 #include <memory>
 
 #include "engine/core/MeshData.h"

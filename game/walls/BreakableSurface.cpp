@@ -130,6 +130,7 @@ BreakableSurface::BreakableSurface(const BreakableSurface& other)
 }
 
 void BreakableSurface::VisitReferences(engine::ReferenceVisitor& visitor) {
+  UpdatableBehaviour::VisitReferences(visitor);
   visitor(m_Rigidbody, m_MeshCollider, m_MeshRenderer, m_Filter, m_CorrectWall);
 }
 
@@ -304,13 +305,6 @@ void BreakableSurface::MakeShard(const std::vector<glm::vec2>& cell, float cellA
   if (shard == nullptr) {
     return;
   }
-  // The copy's references still name this object's components; point them at the
-  // copy's own. (To be replaced by the engine's remapping of copied references.)
-  shard->m_Rigidbody.Reset(copy.Find<engine::Rigidbody>());
-  shard->m_MeshCollider.Reset(copy.Find<engine::MeshCollider>());
-  shard->m_MeshRenderer.Reset(copy.Find<engine::MeshRenderer>());
-  shard->m_Filter.Reset(copy.Find<engine::MeshHolder>());
-
   shard->Thickness = Thickness;
   shard->Polygon.assign(cell.begin(), cell.end());
   shard->m_IsBreak = true;

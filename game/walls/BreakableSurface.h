@@ -26,7 +26,8 @@
 //   whole.
 // - A shard copies the authored fields and m_Generation, m_CurrentLifeTime, m_IsBreak;
 //   `_Area`, m_FirstPosition and `age` start afresh. Its component references are its
-//   own (rigid body, collider, mesh holder, renderer); m_CorrectWall stays on the panel.
+//   own (rigid body, collider, mesh holder, renderer; the engine's copy redirects them);
+//   m_CorrectWall stays on the panel.
 // - MeshFromPolygon gives 6n vertices (front face, back face, four per side quad) and
 //   3 x (4n - 4) indices: front fan, back fan, side quads. The engine draws triangles
 //   whose corners turn clockwise seen from outside (engine/core/MeshData.h), so every
@@ -82,7 +83,8 @@ bool CheckBreakableWallTuning(const std::string& contentDir, std::ostream& out);
 class BreakableSurface final : public UpdatableBehaviour {
  public:
   ENGINE_COMPONENT(BreakableSurface)
-  // Copies of a gate point the slab's references at the copy's own parts.
+  // A copy (a gate from its template, a shard from its slab) points the body, collider,
+  // mesh and renderer at its own; the panel stays the one outside the copy.
   void VisitReferences(engine::ReferenceVisitor& visitor) override;
 
   BreakableSurface();

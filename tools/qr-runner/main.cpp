@@ -103,6 +103,7 @@ void BuildTrack(Scene& s) {
   for (int i = 0; i < 6; ++i) {
     SceneObject& d = s.CreateObject("Diamond");
     d.GetTransform().SetPosition({-1.5f + 0.6f * float(i), 0.6f, 24.f + 2.5f * float(i)});
+    d.GetTransform().SetLocalScale(glm::vec3(0.6f));
     app::AddDiamondParts(d);
   }
   s.CreateObject("Timetable").Add<Timetable>();

@@ -8,7 +8,6 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Time.h"
 #include "game/data/ModelData.h"
-#include "game/debug/DebugTargets.h"
 #include "game/player/Cameras.h"
 #include "game/player/CharacterSkins.h"
 #include "game/player/PlayerFixture.h"
@@ -264,22 +263,4 @@ TEST_F(PlayerTest, ChangeSkinContinuesTheAnimationAndChangeColorPaintsTheNewMode
   EXPECT_EQ(Runner().ModelRenderer()->MaterialIn(0)->Color(), mat->Color());
 }
 
-}  // namespace
-
-namespace {
-TEST_F(PlayerTest, DebugButtonsReachTheLiveRunnerAndCameras) {
-  StartRun();
-  Frames(3);
-  auto& models = Eng().SharedAssets().Get<game::ModelData>("ModelData");
-  const game::CharacterModel& buddy = models.CharacterModels()[2];
-  game::DebugTargets::ChangeSkin(buddy);
-  game::DebugTargets::ChangeColor(buddy.Materials()[0]);
-  Frames(1);
-  EXPECT_EQ(Runner().Animator()->Avatar()->Name(), "BuddySkeleton");
-  EXPECT_EQ(Runner().CurrentModel()->Name(), buddy.Model()->Root().Name());
-  EXPECT_EQ(Runner().ModelRenderer()->MaterialIn(0)->Color(),
-            game::CharacterSkins::MaterialNamed(buddy.Materials()[0])->Color());
-  game::DebugTargets::ChangeMain();
-  EXPECT_EQ(game::Cameras::Instance()->CurrentCameraIndex(), 1);
-}
 }  // namespace

@@ -47,8 +47,10 @@ class ProgressionTest : public stagetest::StageFixture {
   }
   void RunThroughGoal() {
     const float z = Game().FindRoot("Goal")->GetTransform().Position().z;
-    MakeRunner({0.f, 0.f, z - 2.f});
-    RunTo({0.f, 0.f, z + 1.f});
+    // Along the corridor's edge, beside the diamond groups, so the diamond
+    // total stays the saved one.
+    MakeRunner({2.5f, 0.f, z - 2.f});
+    RunTo({2.5f, 0.f, z + 1.f});
   }
 };
 

@@ -101,7 +101,8 @@ class ClearScreen : public uitest::UiTestFixture {
     reloadButton = &Element("ReloadButton", {0.3f, 0.1f}, {0.7f, 0.2f});
     reloadButton->Add<engine::Image>();
     auto& button = reloadButton->Add<game::ButtonController>();
-    auto& reload = Element("Reload", {0.f, 0.f}, {0.f, 0.f}).Add<game::ReloadUI>();
+    reload = &Element("Reload", {0.f, 0.f}, {0.f, 0.f}).Add<game::ReloadUI>();
+    auto& reload = *this->reload;
     reload.SetStageEvents(m_StageEvents);
     reload.SetButtonController(&button);
     reload.SetReloadButtonObj(reloadButton);
@@ -111,6 +112,7 @@ class ClearScreen : public uitest::UiTestFixture {
   float FlashScale() const { return flashImage->GetTransform().LocalScale().x; }
   engine::Image *clearImage = nullptr, *flashImage = nullptr;
   engine::SceneObject* reloadButton = nullptr;
+  game::ReloadUI* reload = nullptr;
 };
 
 TEST_F(ClearScreen, GrowsInHalfASecondThenFlashesToTwiceItsSize) {
@@ -159,6 +161,19 @@ TEST_F(ClearScreen, TheReloadButtonWaitsForTheEndOfTheGoalSequenceAndReloadsTheA
   EXPECT_EQ(Eng().Scenes().ActiveSceneName(), active);
   EXPECT_EQ(Eng().Scenes().FindLoaded("Game"), nullptr);  // a single load
   Frames(2);
+  EXPECT_EQ(builds, 1);
+}
+
+TEST_F(ClearScreen, TwoClicksInOneFrameReloadOnce) {
+  const std::string active = Eng().Scenes().ActiveSceneName();
+  int builds = 0;
+  Register(active, [&builds](engine::Scene& s) {
+    ++builds;
+    testsupport::BuildManagers(s);
+  });
+  reload->OnPointerClick();
+  reload->OnPointerClick();
+  Frames(1);
   EXPECT_EQ(builds, 1);
 }
 

@@ -2,7 +2,8 @@
 // 540 x 960: start screen with and without the title, answer feedback and the
 // HUD after a scripted tap, the clear screen with its reload button, the open
 // debug panel, the error panel on a broken copy of the content, and a notched
-// screen. The stage's own events are raised by a stand-in on fixed frames.
+// screen. The answer, diamond and goal events are raised by a stand-in on
+// fixed frames; the stage itself is the game's.
 // Pixels are compared with a tolerance at a few telling places. Set
 // QR_UI_SHOTS=DIR to keep the pictures.
 #include <gtest/gtest.h>
@@ -27,9 +28,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/host/Host.h"
+#include "engine/resources/ApplicationPaths.h"
 #include "engine/resources/Resources.h"
 #include "game/data/GameProgressData.h"
-#include "game/data/QuizRangeDataTable.h"
 #include "game/frame/PlayerEvents.h"
 #include "game/frame/SceneEvents.h"
 #include "game/frame/StageEvents.h"
@@ -60,7 +61,6 @@ template <class Channel>
 Channel& Events(engine::Engine& e, const char* name) {
   return e.SharedAssets().Get<Channel>(name);
 }
-void LoadCompleted(engine::Engine& e) { Events<game::SceneEvents>(e, "SceneEvents").OnLoadCompleted.Invoke(); }
 
 struct Rgb {
   int r, g, b;
@@ -76,8 +76,12 @@ class InterfaceScreenshot : public ::testing::Test {
     s_Keep = keep && *keep;
     s_Dir =
         s_Keep ? std::string(keep) : (fs::temp_directory_path() / ("qr-ui-shot-" + std::to_string(getpid()))).string();
+    // Every run starts from a fresh save, kept away from the player's own.
+    s_SaveDir = (fs::temp_directory_path() / ("qr-ui-save-" + std::to_string(getpid()))).string();
   }
   static void TearDownTestSuite() {
+    engine::ApplicationPaths::SetPersistentDir("");
+    fs::remove_all(s_SaveDir);
     if (!s_Keep) fs::remove_all(s_Dir);
   }
   void TearDown() override {
@@ -93,6 +97,9 @@ class InterfaceScreenshot : public ::testing::Test {
   // Runs the game's scenes for frames frames, with the stand-in, and loads the last frame's picture.
   void Run(const std::string& name, int64_t frames, const std::string& touches = "", float notchTop = 0.f,
            float notchBottom = 0.f) {
+    fs::remove_all(s_SaveDir);
+    fs::create_directories(s_SaveDir);
+    engine::ApplicationPaths::SetPersistentDir(s_SaveDir);
     engine::HostOptions o;
     o.Offscreen = true;
     o.Frames = frames;
@@ -113,7 +120,6 @@ class InterfaceScreenshot : public ::testing::Test {
         app::BuildUiInGameScene(s);
         engine::SceneObject& standIn = s.CreateObject("StageStandIn");
         standIn.Add<StageStandIn>();
-        if (g_WithTableLoader) standIn.Add<game::QuizRangeDataTable>();
       });
       app::BootGame(e);
     });
@@ -140,8 +146,8 @@ class InterfaceScreenshot : public ::testing::Test {
   }
 
   static inline std::string s_Dir;
+  static inline std::string s_SaveDir;
   static inline bool s_Keep = false;
-  static inline bool g_WithTableLoader = false;
   std::shared_ptr<engine::Picture> m_Shot;
 };
 
@@ -152,7 +158,6 @@ constexpr Rgb WRONG_RED{0xD9, 0x3A, 0x32};
 constexpr Rgb LOADING_TOP{0x24, 0x35, 0x5E};
 
 TEST_F(InterfaceScreenshot, TheStartScreenShowsTheTitleOnlyOnTheFirstStage) {
-  g_Schedule[3] = LoadCompleted;
   Run("start_first", 12);
   EXPECT_TRUE(Finds(100, 160, 440, 330, TITLE_FILL));   // the title over the backdrop
   EXPECT_FALSE(Finds(0, 0, 540, 200, LOADING_TOP, 6));  // the loading picture has gone
@@ -162,12 +167,11 @@ TEST_F(InterfaceScreenshot, TheStartScreenShowsTheTitleOnlyOnTheFirstStage) {
 }
 
 TEST_F(InterfaceScreenshot, TheLoadingPictureCoversTheScreenUntilTheStageIsBuilt) {
-  Run("loading", 12);
+  Run("loading", 2);  // the stage is built over the first four frames
   EXPECT_TRUE(Finds(200, 10, 340, 30, LOADING_TOP, 12));
 }
 
 TEST_F(InterfaceScreenshot, FeedbackAndHudAfterATapOnTheStartScreen) {
-  g_Schedule[3] = LoadCompleted;
   g_Schedule[55] = [](engine::Engine& e) {
     auto& progress = e.SharedAssets().Get<game::GameProgressData>("GameProgressData");
     progress.SetDiamondAmount(progress.DiamondAmount() + 7);
@@ -187,7 +191,6 @@ TEST_F(InterfaceScreenshot, FeedbackAndHudAfterATapOnTheStartScreen) {
 }
 
 TEST_F(InterfaceScreenshot, TheClearScreenOffersTheNextStage) {
-  g_Schedule[3] = LoadCompleted;
   g_Schedule[50] = [](engine::Engine& e) { Events<game::StageEvents>(e, "StageEvents").OnGoal.Invoke(); };
   g_Schedule[70] = [](engine::Engine& e) { Events<game::StageEvents>(e, "StageEvents").OnGoalSequenceEnd.Invoke(); };
   Run("clear", 72, "10 down 270 480\n11 up\n");
@@ -196,7 +199,6 @@ TEST_F(InterfaceScreenshot, TheClearScreenOffersTheNextStage) {
 }
 
 TEST_F(InterfaceScreenshot, TheDebugButtonOpensThePanelAndTheFlagRemovesIt) {
-  g_Schedule[3] = LoadCompleted;
   Run("debug", 14, "10 down 480 30\n11 up\n");
   // The panel's dark backing covers the bright start backdrop, and shows the stage.
   EXPECT_LT(At(50, 700).b, 0x60);
@@ -215,14 +217,11 @@ TEST_F(InterfaceScreenshot, ABrokenTableIsNamedOnTheScreen) {
   fs::copy(QR_SOURCE_CONTENT, broken, fs::copy_options::recursive);
   std::ofstream(broken / "DataTable" / "QuizRangeTable.json") << "{\"QuizRangeDatas\": [ {\"StageNumber\": 1,";
   engine::Resources::SetRoots({QR_BUILD_CONTENT, broken.string()});
-  g_WithTableLoader = true;
   Run("error", 20);
-  g_WithTableLoader = false;
   EXPECT_TRUE(Finds(60, 300, 480, 600, {0x2A, 0x0C, 0x0C}, 10));  // the panel over the loading picture
 }
 
 TEST_F(InterfaceScreenshot, ANotchedScreenKeepsTheInterfaceInsideTheSafeArea) {
-  g_Schedule[3] = LoadCompleted;
   Run("notch_start", 12, "", 88.f, 68.f);
   EXPECT_TRUE(Finds(100, 160, 440, 420, TITLE_FILL));
   Run("notch", 50, "10 down 270 480\n11 up\n", 88.f, 68.f);
@@ -234,7 +233,6 @@ TEST_F(InterfaceScreenshot, ANotchedScreenKeepsTheInterfaceInsideTheSafeArea) {
 TEST_F(InterfaceScreenshot, TheDebugPanelReachesTheRunningGame) {
   // Open the panel, then press CAMERA twice and the stage selector's minus.
   int32_t before = -1, after = -1, stage = -1;
-  g_Schedule[3] = LoadCompleted;
   g_Schedule[9] = [&before](engine::Engine&) {
     if (auto* c = game::Cameras::Instance()) before = c->CurrentCameraIndex();
   };

@@ -81,6 +81,7 @@ TEST_F(AnswerWallsTest, CorrectPanelRaisesOnceHidesPicturesAndFreesTheSlab) {
   game::CorrectWall& right = Correct();
   const float x = right.GetTransform().Position().x;
   engine::SceneObject& slab = right.BrakableWallTransform()->Owner();
+  const engine::Ref<engine::SceneObject> slabRef(&slab);
   ASSERT_TRUE(slab.Find<engine::Rigidbody>()->IsKinematic());
   int corrects = 0;
   std::vector<std::string> order;
@@ -105,7 +106,8 @@ TEST_F(AnswerWallsTest, CorrectPanelRaisesOnceHidesPicturesAndFreesTheSlab) {
   EXPECT_TRUE(right.IsCollide());
   EXPECT_FALSE(right.AnswerSprite()->Enabled());
   EXPECT_FALSE(m_Gate->QuestionSprite()->Enabled()) << "the question hides once solved";
-  EXPECT_FALSE(slab.IsActiveSelf()) << "the plain slab gets out of the way";
+  // The slab shatters: it is replaced by its shards and gone.
+  EXPECT_FALSE(slabRef.IsAlive()) << "the slab gets out of the way";
   for (game::InCorrectWall* w : Wrongs()) EXPECT_FALSE(w->IncorrectCollider()->Enabled());
   EXPECT_TRUE(right.CorrectWallCollider()->Enabled()) << "the hit panel keeps its own collider";
   EXPECT_NE(Game().FindRoot("WallBreakParticle"), nullptr);

@@ -1,0 +1,137 @@
+// The game's own work on real stages: the bot plays stages headless, in this
+// process, and every frame's engine step (input, fixed steps with physics, the
+// frame and late passes, routines, end-of-frame work) is timed.
+//
+// Reported against the 30 fps frame budget (33.3 ms):
+//   frame_median_pct, frame_p99_pct, frame_worst_pct  while running a stage
+//   build_ms_stage10   the work from the game scene load to OnLoadCompleted
+//                      (the frames' steps, not the time waited between them)
+//   rss_growth         resident size after the last stage / after the first
+//   rss_growth_after_warm   the same against the size after 10 stages
+// QR_BENCH_STAGES (default 30) sets how many stages are played.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "app/Autoplay.h"
+#include "app/GameScenes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/resources/ApplicationPaths.h"
+#include "engine/ui/PointerRouter.h"
+#include "game/data/GameProgressData.h"
+#include "game/frame/SceneEvents.h"
+
+namespace {
+
+constexpr double BUDGET_MS = 1000.0 / 30.0;
+// The allocator's high-water mark settles over the first stages (pictures of a
+// few hundred KiB come and go with every stage); growth is also reported
+// against the size after this many stages.
+constexpr int32_t WARM_STAGES = 10;
+
+double ResidentMiB() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+struct LoadWatch {
+  int32_t Loads = 0;
+  void OnLoadCompleted() { ++Loads; }
+};
+
+void BM_AutoplayedStages(benchmark::State& state) {
+  const char* env = std::getenv("QR_BENCH_STAGES");
+  const int32_t stages = env ? std::max(2, std::atoi(env)) : 30;
+  const auto dir = std::filesystem::temp_directory_path() / ("qr-bench-stage-" + std::to_string(getpid()));
+  for (auto _ : state) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    engine::ApplicationPaths::SetPersistentDir(dir.string());
+    engine::EngineSettings settings;
+    settings.Seed = 1;
+    settings.FixedFrames = true;
+    engine::Engine e(settings);
+    e.AddSystem<engine::PointerRouter>();
+    engine::InputFrame first;
+    first.ScreenSize = {540.f, 960.f};
+    engine::Input::SetFrame(first);
+    app::RegisterGameScenes(e);
+    app::Autoplay bot(app::AutoplayMode::Correct, stages, 1);
+    bot.Install(e);
+    LoadWatch watch;
+    e.SharedAssets()
+        .Get<game::SceneEvents>("SceneEvents")
+        .OnLoadCompleted.Subscribe(game::Callback<>::Bind(&watch, &LoadWatch::OnLoadCompleted));
+    app::BootGame(e);
+
+    std::vector<double> running;  // frame work while a stage is being played
+    double building = 0.0, buildStage10 = 0.0;
+    bool inBuild = true;
+    double rssFirst = 0.0, rssWarm = 0.0;
+    const engine::Scene* scene = e.Scenes().ActiveScene();
+    int32_t loadsSeen = 0;
+    for (int64_t frame = 0; frame < int64_t(stages) * 9000 && !e.StopRequested(); ++frame) {
+      engine::InputFrame f;
+      f.ScreenSize = {540.f, 960.f};
+      engine::Input::SetFrame(std::move(f));
+      const auto t0 = std::chrono::steady_clock::now();
+      e.Step(1.f / 30.f);
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      if (e.Scenes().ActiveScene() != scene) {  // the game scene was loaded again at the end of this frame
+        scene = e.Scenes().ActiveScene();
+        inBuild = true;
+        building = 0.0;
+      }
+      if (inBuild) {
+        building += ms;
+        if (watch.Loads != loadsSeen) {
+          loadsSeen = watch.Loads;
+          inBuild = false;
+          const auto* progress = e.SharedAssets().Find<game::GameProgressData>(game::GameProgressData::ASSET_NAME);
+          if (progress && progress->StageNumber() == 10) buildStage10 = building;
+          if (loadsSeen == 2) rssFirst = ResidentMiB();  // after the first stage and the next one's build
+          if (loadsSeen == WARM_STAGES + 1) rssWarm = ResidentMiB();
+        }
+      } else {
+        running.push_back(ms);
+      }
+    }
+    const double rssLast = ResidentMiB();
+    e.Scenes().UnloadAll();
+    engine::Input::SetFrameFilter({});
+    std::sort(running.begin(), running.end());
+    if (running.empty()) running.push_back(0.0);
+    const auto at = [&](double q) { return running[std::min(running.size() - 1, size_t(q * double(running.size())))]; };
+    state.counters["stages"] = stages;
+    state.counters["frames"] = double(running.size());
+    state.counters["frame_median_ms"] = at(0.5);
+    state.counters["frame_median_pct"] = 100.0 * at(0.5) / BUDGET_MS;
+    state.counters["frame_p99_pct"] = 100.0 * at(0.99) / BUDGET_MS;
+    state.counters["frame_worst_ms"] = running.back();
+    state.counters["frame_worst_pct"] = 100.0 * running.back() / BUDGET_MS;
+    state.counters["build_ms_stage10"] = buildStage10;
+    state.counters["rss_first_mib"] = rssFirst;
+    state.counters["rss_last_mib"] = rssLast;
+    state.counters["rss_growth"] = rssFirst > 0.0 ? rssLast / rssFirst : 0.0;
+    state.counters["rss_warm_mib"] = rssWarm;
+    state.counters["rss_growth_after_warm"] = rssWarm > 0.0 ? rssLast / rssWarm : 0.0;
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_AutoplayedStages)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,168 @@
+// Whole runs of the game, played headless by the autoplay bot through the
+// touch input, checked from the outside: the event log, the save file, the
+// service log and the printed summary.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+struct Outcome {
+  int Code = -1;
+  std::string Output;
+};
+
+Outcome Quizrunner(const std::string& args) {
+  const std::string command = std::string(QR_QUIZRUNNER) + " " + args + " 2>&1";
+  Outcome r;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return r;
+  std::array<char, 4096> buffer{};
+  for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) r.Output.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::vector<json> Events(const fs::path& log) {
+  std::vector<json> out;
+  std::ifstream in(log);
+  for (std::string line; std::getline(in, line);) out.push_back(json::parse(line));
+  return out;
+}
+
+int Count(const std::vector<json>& events, const std::string& name) {
+  int n = 0;
+  for (const json& e : events) n += e["event"] == name ? 1 : 0;
+  return n;
+}
+
+class WholeRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_Dir = fs::temp_directory_path() / ("qr-wholerun-" + std::to_string(getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(m_Dir);
+    fs::create_directories(m_Dir / "data");
+  }
+  void TearDown() override { fs::remove_all(m_Dir); }
+  // A headless run on this test's own data folder, logging events to log.
+  Outcome Play(const std::string& args, const std::string& log = "events.jsonl") {
+    return Quizrunner("--headless --data-dir " + (m_Dir / "data").string() + " --event-log " + (m_Dir / log).string() +
+                      " " + args);
+  }
+  json Save() { return json::parse(ReadAll(m_Dir / "data" / "savedata.json")); }
+  fs::path m_Dir;
+};
+
+TEST_F(WholeRun, OneCorrectStageSavesTheNextStageAndEveryDiamondPickedUp) {
+  const Outcome run = Play("--autoplay correct --stages 1");
+  ASSERT_EQ(run.Code, 0) << run.Output;
+  const auto events = Events(m_Dir / "events.jsonl");
+  const int diamonds = Count(events, "OnGetDiamond");
+  EXPECT_EQ(ReadAll(m_Dir / "data" / "savedata.json"),
+            "{\"stage_num\":2,\"diamond_amount\":" + std::to_string(diamonds) + ",\"total_stage_count\":2}");
+  EXPECT_EQ(Count(events, "OnGoal"), 1);
+  EXPECT_EQ(Count(events, "OnCollideInCorrectWall"), 0);
+  EXPECT_NE(run.Output.find("stage 1: gates=3 correct=3 wrong=0"), std::string::npos) << run.Output;
+}
+
+TEST_F(WholeRun, WrongThenCorrectGoesThroughEveryGateInTheOrderOfAKnockBack) {
+  const Outcome run = Play("--autoplay wrong-then-correct --stages 1");
+  ASSERT_EQ(run.Code, 0) << run.Output;
+  std::vector<std::string> order;
+  for (const json& e : Events(m_Dir / "events.jsonl")) {
+    const std::string name = e["event"];
+    if (name.rfind("OnCollide", 0) == 0 || name == "OnPlayerStandUp" || name == "OnGoal") order.push_back(name);
+  }
+  const std::vector<std::string> gate = {"OnCollideAnswerDecisionWall", "OnCollideInCorrectWall", "OnPlayerStandUp",
+                                         "OnCollideAnswerDecisionWall", "OnCollideCorrectWall"};
+  std::vector<std::string> expected;
+  for (int g = 0; g < 3; ++g) expected.insert(expected.end(), gate.begin(), gate.end());
+  expected.push_back("OnGoal");
+  EXPECT_EQ(order, expected);
+  EXPECT_EQ(Save()["stage_num"], 2);
+}
+
+TEST_F(WholeRun, TenStagesWrapToTheFirstAndTheMilestoneGoesOutOnceAtEleven) {
+  const Outcome run = Play("--autoplay correct --stages 11");
+  ASSERT_EQ(run.Code, 0) << run.Output;
+  const auto events = Events(m_Dir / "events.jsonl");
+  std::vector<int> stages, saved;
+  int milestonesAtEleven = 0;
+  for (const json& e : events) {
+    if (e["event"] == "OnLoadCompleted") stages.push_back(e["stage"]);
+    if (e["event"] == "Save") saved.push_back(e["total_stage_count"]);
+    if (e["event"] == "Service" && e.value("name", "") == "level_achieved") milestonesAtEleven += 1;
+  }
+  EXPECT_EQ(stages, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1}));
+  ASSERT_EQ(saved.size(), 11u);
+  EXPECT_EQ(saved.back(), 12);
+  EXPECT_EQ(milestonesAtEleven, 1);
+  // The milestone line stands right after the save that reached eleven.
+  std::string services = ReadAll(m_Dir / "data" / "services.jsonl");
+  size_t first = services.find("level_achieved");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(services.find("level_achieved", first + 1), std::string::npos);
+  EXPECT_EQ(Save()["stage_num"], 2);
+}
+
+TEST_F(WholeRun, ARunKilledMidStageResumesFromTheLastSavedStage) {
+  ASSERT_EQ(Play("--autoplay correct --stages 2").Code, 0);
+  ASSERT_EQ(Save()["stage_num"], 3);
+  // Killed in the middle of stage 3: nothing is saved before its goal.
+  const std::string command = std::string(QR_QUIZRUNNER) + " --headless --data-dir " + (m_Dir / "data").string() +
+                              " --autoplay correct --stages 5 > /dev/null 2>&1";
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  usleep(150 * 1000);  // well inside the first stage (a stage takes several hundred frames)
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(Save()["stage_num"], 3);
+  const Outcome again = Play("--autoplay idle --stages 1", "again.jsonl");
+  ASSERT_EQ(again.Code, 0) << again.Output;
+  const auto events = Events(m_Dir / "again.jsonl");
+  ASSERT_EQ(Count(events, "OnLoadCompleted"), 1);
+  for (const json& e : events)
+    if (e["event"] == "OnLoadCompleted") EXPECT_EQ(e["stage"], 3);
+}
+
+TEST_F(WholeRun, TheSameAutoplayTwiceGivesTheSameEventLogAndSummary) {
+  const Outcome first = Play("--autoplay random --stages 1 --seed 4", "first.jsonl");
+  fs::remove_all(m_Dir / "data");
+  fs::create_directories(m_Dir / "data");
+  const Outcome second = Play("--autoplay random --stages 1 --seed 4", "second.jsonl");
+  ASSERT_EQ(first.Code, 0) << first.Output;
+  EXPECT_EQ(first.Output, second.Output);
+  EXPECT_EQ(ReadAll(m_Dir / "first.jsonl"), ReadAll(m_Dir / "second.jsonl"));
+  EXPECT_GT(ReadAll(m_Dir / "first.jsonl").size(), 0u);
+}
+
+}  // namespace

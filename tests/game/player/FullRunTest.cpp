@@ -1,0 +1,77 @@
+// The runner of the real game scene through the first gate of stage 1, steered
+// by touch into its wrong panel: the decision trigger starts a parkour move,
+// the wrong panel knocks the runner back out of the trigger, it falls and
+// stands up, and the stand-up re-arms the trigger, which fires again on the
+// next approach.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/Input.h"
+#include "game/player/Player.h"
+#include "game/stage/Quiz.h"
+#include "game/stage/QuizGenerator.h"
+#include "game/stage/StageFixture.h"
+
+namespace {
+
+struct Recorder : engine::Object {
+  std::vector<std::string> Log;
+  void Decision() { Log.push_back("decision"); }
+  void Wrong() { Log.push_back("wrong"); }
+  void StandUp() { Log.push_back("standup"); }
+  void Correct() { Log.push_back("correct"); }
+};
+
+class FullRunTest : public stagetest::StageFixture {};
+
+TEST_F(FullRunTest, WrongPanelOfAShippedGateThenStandUpAndTheDecisionTriggerFiresAgain) {
+  LoadStage(1);
+  game::Quiz* gate = game::QuizGenerator::Instance()->Gates().at(0);
+  ASSERT_NE(gate->InCorrectWall(), nullptr);
+  const float wrongX = gate->InCorrectWall()->GetTransform().Position().x;
+  engine::BoxCollider* trigger = gate->AnswerDecisionCollider();
+  ASSERT_NE(trigger, nullptr);
+  const float triggerBack = trigger->WorldBounds().Min().z;
+
+  auto& events = Scene<game::PlayerEvents>();
+  Recorder rec;
+  using game::Action;
+  events.OnCollideAnswerDecisionWall.Subscribe(Action::Bind(&rec, &Recorder::Decision));
+  events.OnCollideInCorrectWall.Subscribe(Action::Bind(&rec, &Recorder::Wrong));
+  events.OnPlayerStandUp.Subscribe(Action::Bind(&rec, &Recorder::StandUp));
+  events.OnCollideCorrectWall.Subscribe(Action::Bind(&rec, &Recorder::Correct));
+
+  game::Player& runner = *game::Player::Instance();
+  Scene<game::UIEvents>("UIEvents").OnTouchGameStartArea.Invoke();
+  bool parkour = false, fell = false;
+  float backmost = 1e9f;
+  for (int frame = 0; frame < 900 && rec.Log.size() < 4; ++frame) {
+    // A finger steering towards the wrong panel's middle.
+    const float x = runner.Transform()->Position().x;
+    engine::InputFrame f;
+    f.Touches.push_back(engine::Touch{
+        0, {270.f, 300.f}, {std::clamp((wrongX - x) * 8.f, -15.f, 15.f), 0.f}, engine::TouchState::Moving});
+    engine::Input::SetFrame(f);
+    Frames(1);
+    const engine::Animator& a = *runner.Animator();
+    const std::string playing = a.IsCrossFading() ? a.NextState().Name : a.CurrentState().Name;
+    if (rec.Log.size() == 1 && playing.rfind("Parkour_", 0) == 0) parkour = true;
+    if (rec.Log.size() == 2 && playing == "Dead") fell = true;
+    if (rec.Log.size() >= 2 && rec.Log.size() < 4) backmost = std::min(backmost, runner.Transform()->Position().z);
+  }
+  engine::Input::SetFrame({});
+  ASSERT_EQ(rec.Log, (std::vector<std::string>{"decision", "wrong", "standup", "decision"}));
+  EXPECT_TRUE(parkour);
+  EXPECT_TRUE(fell);
+  // The knock-back carried the runner's whole collider back out of the trigger.
+  const auto* box = runner.Owner().Find<engine::BoxCollider>();
+  EXPECT_LT(backmost + box->Center().z + box->Size().z * 0.5f, triggerBack);
+
+  events.OnCollideAnswerDecisionWall.Unsubscribe(Action::Bind(&rec, &Recorder::Decision));
+  events.OnCollideInCorrectWall.Unsubscribe(Action::Bind(&rec, &Recorder::Wrong));
+  events.OnPlayerStandUp.Unsubscribe(Action::Bind(&rec, &Recorder::StandUp));
+  events.OnCollideCorrectWall.Unsubscribe(Action::Bind(&rec, &Recorder::Correct));
+}
+
+}  // namespace
