@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "FuzzSupport.h"
 #include "engine/core/ObjectTemplate.h"
 #include "game/data/TuningLoader.h"
