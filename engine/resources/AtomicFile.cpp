@@ -86,7 +86,9 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::str
 #ifdef __EMSCRIPTEN__
   // In a page the files live in memory; the browser's storage gets them when
   // the file system is synchronised (done in the background).
+  // clang-format off
   EM_ASM({ FS.syncfs(false, function(err) { if (err) console.warn("save not stored: " + err); }); });
+  // clang-format on
 #endif
   return true;
 }
