@@ -26,7 +26,11 @@ namespace {
 #ifdef __EMSCRIPTEN__
 // Tells the page the run is over (the page may show it, a test waits for it).
 void OnBrowserRunEnded(int code) {
-  EM_ASM({ if (Module.onRunEnded) Module.onRunEnded($0); }, code);
+  EM_ASM(
+      {
+        if (Module.onRunEnded) Module.onRunEnded($0);
+      },
+      code);
 }
 #endif
 
@@ -368,11 +372,9 @@ int SdlHost::Run(Engine& engine, FrameInputSource& input) {
   return 0;
 #else
   Loop loop{s, engine, input, fixed, fixedDt, wantShots};
-  while (loop.Step()) {
-  }
+  while (loop.Step()) {}
   return loop.Code;
 #endif
 }
-
 
 }  // namespace engine

@@ -4,8 +4,8 @@
 // Emscripten exposes it. The shaders are written for both (a "#version 330
 // core" or "#version 300 es" header is put in front of them).
 #ifdef __EMSCRIPTEN__
-#include <GLES3/gl3.h>
 #include <GLES3/gl2ext.h>
+#include <GLES3/gl3.h>
 // WebGL 2 is always an ES context.
 inline bool GlIsDesktop() { return false; }
 #else
