@@ -4,8 +4,9 @@
 // Emscripten exposes it. The shaders are written for both (a "#version 330
 // core" or "#version 300 es" header is put in front of them).
 #ifdef __EMSCRIPTEN__
-#include <GLES3/gl2ext.h>
 #include <GLES3/gl3.h>
+// (the extensions header needs gl3.h's types first)
+#include <GLES3/gl2ext.h>
 // WebGL 2 is always an ES context.
 inline bool GlIsDesktop() { return false; }
 #else
