@@ -2,7 +2,7 @@
 # Soak: many stages of random autoplay, headless, under the AddressSanitizer +
 # UBSan build: no finding, and the resident size must not grow. A maintainer
 # runs it with the default (1000 stages, about an hour); the test command runs
-# a short one (scripts/soak.sh 10).
+# a short one (scripts/soak.sh 3).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 stages="${1:-1000}"

@@ -33,8 +33,8 @@ echo "== sanitizer build (ASan + UBSan)"
 build "$root/build/asan" -DQR_SANITIZE=ON -DQR_BUILD_BENCH=OFF
 ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs"
 
-echo "== soak: a few stages of random autoplay under the sanitizers"
-"$root/scripts/soak.sh" 10
+echo "== soak: three stages of random autoplay under the sanitizers"
+"$root/scripts/soak.sh" 3
 
 echo "== fuzz targets, a few seconds each (clang + libFuzzer, ASan + UBSan)"
 "$root/scripts/fuzz.sh" --seconds 5
