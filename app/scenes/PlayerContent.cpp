@@ -248,6 +248,7 @@ bool CheckPlayerContent(const std::string& contentDir, std::ostream& out) {
     report(ex.what());
   }
   for (auto& p : game::CharacterSkins::Check()) report(p);
+  for (auto& p : game::PlayerEffects::Check()) report(p);
   // The skins the catalogue names: their skeletons load, their colours exist
   // and every part they strip is an item of some skin.
   try {

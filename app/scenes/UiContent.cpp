@@ -71,7 +71,7 @@ const char* const RECTS[] = {"Title",        "TapToPlay",  "AnswerResult", "Clea
 const char* const COLORS[] = {"HudBack", "HudText", "DebugPanel", "DebugText", "ErrorPanel", "ErrorText"};
 const char* const FONT_SIZES[] = {"Hud", "Debug", "Error"};
 
-struct RectSpec {
+struct RectLayout {
   glm::vec2 AnchorMin{0.5f}, AnchorMax{0.5f}, Size{100.f}, Position{0.f}, Pivot{0.5f};
 };
 
@@ -80,7 +80,7 @@ struct RectSpec {
 struct UiLayout {
   glm::vec2 DesignResolution{540.f, 960.f};
   float HeightMatch = 0.5f;
-  std::map<std::string, RectSpec> Rects;
+  std::map<std::string, RectLayout> Rects;
   float RowTop = 0.f, RowHeight = 56.f, RowGap = 8.f, LabelWidth = 180.f, ButtonWidth = 60.f, ValueWidth = 110.f;
   std::map<std::string, glm::vec4> Colors;
   std::map<std::string, float> FontSizes;
@@ -89,9 +89,9 @@ struct UiLayout {
   float PlayerSpeedStep = 0.5f, SideSpeedStep = 0.05f;
   std::vector<std::string> Problems;
 
-  RectSpec Rect(const std::string& name) const {
+  RectLayout Rect(const std::string& name) const {
     auto it = Rects.find(name);
-    return it == Rects.end() ? RectSpec{} : it->second;
+    return it == Rects.end() ? RectLayout{} : it->second;
   }
   glm::vec4 Color(const std::string& name) const {
     auto it = Colors.find(name);
@@ -177,17 +177,17 @@ UiLayout ParseUiLayout(const nlohmann::json& j) {
   if (const auto* rects = r.At(j, "Rects", t)) {
     for (const char* name : RECTS) {
       const std::string where = t + ".Rects." + name;
-      const auto* spec = r.At(*rects, name, t + ".Rects");
-      if (!spec) continue;
-      RectSpec s;
+      const auto* entry = r.At(*rects, name, t + ".Rects");
+      if (!entry) continue;
+      RectLayout s;
       float a[4];
-      if (const auto* v = r.At(*spec, "Anchor", where); v && r.Vec(*v, 4, where + ".Anchor", a)) {
+      if (const auto* v = r.At(*entry, "Anchor", where); v && r.Vec(*v, 4, where + ".Anchor", a)) {
         s.AnchorMin = {a[0], a[1]};
         s.AnchorMax = {a[2], a[3]};
       }
-      if (spec->contains("Size")) r.Vec((*spec)["Size"], 2, where + ".Size", &s.Size.x);
-      if (spec->contains("Position")) r.Vec((*spec)["Position"], 2, where + ".Position", &s.Position.x);
-      if (spec->contains("Pivot")) r.Vec((*spec)["Pivot"], 2, where + ".Pivot", &s.Pivot.x);
+      if (entry->contains("Size")) r.Vec((*entry)["Size"], 2, where + ".Size", &s.Size.x);
+      if (entry->contains("Position")) r.Vec((*entry)["Position"], 2, where + ".Position", &s.Position.x);
+      if (entry->contains("Pivot")) r.Vec((*entry)["Pivot"], 2, where + ".Pivot", &s.Pivot.x);
       l.Rects[name] = s;
     }
   }
@@ -264,7 +264,7 @@ class CanvasBuilder {
   CanvasBuilder(engine::Scene& scene, const UiLayout& layout, engine::Assets& assets)
       : m_Scene(scene), m_Layout(layout), m_Assets(assets) {}
 
-  engine::SceneObject& Object(const std::string& name, engine::SceneObject& parent, const RectSpec& r) {
+  engine::SceneObject& Object(const std::string& name, engine::SceneObject& parent, const RectLayout& r) {
     engine::SceneObject& go = m_Scene.CreateObject(name, &parent);
     auto& rt = go.Add<engine::UiTransform>();
     rt.SetAnchorMin(r.AnchorMin);
@@ -275,7 +275,7 @@ class CanvasBuilder {
     return go;
   }
   engine::SceneObject& Fill(const std::string& name, engine::SceneObject& parent) {
-    RectSpec r;
+    RectLayout r;
     r.AnchorMin = {0.f, 0.f};
     r.AnchorMax = {1.f, 1.f};
     r.Size = {0.f, 0.f};
@@ -451,7 +451,7 @@ class CanvasBuilder {
     float X = 0.f;
   };
   Row MakeRow(engine::SceneObject& panel, int index, const char* name, const char* picture) {
-    RectSpec r;
+    RectLayout r;
     r.AnchorMin = {0.f, 1.f};
     r.AnchorMax = {1.f, 1.f};
     r.Pivot = {0.5f, 1.f};
@@ -463,7 +463,7 @@ class CanvasBuilder {
     return out;
   }
   engine::SceneObject& Piece(Row& row, const char* name, float width, const char* picture = nullptr) {
-    RectSpec r;
+    RectLayout r;
     r.AnchorMin = {0.f, 0.f};
     r.AnchorMax = {0.f, 1.f};
     r.Pivot = {0.f, 0.5f};

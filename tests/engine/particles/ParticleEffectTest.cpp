@@ -11,6 +11,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleEffect.h"
+#include "engine/particles/ParticleEffectJson.h"
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -144,3 +149,39 @@ TEST_F(ParticleTest, LoopingEffectKeepsEmittingUntilStopped) {
 
 }  // namespace
 }  // namespace engine
+
+// Authored looks: every field by its name, defaults for keys left out, and a
+// clear error for a typo or a value of the wrong kind.
+TEST(ParticleEffectJsonTest, ReadsFieldsByNameAndRefusesWhatItDoesNotKnow) {
+  const auto t = engine::ReadParticleEffect(
+      nlohmann::json::parse(R"({"Duration": 0.5, "Loop": true, "Bursts": [[0.0, 3], [0.25, 7]],
+        "StartColor": [1, 0.5, 0, 1], "StopAction": "Destroy", "MaxParticles": 4})"),
+      "Look");
+  EXPECT_FLOAT_EQ(t.Duration, 0.5f);
+  EXPECT_TRUE(t.Loop);
+  ASSERT_EQ(t.Bursts.size(), 2u);
+  EXPECT_EQ(t.Bursts[1].Count, 7);
+  EXPECT_FLOAT_EQ(t.Bursts[1].Time, 0.25f);
+  EXPECT_EQ(t.StartColor, glm::vec4(1.f, 0.5f, 0.f, 1.f));
+  EXPECT_EQ(t.StopAction, engine::ParticleStopAction::Destroy);
+  EXPECT_EQ(t.MaxParticles, 4);
+  EXPECT_FLOAT_EQ(t.SpreadAngle, engine::ParticleEffectTemplate{}.SpreadAngle);
+
+  struct Case {
+    const char* json;
+    const char* says;
+  };
+  for (const Case& c : std::vector<Case>{{R"({"Durtion": 1})", "Look.Durtion: unknown key"},
+                                         {R"({"Duration": "long"})", "Look.Duration: expected a number"},
+                                         {R"({"Bursts": [[0, -1]]})", "Look.Bursts: expected a whole number"},
+                                         {R"({"EndColor": [1, 1, 1]})", "Look.EndColor: expected [r, g, b, a]"},
+                                         {R"({"StopAction": "Explode"})", "Look.StopAction: expected"},
+                                         {R"([1, 2])", "Look: expected an object"}}) {
+    try {
+      engine::ReadParticleEffect(nlohmann::json::parse(c.json), "Look");
+      ADD_FAILURE() << "accepted " << c.json;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
+}
