@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <random>
 #include <vector>
@@ -11,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FileText.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -237,7 +237,6 @@ struct Autoplay::State {
     quiz.Owner().FindAllInTree<game::CorrectWall>(correct);
     std::vector<game::InCorrectWall*> wrong;
     quiz.Owner().FindAllInTree<game::InCorrectWall>(wrong);
-    const engine::Transform& gate = quiz.GetTransform();
     auto add = [&](engine::SceneObject& panel, bool isCorrect) {
       // The panel object is the gate's child laid into its slot.
       engine::SceneObject* slotObj = &panel;
@@ -247,7 +246,6 @@ struct Autoplay::State {
     };
     for (auto* c : correct) add(c->Owner(), true);
     for (auto* w : wrong) add(w->Owner(), false);
-    (void)gate;
     std::sort(out.begin(), out.end(), [](const Panel& a, const Panel& b) { return a.X < b.X; });
     out.erase(std::unique(out.begin(), out.end(), [](const Panel& a, const Panel& b) { return a.Slot == b.Slot; }),
               out.end());
@@ -449,8 +447,8 @@ void Autoplay::PrintSummary(std::ostream& out) const {
   out << "total: stages=" << s.Records.size() << " cleared=" << cleared << " correct=" << correct << " wrong=" << wrong
       << " diamonds=" << diamonds << " frames=" << frames;
   const std::filesystem::path save = std::filesystem::path(engine::ApplicationPaths::PersistentDir()) / "savedata.json";
-  std::ifstream in(save);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const engine::FileText::Result read = engine::FileText::Read(save.string());
+  const std::string text = read.Text ? *read.Text : std::string();
   out << " saved=" << (text.empty() ? std::string("none") : text) << "\n";
 }
 
