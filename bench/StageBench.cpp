@@ -11,6 +11,7 @@
 // QR_BENCH_STAGES (default 30) sets how many stages are played.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,6 +47,12 @@ double ResidentMiB() {
   return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// Bytes the allocator has handed out and not had back (heap and mapped blocks).
+double LiveHeapMiB() {
+  const struct mallinfo2 info = mallinfo2();
+  return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
 struct LoadWatch {
   int32_t Loads = 0;
   void OnLoadCompleted() { ++Loads; }
@@ -79,7 +86,7 @@ void BM_AutoplayedStages(benchmark::State& state) {
     std::vector<double> running;  // frame work while a stage is being played
     double building = 0.0, buildStage10 = 0.0;
     bool inBuild = true;
-    double rssFirst = 0.0, rssWarm = 0.0;
+    double rssFirst = 0.0, rssWarm = 0.0, heapFirst = 0.0, heapWarm = 0.0;
     const engine::Scene* scene = e.Scenes().ActiveScene();
     int32_t loadsSeen = 0;
     for (int64_t frame = 0; frame < int64_t(stages) * 9000 && !e.StopRequested(); ++frame) {
@@ -101,14 +108,15 @@ void BM_AutoplayedStages(benchmark::State& state) {
           inBuild = false;
           const auto* progress = e.SharedAssets().Find<game::GameProgressData>(game::GameProgressData::ASSET_NAME);
           if (progress && progress->StageNumber() == 10) buildStage10 = building;
-          if (loadsSeen == 2) rssFirst = ResidentMiB();  // after the first stage and the next one's build
-          if (loadsSeen == WARM_STAGES + 1) rssWarm = ResidentMiB();
+          if (loadsSeen == 2)
+            rssFirst = ResidentMiB(), heapFirst = LiveHeapMiB();  // after the first stage and the next one's build
+          if (loadsSeen == WARM_STAGES + 1) rssWarm = ResidentMiB(), heapWarm = LiveHeapMiB();
         }
       } else {
         running.push_back(ms);
       }
     }
-    const double rssLast = ResidentMiB();
+    const double rssLast = ResidentMiB(), heapLast = LiveHeapMiB();
     e.Scenes().UnloadAll();
     engine::Input::SetFrameFilter({});
     std::sort(running.begin(), running.end());
@@ -126,6 +134,9 @@ void BM_AutoplayedStages(benchmark::State& state) {
     state.counters["rss_last_mib"] = rssLast;
     state.counters["rss_growth"] = rssFirst > 0.0 ? rssLast / rssFirst : 0.0;
     state.counters["rss_warm_mib"] = rssWarm;
+    state.counters["heap_first_mib"] = heapFirst;
+    state.counters["heap_warm_mib"] = heapWarm;
+    state.counters["heap_last_mib"] = heapLast;
     state.counters["rss_growth_after_warm"] = rssWarm > 0.0 ? rssLast / rssWarm : 0.0;
   }
   std::filesystem::remove_all(dir);

@@ -64,6 +64,7 @@ void AudioSystem::Play(std::shared_ptr<const AudioClip> clip, float volume, cons
   Engine* e = Engine::Current();
   rec.Heard = e && e->Scenes().FindLive<AudioListener>() != nullptr;
   m_Played.push_back(rec);
+  if (m_Played.size() > PLAYED_KEPT) m_Played.pop_front();
   if (!rec.Heard || volume <= 0.f) return;
   std::lock_guard<std::mutex> lock(m_Mutex);
   m_Voices.push_back({std::move(clip), 0.0, volume});
@@ -95,6 +96,16 @@ void AudioSystem::Mix(float* out, int32_t frames) {
   }
   std::erase_if(m_Voices, [](const Voice& v) { return v.Position >= static_cast<double>(v.clip->FrameCount()); });
   for (int32_t k = 0; k < 2 * frames; ++k) out[k] = std::clamp(out[k], -1.f, 1.f);
+}
+
+void AudioSystem::AfterLatePass() {
+  if (m_Device != 0) return;
+  const double seconds = Time::RealDelta();
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  std::erase_if(m_Voices, [seconds](Voice& v) {
+    v.Position += seconds * static_cast<double>(v.clip->SampleRate());
+    return v.Position >= static_cast<double>(v.clip->FrameCount());
+  });
 }
 
 void AudioSystem::Callback(void* self, uint8_t* stream, int len) {

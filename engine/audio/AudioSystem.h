@@ -9,6 +9,7 @@
 // Voices overlap freely; a voice ends when its clip ends. Sounds are heard only
 // while an enabled AudioListener is on an active object (the main camera's).
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -40,7 +41,8 @@ class AudioSystem final : public EngineSystem {
 
   bool HasDevice() const { return m_Device != 0; }
   void Play(std::shared_ptr<const AudioClip> clip, float volume, const std::string& source);
-  const std::vector<PlayedSound>& Played() const { return m_Played; }
+  // The most recent requests (at most PLAYED_KEPT), oldest first.
+  const std::deque<PlayedSound>& Played() const { return m_Played; }
   void ClearPlayed() { m_Played.clear(); }
   int32_t ActiveVoiceCount() const;
 
@@ -48,6 +50,12 @@ class AudioSystem final : public EngineSystem {
   // directly to hear what would come out).
   void Mix(float* out, int32_t frames);
   int32_t OutputRate() const { return m_OutputRate; }
+
+  // Without a device nobody pulls the mix: voices are played out in real
+  // time here, so a long silent run does not keep every clip it ever played.
+  void AfterLatePass() override;
+
+  static constexpr size_t PLAYED_KEPT = 256;
 
  private:
   struct Voice {
@@ -62,7 +70,7 @@ class AudioSystem final : public EngineSystem {
   bool m_SdlInitialised = false;
   mutable std::mutex m_Mutex;
   std::vector<Voice> m_Voices;
-  std::vector<PlayedSound> m_Played;
+  std::deque<PlayedSound> m_Played;
 };
 
 }  // namespace engine

@@ -169,6 +169,18 @@ TEST_F(AudioSourceTest, SilentCasesStillRecordOrPlayNothing) {
   EXPECT_EQ(audio->Played().size(), 1u);
 }
 
+TEST_F(AudioSourceTest, WithoutADeviceVoicesEndInRealTimeAndTheRecordStaysBounded) {
+  source->PlayOnce(a);  // 10 ms
+  source->PlayOnce(b);  // 20 ms
+  engine.Step(0.015f);
+  EXPECT_EQ(audio->ActiveVoiceCount(), 1);
+  engine.Step(0.015f);
+  EXPECT_EQ(audio->ActiveVoiceCount(), 0);
+  for (size_t i = 0; i < AudioSystem::PLAYED_KEPT + 5; ++i) source->PlayOnce(i % 2 ? b : a);
+  ASSERT_EQ(audio->Played().size(), AudioSystem::PLAYED_KEPT);
+  EXPECT_EQ(audio->Played().back().Clip, "Correct");  // the last one asked for (an even index)
+}
+
 TEST(AudioSystemTest, SdlBackendOpensTheDummyDriverOrFallsBackSilently) {
   for (const char* driver : {"dummy", "no-such-driver"}) {
     setenv("SDL_AUDIODRIVER", driver, 1);
