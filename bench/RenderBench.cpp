@@ -7,6 +7,16 @@
 // load then weighs on both alike) and reporting the medians. The summary
 // prints engine / floor per round.
 //
+// BM_RealStageVsFloor: the real game, built as the executable builds it (its
+// scenes, the pointer router, fixed frames, a fresh save in a temporary
+// folder), played by the bot (mode correct) for QR_BENCH_STAGES stages
+// (default 1) with the offscreen host's renderer: chunks of game frames, each
+// finished with glFinish, then chunks of floor frames. Each frame of a running
+// stage (start touch to goal) is timed: real_stage_ms is the median of the
+// drawing (the user interface's quads, RenderFrame, glFinish), ratio that over
+// floor_ms; worst, p99 and the frames within two seconds of a breaking wall
+// (shatter_ms, shatter_worst_ms) beside it; frame_ms adds the engine step.
+//
 // Counters: milliseconds per frame of the engine and the floor, main-thread and
 // whole-process CPU per engine frame (Mesa rasterises on threads of its own),
 // heap allocations per frame (C++ operator new on the main thread) inside the
@@ -19,12 +29,14 @@
 
 #include <SDL.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <new>
@@ -32,6 +44,8 @@
 #include <vector>
 
 #include "FillRateFloor.h"
+#include "app/Autoplay.h"
+#include "app/GameScenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/MathUtil.h"
@@ -45,10 +59,16 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/resources/ApplicationPaths.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerRouter.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTransform.h"
+#include "game/frame/PlayerEvents.h"
+#include "game/frame/StageEvents.h"
+#include "game/frame/UIEvents.h"
 
 // Counts operator new on the thread that asked for counting.
 namespace {
@@ -201,6 +221,13 @@ class StageRun {
   int64_t m_Frame = 0, m_RenderAllocs = 0, m_FrameAllocs = 0, m_OverlayAllocs = 0;
 };
 
+// The real stage's figures, for the summary after the table.
+struct RealStageSummary {
+  bool Done = false;
+  double Median = 0, Worst = 0, ShatterMedian = 0, ShatterWorst = 0, Floor = 0, Frame = 0;
+};
+RealStageSummary g_RealStage;
+
 // Wall and CPU time of a chunk of frames, per frame.
 struct ChunkTimes {
   std::vector<double> Wall, Main, Process;
@@ -254,12 +281,165 @@ void BM_EngineVsFloor(benchmark::State& state) {
   state.counters["msaa"] = stage.Renderer().Samples();
 }
 
+// The real game, built as the executable builds it, played by the bot: each
+// Step is one frame of the offscreen host (engine step, the user interface's
+// quads, the GL frame) followed by glFinish. The engine step and the drawing
+// (gathering the overlay, RenderFrame, glFinish) are timed apart; only frames
+// of a running stage (from the touch on the start area to the goal) are kept.
+class RealStageRun {
+ public:
+  explicit RealStageRun(int32_t stages)
+      : m_Dir(std::filesystem::temp_directory_path() / ("qr-bench-render-" + std::to_string(getpid()))) {
+    std::filesystem::remove_all(m_Dir);
+    std::filesystem::create_directories(m_Dir);
+    ApplicationPaths::SetPersistentDir(m_Dir.string());
+    RenderSettings::Reset();
+    Resources::SetReadsCompleteAtOnce(true);  // as the offscreen host: same frames every run
+    EngineSettings settings;
+    settings.Seed = 1;
+    settings.FixedFrames = true;
+    m_Engine = std::make_unique<Engine>(settings);
+    m_Engine->AddSystem<PointerRouter>();
+    SetInput();
+    app::RegisterGameScenes(*m_Engine);
+    m_Bot = std::make_unique<app::Autoplay>(app::AutoplayMode::Correct, stages, 1);
+    m_Bot->Install(*m_Engine);
+    auto& assets = m_Engine->SharedAssets();
+    using Cb = game::Callback<>;
+    assets.Get<game::UIEvents>("UIEvents").OnTouchGameStartArea.Subscribe(Cb::Bind(this, &RealStageRun::OnStart));
+    assets.Get<game::StageEvents>("StageEvents").OnGoal.Subscribe(Cb::Bind(this, &RealStageRun::OnGoal));
+    assets.Get<game::PlayerEvents>("PlayerEvents")
+        .OnCollideCorrectWall.Subscribe(Cb::Bind(this, &RealStageRun::OnShatter));
+    app::BootGame(*m_Engine);
+  }
+  ~RealStageRun() {
+    m_Engine->Scenes().UnloadAll();
+    m_Bot.reset();
+    m_Engine.reset();
+    RenderSettings::Reset();
+    Resources::SetReadsCompleteAtOnce(false);
+    std::error_code ec;
+    std::filesystem::remove_all(m_Dir, ec);
+  }
+
+  bool Over() const { return m_Engine->StopRequested() || m_Frame >= MAX_FRAMES; }
+
+  // One frame; its times are kept when the stage was running during it.
+  void Step() {
+    ++m_Frame;
+    SetInput();
+    const bool running = m_Running;
+    auto t0 = std::chrono::steady_clock::now();
+    m_Engine->Step(1.f / 30.f);
+    auto t1 = std::chrono::steady_clock::now();
+    int64_t a0 = g_Allocations.load();
+    t_Counting = running;
+    m_Overlay.clear();
+    Canvas::CollectOverlay(m_Overlay);
+    m_Renderer.RenderFrame({W, H}, m_Overlay);
+    t_Counting = false;
+    int64_t allocs = g_Allocations.load() - a0;
+    m_Renderer.Finish();
+    auto t2 = std::chrono::steady_clock::now();
+    if (!running || !m_Running) return;  // the stage started or ended during this frame
+    const double stepMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    const double drawMs = std::chrono::duration<double, std::milli>(t2 - t1).count();
+    Draw.push_back(drawMs);
+    Whole.push_back(stepMs + drawMs);
+    if (m_Frame - m_LastShatter <= SHATTER_FRAMES) ShatterDraw.push_back(drawMs);
+    m_DrawAllocs += allocs;
+    m_DrawCalls += m_Renderer.LastDrawCalls();
+  }
+
+  double DrawAllocsPerFrame() const { return Draw.empty() ? 0.0 : double(m_DrawAllocs) / double(Draw.size()); }
+  double DrawCallsPerFrame() const { return Draw.empty() ? 0.0 : double(m_DrawCalls) / double(Draw.size()); }
+  int32_t Stages() const { return m_Stages; }
+
+  std::vector<double> Draw, Whole, ShatterDraw;  // milliseconds per kept frame
+
+ private:
+  // A frame so long after a correct wall broke that its shards are gone.
+  static constexpr int64_t SHATTER_FRAMES = 60;
+  static constexpr int64_t MAX_FRAMES = 20000;
+
+  void SetInput() {
+    InputFrame f;
+    f.ScreenSize = {float(W), float(H)};
+    Input::SetFrame(std::move(f));
+  }
+  void OnStart() { m_Running = true; }
+  void OnGoal() {
+    m_Running = false;
+    ++m_Stages;
+  }
+  void OnShatter() { m_LastShatter = m_Frame; }
+
+  std::filesystem::path m_Dir;
+  GlRenderBackend m_Renderer;
+  std::unique_ptr<Engine> m_Engine;
+  std::unique_ptr<app::Autoplay> m_Bot;
+  std::vector<ScreenQuad> m_Overlay;
+  bool m_Running = false;
+  int32_t m_Stages = 0;
+  int64_t m_Frame = 0, m_LastShatter = -1000000, m_DrawAllocs = 0, m_DrawCalls = 0;
+};
+
+double Quantile(std::vector<double> v, double q) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
+}
+
+// The bot plays QR_BENCH_STAGES stages (default 1) of the real game; after
+// every chunk of game frames comes a chunk of floor frames.
+void BM_RealStageVsFloor(benchmark::State& state) {
+  const char* env = std::getenv("QR_BENCH_STAGES");
+  const int32_t stages = env ? std::max(1, std::atoi(env)) : 1;
+  bench::FillRateFloor floor({W, H});
+  for (int i = 0; i < WARM_UP_FRAMES; ++i) floor.Draw();
+  glFinish();
+  for (auto _ : state) {
+    RealStageRun run(stages);
+    ChunkTimes floorTimes;
+    while (!run.Over()) {
+      for (int i = 0; i < CHUNK_FRAMES && !run.Over(); ++i) run.Step();
+      floorTimes.Measure(CHUNK_FRAMES, [&] {
+        floor.Draw();
+        glFinish();
+      });
+    }
+    const double drawMs = Quantile(run.Draw, 0.5), floorMs = ChunkTimes::Median(floorTimes.Wall);
+    state.counters["stages"] = run.Stages();
+    state.counters["frames"] = double(run.Draw.size());
+    state.counters["real_stage_ms"] = drawMs;
+    state.counters["real_stage_p99_ms"] = Quantile(run.Draw, 0.99);
+    state.counters["real_stage_worst_ms"] = Quantile(run.Draw, 1.0);
+    state.counters["shatter_frames"] = double(run.ShatterDraw.size());
+    state.counters["shatter_ms"] = Quantile(run.ShatterDraw, 0.5);
+    state.counters["shatter_worst_ms"] = Quantile(run.ShatterDraw, 1.0);
+    state.counters["floor_ms"] = floorMs;
+    state.counters["ratio"] = floorMs > 0.0 ? drawMs / floorMs : 0.0;
+    state.counters["ratio_worst"] = floorMs > 0.0 ? Quantile(run.Draw, 1.0) / floorMs : 0.0;
+    state.counters["frame_ms"] = Quantile(run.Whole, 0.5);
+    state.counters["draw_calls"] = run.DrawCallsPerFrame();
+    state.counters["allocs_draw"] = run.DrawAllocsPerFrame();
+    g_RealStage = RealStageSummary{true,
+                                   drawMs,
+                                   Quantile(run.Draw, 1.0),
+                                   Quantile(run.ShatterDraw, 0.5),
+                                   Quantile(run.ShatterDraw, 1.0),
+                                   floorMs,
+                                   Quantile(run.Whole, 0.5)};
+  }
+}
+
 // Prints engine / floor per round after the table.
 class RatioReporter final : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
+      if (r.benchmark_name().rfind("BM_EngineVsFloor", 0) != 0) continue;
       auto get = [&](const char* k) {
         auto it = r.counters.find(k);
         return it == r.counters.end() ? 0.0 : double(it->second);
@@ -278,6 +458,11 @@ class RatioReporter final : public benchmark::ConsoleReporter {
           "  round %zu: engine %.2f ms, floor %.2f ms, ratio %.2f (CPU per frame: main %.2f ms, process %.2f ms)\n",
           i + 1, r.Engine, r.Floor, r.Floor > 0.0 ? r.Engine / r.Floor : 0.0, r.Main, r.Process);
     }
+    if (const RealStageSummary& s = g_RealStage; s.Done && s.Floor > 0.0)
+      std::printf(
+          "real stage / fill-rate floor: drawing %.2f ms (worst %.2f), floor %.2f ms, ratio %.2f (worst %.2f); "
+          "frames with a shatter %.2f ms (worst %.2f); whole frame with the engine step %.2f ms\n",
+          s.Median, s.Worst, s.Floor, s.Median / s.Floor, s.Worst / s.Floor, s.ShatterMedian, s.ShatterWorst, s.Frame);
   }
 
  private:
@@ -306,6 +491,7 @@ bool OpenContext() {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);  // the real game opens its sound system
   if (!OpenContext()) {
     std::fprintf(stderr, "no GL context: %s\n", SDL_GetError());
     return 1;
@@ -318,6 +504,10 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->MinTime(2.0);
+  benchmark::RegisterBenchmark("BM_RealStageVsFloor", BM_RealStageVsFloor)
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
   benchmark::AddCustomContext("frame", label);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
