@@ -15,7 +15,10 @@
 // stage (start touch to goal) is timed: real_stage_ms is the median of the
 // drawing (the user interface's quads, RenderFrame, glFinish), ratio that over
 // floor_ms; worst, p99 and the frames within two seconds of a breaking wall
-// (shatter_ms, shatter_worst_ms) beside it; frame_ms adds the engine step.
+// (shatter_ms, shatter_worst_ms) beside it; frame_ms adds the engine step;
+// submit_ms is the part before glFinish (gathering, handing the draws to the
+// driver, which shades vertices and bins triangles on this thread) and
+// submit_cpu_ms this thread's CPU time in it.
 //
 // Counters: milliseconds per frame of the engine and the floor, main-thread and
 // whole-process CPU per engine frame (Mesa rasterises on threads of its own),
@@ -336,15 +339,20 @@ class RealStageRun {
     t_Counting = running;
     m_Overlay.clear();
     Canvas::CollectOverlay(m_Overlay);
+    const double c0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     m_Renderer.RenderFrame({W, H}, m_Overlay);
+    const double cpuMs = (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - c0) * 1e3;
     t_Counting = false;
     int64_t allocs = g_Allocations.load() - a0;
+    auto tr = std::chrono::steady_clock::now();
     m_Renderer.Finish();
     auto t2 = std::chrono::steady_clock::now();
     if (!running || !m_Running) return;  // the stage started or ended during this frame
     const double stepMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
     const double drawMs = std::chrono::duration<double, std::milli>(t2 - t1).count();
     Draw.push_back(drawMs);
+    SubmitCpu.push_back(cpuMs);
+    Submit.push_back(std::chrono::duration<double, std::milli>(tr - t1).count());
     Whole.push_back(stepMs + drawMs);
     if (m_Frame - m_LastShatter <= SHATTER_FRAMES) ShatterDraw.push_back(drawMs);
     m_DrawAllocs += allocs;
@@ -355,7 +363,7 @@ class RealStageRun {
   double DrawCallsPerFrame() const { return Draw.empty() ? 0.0 : double(m_DrawCalls) / double(Draw.size()); }
   int32_t Stages() const { return m_Stages; }
 
-  std::vector<double> Draw, Whole, ShatterDraw;  // milliseconds per kept frame
+  std::vector<double> Draw, Submit, Whole, ShatterDraw, SubmitCpu;  // milliseconds per kept frame
 
  private:
   // A frame so long after a correct wall broke that its shards are gone.
@@ -421,6 +429,8 @@ void BM_RealStageVsFloor(benchmark::State& state) {
     state.counters["ratio"] = floorMs > 0.0 ? drawMs / floorMs : 0.0;
     state.counters["ratio_worst"] = floorMs > 0.0 ? Quantile(run.Draw, 1.0) / floorMs : 0.0;
     state.counters["frame_ms"] = Quantile(run.Whole, 0.5);
+    state.counters["submit_ms"] = Quantile(run.Submit, 0.5);
+    state.counters["submit_cpu_ms"] = Quantile(run.SubmitCpu, 0.5);
     state.counters["draw_calls"] = run.DrawCallsPerFrame();
     state.counters["allocs_draw"] = run.DrawAllocsPerFrame();
     g_RealStage = RealStageSummary{true,

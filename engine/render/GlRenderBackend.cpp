@@ -14,6 +14,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/render/MipLevels.h"
 #include "engine/render/Primitives.h"
 
 namespace engine {
@@ -260,6 +261,16 @@ void main() {
 }
 )";
 
+// Immutable texture storage (GL 4.2 or its extension, GLES 3.0) holds the
+// mipmap levels made on the CPU.
+bool HasTextureStorage() {
+#ifdef __EMSCRIPTEN__
+  return true;
+#else
+  return !GlIsDesktop() || epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
+#endif
+}
+
 std::string Defines() { return "#define SKY_START " + std::to_string(SKY_START) + "\n"; }
 
 std::string Header() {
@@ -401,6 +412,8 @@ struct GlRenderBackend::Impl {
   std::vector<size_t> TransparentFirst;
   std::vector<float> OverlayVerts;
   std::vector<float> MeshStaging;
+  std::array<std::vector<uint8_t>, 2> MipStaging;
+  bool CpuMipmaps = false;
   size_t OpaqueInstanceCount = 0;
   GLsizei DomeIndexCount = 0;
 
@@ -411,12 +424,33 @@ struct GlRenderBackend::Impl {
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (CpuMipmaps) {
+      // Storage for the whole chain at once: the driver never copies levels
+      // into a new chain as it would after one glTexImage2D per level.
+      GLsizei levels = 1;
+      for (int32_t m = std::max(w, h); m > 1; m /= 2) ++levels;
+      glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, w, h);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    } else {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // Mipmaps keep shrunken pictures and text smooth instead of shimmering.
-    glGenerateMipmap(GL_TEXTURE_2D);
+    if (CpuMipmaps) {
+      const uint8_t* level = rgba;
+      for (GLint l = 1; w > 1 || h > 1; ++l) {
+        std::vector<uint8_t>& next = MipStaging[size_t(l) % 2];
+        NextMipLevel(level, w, h, next);
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        glTexSubImage2D(GL_TEXTURE_2D, l, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+        level = next.data();
+      }
+    } else {
+      glGenerateMipmap(GL_TEXTURE_2D);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     return t;
   }
@@ -638,16 +672,20 @@ struct GlRenderBackend::Impl {
   }
 };
 
-int32_t GlRenderBackend::DefaultSamples() {
+bool GlRenderBackend::SoftwareRasteriser() {
   const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   std::string renderer = r ? r : "";
   for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
-    if (renderer.find(soft) != std::string::npos) return 0;
-  return 4;
+    if (renderer.find(soft) != std::string::npos) return true;
+  return false;
 }
 
-GlRenderBackend::GlRenderBackend(int32_t samples) : m_Impl(std::make_unique<Impl>()) {
+int32_t GlRenderBackend::DefaultSamples() { return SoftwareRasteriser() ? 0 : 4; }
+
+GlRenderBackend::GlRenderBackend(int32_t samples, MipmapMaker mipmaps) : m_Impl(std::make_unique<Impl>()) {
   Impl& g = *m_Impl;
+  g.CpuMipmaps =
+      HasTextureStorage() && (mipmaps == MipmapMaker::Cpu || (mipmaps == MipmapMaker::Auto && SoftwareRasteriser()));
   if (samples == AUTO_SAMPLES) samples = DefaultSamples();
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);

@@ -25,13 +25,20 @@ class GlRenderBackend final : public RenderBackend {
   // samples: anti-aliasing samples per pixel (0 or 1: off); AUTO_SAMPLES picks
   // DefaultSamples().
   static constexpr int32_t AUTO_SAMPLES = -1;
-  explicit GlRenderBackend(int32_t samples = AUTO_SAMPLES);
+  // Who makes a picture's mipmap levels when it is uploaded: the driver
+  // (glGenerateMipmap) or the CPU (NextMipLevel, the same filter). Auto: the
+  // CPU on a software rasteriser, where the driver takes milliseconds for one
+  // picture (a stalled frame whenever a new board or label appears).
+  enum class MipmapMaker : int32_t { Auto, Driver, Cpu };
+  explicit GlRenderBackend(int32_t samples = AUTO_SAMPLES, MipmapMaker mipmaps = MipmapMaker::Auto);
   ~GlRenderBackend() override;
   GlRenderBackend(const GlRenderBackend&) = delete;
   GlRenderBackend& operator=(const GlRenderBackend&) = delete;
 
   // Off on a software rasteriser (every sample costs the CPU), 4 on a GPU.
   static int32_t DefaultSamples();
+  // Whether the current context draws on the CPU (Mesa's llvmpipe and the like).
+  static bool SoftwareRasteriser();
   // The samples in use (what the driver granted; 0 when off).
   int32_t Samples() const;
 
