@@ -339,6 +339,7 @@ class RealStageRun {
     t_Counting = running;
     m_Overlay.clear();
     Canvas::CollectOverlay(m_Overlay);
+    const int64_t uiAllocs = g_Allocations.load() - a0;
     const double c0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     m_Renderer.RenderFrame({W, H}, m_Overlay);
     const double cpuMs = (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - c0) * 1e3;
@@ -356,10 +357,12 @@ class RealStageRun {
     Whole.push_back(stepMs + drawMs);
     if (m_Frame - m_LastShatter <= SHATTER_FRAMES) ShatterDraw.push_back(drawMs);
     m_DrawAllocs += allocs;
+    m_UiAllocs += uiAllocs;
     m_DrawCalls += m_Renderer.LastDrawCalls();
   }
 
   double DrawAllocsPerFrame() const { return Draw.empty() ? 0.0 : double(m_DrawAllocs) / double(Draw.size()); }
+  double UiAllocsPerFrame() const { return Draw.empty() ? 0.0 : double(m_UiAllocs) / double(Draw.size()); }
   double DrawCallsPerFrame() const { return Draw.empty() ? 0.0 : double(m_DrawCalls) / double(Draw.size()); }
   int32_t Stages() const { return m_Stages; }
 
@@ -389,7 +392,7 @@ class RealStageRun {
   std::vector<ScreenQuad> m_Overlay;
   bool m_Running = false;
   int32_t m_Stages = 0;
-  int64_t m_Frame = 0, m_LastShatter = -1000000, m_DrawAllocs = 0, m_DrawCalls = 0;
+  int64_t m_Frame = 0, m_LastShatter = -1000000, m_DrawAllocs = 0, m_UiAllocs = 0, m_DrawCalls = 0;
 };
 
 double Quantile(std::vector<double> v, double q) {
@@ -433,6 +436,7 @@ void BM_RealStageVsFloor(benchmark::State& state) {
     state.counters["submit_cpu_ms"] = Quantile(run.SubmitCpu, 0.5);
     state.counters["draw_calls"] = run.DrawCallsPerFrame();
     state.counters["allocs_draw"] = run.DrawAllocsPerFrame();
+    state.counters["allocs_ui"] = run.UiAllocsPerFrame();
     g_RealStage = RealStageSummary{true,
                                    drawMs,
                                    Quantile(run.Draw, 1.0),

@@ -38,20 +38,37 @@ float Canvas::ScaleFactor() const {
 }
 
 std::vector<Canvas*> Canvas::AllEnabled() {
-  std::vector<Canvas*> out = TheRegistry().InEnableOrder();
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->m_DrawOrder < b->m_DrawOrder; });
+  std::vector<Canvas*> out;
+  AllEnabled(out);
   return out;
+}
+
+void Canvas::AllEnabled(std::vector<Canvas*>& out) {
+  TheRegistry().InEnableOrder(out);
+  // Stable (equal orders keep the enable order) without the buffer
+  // std::stable_sort would allocate; there are a handful of canvases.
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && out[j - 1]->m_DrawOrder > out[j]->m_DrawOrder; --j) std::swap(out[j - 1], out[j]);
 }
 
 std::vector<UiGraphic*> Canvas::GraphicsInDrawOrder() {
   std::vector<UiGraphic*> out;
-  for (Canvas* c : AllEnabled()) CollectGraphics(c->Owner(), true, out);
+  GraphicsInDrawOrder(out);
   return out;
 }
 
+void Canvas::GraphicsInDrawOrder(std::vector<UiGraphic*>& out) {
+  thread_local std::vector<Canvas*> canvases;
+  AllEnabled(canvases);
+  out.clear();
+  for (Canvas* c : canvases) CollectGraphics(c->Owner(), true, out);
+}
+
 void Canvas::CollectOverlay(std::vector<ScreenQuad>& out) {
-  for (UiGraphic* g : GraphicsInDrawOrder()) g->Emit(out);
+  // Kept from frame to frame: a steady interface gathers without allocating.
+  thread_local std::vector<UiGraphic*> graphics;
+  GraphicsInDrawOrder(graphics);
+  for (UiGraphic* g : graphics) g->Emit(out);
 }
 
 }  // namespace engine

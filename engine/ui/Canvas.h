@@ -33,10 +33,12 @@ class Canvas final : public Component {
   // Pixels per canvas unit on the current screen.
   float ScaleFactor() const;
 
-  // Enabled canvases in drawing order.
+  // Enabled canvases in drawing order (the second form reuses out's storage).
   static std::vector<Canvas*> AllEnabled();
+  static void AllEnabled(std::vector<Canvas*>& out);
   // The graphics of every canvas in drawing order (bottom first).
   static std::vector<UiGraphic*> GraphicsInDrawOrder();
+  static void GraphicsInDrawOrder(std::vector<UiGraphic*>& out);
   // Appends the quads of every visible graphic, bottom first.
   static void CollectOverlay(std::vector<ScreenQuad>& out);
 

@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
-#include <sstream>
+#include <cctype>
+#include <string_view>
 
 #include "engine/ui/UiTransform.h"
 
@@ -8,26 +9,50 @@ namespace engine {
 
 std::vector<std::string> Text::Lines(const Font& font, float size, float width) const {
   std::vector<std::string> lines;
-  std::stringstream ss(m_Text);
-  for (std::string line; std::getline(ss, line);) {
-    if (!m_WordWrap || font.LayoutLine(line, size, nullptr) <= width) {
-      lines.push_back(line);
-      continue;
-    }
-    std::stringstream words(line);
-    std::string current;
-    for (std::string word; words >> word;) {
-      std::string candidate = current.empty() ? word : current + " " + word;
-      if (!current.empty() && font.LayoutLine(candidate, size, nullptr) > width) {
-        lines.push_back(current);
-        current = word;
-      } else {
-        current = std::move(candidate);
+  LinesInto(font, size, width, lines);
+  return lines;
+}
+
+void Text::LinesInto(const Font& font, float size, float width, std::vector<std::string>& out) const {
+  // The strings of out are written over, so a steady label reuses their storage.
+  size_t count = 0;
+  auto next = [&]() -> std::string& {
+    if (count == out.size()) out.emplace_back();
+    return out[count++];
+  };
+  const std::string_view text = m_Text;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    std::string& first = next();
+    first.assign(line);
+    if (!m_WordWrap || font.LayoutLine(first, size, nullptr) <= width) continue;
+    // Words between runs of white space; a line takes words while it fits.
+    std::string* current = &first;
+    current->clear();
+    for (size_t w = 0; w < line.size();) {
+      while (w < line.size() && std::isspace(static_cast<unsigned char>(line[w]))) ++w;
+      if (w == line.size()) break;
+      size_t e = w;
+      while (e < line.size() && !std::isspace(static_cast<unsigned char>(line[e]))) ++e;
+      const std::string_view word = line.substr(w, e - w);
+      w = e;
+      if (current->empty()) {
+        current->assign(word);
+        continue;
+      }
+      const size_t kept = current->size();
+      current->append(" ").append(word);
+      if (font.LayoutLine(*current, size, nullptr) > width) {
+        current->resize(kept);
+        current = &next();
+        current->assign(word);
       }
     }
-    lines.push_back(current);
   }
-  return lines;
+  out.resize(count);
 }
 
 void Text::Emit(std::vector<ScreenQuad>& out) const {
@@ -38,13 +63,15 @@ void Text::Emit(std::vector<ScreenQuad>& out) const {
   Rect r = rt->ScreenRect();
   // Glyphs are laid out in pixels at the element's on-screen size.
   float size = m_FontSize * p.Scale.y;
-  const std::vector<std::string> lines = Lines(*font, size, r.Width);
+  // Kept from frame to frame: a steady label lays out without allocating.
+  thread_local std::vector<std::string> lines;
+  thread_local std::vector<Font::GlyphQuad> glyphs;
+  LinesInto(*font, size, r.Width, lines);
   float lineHeight = font->LineHeight(size);
   float blockHeight = lineHeight * float(lines.size());
   int32_t a = static_cast<int32_t>(m_Alignment);
   int32_t col = a % 3, row = a / 3;
   float top = row == 0 ? r.YMax() : row == 1 ? r.Center().y + blockHeight * 0.5f : r.YMin() + blockHeight;
-  std::vector<Font::GlyphQuad> glyphs;
   for (size_t i = 0; i < lines.size(); ++i) {
     glyphs.clear();
     float width = font->LayoutLine(lines[i], size, &glyphs);

@@ -36,8 +36,10 @@ class Text final : public UiGraphic {
   void SetFont(std::shared_ptr<Font> font) { m_Font = std::move(font); }
   bool WordWrap() const { return m_WordWrap; }
   void SetWordWrap(bool on) { m_WordWrap = on; }
-  // The lines as drawn at pixel size size inside width pixels.
+  // The lines as drawn at pixel size size inside width pixels (the second
+  // form writes them over out's strings, reusing their storage).
   std::vector<std::string> Lines(const Font& font, float size, float width) const;
+  void LinesInto(const Font& font, float size, float width, std::vector<std::string>& out) const;
 
   void Emit(std::vector<ScreenQuad>& out) const override;
 
