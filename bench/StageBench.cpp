@@ -6,8 +6,10 @@
 //   frame_median_pct, frame_p99_pct, frame_worst_pct  while running a stage
 //   build_ms_stage10   the work from the game scene load to OnLoadCompleted
 //                      (the frames' steps, not the time waited between them)
-//   rss_growth         resident size after the last stage / after the first
+//   rss_growth         resident size after the last stage's build / after the
+//                      second's (the first stage played)
 //   rss_growth_after_warm   the same against the size after 10 stages
+//   heap_*_mib         the allocator's live bytes at the same points
 // QR_BENCH_STAGES (default 30) sets how many stages are played.
 #include <benchmark/benchmark.h>
 
@@ -84,9 +86,12 @@ void BM_AutoplayedStages(benchmark::State& state) {
     app::BootGame(e);
 
     std::vector<double> running;  // frame work while a stage is being played
+    int64_t sinceBuild = 0, worstSinceBuild = 0;
+    double worst = -1.0;
     double building = 0.0, buildStage10 = 0.0;
     bool inBuild = true;
-    double rssFirst = 0.0, rssWarm = 0.0, heapFirst = 0.0, heapWarm = 0.0;
+    // Sizes right after each stage's build (the stage before it is gone by then).
+    std::vector<double> rssAt, heapAt;
     const engine::Scene* scene = e.Scenes().ActiveScene();
     int32_t loadsSeen = 0;
     for (int64_t frame = 0; frame < int64_t(stages) * 9000 && !e.StopRequested(); ++frame) {
@@ -106,17 +111,26 @@ void BM_AutoplayedStages(benchmark::State& state) {
         if (watch.Loads != loadsSeen) {
           loadsSeen = watch.Loads;
           inBuild = false;
+          sinceBuild = 0;
           const auto* progress = e.SharedAssets().Find<game::GameProgressData>(game::GameProgressData::ASSET_NAME);
           if (progress && progress->StageNumber() == 10) buildStage10 = building;
-          if (loadsSeen == 2)
-            rssFirst = ResidentMiB(), heapFirst = LiveHeapMiB();  // after the first stage and the next one's build
-          if (loadsSeen == WARM_STAGES + 1) rssWarm = ResidentMiB(), heapWarm = LiveHeapMiB();
+          rssAt.push_back(ResidentMiB());
+          heapAt.push_back(LiveHeapMiB());
         }
       } else {
         running.push_back(ms);
+        if (ms > worst) worst = ms, worstSinceBuild = sinceBuild;
+        ++sinceBuild;
       }
     }
-    const double rssLast = ResidentMiB(), heapLast = LiveHeapMiB();
+    // First: after the first stage was played and the next one built.
+    const auto sizeAt = [](const std::vector<double>& v, size_t i) {
+      return v.empty() ? 0.0 : v[std::min(i, v.size() - 1)];
+    };
+    const double rssFirst = sizeAt(rssAt, 1), rssWarm = sizeAt(rssAt, WARM_STAGES),
+                 rssLast = sizeAt(rssAt, rssAt.size());
+    const double heapFirst = sizeAt(heapAt, 1), heapWarm = sizeAt(heapAt, WARM_STAGES),
+                 heapLast = sizeAt(heapAt, heapAt.size());
     e.Scenes().UnloadAll();
     engine::Input::SetFrameFilter({});
     std::sort(running.begin(), running.end());
@@ -129,6 +143,7 @@ void BM_AutoplayedStages(benchmark::State& state) {
     state.counters["frame_p99_pct"] = 100.0 * at(0.99) / BUDGET_MS;
     state.counters["frame_worst_ms"] = running.back();
     state.counters["frame_worst_pct"] = 100.0 * running.back() / BUDGET_MS;
+    state.counters["frame_worst_at"] = double(worstSinceBuild);  // frames into its stage
     state.counters["build_ms_stage10"] = buildStage10;
     state.counters["rss_first_mib"] = rssFirst;
     state.counters["rss_last_mib"] = rssLast;

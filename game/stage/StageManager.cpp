@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Time.h"
 #include "game/data/SaveDataManager.h"
 #include "game/frame/EventLog.h"
 #include "game/services/Services.h"
@@ -15,7 +16,18 @@ void StageManager::OnStart() {
   }
 }
 
+void StageManager::OnFrame() {
+  if (m_SaveOutcomeFrame >= 0 && engine::Time::FrameNumber() >= m_SaveOutcomeFrame) CollectSaveOutcome();
+}
+
+void StageManager::CollectSaveOutcome() {
+  m_SaveOutcomeFrame = -1;
+  SaveDataManager* save = SaveDataManager::Instance();
+  EventLog::Record("SaveFinished", {{"ok", save && save->FinishSaving()}});
+}
+
 void StageManager::OnDestroyed() {
+  if (m_SaveOutcomeFrame >= 0) CollectSaveOutcome();
   if (!m_Subscribed) return;
   if (StageEvents* events = m_StageEvents.Get()) events->OnGoal.Unsubscribe(Action::Bind(this, &StageManager::OnGoal));
   m_Subscribed = false;
@@ -30,12 +42,15 @@ void StageManager::OnGoal() {
     services::Social().LogAppEvent(services::LEVEL_ACHIEVED_EVENT);
   }
   if (progress.StageNumber() > m_MaxStageCount) progress.SetStageNumber(1);
-  bool saved = false;
-  if (SaveDataManager* save = SaveDataManager::Instance()) saved = save->SaveCurrentProgress();
   EventLog::Record("Save", {{"stage_num", progress.StageNumber()},
                             {"diamond_amount", progress.DiamondAmount()},
-                            {"total_stage_count", progress.TotalStageCount()},
-                            {"ok", saved}});
+                            {"total_stage_count", progress.TotalStageCount()}});
+  SaveDataManager* save = SaveDataManager::Instance();
+  if (save && save->BeginSaving()) {
+    m_SaveOutcomeFrame = engine::Time::FrameNumber() + SAVE_OUTCOME_FRAMES;
+    return;
+  }
+  EventLog::Record("SaveFinished", {{"ok", false}});
 }
 
 }  // namespace game
