@@ -112,6 +112,7 @@ struct Autoplay::State {
   std::vector<StageRecord> Records;
   std::vector<engine::Ref<game::Quiz>> Gates;
   std::vector<engine::Ref<game::Diamond>> Diamonds;
+  engine::Ref<game::Player> Runner;
 
   State(AutoplayMode mode, int32_t stages, uint32_t seed) : Mode(mode), Stages(stages), Rng(seed) {}
 
@@ -336,7 +337,8 @@ struct Autoplay::State {
   }
 
   void Steer(engine::InputFrame& f) {
-    game::Player* player = Eng->Scenes().FindLive<game::Player>();
+    if (!Runner) Runner.Reset(Eng->Scenes().FindLive<game::Player>());  // looked up again once it is gone
+    game::Player* player = Runner.Get();
     if (!player || !player->Transform()) return;
     const glm::vec3 pos = player->Transform()->Position();
     const float dt = engine::Time::Delta() > 0.f ? engine::Time::Delta() : 1.f / 30.f;

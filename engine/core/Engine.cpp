@@ -146,6 +146,7 @@ void Engine::QueueDestroy(Component& c) {
     return;
   }
   c.m_DestroyQueued = true;
+  ++c.Owner().m_ComponentsVersion;
   m_DestroyComponents.emplace_back(&c);
 }
 
@@ -162,6 +163,7 @@ void Engine::RunEndOfFrameDestruction() {
       if (Component* still = r.Get()) {
         auto& list = still->m_Owner->m_Components;
         std::erase_if(list, [&](auto& p) { return p.get() == still; });
+        ++still->m_Owner->m_ComponentsVersion;
       }
     }
     auto objs = std::move(m_DestroyObjects);
