@@ -2,13 +2,16 @@
 // process, and every frame's engine step (input, fixed steps with physics, the
 // frame and late passes, routines, end-of-frame work) is timed.
 //
-// Reported against the 30 fps frame budget (33.3 ms):
+// Frame work is the main thread's processor time during the step (waits for
+// the disk or for a core on a shared machine left out); wall_frame_* give the
+// wall-clock times of all frames beside it. Reported against the 30 fps frame
+// budget (33.3 ms):
 //   frame_median_pct, frame_p99_pct, frame_worst_pct  while running a stage
 //   build_ms_stage10   the work from the game scene load to OnLoadCompleted
 //                      (the frames' steps, not the time waited between them)
-//   rss_growth         resident size after the last stage's build / after the
-//                      second's (the first stage played)
-//   rss_growth_after_warm   the same against the size after 10 stages
+//   rss_growth         resident size in the last play of the first stage / in
+//                      its first play (a few seconds into the stage)
+//   rss_growth_after_warm   the same against its second play (a round later)
 //   heap_*_mib         the allocator's live bytes at the same points
 // QR_BENCH_STAGES (default 30) sets how many stages are played.
 #include <benchmark/benchmark.h>
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -37,10 +41,10 @@
 namespace {
 
 constexpr double BUDGET_MS = 1000.0 / 30.0;
-// The allocator's high-water mark settles over the first stages (pictures of a
-// few hundred KiB come and go with every stage); growth is also reported
-// against the size after this many stages.
-constexpr int32_t WARM_STAGES = 10;
+// Sizes are taken this many frames into each stage (its pictures decoded) and
+// compared between plays of the same stage number: stages differ in how many
+// gates, and so pictures, they hold.
+constexpr int64_t SAMPLE_FRAME = 90;
 
 double ResidentMiB() {
   std::ifstream statm("/proc/self/statm");
@@ -53,6 +57,14 @@ double ResidentMiB() {
 double LiveHeapMiB() {
   const struct mallinfo2 info = mallinfo2();
   return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// The main thread's processor time: the work of a frame, not the time the
+// thread spent waiting for the disk or for a core on a shared machine.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
 struct LoadWatch {
@@ -86,12 +98,16 @@ void BM_AutoplayedStages(benchmark::State& state) {
     app::BootGame(e);
 
     std::vector<double> running;  // frame work while a stage is being played
+    std::vector<double> wallMs;   // every frame's wall-clock time
     int64_t sinceBuild = 0, worstSinceBuild = 0;
     double worst = -1.0;
     double building = 0.0, buildStage10 = 0.0;
     bool inBuild = true;
-    // Sizes right after each stage's build (the stage before it is gone by then).
-    std::vector<double> rssAt, heapAt;
+    struct Sample {
+      int32_t Stage;
+      double Rss, Heap;
+    };
+    std::vector<Sample> samples;
     const engine::Scene* scene = e.Scenes().ActiveScene();
     int32_t loadsSeen = 0;
     for (int64_t frame = 0; frame < int64_t(stages) * 9000 && !e.StopRequested(); ++frame) {
@@ -99,8 +115,10 @@ void BM_AutoplayedStages(benchmark::State& state) {
       f.ScreenSize = {540.f, 960.f};
       engine::Input::SetFrame(std::move(f));
       const auto t0 = std::chrono::steady_clock::now();
+      const double cpu0 = ThreadCpuMs();
       e.Step(1.f / 30.f);
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      const double ms = ThreadCpuMs() - cpu0;
+      wallMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
       if (e.Scenes().ActiveScene() != scene) {  // the game scene was loaded again at the end of this frame
         scene = e.Scenes().ActiveScene();
         inBuild = true;
@@ -114,23 +132,28 @@ void BM_AutoplayedStages(benchmark::State& state) {
           sinceBuild = 0;
           const auto* progress = e.SharedAssets().Find<game::GameProgressData>(game::GameProgressData::ASSET_NAME);
           if (progress && progress->StageNumber() == 10) buildStage10 = building;
-          rssAt.push_back(ResidentMiB());
-          heapAt.push_back(LiveHeapMiB());
         }
       } else {
         running.push_back(ms);
         if (ms > worst) worst = ms, worstSinceBuild = sinceBuild;
-        ++sinceBuild;
+        if (++sinceBuild == SAMPLE_FRAME) {
+          const auto* progress = e.SharedAssets().Find<game::GameProgressData>(game::GameProgressData::ASSET_NAME);
+          samples.push_back({progress ? progress->StageNumber() : 0, ResidentMiB(), LiveHeapMiB()});
+        }
       }
     }
     // First: after the first stage was played and the next one built.
-    const auto sizeAt = [](const std::vector<double>& v, size_t i) {
-      return v.empty() ? 0.0 : v[std::min(i, v.size() - 1)];
-    };
-    const double rssFirst = sizeAt(rssAt, 1), rssWarm = sizeAt(rssAt, WARM_STAGES),
-                 rssLast = sizeAt(rssAt, rssAt.size());
-    const double heapFirst = sizeAt(heapAt, 1), heapWarm = sizeAt(heapAt, WARM_STAGES),
-                 heapLast = sizeAt(heapAt, heapAt.size());
+    // First: the first stage; warm: its next play (one round of stages on);
+    // last: its last play.
+    Sample firstPlay{}, warm{}, last{};
+    int32_t plays = 0;
+    for (const Sample& x : samples)
+      if (x.Stage == samples.front().Stage) {
+        (plays == 0 ? firstPlay : last) = x;
+        if (plays++ == 1) warm = x;
+      }
+    const double rssFirst = firstPlay.Rss, rssWarm = warm.Rss, rssLast = last.Rss;
+    const double heapFirst = firstPlay.Heap, heapWarm = warm.Heap, heapLast = last.Heap;
     e.Scenes().UnloadAll();
     engine::Input::SetFrameFilter({});
     std::sort(running.begin(), running.end());
@@ -143,6 +166,9 @@ void BM_AutoplayedStages(benchmark::State& state) {
     state.counters["frame_p99_pct"] = 100.0 * at(0.99) / BUDGET_MS;
     state.counters["frame_worst_ms"] = running.back();
     state.counters["frame_worst_pct"] = 100.0 * running.back() / BUDGET_MS;
+    std::sort(wallMs.begin(), wallMs.end());
+    state.counters["wall_frame_p99_ms"] = wallMs.empty() ? 0.0 : wallMs[size_t(0.99 * double(wallMs.size()))];
+    state.counters["wall_frame_worst_ms"] = wallMs.empty() ? 0.0 : wallMs.back();
     state.counters["frame_worst_at"] = double(worstSinceBuild);  // frames into its stage
     state.counters["build_ms_stage10"] = buildStage10;
     state.counters["rss_first_mib"] = rssFirst;

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Time.h"
 #include "game/data/SaveDataManager.h"
 #include "game/frame/EventLog.h"
 #include "game/services/Services.h"
@@ -16,18 +15,12 @@ void StageManager::OnStart() {
   }
 }
 
-void StageManager::OnFrame() {
-  if (m_SaveOutcomeFrame >= 0 && engine::Time::FrameNumber() >= m_SaveOutcomeFrame) CollectSaveOutcome();
-}
-
-void StageManager::CollectSaveOutcome() {
-  m_SaveOutcomeFrame = -1;
-  SaveDataManager* save = SaveDataManager::Instance();
-  EventLog::Record("SaveFinished", {{"ok", save && save->FinishSaving()}});
-}
-
 void StageManager::OnDestroyed() {
-  if (m_SaveOutcomeFrame >= 0) CollectSaveOutcome();
+  if (m_SavePending) {
+    m_SavePending = false;
+    SaveDataManager* save = SaveDataManager::Instance();
+    EventLog::Record("SaveFinished", {{"ok", save && save->FinishSaving()}});
+  }
   if (!m_Subscribed) return;
   if (StageEvents* events = m_StageEvents.Get()) events->OnGoal.Unsubscribe(Action::Bind(this, &StageManager::OnGoal));
   m_Subscribed = false;
@@ -47,7 +40,7 @@ void StageManager::OnGoal() {
                             {"total_stage_count", progress.TotalStageCount()}});
   SaveDataManager* save = SaveDataManager::Instance();
   if (save && save->BeginSaving()) {
-    m_SaveOutcomeFrame = engine::Time::FrameNumber() + SAVE_OUTCOME_FRAMES;
+    m_SavePending = true;
     return;
   }
   EventLog::Record("SaveFinished", {{"ok", false}});

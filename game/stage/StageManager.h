@@ -3,10 +3,9 @@
 // order: stage number + 1, stage count + 1, the social service's level
 // milestone when the count is now exactly 11, stage number back to 1 when it
 // passed MaxStageCount, and the progress saved at once (the same frame: the
-// event log's "Save" line). The file is written in the background; its outcome
-// is taken SAVE_OUTCOME_FRAMES frames later, or when the stage goes away if
-// that is sooner (the "SaveFinished" line), so runs on fixed frames log it on
-// the same frame every time. It
+// event log's "Save" line). The file is written in the background while the
+// runner dances; its outcome is taken when the stage is left (the
+// "SaveFinished" line), a point the same in every run on fixed frames. It
 // also holds the goal camera point and the highest stage number (10 unless
 // authored) that the cameras and the debug menu read.
 #include <cstdint>
@@ -23,7 +22,6 @@ class StageManager : public SingletonComponent<StageManager> {
  public:
   ENGINE_COMPONENT(StageManager)
   static constexpr int32_t LEVEL_MILESTONE_STAGE_COUNT = 11;
-  static constexpr int64_t SAVE_OUTCOME_FRAMES = 10;
 
   engine::Transform* GoalCameraPoint() const { return m_GoalCameraPoint.Get(); }
   void SetGoalCameraPoint(engine::Transform* t) { m_GoalCameraPoint.Reset(t); }
@@ -33,9 +31,7 @@ class StageManager : public SingletonComponent<StageManager> {
   void SetGameProgressData(GameProgressData* d) { m_GameProgressData.Reset(d); }
   void SetStageEvents(StageEvents* e) { m_StageEvents.Reset(e); }
 
-  uint32_t EnginePhases() const override { return engine::kPhaseFrame; }
   void OnStart() override;
-  void OnFrame() override;
   void OnDestroyed() override;
   void OnGoal();
 
@@ -45,9 +41,7 @@ class StageManager : public SingletonComponent<StageManager> {
   engine::Ref<engine::Transform> m_GoalCameraPoint;
   int32_t m_MaxStageCount = 10;
   bool m_Subscribed = false;
-  int64_t m_SaveOutcomeFrame = -1;  // a save's outcome is due at this frame
-
-  void CollectSaveOutcome();
+  bool m_SavePending = false;  // begun at the goal, its outcome not yet taken
 };
 
 }  // namespace game
