@@ -25,6 +25,7 @@
 #include "game/player/Diamond.h"
 #include "game/player/Player.h"
 #include "game/stage/Quiz.h"
+#include "game/stage/QuizGenerator.h"
 #include "game/ui/ButtonController.h"
 #include "game/ui/GameStartArea.h"
 #include "game/ui/ReloadUI.h"
@@ -134,8 +135,13 @@ struct Autoplay::State {
     Gates.clear();
     Diamonds.clear();
     if (Eng) {
-      for (game::Quiz* q : Eng->Scenes().FindAllLive<game::Quiz>()) Gates.emplace_back(q);
-      for (game::Diamond* d : Eng->Scenes().FindAllLive<game::Diamond>()) Diamonds.emplace_back(d);
+      // One pass over the objects; the gates are what the quiz generator made.
+      if (game::QuizGenerator* quiz = game::QuizGenerator::Instance())
+        for (game::Quiz* q : quiz->Gates()) Gates.emplace_back(q);
+      Eng->Scenes().ForEachObject([this](engine::SceneObject& go) {
+        if (!go.HasTag("Diamond") || !go.IsActiveInTree()) return;
+        if (auto* d = go.Find<game::Diamond>()) Diamonds.emplace_back(d);
+      });
     }
     r.Gates = int32_t(Gates.size());
     Records.push_back(r);
