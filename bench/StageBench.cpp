@@ -67,6 +67,32 @@ double ThreadCpuMs() {
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
+// Frame times in 1 µs buckets up to a second (the last bucket takes the rest):
+// the same memory however many stages are played, so the benchmark's own
+// bookkeeping does not show up as growth.
+class FrameTimes {
+ public:
+  void Add(double ms) {
+    ++m_Counts[std::min(m_Counts.size() - 1, size_t(std::max(0.0, ms) * 1000.0))];
+    ++m_Total;
+    m_Worst = std::max(m_Worst, ms);
+  }
+  int64_t Count() const { return m_Total; }
+  double Worst() const { return m_Worst; }
+  double At(double q) const {  // the q-quantile, to the bucket
+    int64_t seen = 0;
+    const auto rank = int64_t(q * double(m_Total));
+    for (size_t i = 0; i < m_Counts.size(); ++i)
+      if ((seen += m_Counts[i]) > rank) return double(i) / 1000.0;
+    return m_Worst;
+  }
+
+ private:
+  std::vector<int64_t> m_Counts = std::vector<int64_t>(1000 * 1000 + 1, 0);
+  int64_t m_Total = 0;
+  double m_Worst = 0.0;
+};
+
 struct LoadWatch {
   int32_t Loads = 0;
   void OnLoadCompleted() { ++Loads; }
@@ -97,8 +123,8 @@ void BM_AutoplayedStages(benchmark::State& state) {
         .OnLoadCompleted.Subscribe(game::Callback<>::Bind(&watch, &LoadWatch::OnLoadCompleted));
     app::BootGame(e);
 
-    std::vector<double> running;  // frame work while a stage is being played
-    std::vector<double> wallMs;   // every frame's wall-clock time
+    FrameTimes running;  // frame work while a stage is being played
+    FrameTimes wallMs;   // every frame's wall-clock time
     int64_t sinceBuild = 0, worstSinceBuild = 0;
     double worst = -1.0;
     double building = 0.0, buildStage10 = 0.0;
@@ -118,7 +144,7 @@ void BM_AutoplayedStages(benchmark::State& state) {
       const double cpu0 = ThreadCpuMs();
       e.Step(1.f / 30.f);
       const double ms = ThreadCpuMs() - cpu0;
-      wallMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      wallMs.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
       if (e.Scenes().ActiveScene() != scene) {  // the game scene was loaded again at the end of this frame
         scene = e.Scenes().ActiveScene();
         inBuild = true;
@@ -134,7 +160,7 @@ void BM_AutoplayedStages(benchmark::State& state) {
           if (progress && progress->StageNumber() == 10) buildStage10 = building;
         }
       } else {
-        running.push_back(ms);
+        running.Add(ms);
         if (ms > worst) worst = ms, worstSinceBuild = sinceBuild;
         if (++sinceBuild == SAMPLE_FRAME) {
           const auto* progress = e.SharedAssets().Find<game::GameProgressData>(game::GameProgressData::ASSET_NAME);
@@ -156,19 +182,16 @@ void BM_AutoplayedStages(benchmark::State& state) {
     const double heapFirst = firstPlay.Heap, heapWarm = warm.Heap, heapLast = last.Heap;
     e.Scenes().UnloadAll();
     engine::Input::SetFrameFilter({});
-    std::sort(running.begin(), running.end());
-    if (running.empty()) running.push_back(0.0);
-    const auto at = [&](double q) { return running[std::min(running.size() - 1, size_t(q * double(running.size())))]; };
+    const auto at = [&](double q) { return running.At(q); };
     state.counters["stages"] = stages;
-    state.counters["frames"] = double(running.size());
+    state.counters["frames"] = double(running.Count());
     state.counters["frame_median_ms"] = at(0.5);
     state.counters["frame_median_pct"] = 100.0 * at(0.5) / BUDGET_MS;
     state.counters["frame_p99_pct"] = 100.0 * at(0.99) / BUDGET_MS;
-    state.counters["frame_worst_ms"] = running.back();
-    state.counters["frame_worst_pct"] = 100.0 * running.back() / BUDGET_MS;
-    std::sort(wallMs.begin(), wallMs.end());
-    state.counters["wall_frame_p99_ms"] = wallMs.empty() ? 0.0 : wallMs[size_t(0.99 * double(wallMs.size()))];
-    state.counters["wall_frame_worst_ms"] = wallMs.empty() ? 0.0 : wallMs.back();
+    state.counters["frame_worst_ms"] = running.Worst();
+    state.counters["frame_worst_pct"] = 100.0 * running.Worst() / BUDGET_MS;
+    state.counters["wall_frame_p99_ms"] = wallMs.At(0.99);
+    state.counters["wall_frame_worst_ms"] = wallMs.Worst();
     state.counters["frame_worst_at"] = double(worstSinceBuild);  // frames into its stage
     state.counters["build_ms_stage10"] = buildStage10;
     state.counters["rss_first_mib"] = rssFirst;
