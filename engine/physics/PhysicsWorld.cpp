@@ -93,6 +93,12 @@ struct PhysicsWorld::Record {
   glm::vec3 preVelocity{0.f};
   btTransform prePose;
   float radius = 0.f;  // smallest half extent: CCD sphere
+  // Which body the collider belongs to and drives, worked out again when a
+  // collider anywhere or a component of its object changes.
+  uint64_t setupEpoch = 0, componentsVersion = 0;
+  Rigidbody* ownBody = nullptr;
+  Rigidbody* drivenBody = nullptr;
+  bool isMesh = false;
 };
 struct PhysicsWorld::PairState {
   Ref<Collider> a, b;
@@ -365,14 +371,21 @@ void PhysicsWorld::SyncRecord(Record& r, float h) {
     return;
   }
   Transform& t = c->GetTransform();
-  Rigidbody* rb = DrivingBody(*c);
+  if (r.setupEpoch != Collider::SetupEpoch() || r.componentsVersion != c->Owner().ComponentsVersion()) {
+    r.setupEpoch = Collider::SetupEpoch();
+    r.componentsVersion = c->Owner().ComponentsVersion();
+    r.ownBody = c->Body();
+    r.drivenBody = DrivingBody(*c);
+    r.isMesh = dynamic_cast<MeshCollider*>(c) != nullptr;
+  }
+  Rigidbody* rb = r.drivenBody;
   BodyMode mode = !rb ? BodyMode::Static : rb->IsKinematic() ? BodyMode::Kinematic : BodyMode::Dynamic;
-  if (rb == nullptr && c->Body()) mode = BodyMode::Kinematic;  // extra collider of a body
+  if (rb == nullptr && r.ownBody) mode = BodyMode::Kinematic;  // extra collider of a body
   glm::vec3 scale = glm::abs(t.LossyScale());
   int32_t layer = std::clamp(c->Owner().Layer(), 0, 31);
 
   bool sameShape = r.body && r.shapeVersion == c->ShapeVersion() && r.scale == scale && r.trigger == c->IsTrigger();
-  if (sameShape && r.mode != mode && !dynamic_cast<MeshCollider*>(c)) {
+  if (sameShape && r.mode != mode && !r.isMesh) {
     // Only mesh colliders change shape between dynamic and non-dynamic.
     I.SwitchMode(r, mode);
   } else if (!sameShape || r.mode != mode) {
