@@ -71,6 +71,37 @@ class GlTextures : public ::testing::Test {
 SDL_Window* GlTextures::s_Window = nullptr;
 SDL_GLContext GlTextures::s_Context = nullptr;
 
+// The filter itself, on levels small enough to work out by hand: 2x2 blocks
+// average with rounding; an odd axis samples between two texels at the
+// smaller texel's centre (5 -> 2: at 0.75 and 3.25), 3 -> 1 takes the middle.
+TEST(MipLevels, KnownLevels) {
+  struct Case {
+    int32_t W, H;
+    std::vector<uint8_t> Red;  // green 200, blue 0, alpha 255 everywhere
+    std::vector<uint8_t> Want;
+  };
+  const Case cases[] = {
+      {2, 2, {10, 11, 12, 13}, {12}}, {2, 2, {0, 0, 0, 1}, {0}},
+      {2, 2, {0, 1, 1, 1}, {1}},      {4, 2, {0, 4, 8, 8, 4, 0, 8, 9}, {2, 8}},
+      {3, 1, {7, 90, 200}, {90}},     {5, 1, {0, 100, 200, 40, 80}, {75, 50}},
+      {1, 3, {7, 90, 200}, {90}},     {1, 1, {42}, {42}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.W << "x" << c.H);
+    std::vector<uint8_t> rgba;
+    for (uint8_t r : c.Red) rgba.insert(rgba.end(), {r, 200, 0, 255});
+    std::vector<uint8_t> out;
+    NextMipLevel(rgba.data(), c.W, c.H, out);
+    ASSERT_EQ(out.size(), c.Want.size() * 4);
+    for (size_t i = 0; i < c.Want.size(); ++i) {
+      EXPECT_EQ(out[i * 4], c.Want[i]) << "texel " << i;
+      EXPECT_EQ(out[i * 4 + 1], 200) << "texel " << i;
+      EXPECT_EQ(out[i * 4 + 2], 0) << "texel " << i;
+      EXPECT_EQ(out[i * 4 + 3], 255) << "texel " << i;
+    }
+  }
+}
+
 TEST_F(GlTextures, CpuMipLevelsMatchTheDriversLevels) {
   struct Size {
     int32_t W, H;
