@@ -18,7 +18,9 @@
 // (shatter_ms, shatter_worst_ms) beside it; frame_ms adds the engine step;
 // submit_ms is the part before glFinish (gathering, handing the draws to the
 // driver, which shades vertices and bins triangles on this thread) and
-// submit_cpu_ms this thread's CPU time in it.
+// submit_cpu_ms this thread's CPU time in it; allocs_draw and allocs_ui count
+// heap allocations per kept frame in the drawing and in gathering the
+// interface's quads.
 //
 // Counters: milliseconds per frame of the engine and the floor, main-thread and
 // whole-process CPU per engine frame (Mesa rasterises on threads of its own),
