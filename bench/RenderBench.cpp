@@ -15,7 +15,8 @@
 // stage (start touch to goal) is timed: real_stage_ms is the median of the
 // drawing (the user interface's quads, RenderFrame, glFinish), ratio that over
 // floor_ms; worst, p99 and the frames within two seconds of a breaking wall
-// (shatter_ms, shatter_worst_ms) beside it; frame_ms adds the engine step;
+// (shatter_ms, shatter_worst_ms) beside it, and any_frame_worst_ms the slowest
+// drawing of any frame of the run (stage loads and their new pictures too); frame_ms adds the engine step;
 // submit_ms is the part before glFinish (gathering, handing the draws to the
 // driver, which shades vertices and bins triangles on this thread) and
 // submit_cpu_ms this thread's CPU time in it; allocs_draw and allocs_ui count
@@ -350,6 +351,7 @@ class RealStageRun {
     auto tr = std::chrono::steady_clock::now();
     m_Renderer.Finish();
     auto t2 = std::chrono::steady_clock::now();
+    AnyWorst = std::max(AnyWorst, std::chrono::duration<double, std::milli>(t2 - t1).count());
     if (!running || !m_Running) return;  // the stage started or ended during this frame
     const double stepMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
     const double drawMs = std::chrono::duration<double, std::milli>(t2 - t1).count();
@@ -368,6 +370,7 @@ class RealStageRun {
   double DrawCallsPerFrame() const { return Draw.empty() ? 0.0 : double(m_DrawCalls) / double(Draw.size()); }
   int32_t Stages() const { return m_Stages; }
 
+  double AnyWorst = 0.0;  // the slowest drawing of any frame (loads, start and goal screens too)
   std::vector<double> Draw, Submit, Whole, ShatterDraw, SubmitCpu;  // milliseconds per kept frame
 
  private:
@@ -427,6 +430,7 @@ void BM_RealStageVsFloor(benchmark::State& state) {
     state.counters["real_stage_ms"] = drawMs;
     state.counters["real_stage_p99_ms"] = Quantile(run.Draw, 0.99);
     state.counters["real_stage_worst_ms"] = Quantile(run.Draw, 1.0);
+    state.counters["any_frame_worst_ms"] = run.AnyWorst;
     state.counters["shatter_frames"] = double(run.ShatterDraw.size());
     state.counters["shatter_ms"] = Quantile(run.ShatterDraw, 0.5);
     state.counters["shatter_worst_ms"] = Quantile(run.ShatterDraw, 1.0);
