@@ -175,10 +175,10 @@ void BreakableSurface::Reload() {
     transform.SetLocalScale({1.0f, 1.0f, 1.0f});
     _Area = -1.0f;
   }
-  engine::MeshData mesh = MeshFromPolygon(Polygon, Thickness);
   if (engine::MeshCollider* collider = m_MeshCollider.Get()) {
-    collider->SetMesh(mesh);
+    collider->SetMesh(HullFromPolygon(Polygon, Thickness));
   }
+  engine::MeshData mesh = MeshFromPolygon(Polygon, Thickness);
   if (engine::MeshHolder* filter = m_Filter.Get()) {
     filter->SetMeshData(std::move(mesh));
   }
@@ -374,6 +374,19 @@ engine::MeshData BreakableSurface::MeshFromPolygon(const std::vector<glm::vec2>&
     mesh.Indices.insert(mesh.Indices.end(), {s, s + 2, s + 1, s, s + 3, s + 2});
   }
   return mesh;
+}
+
+engine::MeshData BreakableSurface::HullFromPolygon(const std::vector<glm::vec2>& polygon, float thickness) {
+  engine::MeshData hull;
+  const float e = thickness * 0.5f;
+  hull.Positions.reserve(2 * polygon.size());
+  for (const glm::vec2& p : polygon) {
+    hull.Positions.push_back({p.x, p.y, e});
+  }
+  for (const glm::vec2& p : polygon) {
+    hull.Positions.push_back({p.x, p.y, -e});
+  }
+  return hull;
 }
 
 float BreakableSurface::NormalizedRandom(float mean, float stddev) {

@@ -28,6 +28,7 @@
 //   `_Area`, m_FirstPosition and `age` start afresh. Its component references are its
 //   own (rigid body, collider, mesh holder, renderer; the engine's copy redirects them);
 //   m_CorrectWall stays on the panel.
+// - The collider gets HullFromPolygon (the 2n corners), the renderer MeshFromPolygon.
 // - MeshFromPolygon gives 6n vertices (front face, back face, four per side quad) and
 //   3 x (4n - 4) indices: front fan, back fan, side quads. The engine draws triangles
 //   whose corners turn clockwise seen from outside (engine/core/MeshData.h), so every
@@ -138,6 +139,11 @@ class BreakableSurface final : public UpdatableBehaviour {
   void Break(const glm::vec2& position);
 
   static engine::MeshData MeshFromPolygon(const std::vector<glm::vec2>& polygon, float thickness);
+  // The collider's mesh: the prism's 2n corners alone (front ring, then back ring), no
+  // triangles. The collider takes their convex hull in every body mode: the same solid
+  // as the drawn prism for a convex outline (every shard's cell is), a third of the
+  // points the drawn mesh repeats per face, and none of the cost of a triangle mesh.
+  static engine::MeshData HullFromPolygon(const std::vector<glm::vec2>& polygon, float thickness);
   // Box-Muller; a first draw of exactly 0 is taken as the smallest positive float, so
   // the result stays finite.
   static float NormalizedRandom(float mean, float stddev);

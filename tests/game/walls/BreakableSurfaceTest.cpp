@@ -26,6 +26,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace game {
@@ -111,7 +112,8 @@ TEST_F(BreakableSurfaceTest, StartTurnsTheScaleIntoTheOutline) {
   EXPECT_EQ(slab.GetTransform().LocalScale(), glm::vec3(1, 1, 1));
   EXPECT_FLOAT_EQ(slab.Area(), 6.0f);
   ASSERT_NE(slab.MeshCollider(), nullptr);
-  EXPECT_EQ(slab.MeshCollider()->SharedMesh().Positions.size(), 24u);
+  EXPECT_EQ(slab.MeshCollider()->SharedMesh().Positions.size(), 8u);
+  EXPECT_TRUE(slab.MeshCollider()->SharedMesh().Indices.empty());
   ASSERT_NE(slab.Filter()->SharedMesh(), nullptr);
 }
 
@@ -151,6 +153,17 @@ TEST(BreakableSurfaceMesh, PrismLayout) {
         EXPECT_NEAR(glm::distance(mesh.Normals[s + k], outward), 0.0f, 1e-6f);
       }
     }
+    // The collider's corners: each distinct corner of the drawn prism once, no triangles.
+    const engine::MeshData hull = BreakableSurface::HullFromPolygon(c.outline, 0.5f);
+    ASSERT_EQ(hull.Positions.size(), 2 * c.outline.size());
+    EXPECT_TRUE(hull.Indices.empty());
+    EXPECT_TRUE(hull.IsValid());
+    const auto key = [](const glm::vec3& v) { return std::tuple(v.x, v.y, v.z); };
+    std::set<std::tuple<float, float, float>> drawn, corners;
+    for (const glm::vec3& v : mesh.Positions) drawn.insert(key(v));
+    for (const glm::vec3& v : hull.Positions) corners.insert(key(v));
+    EXPECT_EQ(corners, drawn);
+    EXPECT_EQ(corners.size(), hull.Positions.size());
     // Fans first (front, then back), then the side quads, in edge order.
     EXPECT_EQ(mesh.Indices[0], 0u);
     EXPECT_EQ(mesh.Indices[3 * (n - 2)], n);
@@ -264,7 +277,7 @@ TEST_F(BreakableSurfaceTest, HardHitBreaksIntoShardsThatTileThePanel) {
   // The shards build their meshes when they start, and then fall.
   Frames(1);
   for (BreakableSurface* shard : Shards()) {
-    EXPECT_EQ(shard->MeshCollider()->SharedMesh().Positions.size(), 6 * shard->Polygon.size());
+    EXPECT_EQ(shard->MeshCollider()->SharedMesh().Positions.size(), 2 * shard->Polygon.size());
     EXPECT_EQ(shard->Filter()->SharedMesh()->Data().Positions.size(), 6 * shard->Polygon.size());
   }
   // The runner passes on at its speed: the slab is light and the shards ignore it.
