@@ -1,8 +1,9 @@
 // One wall shatter as the game plays it: a 2 x 3 panel slab with 12 sites inside its
 // panel's trigger box (as a quiz gate authors its correct panel), on a floor of tiles,
 // with the stage's layer set-up (shards never collide with each other). Measures the
-// break's own work (sites, diagram, clips, shard copies) and the frames after it (the
-// shards start, build their meshes, burst and fall), against the same frames with the
+// break's own work (sites, diagram, clips, shard copies) with its diagram drawn at the
+// hit or ahead of it, the drawing ahead alone, and the frames after the break (the
+// shards start, build their meshes, burst and fall) against the same frames with the
 // slab left whole. No runner: the shards get no push and only fall.
 #include <benchmark/benchmark.h>
 
@@ -41,12 +42,14 @@ struct Stage {
   std::unique_ptr<engine::Engine> engine;
   game::BreakableSurface* slab = nullptr;
 
-  Stage() {
+  // held: the slab stays kinematic (as a gate's until its setter frees it), so it
+  // draws no diagram ahead by itself.
+  explicit Stage(bool held = false) {
     engine = std::make_unique<engine::Engine>(engine::EngineSettings{0.02f, 8, 1.0f / 3.0f, 1});
     engine::Random::InitState(5);
     engine::Layers::Define(WALL_PART, "WallPart");
     engine::Layers::Define(RUNNER, "Runner");
-    engine->Scenes().Register("Bench", [this](engine::Scene& s) { Build(s); });
+    engine->Scenes().Register("Bench", [this, held](engine::Scene& s) { Build(s, held); });
     engine->Scenes().LoadNow("Bench");
     auto& world = engine->AddSystem<engine::PhysicsWorld>();
     // The stage's matrix: shards fall onto the floor but not onto each other.
@@ -57,7 +60,7 @@ struct Stage {
     for (int i = 0; i < 6; ++i) engine->Step(FRAME);
   }
 
-  void Build(engine::Scene& s) {
+  void Build(engine::Scene& s, bool held) {
     engine::SceneObject& managers = s.CreateObject("Managers");
     managers.Add<game::PauseManager>();
     managers.Add<game::UpdateManager>();
@@ -83,6 +86,7 @@ struct Stage {
     go.GetTransform().SetLocalScale({2, 3, 0.5f});
     auto& body = go.Add<engine::Rigidbody>();
     body.SetGravityEnabled(false);
+    body.SetIsKinematic(held);
     auto& collider = go.Add<engine::MeshCollider>();
     auto& holder = go.Add<engine::MeshHolder>();
     auto& renderer = go.Add<engine::MeshRenderer>();
@@ -95,11 +99,15 @@ struct Stage {
   }
 };
 
-// The break alone: what the collision notification does on a valid hard hit.
+// The break alone: what the collision notification does on a valid hard hit. Arg 0
+// draws the sites and their diagram at the hit, arg 1 had them drawn ahead (the game's
+// way: the slab is freed before the runner arrives).
 void BM_Break(benchmark::State& state) {
+  const bool prepared = state.range(0) == 1;
   for (auto _ : state) {
     state.PauseTiming();
-    Stage stage;
+    Stage stage(!prepared);
+    if (prepared && !stage.slab->IsBreakPrepared()) state.SkipWithError("the slab drew no diagram ahead");
     state.ResumeTiming();
     stage.slab->Break({0.1f, -0.2f});
     state.PauseTiming();
@@ -107,7 +115,21 @@ void BM_Break(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_Break)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Break)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The drawing ahead alone: sites and their diagram, in a frame before the hit.
+void BM_PrepareBreak(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    Stage stage(true);
+    state.ResumeTiming();
+    stage.slab->PrepareBreak();
+    state.PauseTiming();
+    stage.engine.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_PrepareBreak)->Unit(benchmark::kMicrosecond);
 
 // Frames after the hit: arg 1 breaks the slab first, arg 0 leaves it whole (the
 // baseline of the same scene). Each iteration is one frame of the first half second.

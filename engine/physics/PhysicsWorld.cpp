@@ -37,13 +37,20 @@ constexpr float HULL_MARGIN = 0.01f;
 
 enum class BodyMode : int32_t { Static, Kinematic, Dynamic };
 
+// The body's second user index marks a collider that triggers do not see.
+constexpr int UNSEEN_BY_TRIGGERS = 1;
+bool IsTriggerBody(const btCollisionObject* o) { return !o->hasContactResponse(); }
+bool UnseenByTriggers(const btCollisionObject* o) { return o->getUserIndex2() == UNSEEN_BY_TRIGGERS; }
+
 // Bullet skips every pair of static or kinematic objects. A static trigger must
 // still see a kinematic body (and a trigger carried on a moving object must see
-// a static one), so those pairs get through when one side is a trigger.
+// a static one), so those pairs get through when one side is a trigger. A pair
+// of a trigger and a collider unseen by triggers never gets through.
 class TriggerAwareDispatcher final : public btCollisionDispatcher {
  public:
   using btCollisionDispatcher::btCollisionDispatcher;
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    if ((IsTriggerBody(a) && UnseenByTriggers(b)) || (IsTriggerBody(b) && UnseenByTriggers(a))) return false;
     if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) {
       bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
       bool moving = a->isKinematicObject() || b->isKinematicObject();
@@ -85,6 +92,7 @@ struct PhysicsWorld::Record {
   glm::vec3 scale{0.f};
   BodyMode mode = BodyMode::Static;
   bool trigger = false;
+  bool seenByTriggers = true;
   int32_t layer = -1;
   float mass = -1.f;
   uint64_t stamp = 0;
@@ -218,16 +226,14 @@ bool IsLive(const Collider& c) {
   return c.Enabled() && go.IsActiveInTree() && !go.IsDestroyQueued();
 }
 
-// The rigid body this collider is the shape of: the object's Rigidbody, if this
-// is the first enabled collider with a shape on the object.
-Rigidbody* DrivingBody(const Collider& c) {
-  Rigidbody* rb = c.Body();
-  if (!rb) return nullptr;
+// Whether this is the first enabled collider with a shape on its object: the one a
+// Rigidbody on the object drives.
+bool IsDrivingCollider(const Collider& c) {
   for (auto& comp : c.Owner().Components()) {
     auto* other = dynamic_cast<const Collider*>(comp.get());
-    if (other && other->Enabled() && other->HasShape()) return other == &c ? rb : nullptr;
+    if (other && other->Enabled() && other->HasShape()) return other == &c;
   }
-  return nullptr;
+  return false;
 }
 
 btTransform PoseOf(const Transform& t, glm::vec3 com) {
@@ -301,6 +307,7 @@ void PhysicsWorld::Impl::MakeBody(Record& r, BodyMode mode) {
   info.m_angularDamping = 0.f;
   r.body = std::make_unique<btRigidBody>(info);
   r.body->setUserPointer(&r);
+  r.body->setUserIndex2(r.seenByTriggers ? 0 : UNSEEN_BY_TRIGGERS);
   int flags = r.body->getCollisionFlags() | btRigidBody::CF_STATIC_OBJECT;
   if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   if (mode != BodyMode::Static) flags &= ~btCollisionObject::CF_STATIC_OBJECT;
@@ -365,9 +372,14 @@ void PhysicsWorld::SyncRecord(Record& r, float h) {
     return;
   }
   Transform& t = c->GetTransform();
-  Rigidbody* rb = DrivingBody(*c);
-  BodyMode mode = !rb ? BodyMode::Static : rb->IsKinematic() ? BodyMode::Kinematic : BodyMode::Dynamic;
-  if (rb == nullptr && c->Body()) mode = BodyMode::Kinematic;  // extra collider of a body
+  // The body this collider is the shape of (one look-up: it runs for every collider
+  // every step).
+  Rigidbody* own = c->Body();
+  Rigidbody* rb = own && IsDrivingCollider(*c) ? own : nullptr;
+  BodyMode mode = !own                ? BodyMode::Static
+                  : !rb               ? BodyMode::Kinematic  // extra collider of a body
+                  : rb->IsKinematic() ? BodyMode::Kinematic
+                                      : BodyMode::Dynamic;
   glm::vec3 scale = glm::abs(t.LossyScale());
   int32_t layer = std::clamp(c->Owner().Layer(), 0, 31);
 
@@ -380,6 +392,7 @@ void PhysicsWorld::SyncRecord(Record& r, float h) {
     r.shapeVersion = c->ShapeVersion();
     r.scale = scale;
     r.trigger = c->IsTrigger();
+    r.seenByTriggers = c->SeenByTriggers();
     r.mode = mode;
     r.mass = -1.f;
     if (!Impl::MakeShape(r, *c, scale, mode)) return;  // an unknown collider kind has no shape
@@ -489,7 +502,8 @@ void PhysicsWorld::WriteBackPoses() {
     r.stamp = t.WorldStamp();
     rb->SetSimulatedState(ToGlm(r.body->getLinearVelocity()), ToGlm(r.body->getAngularVelocity()),
                           r.body->getActivationState() == ISLAND_SLEEPING);
-    if (rb->ContinuousDetection() && (pose.getOrigin() - r.prePose.getOrigin()).length2() > 1e-12f) SweepTriggers(r);
+    if (rb->ContinuousDetection() && r.seenByTriggers && (pose.getOrigin() - r.prePose.getOrigin()).length2() > 1e-12f)
+      SweepTriggers(r);
   }
 }
 

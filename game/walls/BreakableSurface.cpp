@@ -159,6 +159,11 @@ void BreakableSurface::ApplyTuning(const BreakableWallTuning& tuning) {
 
 void BreakableSurface::OnBehaviourStart() {
   age = 0;
+  // No trigger of the game looks for a panel or its shards, and the shards start inside
+  // the panel's own hit box: unseen by triggers, they cost no contact test against it.
+  if (engine::MeshCollider* collider = m_MeshCollider.Get()) {
+    collider->SetSeenByTriggers(false);
+  }
   m_FirstPosition = GetTransform().Position();
   Reload();
 }
@@ -203,6 +208,9 @@ void BreakableSurface::BehaviourFixedUpdate() {
     if (engine::Rigidbody* body = m_Rigidbody.Get()) {
       body->SetVelocity(glm::vec3(0.0f));
       body->SetAngularVelocity(glm::vec3(0.0f));
+      if (!m_HasPreparedBreak && age > STEPS_BEFORE_BREAKABLE && !body->IsKinematic()) {
+        PrepareBreak();
+      }
     }
   }
 }
@@ -261,17 +269,20 @@ void BreakableSurface::Break(const glm::vec2& position) {
     return;
   }
 
-  VoronoiCalculator calculator;
-  VoronoiClipper clipper;
-
-  std::vector<glm::vec2> sites(static_cast<std::size_t>(std::max(m_DivideCount, 0)));
-  for (glm::vec2& site : sites) {
-    const float r = std::fabs(NormalizedRandom(0.5f, 0.5f));
-    const float theta = engine::Random::Value() * TWO_PI;
-    site = {position.x + r * std::cos(theta), position.y + r * std::sin(theta)};
+  VoronoiDiagram diagram;
+  const auto count = static_cast<std::size_t>(std::max(m_DivideCount, 0));
+  if (m_HasPreparedBreak && m_PreparedDiagram.Sites().size() == count) {
+    diagram = std::move(m_PreparedDiagram);
+  } else {
+    VoronoiCalculator().CalculateDiagram(DrawSiteOffsets(), diagram);
   }
+  m_HasPreparedBreak = false;
+  m_PreparedDiagram.Clear();
+  // Each site lands at exactly position + offset, the float it would have been had it
+  // been drawn around the point of impact.
+  diagram.Translate(position);
 
-  const VoronoiDiagram diagram = calculator.CalculateDiagram(sites);
+  VoronoiClipper clipper;
   std::vector<glm::vec2> clipped;
   const float smallest = area * MIN_SHARD_AREA_FRACTION;
   for (int32_t s = 0; s < m_DivideCount; ++s) {
@@ -288,6 +299,29 @@ void BreakableSurface::Break(const glm::vec2& position) {
 
   Owner().SetActive(false);
   engine::Destroy(Owner());
+}
+
+std::vector<glm::vec2> BreakableSurface::DrawSiteOffsets() const {
+  std::vector<glm::vec2> offsets(static_cast<std::size_t>(std::max(m_DivideCount, 0)));
+  for (glm::vec2& offset : offsets) {
+    const float r = std::fabs(NormalizedRandom(0.5f, 0.5f));
+    const float theta = engine::Random::Value() * TWO_PI;
+    offset = {r * std::cos(theta), r * std::sin(theta)};
+  }
+  return offsets;
+}
+
+void BreakableSurface::PrepareBreak() {
+  if (m_HasPreparedBreak || m_IsBreak || m_Generation != 0 || m_DivideCount < 3 || !(Area() > MinBreakArea)) {
+    return;
+  }
+  try {
+    VoronoiCalculator().CalculateDiagram(DrawSiteOffsets(), m_PreparedDiagram);
+    m_HasPreparedBreak = true;
+  } catch (const std::exception&) {
+    // Repeated or collinear draws: left for Break, which draws again and reports.
+    m_PreparedDiagram.Clear();
+  }
 }
 
 void BreakableSurface::MakeShard(const std::vector<glm::vec2>& cell, float cellArea) {
