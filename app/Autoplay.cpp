@@ -25,6 +25,7 @@
 #include "game/player/Diamond.h"
 #include "game/player/Player.h"
 #include "game/stage/Quiz.h"
+#include "game/stage/QuizGenerator.h"
 #include "game/ui/ButtonController.h"
 #include "game/ui/GameStartArea.h"
 #include "game/ui/ReloadUI.h"
@@ -112,6 +113,7 @@ struct Autoplay::State {
   std::vector<StageRecord> Records;
   std::vector<engine::Ref<game::Quiz>> Gates;
   std::vector<engine::Ref<game::Diamond>> Diamonds;
+  engine::Ref<game::Player> Runner;
 
   State(AutoplayMode mode, int32_t stages, uint32_t seed) : Mode(mode), Stages(stages), Rng(seed) {}
 
@@ -133,8 +135,13 @@ struct Autoplay::State {
     Gates.clear();
     Diamonds.clear();
     if (Eng) {
-      for (game::Quiz* q : Eng->Scenes().FindAllLive<game::Quiz>()) Gates.emplace_back(q);
-      for (game::Diamond* d : Eng->Scenes().FindAllLive<game::Diamond>()) Diamonds.emplace_back(d);
+      // One pass over the objects; the gates are what the quiz generator made.
+      if (game::QuizGenerator* quiz = game::QuizGenerator::Instance())
+        for (game::Quiz* q : quiz->Gates()) Gates.emplace_back(q);
+      Eng->Scenes().ForEachObject([this](engine::SceneObject& go) {
+        if (!go.HasTag("Diamond") || !go.IsActiveInTree()) return;
+        if (auto* d = go.Find<game::Diamond>()) Diamonds.emplace_back(d);
+      });
     }
     r.Gates = int32_t(Gates.size());
     Records.push_back(r);
@@ -336,7 +343,8 @@ struct Autoplay::State {
   }
 
   void Steer(engine::InputFrame& f) {
-    game::Player* player = Eng->Scenes().FindLive<game::Player>();
+    if (!Runner) Runner.Reset(Eng->Scenes().FindLive<game::Player>());  // looked up again once it is gone
+    game::Player* player = Runner.Get();
     if (!player || !player->Transform()) return;
     const glm::vec3 pos = player->Transform()->Position();
     const float dt = engine::Time::Delta() > 0.f ? engine::Time::Delta() : 1.f / 30.f;

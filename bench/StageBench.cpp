@@ -2,12 +2,17 @@
 // process, and every frame's engine step (input, fixed steps with physics, the
 // frame and late passes, routines, end-of-frame work) is timed.
 //
-// Reported against the 30 fps frame budget (33.3 ms):
+// Frame work is the main thread's processor time during the step (waits for
+// the disk or for a core on a shared machine left out); wall_frame_* give the
+// wall-clock times of all frames beside it. Reported against the 30 fps frame
+// budget (33.3 ms):
 //   frame_median_pct, frame_p99_pct, frame_worst_pct  while running a stage
 //   build_ms_stage10   the work from the game scene load to OnLoadCompleted
 //                      (the frames' steps, not the time waited between them)
-//   rss_growth         resident size after the last stage / after the first
-//   rss_growth_after_warm   the same against the size after 10 stages
+//   rss_growth         resident size in the last play of the first stage / in
+//                      its first play (a few seconds into the stage)
+//   rss_growth_after_warm   the same against its second play (a round later)
+//   heap_*_mib         the allocator's live bytes at the same points
 // QR_BENCH_STAGES (default 30) sets how many stages are played.
 #include <benchmark/benchmark.h>
 
@@ -17,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -35,10 +41,10 @@
 namespace {
 
 constexpr double BUDGET_MS = 1000.0 / 30.0;
-// The allocator's high-water mark settles over the first stages (pictures of a
-// few hundred KiB come and go with every stage); growth is also reported
-// against the size after this many stages.
-constexpr int32_t WARM_STAGES = 10;
+// Sizes are taken this many frames into each stage (its pictures decoded) and
+// compared between plays of the same stage number: stages differ in how many
+// gates, and so pictures, they hold.
+constexpr int64_t SAMPLE_FRAME = 90;
 
 double ResidentMiB() {
   std::ifstream statm("/proc/self/statm");
@@ -52,6 +58,40 @@ double LiveHeapMiB() {
   const struct mallinfo2 info = mallinfo2();
   return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
+
+// The main thread's processor time: the work of a frame, not the time the
+// thread spent waiting for the disk or for a core on a shared machine.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+// Frame times in 1 µs buckets up to a second (the last bucket takes the rest):
+// the same memory however many stages are played, so the benchmark's own
+// bookkeeping does not show up as growth.
+class FrameTimes {
+ public:
+  void Add(double ms) {
+    ++m_Counts[std::min(m_Counts.size() - 1, size_t(std::max(0.0, ms) * 1000.0))];
+    ++m_Total;
+    m_Worst = std::max(m_Worst, ms);
+  }
+  int64_t Count() const { return m_Total; }
+  double Worst() const { return m_Worst; }
+  double At(double q) const {  // the q-quantile, to the bucket
+    int64_t seen = 0;
+    const auto rank = int64_t(q * double(m_Total));
+    for (size_t i = 0; i < m_Counts.size(); ++i)
+      if ((seen += m_Counts[i]) > rank) return double(i) / 1000.0;
+    return m_Worst;
+  }
+
+ private:
+  std::vector<int64_t> m_Counts = std::vector<int64_t>(1000 * 1000 + 1, 0);
+  int64_t m_Total = 0;
+  double m_Worst = 0.0;
+};
 
 struct LoadWatch {
   int32_t Loads = 0;
@@ -83,10 +123,17 @@ void BM_AutoplayedStages(benchmark::State& state) {
         .OnLoadCompleted.Subscribe(game::Callback<>::Bind(&watch, &LoadWatch::OnLoadCompleted));
     app::BootGame(e);
 
-    std::vector<double> running;  // frame work while a stage is being played
+    FrameTimes running;  // frame work while a stage is being played
+    FrameTimes wallMs;   // every frame's wall-clock time
+    int64_t sinceBuild = 0, worstSinceBuild = 0;
+    double worst = -1.0;
     double building = 0.0, buildStage10 = 0.0;
     bool inBuild = true;
-    double rssFirst = 0.0, rssWarm = 0.0, heapFirst = 0.0, heapWarm = 0.0;
+    struct Sample {
+      int32_t Stage;
+      double Rss, Heap;
+    };
+    std::vector<Sample> samples;
     const engine::Scene* scene = e.Scenes().ActiveScene();
     int32_t loadsSeen = 0;
     for (int64_t frame = 0; frame < int64_t(stages) * 9000 && !e.StopRequested(); ++frame) {
@@ -94,8 +141,10 @@ void BM_AutoplayedStages(benchmark::State& state) {
       f.ScreenSize = {540.f, 960.f};
       engine::Input::SetFrame(std::move(f));
       const auto t0 = std::chrono::steady_clock::now();
+      const double cpu0 = ThreadCpuMs();
       e.Step(1.f / 30.f);
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      const double ms = ThreadCpuMs() - cpu0;
+      wallMs.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
       if (e.Scenes().ActiveScene() != scene) {  // the game scene was loaded again at the end of this frame
         scene = e.Scenes().ActiveScene();
         inBuild = true;
@@ -106,29 +155,44 @@ void BM_AutoplayedStages(benchmark::State& state) {
         if (watch.Loads != loadsSeen) {
           loadsSeen = watch.Loads;
           inBuild = false;
+          sinceBuild = 0;
           const auto* progress = e.SharedAssets().Find<game::GameProgressData>(game::GameProgressData::ASSET_NAME);
           if (progress && progress->StageNumber() == 10) buildStage10 = building;
-          if (loadsSeen == 2)
-            rssFirst = ResidentMiB(), heapFirst = LiveHeapMiB();  // after the first stage and the next one's build
-          if (loadsSeen == WARM_STAGES + 1) rssWarm = ResidentMiB(), heapWarm = LiveHeapMiB();
         }
       } else {
-        running.push_back(ms);
+        running.Add(ms);
+        if (ms > worst) worst = ms, worstSinceBuild = sinceBuild;
+        if (++sinceBuild == SAMPLE_FRAME) {
+          const auto* progress = e.SharedAssets().Find<game::GameProgressData>(game::GameProgressData::ASSET_NAME);
+          samples.push_back({progress ? progress->StageNumber() : 0, ResidentMiB(), LiveHeapMiB()});
+        }
       }
     }
-    const double rssLast = ResidentMiB(), heapLast = LiveHeapMiB();
+    // First: after the first stage was played and the next one built.
+    // First: the first stage; warm: its next play (one round of stages on);
+    // last: its last play.
+    Sample firstPlay{}, warm{}, last{};
+    int32_t plays = 0;
+    for (const Sample& x : samples)
+      if (x.Stage == samples.front().Stage) {
+        (plays == 0 ? firstPlay : last) = x;
+        if (plays++ == 1) warm = x;
+      }
+    const double rssFirst = firstPlay.Rss, rssWarm = warm.Rss, rssLast = last.Rss;
+    const double heapFirst = firstPlay.Heap, heapWarm = warm.Heap, heapLast = last.Heap;
     e.Scenes().UnloadAll();
     engine::Input::SetFrameFilter({});
-    std::sort(running.begin(), running.end());
-    if (running.empty()) running.push_back(0.0);
-    const auto at = [&](double q) { return running[std::min(running.size() - 1, size_t(q * double(running.size())))]; };
+    const auto at = [&](double q) { return running.At(q); };
     state.counters["stages"] = stages;
-    state.counters["frames"] = double(running.size());
+    state.counters["frames"] = double(running.Count());
     state.counters["frame_median_ms"] = at(0.5);
     state.counters["frame_median_pct"] = 100.0 * at(0.5) / BUDGET_MS;
     state.counters["frame_p99_pct"] = 100.0 * at(0.99) / BUDGET_MS;
-    state.counters["frame_worst_ms"] = running.back();
-    state.counters["frame_worst_pct"] = 100.0 * running.back() / BUDGET_MS;
+    state.counters["frame_worst_ms"] = running.Worst();
+    state.counters["frame_worst_pct"] = 100.0 * running.Worst() / BUDGET_MS;
+    state.counters["wall_frame_p99_ms"] = wallMs.At(0.99);
+    state.counters["wall_frame_worst_ms"] = wallMs.Worst();
+    state.counters["frame_worst_at"] = double(worstSinceBuild);  // frames into its stage
     state.counters["build_ms_stage10"] = buildStage10;
     state.counters["rss_first_mib"] = rssFirst;
     state.counters["rss_last_mib"] = rssLast;

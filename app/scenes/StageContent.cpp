@@ -597,24 +597,32 @@ void BuildBuildingTemplates(engine::Engine& e) {
       top.GetTransform().SetLocalScale(b.Top);
       Draw(top, look.Box, look.BuildingMaterial);
     }
+    // The windows are one mesh (one object to copy and draw, not one each).
     const float rowH = b.Size.y / float(b.Rows + 1);
+    engine::MeshData windows;
+    const auto addWindow = [&](glm::vec3 center, glm::vec3 size) {
+      const auto first = uint32_t(windows.Positions.size());
+      for (const glm::vec3& p : look.BoxData.Positions) windows.Positions.push_back(center + p * size);
+      windows.Normals.insert(windows.Normals.end(), look.BoxData.Normals.begin(), look.BoxData.Normals.end());
+      windows.Uvs.insert(windows.Uvs.end(), look.BoxData.Uvs.begin(), look.BoxData.Uvs.end());
+      for (uint32_t i : look.BoxData.Indices) windows.Indices.push_back(first + i);
+    };
     for (int32_t r = 0; r < b.Rows; ++r) {
       const float y = rowH * float(r + 1);
       for (int32_t c = 0; c < b.Columns; ++c) {
         const float u = (float(c) + 0.5f) / float(b.Columns) - 0.5f;
         const float winH = rowH * 0.55f;
         // Faces at -x, +x (along z) and -z (along x).
-        for (float side : {-1.f, 1.f}) {
-          SceneObject& w = tmpl.CreateChild("Window");
-          w.GetTransform().SetLocalPosition({side * (b.Size.x * 0.5f + 0.02f), y, u * b.Size.z});
-          w.GetTransform().SetLocalScale({0.04f, winH, b.Size.z / float(b.Columns) * 0.6f});
-          Draw(w, look.Box, look.Window).SetReceivesShadows(false);
-        }
-        SceneObject& w = tmpl.CreateChild("Window");
-        w.GetTransform().SetLocalPosition({u * b.Size.x, y, -(b.Size.z * 0.5f + 0.02f)});
-        w.GetTransform().SetLocalScale({b.Size.x / float(b.Columns) * 0.6f, winH, 0.04f});
-        Draw(w, look.Box, look.Window).SetReceivesShadows(false);
+        for (float side : {-1.f, 1.f})
+          addWindow({side * (b.Size.x * 0.5f + 0.02f), y, u * b.Size.z},
+                    {0.04f, winH, b.Size.z / float(b.Columns) * 0.6f});
+        addWindow({u * b.Size.x, y, -(b.Size.z * 0.5f + 0.02f)}, {b.Size.x / float(b.Columns) * 0.6f, winH, 0.04f});
       }
+    }
+    if (!windows.Positions.empty()) {
+      SceneObject& w = tmpl.CreateChild("Windows");
+      Draw(w, std::make_shared<engine::Mesh>(std::move(windows), b.Name + "Windows"), look.Window)
+          .SetReceivesShadows(false);
     }
   }
 }

@@ -146,6 +146,7 @@ void Engine::QueueDestroy(Component& c) {
     return;
   }
   c.m_DestroyQueued = true;
+  ++c.Owner().m_ComponentsVersion;
   m_DestroyComponents.emplace_back(&c);
 }
 
@@ -160,8 +161,9 @@ void Engine::RunEndOfFrameDestruction() {
       c->RunDisable();
       if (r) c->RunDestroy();
       if (Component* still = r.Get()) {
-        auto& list = still->m_Owner->m_Components;
-        std::erase_if(list, [&](auto& p) { return p.get() == still; });
+        SceneObject* owner = still->m_Owner;
+        std::erase_if(owner->m_Components, [&](auto& p) { return p.get() == still; });
+        ++owner->m_ComponentsVersion;
       }
     }
     auto objs = std::move(m_DestroyObjects);

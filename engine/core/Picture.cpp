@@ -3,7 +3,22 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include <condition_variable>
+#include <mutex>
+
+#include "engine/core/BackgroundWorkers.h"
+#include "engine/core/Log.h"
+
 namespace engine {
+
+struct Picture::Pending {
+  std::mutex Mutex;
+  std::condition_variable Done;
+  bool Finished = false;
+  bool Broken = false;
+  std::string Path;
+  std::vector<uint8_t> Rgba;
+};
 
 Picture::Picture(int32_t width, int32_t height, std::vector<uint8_t> rgba)
     : m_Width(width), m_Height(height), m_Rgba(std::move(rgba)) {}
@@ -17,6 +32,54 @@ std::shared_ptr<Picture> Picture::LoadFile(const std::string& path) {
   return p;
 }
 
+std::shared_ptr<Picture> Picture::LoadFileInBackground(const std::string& path) {
+  int w = 0, h = 0, n = 0;
+  if (!stbi_info(path.c_str(), &w, &h, &n) || w <= 0 || h <= 0) return nullptr;
+  auto picture = std::make_shared<Picture>();
+  picture->m_Width = w;
+  picture->m_Height = h;
+  auto pending = std::make_shared<Pending>();
+  pending->Path = path;
+  picture->m_Pending = pending;
+  BackgroundWorkers::Post([pending, w, h] {
+    std::vector<uint8_t> rgba;
+    bool broken = false;
+    // Nobody holds the picture any more (its stage was left): skip the work.
+    if (pending.use_count() > 1) {
+      int dw = 0, dh = 0, dn = 0;
+      unsigned char* data = stbi_load(pending->Path.c_str(), &dw, &dh, &dn, 4);
+      broken = !data || dw != w || dh != h;  // also a file changed since its header was read
+      if (broken)
+        rgba.assign(size_t(w) * h * 4, 0);
+      else
+        rgba.assign(data, data + size_t(w) * h * 4);
+      stbi_image_free(data);
+    }
+    std::lock_guard<std::mutex> lock(pending->Mutex);
+    pending->Rgba = std::move(rgba);
+    pending->Broken = broken;
+    pending->Finished = true;
+    pending->Done.notify_all();
+  });
+  return picture;
+}
+
+bool Picture::IsDecoded() const {
+  if (!m_Pending) return true;
+  std::lock_guard<std::mutex> lock(m_Pending->Mutex);
+  return m_Pending->Finished;
+}
+
+void Picture::Settle() const {
+  if (!m_Pending) return;
+  std::shared_ptr<Pending> pending = std::move(m_Pending);
+  std::unique_lock<std::mutex> lock(pending->Mutex);
+  pending->Done.wait(lock, [&] { return pending->Finished; });
+  // A copy of this picture may share the work: leave the pixels for it too.
+  m_Rgba = pending.use_count() > 1 ? pending->Rgba : std::move(pending->Rgba);
+  if (pending->Broken) Log::Warning("Picture \"" + pending->Path + "\" could not be decoded; it stays transparent");
+}
+
 std::shared_ptr<Picture> Picture::Decode(const uint8_t* bytes, size_t size) {
   int w = 0, h = 0, n = 0;
   unsigned char* data = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4);
@@ -28,7 +91,8 @@ std::shared_ptr<Picture> Picture::Decode(const uint8_t* bytes, size_t size) {
 
 bool Picture::SavePng(const std::string& path) const {
   if (!IsValid()) return false;
-  return stbi_write_png(path.c_str(), m_Width, m_Height, 4, m_Rgba.data(), m_Width * 4) != 0;
+  const std::vector<uint8_t>& rgba = Pixels();
+  return stbi_write_png(path.c_str(), m_Width, m_Height, 4, rgba.data(), m_Width * 4) != 0;
 }
 
 }  // namespace engine

@@ -31,6 +31,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
   c->m_Owner = this;
   Component& ref = *c;
   m_Components.push_back(std::move(c));
+  ++m_ComponentsVersion;
   if (IsLive() && IsActiveInTree() && !m_DestroyQueued)
     if (auto* e = Engine::Current()) e->QueueCreate(ref);
 }

@@ -80,6 +80,8 @@ class SceneObject final : public Object {
     for (auto* child : m_Children) child->FindAllInTree<T>(out, includeInactive);
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return m_Components; }
+  // Changes whenever a component is added, or queued for destruction and removed.
+  uint64_t ComponentsVersion() const { return m_ComponentsVersion; }
 
  private:
   friend class Transform;
@@ -101,6 +103,7 @@ class SceneObject final : public Object {
   std::string m_Tag = "Untagged";
   int32_t m_Layer = 0;
   bool m_IsActiveSelf = true;
+  uint64_t m_ComponentsVersion = 1;
   bool m_DestroyQueued = false;
   Scene* m_Scene;
   SceneObject* m_Parent = nullptr;

@@ -35,11 +35,13 @@ Rigidbody* Collider::Body() const { return Find<Rigidbody>(); }
 Bounds Collider::WorldBounds() const { return LocalBounds().Transformed(GetTransform().LocalToWorldMatrix()); }
 
 void Collider::OnEnabled() {
+  ++s_SetupEpoch;
   if (auto* e = Engine::Current())
     if (auto* w = e->GetSystem<PhysicsWorld>()) w->Register(*this);
 }
 
 void Collider::OnDisabled() {
+  ++s_SetupEpoch;
   if (auto* e = Engine::Current())
     if (auto* w = e->GetSystem<PhysicsWorld>()) w->Unregister(*this);
 }

@@ -53,13 +53,22 @@ class Collider : public Component {
   void OnEnabled() override;
   void OnDisabled() override;
 
+  // Changes whenever any collider is switched on or off or changes its shape:
+  // what the physics world worked out about which collider drives a body
+  // stays true until then (and until the object's components change).
+  static uint64_t SetupEpoch() { return s_SetupEpoch; }
+
  protected:
-  void MarkShapeChanged() { ++m_ShapeVersion; }
+  void MarkShapeChanged() {
+    ++m_ShapeVersion;
+    ++s_SetupEpoch;
+  }
 
  private:
   bool m_IsTrigger = false;
   bool m_SeenByTriggers = true;
   uint64_t m_ShapeVersion = 1;
+  static inline uint64_t s_SetupEpoch = 1;
 };
 
 }  // namespace engine

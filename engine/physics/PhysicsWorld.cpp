@@ -101,6 +101,12 @@ struct PhysicsWorld::Record {
   glm::vec3 preVelocity{0.f};
   btTransform prePose;
   float radius = 0.f;  // smallest half extent: CCD sphere
+  // Which body the collider belongs to and drives, worked out again when a
+  // collider anywhere or a component of its object changes.
+  uint64_t setupEpoch = 0, componentsVersion = 0;
+  Rigidbody* ownBody = nullptr;
+  Rigidbody* drivenBody = nullptr;
+  bool isMesh = false;
 };
 struct PhysicsWorld::PairState {
   Ref<Collider> a, b;
@@ -226,14 +232,16 @@ bool IsLive(const Collider& c) {
   return c.Enabled() && go.IsActiveInTree() && !go.IsDestroyQueued();
 }
 
-// Whether this is the first enabled collider with a shape on its object: the one a
-// Rigidbody on the object drives.
-bool IsDrivingCollider(const Collider& c) {
+// The rigid body this collider is the shape of: the object's Rigidbody, if this
+// is the first enabled collider with a shape on the object.
+Rigidbody* DrivingBody(const Collider& c) {
+  Rigidbody* rb = c.Body();
+  if (!rb) return nullptr;
   for (auto& comp : c.Owner().Components()) {
     auto* other = dynamic_cast<const Collider*>(comp.get());
-    if (other && other->Enabled() && other->HasShape()) return other == &c;
+    if (other && other->Enabled() && other->HasShape()) return other == &c ? rb : nullptr;
   }
-  return false;
+  return nullptr;
 }
 
 btTransform PoseOf(const Transform& t, glm::vec3 com) {
@@ -372,19 +380,21 @@ void PhysicsWorld::SyncRecord(Record& r, float h) {
     return;
   }
   Transform& t = c->GetTransform();
-  // The body this collider is the shape of (one look-up: it runs for every collider
-  // every step).
-  Rigidbody* own = c->Body();
-  Rigidbody* rb = own && IsDrivingCollider(*c) ? own : nullptr;
-  BodyMode mode = !own                ? BodyMode::Static
-                  : !rb               ? BodyMode::Kinematic  // extra collider of a body
-                  : rb->IsKinematic() ? BodyMode::Kinematic
-                                      : BodyMode::Dynamic;
+  if (r.setupEpoch != Collider::SetupEpoch() || r.componentsVersion != c->Owner().ComponentsVersion()) {
+    r.setupEpoch = Collider::SetupEpoch();
+    r.componentsVersion = c->Owner().ComponentsVersion();
+    r.ownBody = c->Body();
+    r.drivenBody = DrivingBody(*c);
+    r.isMesh = dynamic_cast<MeshCollider*>(c) != nullptr;
+  }
+  Rigidbody* rb = r.drivenBody;
+  BodyMode mode = !rb ? BodyMode::Static : rb->IsKinematic() ? BodyMode::Kinematic : BodyMode::Dynamic;
+  if (rb == nullptr && r.ownBody) mode = BodyMode::Kinematic;  // extra collider of a body
   glm::vec3 scale = glm::abs(t.LossyScale());
   int32_t layer = std::clamp(c->Owner().Layer(), 0, 31);
 
   bool sameShape = r.body && r.shapeVersion == c->ShapeVersion() && r.scale == scale && r.trigger == c->IsTrigger();
-  if (sameShape && r.mode != mode && !dynamic_cast<MeshCollider*>(c)) {
+  if (sameShape && r.mode != mode && !r.isMesh) {
     // Only mesh colliders change shape between dynamic and non-dynamic.
     I.SwitchMode(r, mode);
   } else if (!sameShape || r.mode != mode) {

@@ -102,7 +102,7 @@ std::optional<std::string> Resources::ReadText(const std::string& path) { return
 std::shared_ptr<Picture> Resources::ReadPicture(const std::string& path) {
   const auto file = Resolve(path, {".png"});
   if (!file) return nullptr;
-  return Picture::LoadFile(*file);
+  return Picture::LoadFileInBackground(*file);
 }
 
 }  // namespace engine

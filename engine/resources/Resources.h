@@ -47,8 +47,10 @@ class Resources {
   static bool ReadsCompleteAtOnce();
   // Reads a text resource at once; nothing when it is missing or unreadable.
   static std::optional<std::string> ReadText(const std::string& path);
-  // Decodes a picture; nullptr ("nothing") when it is missing, unreadable or
-  // the path leaves the roots. Works without any renderer.
+  // A picture, decoded on a background worker (its size is known at once, its
+  // pixels are waited for when first used); nullptr ("nothing") when it is
+  // missing, not a picture or the path leaves the roots. Works without any
+  // renderer.
   static std::shared_ptr<Picture> ReadPicture(const std::string& path);
 };
 

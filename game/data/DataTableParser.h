@@ -32,12 +32,22 @@ class DataTableParser {
   static std::optional<nlohmann::json> ParseJson(const std::string& resource, const std::string& text);
   static void LogFailure(const std::string& resource, const std::string& reason);
 
+  // The last text of each kind of table that parsed without fault is kept with
+  // its record: every stage load reads its tables again, and an unchanged
+  // text is copied, not parsed. A faulty text is never kept, so its error is
+  // logged every time.
   template <class Root>
   static std::optional<Root> Parse(const std::string& resource, const std::string& text) {
+    static std::string s_LastText;
+    static std::optional<Root> s_LastRoot;
+    if (s_LastRoot && s_LastText == text) return s_LastRoot;
     auto json = ParseJson(resource, text);
     if (!json) return std::nullopt;
     try {
-      return table::ReadRoot<Root>(*json);
+      Root root = table::ReadRoot<Root>(*json);
+      s_LastText = text;
+      s_LastRoot = root;
+      return root;
     } catch (const TableFieldError& e) {
       LogFailure(resource, e.Describe());
       return std::nullopt;

@@ -75,6 +75,7 @@ void SaveDataManager::KeepRejectedFile(const std::string& path, const engine::Fi
 }
 
 void SaveDataManager::LoadSaveData() {
+  FinishSaving();
   m_IsSaveDataLoadComplete = false;
   TakeDataLock();
   const std::string path = GetSavePath();
@@ -100,21 +101,43 @@ void SaveDataManager::LoadSaveData() {
   m_IsSaveDataLoadComplete = true;
 }
 
-bool SaveDataManager::SaveCurrentProgress() {
+bool SaveDataManager::SaveCurrentProgress() { return BeginSaving() && FinishSaving(); }
+
+bool SaveDataManager::BeginSaving() {
+  FinishSaving();
   SetSaveData();
   if (!m_DataLock) TakeDataLock();
   const std::string path = GetSavePath();
   if (!OwnsDataFolder()) {
     engine::Log::Warning("Progress not saved to \"" + path + "\": another running game owns the data folder");
+    m_LastSaveOk = false;
     return false;
   }
-  std::string error;
-  if (!engine::AtomicFile::Write(path, m_SaveData->ToJson(), error)) {
-    engine::Log::Error("Could not save the progress to \"" + path + "\": " + error);
-    return false;
-  }
+  auto write = [path, bytes = m_SaveData->ToJson()] {
+    std::string error;
+    if (engine::AtomicFile::Write(path, bytes, error)) return std::string();
+    return error.empty() ? std::string("unknown error") : error;
+  };
+#ifdef __EMSCRIPTEN__
+  std::promise<std::string> done;  // the page has no threads: written at once
+  done.set_value(write());
+  m_Writing.Error = done.get_future();
+#else
+  m_Writing.Error = std::async(std::launch::async, std::move(write));
+#endif
+  m_Writing.Path = path;
   return true;
 }
+
+bool SaveDataManager::FinishSaving() {
+  if (!m_Writing.Error.valid()) return m_LastSaveOk;
+  const std::string error = m_Writing.Error.get();
+  m_LastSaveOk = error.empty();
+  if (!m_LastSaveOk) engine::Log::Error("Could not save the progress to \"" + m_Writing.Path + "\": " + error);
+  return m_LastSaveOk;
+}
+
+void SaveDataManager::OnDestroyed() { FinishSaving(); }
 
 void SaveDataManager::DeleteSaveData() {
   std::error_code ec;

@@ -2,7 +2,9 @@
 // Moves the progress between GameProgressData and the save file
 // "<persistent data directory>/savedata.json". GameInit has it load at every
 // start of the game scene; StageManager has it save at the goal. Nothing else
-// touches the file. Main thread, blocking file input and output.
+// touches the file. Main thread; loading reads the file at once, saving may
+// write it on a background writer (BeginSaving) so a slow disk does not stall
+// a frame.
 //
 // Loading never fails and never drops progress silently. A file that cannot
 // be used at all (not JSON, not an object, not a regular file, larger than
@@ -23,8 +25,12 @@
 // folder says so in a warning and plays on without saving (each skipped save
 // is a warning and returns false); it never writes into the folder.
 // Saving replaces the file atomically (AtomicFile); a failed write is logged as
-// an error naming the path and the reason, and the game goes on.
+// an error naming the path and the reason, and the game goes on. A save begun
+// in the background is finished (waited for) by FinishSaving, by the next load
+// or save, and when the manager goes away, so no write is ever lost or
+// overtaken by another.
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
 
@@ -50,8 +56,16 @@ class SaveDataManager : public SingletonComponent<SaveDataManager> {
   const std::optional<game::SaveData>& SaveData() const { return m_SaveData; }
 
   void LoadSaveData();
-  // False (after logging the error) when the file could not be written.
+  // Writes the current progress and waits for it: false (after logging the
+  // error) when the file could not be written.
   bool SaveCurrentProgress();
+  // Takes the current progress and starts writing it on a background writer:
+  // false at once (after the warning) when another game owns the data folder.
+  bool BeginSaving();
+  bool IsSaving() const { return m_Writing.Error.valid(); }
+  // Waits for the save begun last; its outcome (true when nothing was pending
+  // and the last save was written), a failed write logged as an error here.
+  bool FinishSaving();
   // Deletes "<application data directory>/Resources/savedata.json", not the save file.
   void DeleteSaveData();
   bool IsSaveFileLocked() const;
@@ -59,6 +73,8 @@ class SaveDataManager : public SingletonComponent<SaveDataManager> {
   void CheckStageNumber(int32_t quizRangeRecordCount);
 
   std::string GetSavePath() const;
+
+  void OnDestroyed() override;
 
  private:
   void TakeDataLock();
@@ -72,6 +88,17 @@ class SaveDataManager : public SingletonComponent<SaveDataManager> {
   engine::Ref<GameProgressData> m_GameProgressData;
   bool m_IsSaveDataLoadComplete = false;
   std::optional<engine::ApplicationPaths::DataLock> m_DataLock;
+  // The write under way: its error, empty when written. A copy of the manager
+  // starts with none.
+  struct PendingWrite {
+    PendingWrite() = default;
+    PendingWrite(const PendingWrite&) {}
+    PendingWrite& operator=(const PendingWrite&) { return *this; }
+    std::future<std::string> Error;
+    std::string Path;
+  };
+  PendingWrite m_Writing;
+  bool m_LastSaveOk = true;
 };
 
 }  // namespace game

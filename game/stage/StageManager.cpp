@@ -16,6 +16,11 @@ void StageManager::OnStart() {
 }
 
 void StageManager::OnDestroyed() {
+  if (m_SavePending) {
+    m_SavePending = false;
+    SaveDataManager* save = SaveDataManager::Instance();
+    EventLog::Record("SaveFinished", {{"ok", save && save->FinishSaving()}});
+  }
   if (!m_Subscribed) return;
   if (StageEvents* events = m_StageEvents.Get()) events->OnGoal.Unsubscribe(Action::Bind(this, &StageManager::OnGoal));
   m_Subscribed = false;
@@ -30,12 +35,15 @@ void StageManager::OnGoal() {
     services::Social().LogAppEvent(services::LEVEL_ACHIEVED_EVENT);
   }
   if (progress.StageNumber() > m_MaxStageCount) progress.SetStageNumber(1);
-  bool saved = false;
-  if (SaveDataManager* save = SaveDataManager::Instance()) saved = save->SaveCurrentProgress();
   EventLog::Record("Save", {{"stage_num", progress.StageNumber()},
                             {"diamond_amount", progress.DiamondAmount()},
-                            {"total_stage_count", progress.TotalStageCount()},
-                            {"ok", saved}});
+                            {"total_stage_count", progress.TotalStageCount()}});
+  SaveDataManager* save = SaveDataManager::Instance();
+  if (save && save->BeginSaving()) {
+    m_SavePending = true;
+    return;
+  }
+  EventLog::Record("SaveFinished", {{"ok", false}});
 }
 
 }  // namespace game

@@ -2,7 +2,10 @@
 // Moves the progress on when the stage is won. On StageEvents.OnGoal, in this
 // order: stage number + 1, stage count + 1, the social service's level
 // milestone when the count is now exactly 11, stage number back to 1 when it
-// passed MaxStageCount, and the progress saved at once (the same frame). It
+// passed MaxStageCount, and the progress saved at once (the same frame: the
+// event log's "Save" line). The file is written in the background while the
+// runner dances; its outcome is taken when the stage is left (the
+// "SaveFinished" line), a point the same in every run on fixed frames. It
 // also holds the goal camera point and the highest stage number (10 unless
 // authored) that the cameras and the debug menu read.
 #include <cstdint>
@@ -38,6 +41,7 @@ class StageManager : public SingletonComponent<StageManager> {
   engine::Ref<engine::Transform> m_GoalCameraPoint;
   int32_t m_MaxStageCount = 10;
   bool m_Subscribed = false;
+  bool m_SavePending = false;  // begun at the goal, its outcome not yet taken
 };
 
 }  // namespace game

@@ -280,6 +280,20 @@ TEST_F(PhysicsTest, ColliderChangesTakeEffectNextStep) {
   (void)runner;
 }
 
+TEST_F(PhysicsTest, ABodyAddedToOrRemovedFromAStaticColliderTakesEffectNextStep) {
+  SceneObject& crate = Box("Crate", {0, 3, 0}, {1, 1, 1}, false);
+  Steps(3);
+  EXPECT_FLOAT_EQ(crate.GetTransform().Position().y, 3.f);  // static
+  crate.Add<Rigidbody>();
+  Steps(3);
+  EXPECT_LT(crate.GetTransform().Position().y, 3.f);
+  engine::Destroy(*crate.Find<Rigidbody>());
+  Steps(1);
+  const float stopped = crate.GetTransform().Position().y;
+  Steps(3);
+  EXPECT_FLOAT_EQ(crate.GetTransform().Position().y, stopped);  // static again
+}
+
 TEST_F(PhysicsTest, LayerMatrixFiltersPairs) {
   ASSERT_TRUE(Layers::Define(8, "WallPart"));
   world->IgnoreLayerCollision("WallPart", "WallPart");

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Picture.h"
 #include "engine/resources/ApplicationPaths.h"
 #include "engine/resources/Resources.h"
@@ -64,6 +65,37 @@ TEST_F(ResourcesTest, FirstRootHoldingTheFileWinsAndPicturesDecode) {
   EXPECT_EQ(loaded->Width(), 2);
   EXPECT_EQ(loaded->Height(), 3);
   EXPECT_EQ(Resources::ReadPicture("Graphics/none"), nullptr);
+}
+
+TEST_F(ResourcesTest, PicturesDecodeInTheBackgroundToTheSamePixelsOrATransparentStandIn) {
+  engine::LogCapture log;
+  fs::create_directories(first.Path() / "Graphics");
+  std::vector<uint8_t> rgba(64 * 48 * 4);
+  for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = uint8_t(i * 7 % 251);
+  const fs::path good = first.Path() / "Graphics" / "good.png";
+  ASSERT_TRUE(engine::Picture(64, 48, rgba).SavePng(good.string()));
+  std::ifstream in(good, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  first.Write("Graphics/cut.png", bytes.substr(0, 80));  // header intact, pixels missing
+  first.Write("Graphics/text.png", "not a picture at all");
+  Resources::SetRoots({first.Path().string()});
+
+  for (int i = 0; i < 16; ++i) Resources::ReadPicture("Graphics/good");  // dropped unread: nothing waits for them
+  const auto loaded = Resources::ReadPicture("Graphics/good");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->Width(), 64);  // known before the pixels are
+  EXPECT_EQ(loaded->Height(), 48);
+  EXPECT_TRUE(loaded->IsValid());
+  const engine::Picture copy = *loaded;  // a copy shares the decoding
+  EXPECT_EQ(loaded->Pixels(), rgba);
+  EXPECT_TRUE(loaded->IsDecoded());
+  EXPECT_EQ(copy.Pixels(), rgba);
+
+  const auto cut = Resources::ReadPicture("Graphics/cut");
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(cut->Pixels(), std::vector<uint8_t>(64 * 48 * 4, 0));
+  EXPECT_EQ(log.CountContaining("cut.png\" could not be decoded"), 1);
+  EXPECT_EQ(Resources::ReadPicture("Graphics/text"), nullptr);
 }
 
 TEST_F(ResourcesTest, AsyncRequestCompletesWithTextOrAReason) {

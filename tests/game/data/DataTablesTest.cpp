@@ -230,6 +230,25 @@ TEST_F(DataTablesTest, ValuesOutsideAFieldsTypeAreErrorsNamingTableRecordAndFiel
   EXPECT_EQ(parsed->QuizRangeDataList[1].QuestionCount, std::numeric_limits<int32_t>::min());
 }
 
+TEST_F(DataTablesTest, ATableReadAgainUnchangedGivesTheSameRecordAndAChangedOneIsParsedAfresh) {
+  std::string text = RANGES;
+  const auto first = DataTableParser::Parse<QuizRangeDatas>("R", text);
+  const auto again = DataTableParser::Parse<QuizRangeDatas>("R", text);
+  ASSERT_TRUE(first && again);
+  EXPECT_EQ(again->QuizRangeDataList[1].QuestionCount, first->QuizRangeDataList[1].QuestionCount);
+  text.replace(text.rfind("\"QuestionCount\":2"), 17, "\"QuestionCount\":7");
+  const auto changed = DataTableParser::Parse<QuizRangeDatas>("R", text);
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(changed->QuizRangeDataList[1].QuestionCount, 7);
+  text.replace(text.rfind("\"QuestionCount\":7"), 17, "\"QuestionCount\":x");
+  for (int i = 0; i < 2; ++i) {  // a broken text is reported each time it is read
+    Logs().Clear();
+    EXPECT_FALSE(DataTableParser::Parse<QuizRangeDatas>("R", text));
+    EXPECT_EQ(Logs().CountContaining("Data table \"R\" could not be loaded"), 1);
+  }
+  EXPECT_EQ(DataTableParser::Parse<QuizRangeDatas>("R", RANGES)->QuizRangeDataList[1].QuestionCount, 2);
+}
+
 TEST_F(DataTablesTest, TablesThatAreNotRegularFilesLeaveTheLoaderIncomplete) {
   WriteAll();
   std::filesystem::remove(content.Path() / "DataTable/DiamondTable.json");

@@ -92,6 +92,24 @@ TEST_F(SaveDataManagerTest, SaveWritesTheCompactRecordAndReplacesALongerFile) {
   ExpectProgress(3, 5, 3);
 }
 
+TEST_F(SaveDataManagerTest, BackgroundSavesAreFinishedInOrderBeforeTheNextLoadAndAtTheEnd) {
+  for (int stage = 2; stage <= 6; ++stage) {  // each save finishes the one before it
+    progress->SetStageNumber(stage);
+    ASSERT_TRUE(manager->BeginSaving());
+  }
+  progress->SetStageNumber(1);
+  manager->LoadSaveData();  // reads what the last save wrote, not an older file
+  ExpectProgress(6, 0, 1);
+  EXPECT_FALSE(manager->IsSaving());
+  EXPECT_EQ(LeftoverTemporaries(), 0);
+
+  progress->SetStageNumber(8);
+  ASSERT_TRUE(manager->BeginSaving());
+  engine::Destroy(manager->Owner());
+  Eng().Step(1.f / 30.f);  // the manager goes: its pending save is written first
+  EXPECT_EQ(dir.Read("savedata.json"), R"({"stage_num":8,"diamond_amount":0,"total_stage_count":1})");
+}
+
 TEST_F(SaveDataManagerTest, OutOfRangeValuesAndMissingKeysAreMended) {
   dir.Write("savedata.json", R"({"stage_num":-2,"diamond_amount":-5})");
   manager->LoadSaveData();

@@ -13,6 +13,7 @@
 #include "engine/core/Layers.h"
 #include "game/data/DiamondTable.h"
 #include "game/data/QuizRangeDataTable.h"
+#include "game/data/SaveDataManager.h"
 #include "game/frame/EventLog.h"
 #include "game/stage/GameInit.h"
 #include "game/stage/QuizGenerator.h"
@@ -50,6 +51,7 @@ class ProgressionTest : public stagetest::StageFixture {
     // Beside the diamond lines, so the diamond total stays as saved.
     MakeRunner({2.4f, 0.f, z - 2.f});
     RunTo({2.4f, 0.f, z + 1.f});
+    game::SaveDataManager::Instance()->FinishSaving();  // the file is written in the background
   }
 };
 
@@ -145,11 +147,12 @@ TEST_F(ProgressionTest, StageTenGoalWritesStageOneTotalElevenAndOneMilestoneThen
   std::istringstream in(ReadFile(log));
   std::vector<json> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
-  std::vector<json> loads, goals, saves, levels;
+  std::vector<json> loads, goals, saves, finished, levels;
   for (const json& l : lines) {
     if (l["event"] == "OnLoadCompleted") loads.push_back(l);
     if (l["event"] == "OnGoal") goals.push_back(l);
     if (l["event"] == "Save") saves.push_back(l);
+    if (l["event"] == "SaveFinished") finished.push_back(l);
     if (l["event"] == "LevelAchieved") levels.push_back(l);
   }
   ASSERT_EQ(loads.size(), 2u);
@@ -162,7 +165,10 @@ TEST_F(ProgressionTest, StageTenGoalWritesStageOneTotalElevenAndOneMilestoneThen
   ASSERT_EQ(saves.size(), 2u);
   EXPECT_EQ(saves[0]["stage_num"], 1);
   EXPECT_EQ(saves[0]["total_stage_count"], 11);
-  EXPECT_EQ(saves[0]["ok"], true);
+  ASSERT_FALSE(finished.empty());  // when the first stage was left
+  EXPECT_EQ(finished[0]["ok"], true);
+  EXPECT_GT(finished[0]["frame"].get<int64_t>(), saves[0]["frame"].get<int64_t>());
+  EXPECT_LT(finished[0]["frame"].get<int64_t>(), goals[1]["frame"].get<int64_t>());
   EXPECT_EQ(levels.size(), 1u);
 }
 
