@@ -107,6 +107,7 @@ struct PhysicsWorld::Record {
   Rigidbody* ownBody = nullptr;
   Rigidbody* drivenBody = nullptr;
   bool isMesh = false;
+  bool soleCollider = false;  // the object has no other collider
 };
 struct PhysicsWorld::PairState {
   Ref<Collider> a, b;
@@ -242,6 +243,13 @@ Rigidbody* DrivingBody(const Collider& c) {
     if (other && other->Enabled() && other->HasShape()) return other == &c ? rb : nullptr;
   }
   return nullptr;
+}
+
+int32_t CollidersOn(const SceneObject& go) {
+  int32_t n = 0;
+  for (auto& comp : go.Components())
+    if (dynamic_cast<const Collider*>(comp.get())) ++n;
+  return n;
 }
 
 btTransform PoseOf(const Transform& t, glm::vec3 com) {
@@ -380,12 +388,17 @@ void PhysicsWorld::SyncRecord(Record& r, float h) {
     return;
   }
   Transform& t = c->GetTransform();
-  if (r.setupEpoch != Collider::SetupEpoch() || r.componentsVersion != c->Owner().ComponentsVersion()) {
+  // The only collider of its object drives the object's body whenever it gets here
+  // (enabled, with a shape): colliders elsewhere switching (a burst of shards starting,
+  // or going) change nothing for it.
+  if (r.componentsVersion != c->Owner().ComponentsVersion() ||
+      (!r.soleCollider && r.setupEpoch != Collider::SetupEpoch())) {
     r.setupEpoch = Collider::SetupEpoch();
     r.componentsVersion = c->Owner().ComponentsVersion();
     r.ownBody = c->Body();
     r.drivenBody = DrivingBody(*c);
     r.isMesh = dynamic_cast<MeshCollider*>(c) != nullptr;
+    r.soleCollider = CollidersOn(c->Owner()) == 1;
   }
   Rigidbody* rb = r.drivenBody;
   BodyMode mode = !rb ? BodyMode::Static : rb->IsKinematic() ? BodyMode::Kinematic : BodyMode::Dynamic;

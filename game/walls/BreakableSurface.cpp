@@ -284,6 +284,8 @@ void BreakableSurface::Break(const glm::vec2& position) {
 
   VoronoiClipper clipper;
   std::vector<glm::vec2> clipped;
+  // Nothing in the loop changes the runner's speed: read once, not per shard.
+  const float runnerSpeed = RunnerSpeed();
   const float smallest = area * MIN_SHARD_AREA_FRACTION;
   for (int32_t s = 0; s < m_DivideCount; ++s) {
     clipper.ClipSite(diagram, Polygon, s, clipped);
@@ -294,7 +296,7 @@ void BreakableSurface::Break(const glm::vec2& position) {
     if (!(cellArea > smallest)) {
       continue;
     }
-    MakeShard(clipped, cellArea);
+    MakeShard(clipped, cellArea, runnerSpeed);
   }
 
   Owner().SetActive(false);
@@ -324,7 +326,7 @@ void BreakableSurface::PrepareBreak() {
   }
 }
 
-void BreakableSurface::MakeShard(const std::vector<glm::vec2>& cell, float cellArea) {
+void BreakableSurface::MakeShard(const std::vector<glm::vec2>& cell, float cellArea, float runnerSpeed) {
   engine::SceneObject& self = Owner();
   engine::Transform& transform = GetTransform();
   engine::SceneObject& copy = engine::Spawn(self, transform.Parent());
@@ -355,7 +357,7 @@ void BreakableSurface::MakeShard(const std::vector<glm::vec2>& cell, float cellA
   if (body != nullptr) {
     const float mass = own != nullptr ? own->Mass() * cellArea / Area() : 1.0f;
     body->SetMass(std::max(mass, MIN_SHARD_MASS));
-    const float v = RunnerSpeed();
+    const float v = runnerSpeed;
     const float f = m_ForwardBrakeForcePowerRate;
     const float k = m_SideBrakeForcePowerRate;
     const float bound = std::fabs(k * v);

@@ -178,7 +178,7 @@ class BreakableSurface final : public UpdatableBehaviour {
   bool PanelAcceptsHit(const engine::Collision& collision);
   // m_DivideCount site offsets from the point of impact, drawn in index order.
   std::vector<glm::vec2> DrawSiteOffsets() const;
-  void MakeShard(const std::vector<glm::vec2>& cell, float cellArea);
+  void MakeShard(const std::vector<glm::vec2>& cell, float cellArea, float runnerSpeed);
 
   engine::Ref<engine::Rigidbody> m_Rigidbody;
   engine::Ref<engine::MeshCollider> m_MeshCollider;

@@ -294,6 +294,24 @@ TEST_F(PhysicsTest, ABodyAddedToOrRemovedFromAStaticColliderTakesEffectNextStep)
   EXPECT_FLOAT_EQ(crate.GetTransform().Position().y, stopped);  // static again
 }
 
+TEST_F(PhysicsTest, ABodysNextColliderTakesOverWhenTheFirstIsSwitchedOff) {
+  // Shards switching on and off elsewhere in the same steps must not hide the change.
+  Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, false);
+  SceneObject& crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1}, true);
+  auto& lower = crate.Add<BoxCollider>();
+  lower.SetCenter({0, 1, 0});  // a second shape above the first, carried along
+  SceneObject& other = Box("Other", {5, 0.5f, 0}, {1, 1, 1}, true);
+  Steps(20);
+  EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.05f);  // resting on the first
+  crate.Find<BoxCollider>()->SetEnabled(false);
+  other.Find<BoxCollider>()->SetEnabled(false);
+  other.Find<BoxCollider>()->SetEnabled(true);
+  Steps(40);
+  // Now the second drives the body: it falls until that shape rests on the floor.
+  EXPECT_NEAR(crate.GetTransform().Position().y, -0.5f, 0.05f);
+  EXPECT_NEAR(other.GetTransform().Position().y, 0.5f, 0.05f);
+}
+
 TEST_F(PhysicsTest, LayerMatrixFiltersPairs) {
   ASSERT_TRUE(Layers::Define(8, "WallPart"));
   world->IgnoreLayerCollision("WallPart", "WallPart");
