@@ -25,13 +25,12 @@
 //   of impact (the cells of sites moved together are the moved cells), so the frame of
 //   the hit does only the clipping and the shards.
 // - Break: gravity on and the body dynamic (a kinematic slab would hang in the air); an
-//   outline of at most MinBreakArea falls whole; otherwise
-//   m_DivideCount sites (prepared or drawn now), one diagram, one clip per site, and a
-//   shard for every cell with
-//   an area a body can have (at least a millionth of the outline's: slivers and cells
-//   of one or two points, which only touch the outline, make none). Fewer than three
-//   sites throw "Not implemented for < 3 vertices", leaving the surface released and
-//   whole.
+//   outline of at most MinBreakArea falls whole; otherwise m_DivideCount sites (drawn
+//   ahead, or now when they were not), one diagram, one clip per site, and a shard for
+//   every cell with an area a body can have (at least a millionth of the outline's:
+//   slivers and cells of one or two points, which only touch the outline, make none).
+//   Fewer than three sites throw "Not implemented for < 3 vertices", leaving the
+//   surface released and whole.
 // - A shard copies the authored fields and m_Generation, m_CurrentLifeTime, m_IsBreak;
 //   `_Area`, m_FirstPosition and `age` start afresh. Its component references are its
 //   own (rigid body, collider, mesh holder, renderer; the engine's copy redirects them);
