@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "game/player/Player.h"
 
 namespace game {
 
@@ -25,6 +26,11 @@ void Diamond::BehaviourUpdate() {
 
 void Diamond::OnTriggerBegin(engine::Collider& other) {
   if (!other.Owner().HasTag("Player") || m_IsHit) return;
+  // The count closes with the save at the goal: a diamond the runner brushes
+  // past the goal line stays where it is (it would be shown, then lost).
+  if (const Player* runner = other.Owner().Find<Player>();
+      runner && (runner->State() == Player::PlayerState::Goal || runner->State() == Player::PlayerState::Stop))
+    return;
   if (m_GameProgressData) m_GameProgressData->AddDiamondAmount(1);  // saturates, never wraps
   m_IsHit = true;
   if (m_PlayerEvents && m_PlayerEvents->OnGetDiamond.HasListeners()) m_PlayerEvents->OnGetDiamond.Invoke();

@@ -214,6 +214,18 @@ TEST_F(DiamondTest, ASecondEntryReportedInTheSameStepCountsNothing) {
   EXPECT_EQ(Gem(), nullptr);
 }
 
+TEST_F(DiamondTest, ARunnerPastTheGoalLeavesItWhereItIs) {
+  engine::Collider& hand = *Runner().Owner().Find<engine::BoxCollider>();
+  const int32_t before = Amount();
+  SEvents().OnGoal.Invoke();  // the progress has been saved
+  ASSERT_EQ(Runner().State(), game::Player::PlayerState::Goal);
+  Gem()->OnTriggerBegin(hand);
+  Frames(1);
+  ASSERT_NE(Gem(), nullptr);
+  EXPECT_FALSE(Gem()->IsHit());
+  EXPECT_EQ(Amount(), before);
+}
+
 class ShippedDiamondTest : public DiamondTest {
  protected:
   ShippedDiamondTest() { m_WorkedExample = false; }
