@@ -1,7 +1,10 @@
-// One wall shatter as the game plays it: a 2 x 3 panel slab with 12 sites, broken by a
-// runner at 12 units/s. Measures the break's own work (sites, diagram, clips, shard
-// copies) and the frames after it (the shards start, build their meshes, burst and
-// fall), against the same frames with the slab left whole.
+// One wall shatter as the game plays it: a 2 x 3 panel slab with 12 sites inside its
+// panel's trigger box (as a quiz gate authors its correct panel), on a floor of tiles,
+// with the stage's layer set-up (shards never collide with each other). Measures the
+// break's own work (sites, diagram, clips, shard copies) with its diagram drawn at the
+// hit or ahead of it, the drawing ahead alone, and the frames after the break (the
+// shards start, build their meshes, burst and fall) against the same frames with the
+// slab left whole. No runner: the shards get no push and only fall.
 #include <benchmark/benchmark.h>
 
 #include <glm/vec3.hpp>
@@ -29,6 +32,8 @@
 namespace {
 
 constexpr float FRAME = 1.0f / 30.0f;
+constexpr int32_t WALL_PART = 8;
+constexpr int32_t RUNNER = 9;
 
 struct Stage {
   // No runner here: the surface's look-up of it logs a line per shard; keep those out
@@ -37,33 +42,51 @@ struct Stage {
   std::unique_ptr<engine::Engine> engine;
   game::BreakableSurface* slab = nullptr;
 
-  Stage() {
+  // held: the slab stays kinematic (as a gate's until its setter frees it), so it
+  // draws no diagram ahead by itself.
+  explicit Stage(bool held = false) {
     engine = std::make_unique<engine::Engine>(engine::EngineSettings{0.02f, 8, 1.0f / 3.0f, 1});
     engine::Random::InitState(5);
-    engine::Layers::Define(8, "WallPart");
-    engine::Layers::Define(9, "Runner");
-    engine->Scenes().Register("Bench", [this](engine::Scene& s) { Build(s); });
+    engine::Layers::Define(WALL_PART, "WallPart");
+    engine::Layers::Define(RUNNER, "Runner");
+    engine->Scenes().Register("Bench", [this, held](engine::Scene& s) { Build(s, held); });
     engine->Scenes().LoadNow("Bench");
     auto& world = engine->AddSystem<engine::PhysicsWorld>();
-    world.IgnoreLayerCollision("WallPart", "Runner");
+    // The stage's matrix: shards fall onto the floor but not onto each other.
+    world.IgnoreLayerCollision(WALL_PART, WALL_PART);
+    world.IgnoreLayerCollision(WALL_PART, RUNNER);
     engine->Step(FRAME);
     // The surface counts a few fixed steps before it can break.
     for (int i = 0; i < 6; ++i) engine->Step(FRAME);
   }
 
-  void Build(engine::Scene& s) {
+  void Build(engine::Scene& s, bool held) {
     engine::SceneObject& managers = s.CreateObject("Managers");
     managers.Add<game::PauseManager>();
     managers.Add<game::UpdateManager>();
-    engine::SceneObject& floor = s.CreateObject("Floor");
-    floor.GetTransform().SetPosition({0, -0.5f, 0});
-    floor.Add<engine::BoxCollider>().SetSize({20, 1, 60});
+    // Floor tiles as the stage lays them: boxes whose centre is off the object's origin.
+    for (int i = 0; i < 4; ++i) {
+      engine::SceneObject& tile = s.CreateObject("Tile");
+      tile.GetTransform().SetPosition({0, 0, -6.0f + 6.0f * static_cast<float>(i)});
+      tile.GetTransform().SetLocalScale({6, 1, 6});
+      auto& box = tile.Add<engine::BoxCollider>();
+      box.SetCenter({0, -0.5f, 0.5f});
+    }
 
-    engine::SceneObject& go = s.CreateObject("Slab");
-    go.GetTransform().SetPosition({0, 1.5f, 3});
+    // The correct panel: its hit-test box (a trigger) around the slab it carries.
+    engine::SceneObject& panel = s.CreateObject("Panel");
+    panel.GetTransform().SetPosition({0, 0, 3});
+    auto& hitBox = panel.Add<engine::BoxCollider>();
+    hitBox.SetSize({2, 3, 0.5f});
+    hitBox.SetCenter({0, 1.5f, 0});
+    hitBox.SetTrigger(true);
+
+    engine::SceneObject& go = s.CreateObject("Slab", &panel);
+    go.GetTransform().SetLocalPosition({0, 1.5f, 0});
     go.GetTransform().SetLocalScale({2, 3, 0.5f});
     auto& body = go.Add<engine::Rigidbody>();
     body.SetGravityEnabled(false);
+    body.SetIsKinematic(held);
     auto& collider = go.Add<engine::MeshCollider>();
     auto& holder = go.Add<engine::MeshHolder>();
     auto& renderer = go.Add<engine::MeshRenderer>();
@@ -76,11 +99,15 @@ struct Stage {
   }
 };
 
-// The break alone: what the collision notification does on a valid hard hit.
+// The break alone: what the collision notification does on a valid hard hit. Arg 0
+// draws the sites and their diagram at the hit, arg 1 had them drawn ahead (the game's
+// way: the slab is freed before the runner arrives).
 void BM_Break(benchmark::State& state) {
+  const bool prepared = state.range(0) == 1;
   for (auto _ : state) {
     state.PauseTiming();
-    Stage stage;
+    Stage stage(!prepared);
+    if (prepared && !stage.slab->IsBreakPrepared()) state.SkipWithError("the slab drew no diagram ahead");
     state.ResumeTiming();
     stage.slab->Break({0.1f, -0.2f});
     state.PauseTiming();
@@ -88,7 +115,21 @@ void BM_Break(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_Break)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Break)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The drawing ahead alone: sites and their diagram, in a frame before the hit.
+void BM_PrepareBreak(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    Stage stage(true);
+    state.ResumeTiming();
+    stage.slab->PrepareBreak();
+    state.PauseTiming();
+    stage.engine.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_PrepareBreak)->Unit(benchmark::kMicrosecond);
 
 // Frames after the hit: arg 1 breaks the slab first, arg 0 leaves it whole (the
 // baseline of the same scene). Each iteration is one frame of the first half second.

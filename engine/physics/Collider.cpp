@@ -8,7 +8,10 @@
 namespace engine {
 
 Collider::Collider(const Collider& other)
-    : Component(other), m_IsTrigger(other.m_IsTrigger), m_ShapeVersion(other.m_ShapeVersion) {}
+    : Component(other),
+      m_IsTrigger(other.m_IsTrigger),
+      m_SeenByTriggers(other.m_SeenByTriggers),
+      m_ShapeVersion(other.m_ShapeVersion) {}
 
 Collider::~Collider() {
   if (auto* e = Engine::Current())
@@ -19,6 +22,12 @@ void Collider::SetTrigger(bool trigger) {
   if (m_IsTrigger == trigger) return;
   m_IsTrigger = trigger;
   MarkShapeChanged();
+}
+
+void Collider::SetSeenByTriggers(bool seen) {
+  if (m_SeenByTriggers == seen) return;
+  m_SeenByTriggers = seen;
+  MarkShapeChanged();  // a fresh body, so no pair with a trigger outlives the change
 }
 
 Rigidbody* Collider::Body() const { return Find<Rigidbody>(); }

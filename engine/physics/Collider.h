@@ -30,6 +30,13 @@ class Collider : public Component {
   bool IsTrigger() const { return m_IsTrigger; }
   void SetTrigger(bool trigger);
 
+  // False: no trigger reports this collider, and it reports no trigger (debris that no
+  // trigger cares about, spawned inside one, costs a contact test per step otherwise).
+  // Solid collisions are unchanged. Turned off inside a trigger, the overlap ends with
+  // one exit. True at construction.
+  bool SeenByTriggers() const { return m_SeenByTriggers; }
+  void SetSeenByTriggers(bool seen);
+
   // The Rigidbody on this object, or null for a static collider.
   Rigidbody* Body() const;
   // World-space box around the shape, from the object's current transform.
@@ -59,6 +66,7 @@ class Collider : public Component {
 
  private:
   bool m_IsTrigger = false;
+  bool m_SeenByTriggers = true;
   uint64_t m_ShapeVersion = 1;
   static inline uint64_t s_SetupEpoch = 1;
 };

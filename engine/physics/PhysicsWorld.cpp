@@ -37,13 +37,20 @@ constexpr float HULL_MARGIN = 0.01f;
 
 enum class BodyMode : int32_t { Static, Kinematic, Dynamic };
 
+// The body's second user index marks a collider that triggers do not see.
+constexpr int UNSEEN_BY_TRIGGERS = 1;
+bool IsTriggerBody(const btCollisionObject* o) { return !o->hasContactResponse(); }
+bool UnseenByTriggers(const btCollisionObject* o) { return o->getUserIndex2() == UNSEEN_BY_TRIGGERS; }
+
 // Bullet skips every pair of static or kinematic objects. A static trigger must
 // still see a kinematic body (and a trigger carried on a moving object must see
-// a static one), so those pairs get through when one side is a trigger.
+// a static one), so those pairs get through when one side is a trigger. A pair
+// of a trigger and a collider unseen by triggers never gets through.
 class TriggerAwareDispatcher final : public btCollisionDispatcher {
  public:
   using btCollisionDispatcher::btCollisionDispatcher;
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    if ((IsTriggerBody(a) && UnseenByTriggers(b)) || (IsTriggerBody(b) && UnseenByTriggers(a))) return false;
     if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) {
       bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
       bool moving = a->isKinematicObject() || b->isKinematicObject();
@@ -85,6 +92,7 @@ struct PhysicsWorld::Record {
   glm::vec3 scale{0.f};
   BodyMode mode = BodyMode::Static;
   bool trigger = false;
+  bool seenByTriggers = true;
   int32_t layer = -1;
   float mass = -1.f;
   uint64_t stamp = 0;
@@ -99,6 +107,7 @@ struct PhysicsWorld::Record {
   Rigidbody* ownBody = nullptr;
   Rigidbody* drivenBody = nullptr;
   bool isMesh = false;
+  bool soleCollider = false;  // the object has no other collider
 };
 struct PhysicsWorld::PairState {
   Ref<Collider> a, b;
@@ -236,6 +245,13 @@ Rigidbody* DrivingBody(const Collider& c) {
   return nullptr;
 }
 
+int32_t CollidersOn(const SceneObject& go) {
+  int32_t n = 0;
+  for (auto& comp : go.Components())
+    if (dynamic_cast<const Collider*>(comp.get())) ++n;
+  return n;
+}
+
 btTransform PoseOf(const Transform& t, glm::vec3 com) {
   glm::quat q = t.Rotation();
   return btTransform(ToBt(q), ToBt(t.Position() + q * com));
@@ -307,6 +323,7 @@ void PhysicsWorld::Impl::MakeBody(Record& r, BodyMode mode) {
   info.m_angularDamping = 0.f;
   r.body = std::make_unique<btRigidBody>(info);
   r.body->setUserPointer(&r);
+  r.body->setUserIndex2(r.seenByTriggers ? 0 : UNSEEN_BY_TRIGGERS);
   int flags = r.body->getCollisionFlags() | btRigidBody::CF_STATIC_OBJECT;
   if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   if (mode != BodyMode::Static) flags &= ~btCollisionObject::CF_STATIC_OBJECT;
@@ -371,12 +388,17 @@ void PhysicsWorld::SyncRecord(Record& r, float h) {
     return;
   }
   Transform& t = c->GetTransform();
-  if (r.setupEpoch != Collider::SetupEpoch() || r.componentsVersion != c->Owner().ComponentsVersion()) {
+  // The only collider of its object drives the object's body whenever it gets here
+  // (enabled, with a shape): colliders elsewhere switching (a burst of shards starting,
+  // or going) change nothing for it.
+  if (r.componentsVersion != c->Owner().ComponentsVersion() ||
+      (!r.soleCollider && r.setupEpoch != Collider::SetupEpoch())) {
     r.setupEpoch = Collider::SetupEpoch();
     r.componentsVersion = c->Owner().ComponentsVersion();
     r.ownBody = c->Body();
     r.drivenBody = DrivingBody(*c);
     r.isMesh = dynamic_cast<MeshCollider*>(c) != nullptr;
+    r.soleCollider = CollidersOn(c->Owner()) == 1;
   }
   Rigidbody* rb = r.drivenBody;
   BodyMode mode = !rb ? BodyMode::Static : rb->IsKinematic() ? BodyMode::Kinematic : BodyMode::Dynamic;
@@ -393,6 +415,7 @@ void PhysicsWorld::SyncRecord(Record& r, float h) {
     r.shapeVersion = c->ShapeVersion();
     r.scale = scale;
     r.trigger = c->IsTrigger();
+    r.seenByTriggers = c->SeenByTriggers();
     r.mode = mode;
     r.mass = -1.f;
     if (!Impl::MakeShape(r, *c, scale, mode)) return;  // an unknown collider kind has no shape
@@ -502,7 +525,8 @@ void PhysicsWorld::WriteBackPoses() {
     r.stamp = t.WorldStamp();
     rb->SetSimulatedState(ToGlm(r.body->getLinearVelocity()), ToGlm(r.body->getAngularVelocity()),
                           r.body->getActivationState() == ISLAND_SLEEPING);
-    if (rb->ContinuousDetection() && (pose.getOrigin() - r.prePose.getOrigin()).length2() > 1e-12f) SweepTriggers(r);
+    if (rb->ContinuousDetection() && r.seenByTriggers && (pose.getOrigin() - r.prePose.getOrigin()).length2() > 1e-12f)
+      SweepTriggers(r);
   }
 }
 

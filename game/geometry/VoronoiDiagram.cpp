@@ -47,4 +47,13 @@ void VoronoiDiagram::Clear() {
   m_FirstEdgeBySite.clear();
 }
 
+void VoronoiDiagram::Translate(const glm::vec2& offset) {
+  for (glm::vec2& site : Sites()) {
+    site += offset;
+  }
+  for (glm::vec2& vertex : m_Vertices) {
+    vertex += offset;
+  }
+}
+
 }  // namespace game

@@ -61,6 +61,11 @@ class VoronoiDiagram {
 
   // Empties the triangulation (and with it Sites), Vertices, Edges and FirstEdgeBySite.
   void Clear();
+  // Moves the whole diagram by offset: every site and every vertex (a NaN vertex stays
+  // NaN); the triangles, edges and ray directions are unchanged. The diagram of a set of
+  // sites moved by an offset is the moved diagram, so it can be computed ahead of
+  // knowing where it will be used.
+  void Translate(const glm::vec2& offset);
 
  private:
   DelaunayTriangulation m_Triangulation;

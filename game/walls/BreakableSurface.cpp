@@ -159,6 +159,11 @@ void BreakableSurface::ApplyTuning(const BreakableWallTuning& tuning) {
 
 void BreakableSurface::OnBehaviourStart() {
   age = 0;
+  // No trigger of the game looks for a panel or its shards, and the shards start inside
+  // the panel's own hit box: unseen by triggers, they cost no contact test against it.
+  if (engine::MeshCollider* collider = m_MeshCollider.Get()) {
+    collider->SetSeenByTriggers(false);
+  }
   m_FirstPosition = GetTransform().Position();
   Reload();
 }
@@ -175,10 +180,10 @@ void BreakableSurface::Reload() {
     transform.SetLocalScale({1.0f, 1.0f, 1.0f});
     _Area = -1.0f;
   }
-  engine::MeshData mesh = MeshFromPolygon(Polygon, Thickness);
   if (engine::MeshCollider* collider = m_MeshCollider.Get()) {
-    collider->SetMesh(mesh);
+    collider->SetMesh(HullFromPolygon(Polygon, Thickness));
   }
+  engine::MeshData mesh = MeshFromPolygon(Polygon, Thickness);
   if (engine::MeshHolder* filter = m_Filter.Get()) {
     filter->SetMeshData(std::move(mesh));
   }
@@ -203,6 +208,9 @@ void BreakableSurface::BehaviourFixedUpdate() {
     if (engine::Rigidbody* body = m_Rigidbody.Get()) {
       body->SetVelocity(glm::vec3(0.0f));
       body->SetAngularVelocity(glm::vec3(0.0f));
+      if (!m_HasPreparedBreak && age > STEPS_BEFORE_BREAKABLE && !body->IsKinematic()) {
+        PrepareBreak();
+      }
     }
   }
 }
@@ -261,18 +269,23 @@ void BreakableSurface::Break(const glm::vec2& position) {
     return;
   }
 
-  VoronoiCalculator calculator;
-  VoronoiClipper clipper;
-
-  std::vector<glm::vec2> sites(static_cast<std::size_t>(std::max(m_DivideCount, 0)));
-  for (glm::vec2& site : sites) {
-    const float r = std::fabs(NormalizedRandom(0.5f, 0.5f));
-    const float theta = engine::Random::Value() * TWO_PI;
-    site = {position.x + r * std::cos(theta), position.y + r * std::sin(theta)};
+  VoronoiDiagram diagram;
+  const auto count = static_cast<std::size_t>(std::max(m_DivideCount, 0));
+  if (m_HasPreparedBreak && m_PreparedDiagram.Sites().size() == count) {
+    diagram = std::move(m_PreparedDiagram);
+  } else {
+    VoronoiCalculator().CalculateDiagram(DrawSiteOffsets(), diagram);
   }
+  m_HasPreparedBreak = false;
+  m_PreparedDiagram.Clear();
+  // Each site lands at exactly position + offset, the float it would have been had it
+  // been drawn around the point of impact.
+  diagram.Translate(position);
 
-  const VoronoiDiagram diagram = calculator.CalculateDiagram(sites);
+  VoronoiClipper clipper;
   std::vector<glm::vec2> clipped;
+  // Nothing in the loop changes the runner's speed: read once, not per shard.
+  const float runnerSpeed = RunnerSpeed();
   const float smallest = area * MIN_SHARD_AREA_FRACTION;
   for (int32_t s = 0; s < m_DivideCount; ++s) {
     clipper.ClipSite(diagram, Polygon, s, clipped);
@@ -283,14 +296,37 @@ void BreakableSurface::Break(const glm::vec2& position) {
     if (!(cellArea > smallest)) {
       continue;
     }
-    MakeShard(clipped, cellArea);
+    MakeShard(clipped, cellArea, runnerSpeed);
   }
 
   Owner().SetActive(false);
   engine::Destroy(Owner());
 }
 
-void BreakableSurface::MakeShard(const std::vector<glm::vec2>& cell, float cellArea) {
+std::vector<glm::vec2> BreakableSurface::DrawSiteOffsets() const {
+  std::vector<glm::vec2> offsets(static_cast<std::size_t>(std::max(m_DivideCount, 0)));
+  for (glm::vec2& offset : offsets) {
+    const float r = std::fabs(NormalizedRandom(0.5f, 0.5f));
+    const float theta = engine::Random::Value() * TWO_PI;
+    offset = {r * std::cos(theta), r * std::sin(theta)};
+  }
+  return offsets;
+}
+
+void BreakableSurface::PrepareBreak() {
+  if (m_HasPreparedBreak || m_IsBreak || m_Generation != 0 || m_DivideCount < 3 || !(Area() > MinBreakArea)) {
+    return;
+  }
+  try {
+    VoronoiCalculator().CalculateDiagram(DrawSiteOffsets(), m_PreparedDiagram);
+    m_HasPreparedBreak = true;
+  } catch (const std::exception&) {
+    // Repeated or collinear draws: left for Break, which draws again and reports.
+    m_PreparedDiagram.Clear();
+  }
+}
+
+void BreakableSurface::MakeShard(const std::vector<glm::vec2>& cell, float cellArea, float runnerSpeed) {
   engine::SceneObject& self = Owner();
   engine::Transform& transform = GetTransform();
   engine::SceneObject& copy = engine::Spawn(self, transform.Parent());
@@ -321,7 +357,7 @@ void BreakableSurface::MakeShard(const std::vector<glm::vec2>& cell, float cellA
   if (body != nullptr) {
     const float mass = own != nullptr ? own->Mass() * cellArea / Area() : 1.0f;
     body->SetMass(std::max(mass, MIN_SHARD_MASS));
-    const float v = RunnerSpeed();
+    const float v = runnerSpeed;
     const float f = m_ForwardBrakeForcePowerRate;
     const float k = m_SideBrakeForcePowerRate;
     const float bound = std::fabs(k * v);
@@ -374,6 +410,19 @@ engine::MeshData BreakableSurface::MeshFromPolygon(const std::vector<glm::vec2>&
     mesh.Indices.insert(mesh.Indices.end(), {s, s + 2, s + 1, s, s + 3, s + 2});
   }
   return mesh;
+}
+
+engine::MeshData BreakableSurface::HullFromPolygon(const std::vector<glm::vec2>& polygon, float thickness) {
+  engine::MeshData hull;
+  const float e = thickness * 0.5f;
+  hull.Positions.reserve(2 * polygon.size());
+  for (const glm::vec2& p : polygon) {
+    hull.Positions.push_back({p.x, p.y, e});
+  }
+  for (const glm::vec2& p : polygon) {
+    hull.Positions.push_back({p.x, p.y, -e});
+  }
+  return hull;
 }
 
 float BreakableSurface::NormalizedRandom(float mean, float stddev) {

@@ -17,17 +17,26 @@
 //   surface decides; the surface then needs its mesh collider enabled, `age` > 5 and a
 //   relative speed above MinImpactToBreak. A surface without a panel takes any hit while
 //   it is a piece of the content (generation 0); its shards never break.
+// - Ahead of the hit (PrepareBreak): a whole surface of generation 0 with an outline
+//   larger than MinBreakArea draws its m_DivideCount sites around the origin and
+//   computes their Voronoi diagram in the first fixed step in which it could break
+//   (`age` > 5) with its body free to move: in a gate, the step after its setter frees
+//   the slab, before the runner arrives. The break then moves that diagram to the point
+//   of impact (the cells of sites moved together are the moved cells), so the frame of
+//   the hit does only the clipping and the shards.
 // - Break: gravity on and the body dynamic (a kinematic slab would hang in the air); an
-//   outline of at most MinBreakArea falls whole; otherwise
-//   m_DivideCount sites, one diagram, one clip per site, and a shard for every cell with
-//   an area a body can have (at least a millionth of the outline's: slivers and cells
-//   of one or two points, which only touch the outline, make none). Fewer than three
-//   sites throw "Not implemented for < 3 vertices", leaving the surface released and
-//   whole.
+//   outline of at most MinBreakArea falls whole; otherwise m_DivideCount sites (drawn
+//   ahead, or now when they were not), one diagram, one clip per site, and a shard for
+//   every cell with an area a body can have (at least a millionth of the outline's:
+//   slivers and cells of one or two points, which only touch the outline, make none).
+//   Fewer than three sites throw "Not implemented for < 3 vertices", leaving the
+//   surface released and whole.
 // - A shard copies the authored fields and m_Generation, m_CurrentLifeTime, m_IsBreak;
 //   `_Area`, m_FirstPosition and `age` start afresh. Its component references are its
 //   own (rigid body, collider, mesh holder, renderer; the engine's copy redirects them);
 //   m_CorrectWall stays on the panel.
+// - The collider gets HullFromPolygon (the 2n corners), the renderer MeshFromPolygon;
+//   from the start the collider is unseen by triggers (solid collisions only).
 // - MeshFromPolygon gives 6n vertices (front face, back face, four per side quad) and
 //   3 x (4n - 4) indices: front fan, back fan, side quads. The engine draws triangles
 //   whose corners turn clockwise seen from outside (engine/core/MeshData.h), so every
@@ -39,6 +48,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/ReferenceVisitor.h"
 #include "game/frame/UpdatableBehaviour.h"
+#include "game/geometry/VoronoiDiagram.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -136,8 +146,19 @@ class BreakableSurface final : public UpdatableBehaviour {
   void Reload();
   // Breaks the surface around a point of its local x-y plane.
   void Break(const glm::vec2& position);
+  // Draws the sites (as offsets from the point of impact) and computes their diagram
+  // now, for the coming Break. Does nothing for a shard, a surface that is broken or
+  // released, one too small to shatter, fewer than three sites, or when already done.
+  // A diagram that cannot be computed is left undone: Break draws again and reports.
+  void PrepareBreak();
+  bool IsBreakPrepared() const { return m_HasPreparedBreak; }
 
   static engine::MeshData MeshFromPolygon(const std::vector<glm::vec2>& polygon, float thickness);
+  // The collider's mesh: the prism's 2n corners alone (front ring, then back ring), no
+  // triangles. The collider takes their convex hull in every body mode: the same solid
+  // as the drawn prism for a convex outline (every shard's cell is), a third of the
+  // points the drawn mesh repeats per face, and none of the cost of a triangle mesh.
+  static engine::MeshData HullFromPolygon(const std::vector<glm::vec2>& polygon, float thickness);
   // Box-Muller; a first draw of exactly 0 is taken as the smallest positive float, so
   // the result stays finite.
   static float NormalizedRandom(float mean, float stddev);
@@ -154,7 +175,9 @@ class BreakableSurface final : public UpdatableBehaviour {
 
  private:
   bool PanelAcceptsHit(const engine::Collision& collision);
-  void MakeShard(const std::vector<glm::vec2>& cell, float cellArea);
+  // m_DivideCount site offsets from the point of impact, drawn in index order.
+  std::vector<glm::vec2> DrawSiteOffsets() const;
+  void MakeShard(const std::vector<glm::vec2>& cell, float cellArea, float runnerSpeed);
 
   engine::Ref<engine::Rigidbody> m_Rigidbody;
   engine::Ref<engine::MeshCollider> m_MeshCollider;
@@ -171,6 +194,9 @@ class BreakableSurface final : public UpdatableBehaviour {
   glm::vec3 m_FirstPosition{0.0f};
   int32_t age = 0;
   float m_LifeTime = 2.0f;
+  // The diagram of the site offsets, drawn ahead of the hit (never copied to a shard).
+  VoronoiDiagram m_PreparedDiagram;
+  bool m_HasPreparedBreak = false;
 };
 
 }  // namespace game

@@ -294,6 +294,24 @@ TEST_F(PhysicsTest, ABodyAddedToOrRemovedFromAStaticColliderTakesEffectNextStep)
   EXPECT_FLOAT_EQ(crate.GetTransform().Position().y, stopped);  // static again
 }
 
+TEST_F(PhysicsTest, ABodysNextColliderTakesOverWhenTheFirstIsSwitchedOff) {
+  // Shards switching on and off elsewhere in the same steps must not hide the change.
+  Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, false);
+  SceneObject& crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1}, true);
+  auto& lower = crate.Add<BoxCollider>();
+  lower.SetCenter({0, 1, 0});  // a second shape above the first, carried along
+  SceneObject& other = Box("Other", {5, 0.5f, 0}, {1, 1, 1}, true);
+  Steps(20);
+  EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.05f);  // resting on the first
+  crate.Find<BoxCollider>()->SetEnabled(false);
+  other.Find<BoxCollider>()->SetEnabled(false);
+  other.Find<BoxCollider>()->SetEnabled(true);
+  Steps(40);
+  // Now the second drives the body: it falls until that shape rests on the floor.
+  EXPECT_NEAR(crate.GetTransform().Position().y, -0.5f, 0.05f);
+  EXPECT_NEAR(other.GetTransform().Position().y, 0.5f, 0.05f);
+}
+
 TEST_F(PhysicsTest, LayerMatrixFiltersPairs) {
   ASSERT_TRUE(Layers::Define(8, "WallPart"));
   world->IgnoreLayerCollision("WallPart", "WallPart");
@@ -442,6 +460,76 @@ TEST_F(PhysicsTest, KinematicBodyPassesStaticTrigger) {
   }
   EXPECT_EQ(Count("Goal tenter:Carrier"), 1);
   EXPECT_EQ(Count("Goal texit:Carrier"), 1);
+}
+
+TEST_F(PhysicsTest, CollidersUnseenByTriggersStillCollide) {
+  // A body moving through a trigger onto a solid wall, in each body mode and way of
+  // crossing; unseen, it never meets the trigger but still stops at the wall.
+  struct Case {
+    const char* name;
+    bool kinematic;
+    bool continuous;
+    bool seen;
+  };
+  const Case cases[] = {
+      {"dynamic", false, false, true},   {"dynamic unseen", false, false, false},
+      {"kinematic", true, false, true},  {"kinematic unseen", true, false, false},
+      {"fast swept", false, true, true}, {"fast swept unseen", false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    world->SetGravity({0, 0, 0});
+    SceneObject& trigger = Box("Zone", {0, 0, 3}, {4, 4, c.continuous ? 0.05f : 1.f}, false, true);
+    SceneObject& wall = Box("Wall", {0, 0, 8}, {4, 4, 0.5f}, false);
+    SceneObject& mover = Box("Mover", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
+    auto* rb = mover.Find<Rigidbody>();
+    rb->SetIsKinematic(c.kinematic);
+    rb->SetContinuousDetection(c.continuous);
+    mover.Find<BoxCollider>()->SetSeenByTriggers(c.seen);
+    const float speed = c.continuous ? 110.f : 10.f;
+    rb->SetVelocity({0, 0, speed});
+    for (int i = 0; i < 60; ++i) {
+      if (c.kinematic) mover.GetTransform().SetPosition({0, 0, std::min(0.2f * static_cast<float>(i), 6.f)});
+      Steps(1);
+    }
+    const int meetings = Count("Zone tenter:Mover") + Count("Mover tenter:Zone") + Count("Zone texit:Mover") +
+                         Count("Mover texit:Zone") + Count("Zone tstay:Mover") + Count("Mover tstay:Zone");
+    if (c.seen) {
+      EXPECT_EQ(Count("Zone tenter:Mover"), 1);
+      EXPECT_EQ(Count("Zone texit:Mover"), 1);
+    } else {
+      EXPECT_EQ(meetings, 0);
+    }
+    if (!c.kinematic) {
+      EXPECT_EQ(Count("Mover enter:Wall"), 1);
+    }
+    EXPECT_LT(mover.GetTransform().Position().z, 8.f);
+    for (SceneObject* o : {&trigger, &wall, &mover}) Destroy(*o);
+    Steps(1);
+  }
+}
+
+TEST_F(PhysicsTest, SeenByTriggersTakesEffectInsideATrigger) {
+  // Turned off while inside, the overlap ends (one exit for each side, then silence);
+  // turned back on, it begins again.
+  world->SetGravity({0, 0, 0});
+  Box("Zone", {0, 0, 0}, {4, 4, 4}, false, true);
+  SceneObject& mover = Box("Mover", {0, 0, 0}, {1, 1, 1}, true);
+  Steps(3);
+  EXPECT_EQ(Count("Zone tenter:Mover"), 1);
+  mover.Find<BoxCollider>()->SetSeenByTriggers(false);
+  lines.clear();
+  Steps(3);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Zone texit:Mover", "Mover texit:Zone"}));
+  mover.Find<BoxCollider>()->SetSeenByTriggers(true);
+  Steps(2);
+  EXPECT_EQ(Count("Zone tenter:Mover"), 1);
+  EXPECT_EQ(Count("Zone tstay:Mover"), 1);
+  // A copy keeps the setting.
+  SceneObject& copy = Spawn(mover);
+  copy.Find<BoxCollider>()->SetSeenByTriggers(false);
+  EXPECT_FALSE(Spawn(copy).Find<BoxCollider>()->SeenByTriggers());
 }
 
 TEST_F(PhysicsTest, KinematicBodyMovedByTransformHitsWithItsMoveSpeed) {

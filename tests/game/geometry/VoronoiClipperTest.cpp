@@ -126,6 +126,49 @@ TEST(VoronoiClipper, OutputMayBeThePolygonItself) {
   EXPECT_EQ(polygon, expected);
 }
 
+TEST(VoronoiClipper, DiagramMovedIntoPlaceClipsLikeOneComputedThere) {
+  // A wall draws its sites around the origin ahead of a hit and moves them to the point
+  // of impact: the cells must be the ones of the sites computed where they land.
+  const Points outline{{-1, -1.5f}, {1, -1.5f}, {1, 1.5f}, {-1, 1.5f}};
+  VoronoiCalculator calculator;
+  VoronoiClipper clipper;
+  for (uint32_t seed = 0; seed < 20; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> radius(0.0f, 1.5f), angle(0.0f, 6.2831855f), place(-1.0f, 1.0f);
+    const glm::vec2 impact{place(rng), 1.5f * place(rng)};
+    Points offsets, placed;
+    for (int32_t i = 0; i < 12; ++i) {
+      const float r = radius(rng), a = angle(rng);
+      offsets.push_back({r * std::cos(a), r * std::sin(a)});
+      placed.push_back({impact.x + r * std::cos(a), impact.y + r * std::sin(a)});
+    }
+    const VoronoiDiagram there = calculator.CalculateDiagram(placed);
+    VoronoiDiagram moved = calculator.CalculateDiagram(offsets);
+    const VoronoiDiagram unmoved = moved;
+    moved.Translate(impact);
+    EXPECT_EQ(moved.Sites(), placed);
+    ASSERT_EQ(moved.Vertices().size(), unmoved.Vertices().size());
+    for (std::size_t v = 0; v < moved.Vertices().size(); ++v) {
+      if (std::isnan(unmoved.Vertices()[v].x)) {
+        EXPECT_TRUE(std::isnan(moved.Vertices()[v].x));
+      } else {
+        EXPECT_EQ(moved.Vertices()[v], unmoved.Vertices()[v] + impact);
+      }
+    }
+    ASSERT_EQ(moved.Edges().size(), there.Edges().size());
+    for (int32_t site = 0; site < 12; ++site) {
+      const Points a = clipper.ClipSite(there, outline, site);
+      const Points b = clipper.ClipSite(moved, outline, site);
+      ASSERT_EQ(a.size(), b.size()) << "site " << site;
+      for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_NEAR(a[i].x, b[i].x, 1e-5f) << "site " << site;
+        EXPECT_NEAR(a[i].y, b[i].y, 1e-5f) << "site " << site;
+      }
+    }
+  }
+}
+
 // The shatter's guarantees on random sites: every cell convex, inside the outline, within
 // its own site's Voronoi region (so no two overlap), and together exactly the outline.
 struct ShatterCase {

@@ -26,6 +26,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace game {
@@ -33,6 +34,15 @@ namespace {
 
 constexpr int32_t WALL_PART = 8;
 constexpr int32_t RUNNER_LAYER = 9;
+
+// Counts the overlaps a trigger reports, by the other object's name.
+class OverlapCounter final : public engine::Component {
+ public:
+  ENGINE_COMPONENT(OverlapCounter)
+  std::vector<std::string> Seen;
+  void OnTriggerBegin(engine::Collider& other) override { Seen.push_back(other.Owner().Name()); }
+  void OnTriggerStay(engine::Collider& other) override { Seen.push_back(other.Owner().Name()); }
+};
 
 class BreakableSurfaceTest : public testsupport::FrameFixture {
  protected:
@@ -111,7 +121,8 @@ TEST_F(BreakableSurfaceTest, StartTurnsTheScaleIntoTheOutline) {
   EXPECT_EQ(slab.GetTransform().LocalScale(), glm::vec3(1, 1, 1));
   EXPECT_FLOAT_EQ(slab.Area(), 6.0f);
   ASSERT_NE(slab.MeshCollider(), nullptr);
-  EXPECT_EQ(slab.MeshCollider()->SharedMesh().Positions.size(), 24u);
+  EXPECT_EQ(slab.MeshCollider()->SharedMesh().Positions.size(), 8u);
+  EXPECT_TRUE(slab.MeshCollider()->SharedMesh().Indices.empty());
   ASSERT_NE(slab.Filter()->SharedMesh(), nullptr);
 }
 
@@ -151,6 +162,17 @@ TEST(BreakableSurfaceMesh, PrismLayout) {
         EXPECT_NEAR(glm::distance(mesh.Normals[s + k], outward), 0.0f, 1e-6f);
       }
     }
+    // The collider's corners: each distinct corner of the drawn prism once, no triangles.
+    const engine::MeshData hull = BreakableSurface::HullFromPolygon(c.outline, 0.5f);
+    ASSERT_EQ(hull.Positions.size(), 2 * c.outline.size());
+    EXPECT_TRUE(hull.Indices.empty());
+    EXPECT_TRUE(hull.IsValid());
+    const auto key = [](const glm::vec3& v) { return std::tuple(v.x, v.y, v.z); };
+    std::set<std::tuple<float, float, float>> drawn, corners;
+    for (const glm::vec3& v : mesh.Positions) drawn.insert(key(v));
+    for (const glm::vec3& v : hull.Positions) corners.insert(key(v));
+    EXPECT_EQ(corners, drawn);
+    EXPECT_EQ(corners.size(), hull.Positions.size());
     // Fans first (front, then back), then the side quads, in edge order.
     EXPECT_EQ(mesh.Indices[0], 0u);
     EXPECT_EQ(mesh.Indices[3 * (n - 2)], n);
@@ -163,6 +185,68 @@ TEST(BreakableSurfaceMesh, PrismLayout) {
       const glm::vec3 d = mesh.Positions[mesh.Indices[t + 2]];
       const glm::vec3 normal = mesh.Normals[mesh.Indices[t]];
       EXPECT_LT(glm::dot(glm::cross(b - a, d - a), normal), 0.0f) << "triangle " << t / 3;
+    }
+  }
+}
+
+TEST_F(BreakableSurfaceTest, PreparesItsDiagramOnceFreeToMoveAndBreakable) {
+  BreakableSurface& held = Slab({-10, 1.5f, 3});
+  held.Rigidbody()->SetIsKinematic(true);  // as a gate's slab until its setter frees it
+  BreakableSurface& small = Slab({10, 1.5f, 3}, {0.05f, 0.1f, 0.5f});
+  small.MinBreakArea = 0.01f;
+  BreakableSurface& free = Slab();
+  const float step = Eng().Settings().FixedStep;
+  while (free.Age() < BreakableSurface::STEPS_BEFORE_BREAKABLE) {
+    Frames(1, step);
+  }
+  EXPECT_FALSE(free.IsBreakPrepared());  // not yet breakable
+  Frames(1, step);
+  EXPECT_TRUE(free.IsBreakPrepared());
+  Frames(10);
+  EXPECT_FALSE(held.IsBreakPrepared());
+  EXPECT_FALSE(small.IsBreakPrepared());
+  held.Rigidbody()->SetIsKinematic(false);
+  Frames(1, step);
+  EXPECT_TRUE(held.IsBreakPrepared());
+  // The break uses it up; the shards never prepare one.
+  Runner(12.0f);
+  for (int i = 0; i < 30 && Shards().empty(); ++i) {
+    Frames(1);
+  }
+  ASSERT_FALSE(Shards().empty());
+  Frames(10);
+  for (BreakableSurface* shard : Shards()) {
+    EXPECT_FALSE(shard->IsBreakPrepared());
+  }
+}
+
+TEST_F(BreakableSurfaceTest, PreparedBreakCutsTheCellsOfABreakDrawnAtTheHit) {
+  // Two equal slabs from the same random state: one draws its diagram ahead and moves it
+  // to the point of impact, the other draws around the point of impact at the break.
+  // Kinematic, so neither prepares by itself.
+  std::vector<std::vector<glm::vec2>> cells[2];
+  for (int prepared = 0; prepared < 2; ++prepared) {
+    BreakableSurface& slab = Slab({prepared ? 10.0f : -10.0f, 20, 3});
+    slab.Rigidbody()->SetIsKinematic(true);
+    Frames(1);
+    engine::Random::InitState(77);
+    if (prepared) {
+      slab.PrepareBreak();
+      ASSERT_TRUE(slab.IsBreakPrepared());
+    }
+    slab.Break({0.3f, -0.4f});
+    for (BreakableSurface* shard : Shards()) {
+      cells[prepared].push_back(shard->Polygon);
+      engine::Destroy(shard->Owner());
+    }
+    Frames(1);
+  }
+  ASSERT_EQ(cells[0].size(), cells[1].size());
+  ASSERT_GE(cells[0].size(), 3u);
+  for (std::size_t c = 0; c < cells[0].size(); ++c) {
+    ASSERT_EQ(cells[0][c].size(), cells[1][c].size()) << "cell " << c;
+    for (std::size_t i = 0; i < cells[0][c].size(); ++i) {
+      EXPECT_NEAR(glm::distance(cells[0][c][i], cells[1][c][i]), 0.0f, 1e-5f) << "cell " << c;
     }
   }
 }
@@ -264,7 +348,7 @@ TEST_F(BreakableSurfaceTest, HardHitBreaksIntoShardsThatTileThePanel) {
   // The shards build their meshes when they start, and then fall.
   Frames(1);
   for (BreakableSurface* shard : Shards()) {
-    EXPECT_EQ(shard->MeshCollider()->SharedMesh().Positions.size(), 6 * shard->Polygon.size());
+    EXPECT_EQ(shard->MeshCollider()->SharedMesh().Positions.size(), 2 * shard->Polygon.size());
     EXPECT_EQ(shard->Filter()->SharedMesh()->Data().Positions.size(), 6 * shard->Polygon.size());
   }
   // The runner passes on at its speed: the slab is light and the shards ignore it.
@@ -276,6 +360,33 @@ TEST_F(BreakableSurfaceTest, HardHitBreaksIntoShardsThatTileThePanel) {
     lowest = std::min(lowest, shard->GetTransform().Position().y);
   }
   EXPECT_LT(lowest, 1.5f);
+}
+
+TEST_F(BreakableSurfaceTest, TriggersSeeTheRunnerButNeitherTheSlabNorItsShards) {
+  // The panel's hit box around the slab, as a gate has it.
+  engine::SceneObject& zone = Game().CreateObject("Zone");
+  zone.GetTransform().SetPosition({0, 1.5f, 3});
+  auto& box = zone.Add<engine::BoxCollider>();
+  box.SetSize({2.2f, 3.2f, 0.7f});
+  box.SetTrigger(true);
+  auto& counter = zone.Add<OverlapCounter>();
+  BreakableSurface& slab = Slab();
+  Settle();
+  EXPECT_FALSE(slab.MeshCollider()->SeenByTriggers());
+  EXPECT_TRUE(counter.Seen.empty());
+  Runner(12.0f);
+  for (int i = 0; i < 30 && Shards().empty(); ++i) {
+    Frames(1);
+  }
+  ASSERT_FALSE(Shards().empty());
+  Frames(10);
+  for (BreakableSurface* shard : Shards()) {
+    EXPECT_FALSE(shard->MeshCollider()->SeenByTriggers());
+  }
+  ASSERT_FALSE(counter.Seen.empty());
+  for (const std::string& name : counter.Seen) {
+    EXPECT_EQ(name, "Runner");
+  }
 }
 
 TEST_F(BreakableSurfaceTest, ShardsExpireAfterTheirLifetimeAndNeverBreakAgain) {
