@@ -8,7 +8,8 @@
 // budget (33.3 ms):
 //   frame_median_pct, frame_p99_pct, frame_worst_pct  while running a stage
 //   build_ms_stage10   the work from the game scene load to OnLoadCompleted
-//                      (the frames' steps, not the time waited between them)
+//                      (the frames' steps, not the time waited between them),
+//                      the median over the plays of stage 10 (and the worst)
 //   rss_growth         resident size in the last play of the first stage / in
 //                      its first play (a few seconds into the stage)
 //   rss_growth_after_warm   the same against its second play (a round later)
@@ -127,7 +128,8 @@ void BM_AutoplayedStages(benchmark::State& state) {
     FrameTimes wallMs;   // every frame's wall-clock time
     int64_t sinceBuild = 0, worstSinceBuild = 0;
     double worst = -1.0;
-    double building = 0.0, buildStage10 = 0.0;
+    double building = 0.0;
+    std::vector<double> buildsOfStage10;  // every play of stage 10
     bool inBuild = true;
     struct Sample {
       int32_t Stage;
@@ -157,7 +159,7 @@ void BM_AutoplayedStages(benchmark::State& state) {
           inBuild = false;
           sinceBuild = 0;
           const auto* progress = e.SharedAssets().Find<game::GameProgressData>(game::GameProgressData::ASSET_NAME);
-          if (progress && progress->StageNumber() == 10) buildStage10 = building;
+          if (progress && progress->StageNumber() == 10) buildsOfStage10.push_back(building);
         }
       } else {
         running.Add(ms);
@@ -193,7 +195,9 @@ void BM_AutoplayedStages(benchmark::State& state) {
     state.counters["wall_frame_p99_ms"] = wallMs.At(0.99);
     state.counters["wall_frame_worst_ms"] = wallMs.Worst();
     state.counters["frame_worst_at"] = double(worstSinceBuild);  // frames into its stage
-    state.counters["build_ms_stage10"] = buildStage10;
+    std::sort(buildsOfStage10.begin(), buildsOfStage10.end());
+    state.counters["build_ms_stage10"] = buildsOfStage10.empty() ? 0.0 : buildsOfStage10[buildsOfStage10.size() / 2];
+    state.counters["build_ms_stage10_worst"] = buildsOfStage10.empty() ? 0.0 : buildsOfStage10.back();
     state.counters["rss_first_mib"] = rssFirst;
     state.counters["rss_last_mib"] = rssLast;
     state.counters["rss_growth"] = rssFirst > 0.0 ? rssLast / rssFirst : 0.0;

@@ -208,7 +208,8 @@ void Engine::DestroyNow(std::vector<SceneObject*> roots) {
     g->m_Children.clear();
     if (g->m_Parent) std::erase(g->m_Parent->m_Children, g);
     g->m_Parent = nullptr;
-    if (g->m_Scene) g->m_Scene->Release(*g);  // frees it
+    // A scene being unloaded frees all its objects at once when its hooks are done.
+    if (g->m_Scene && !g->m_Scene->m_Unloading) g->m_Scene->Release(*g);  // frees it
   }
 }
 

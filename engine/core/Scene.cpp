@@ -23,7 +23,13 @@ void Scene::Unload() {
   Engine* e = Engine::Current();
   // The hooks may create objects here; those never wake, so one more round
   // frees them without calling anything.
-  for (int round = 0; e && round < 4 && !m_Objects.empty(); ++round) e->DestroyNow(RootObjects());
+  for (int round = 0; e && round < 4; ++round) {
+    std::vector<SceneObject*> roots;
+    for (auto& o : m_Objects)
+      if (!o->Parent() && !o->IsDestroyQueued()) roots.push_back(o.get());
+    if (roots.empty()) break;
+    e->DestroyNow(std::move(roots));
+  }
   while (!m_Objects.empty()) m_Objects.pop_back();
 }
 
@@ -52,8 +58,11 @@ SceneObject* Scene::FindRoot(const std::string& name) const {
 }
 
 std::unique_ptr<SceneObject> Scene::Release(SceneObject& obj) {
-  auto it = std::find_if(m_Objects.begin(), m_Objects.end(), [&](auto& p) { return p.get() == &obj; });
-  if (it == m_Objects.end()) return nullptr;
+  // From the back: objects go newest first when a subtree or a whole scene is
+  // freed, so the search and the erase stay short.
+  auto rit = std::find_if(m_Objects.rbegin(), m_Objects.rend(), [&](auto& p) { return p.get() == &obj; });
+  if (rit == m_Objects.rend()) return nullptr;
+  auto it = std::next(rit).base();
   auto owned = std::move(*it);
   m_Objects.erase(it);
   return owned;
