@@ -133,15 +133,19 @@ TEST_F(WholeRun, ARunKilledMidStageResumesFromTheLastSavedStage) {
   ASSERT_EQ(Play("--autoplay correct --stages 2").Code, 0);
   ASSERT_EQ(Save()["stage_num"], 3);
   // Killed in the middle of stage 3: nothing is saved before its goal.
+  const fs::path killedLog = m_Dir / "killed.jsonl";
   const std::string command = std::string(QR_QUIZRUNNER) + " --headless --data-dir " + (m_Dir / "data").string() +
-                              " --autoplay correct --stages 5 > /dev/null 2>&1";
+                              " --event-log " + killedLog.string() + " --autoplay correct --stages 5 > /dev/null 2>&1";
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  usleep(150 * 1000);  // well inside the first stage (a stage takes several hundred frames)
+  // Killed as soon as stage 3 has loaded: well inside it (a stage takes several hundred
+  // frames), however fast the machine plays them.
+  for (int waited = 0; waited < 20000 && ReadAll(killedLog).find("OnLoadCompleted") == std::string::npos; ++waited)
+    usleep(500);
   kill(pid, SIGKILL);
   int status = 0;
   waitpid(pid, &status, 0);

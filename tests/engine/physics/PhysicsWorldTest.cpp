@@ -476,38 +476,41 @@ TEST_F(PhysicsTest, CollidersUnseenByTriggersStillCollide) {
       {"kinematic", true, false, true},  {"kinematic unseen", true, false, false},
       {"fast swept", false, true, true}, {"fast swept unseen", false, true, false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    lines.clear();
-    world->SetGravity({0, 0, 0});
-    SceneObject& trigger = Box("Zone", {0, 0, 3}, {4, 4, c.continuous ? 0.05f : 1.f}, false, true);
-    SceneObject& wall = Box("Wall", {0, 0, 8}, {4, 4, 0.5f}, false);
-    SceneObject& mover = Box("Mover", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
-    auto* rb = mover.Find<Rigidbody>();
-    rb->SetIsKinematic(c.kinematic);
-    rb->SetContinuousDetection(c.continuous);
-    mover.Find<BoxCollider>()->SetSeenByTriggers(c.seen);
-    const float speed = c.continuous ? 110.f : 10.f;
-    rb->SetVelocity({0, 0, speed});
-    for (int i = 0; i < 60; ++i) {
-      if (c.kinematic) mover.GetTransform().SetPosition({0, 0, std::min(0.2f * static_cast<float>(i), 6.f)});
+  // Either one may come first in the world (and so first in Bullet's pair).
+  for (const bool moverFirst : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (moverFirst ? ", mover first" : ", trigger first"));
+      lines.clear();
+      world->SetGravity({0, 0, 0});
+      SceneObject* first = moverFirst ? &Box("Mover", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, true) : nullptr;
+      SceneObject& trigger = Box("Zone", {0, 0, 3}, {4, 4, c.continuous ? 0.05f : 1.f}, false, true);
+      SceneObject& wall = Box("Wall", {0, 0, 8}, {4, 4, 0.5f}, false);
+      SceneObject& mover = first ? *first : Box("Mover", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
+      auto* rb = mover.Find<Rigidbody>();
+      rb->SetIsKinematic(c.kinematic);
+      rb->SetContinuousDetection(c.continuous);
+      mover.Find<BoxCollider>()->SetSeenByTriggers(c.seen);
+      const float speed = c.continuous ? 110.f : 10.f;
+      rb->SetVelocity({0, 0, speed});
+      for (int i = 0; i < 60; ++i) {
+        if (c.kinematic) mover.GetTransform().SetPosition({0, 0, std::min(0.2f * static_cast<float>(i), 6.f)});
+        Steps(1);
+      }
+      const int meetings = Count("Zone tenter:Mover") + Count("Mover tenter:Zone") + Count("Zone texit:Mover") +
+                           Count("Mover texit:Zone") + Count("Zone tstay:Mover") + Count("Mover tstay:Zone");
+      if (c.seen) {
+        EXPECT_EQ(Count("Zone tenter:Mover"), 1);
+        EXPECT_EQ(Count("Zone texit:Mover"), 1);
+      } else {
+        EXPECT_EQ(meetings, 0);
+      }
+      if (!c.kinematic) {
+        EXPECT_EQ(Count("Mover enter:Wall"), 1);
+      }
+      EXPECT_LT(mover.GetTransform().Position().z, 8.f);
+      for (SceneObject* o : {&trigger, &wall, &mover}) Destroy(*o);
       Steps(1);
     }
-    const int meetings = Count("Zone tenter:Mover") + Count("Mover tenter:Zone") + Count("Zone texit:Mover") +
-                         Count("Mover texit:Zone") + Count("Zone tstay:Mover") + Count("Mover tstay:Zone");
-    if (c.seen) {
-      EXPECT_EQ(Count("Zone tenter:Mover"), 1);
-      EXPECT_EQ(Count("Zone texit:Mover"), 1);
-    } else {
-      EXPECT_EQ(meetings, 0);
-    }
-    if (!c.kinematic) {
-      EXPECT_EQ(Count("Mover enter:Wall"), 1);
-    }
-    EXPECT_LT(mover.GetTransform().Position().z, 8.f);
-    for (SceneObject* o : {&trigger, &wall, &mover}) Destroy(*o);
-    Steps(1);
-  }
 }
 
 TEST_F(PhysicsTest, SeenByTriggersTakesEffectInsideATrigger) {

@@ -22,6 +22,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -247,6 +248,42 @@ TEST_F(BreakableSurfaceTest, PreparedBreakCutsTheCellsOfABreakDrawnAtTheHit) {
     ASSERT_EQ(cells[0][c].size(), cells[1][c].size()) << "cell " << c;
     for (std::size_t i = 0; i < cells[0][c].size(); ++i) {
       EXPECT_NEAR(glm::distance(cells[0][c][i], cells[1][c][i]), 0.0f, 1e-5f) << "cell " << c;
+    }
+  }
+}
+
+TEST_F(BreakableSurfaceTest, ShardsAreSmallestAroundThePointOfImpact) {
+  // The sites gather around the hit, so the small shards do too: near a corner, not
+  // in the middle of the panel. With and without the diagram drawn ahead.
+  const glm::vec2 impact{0.7f, 1.1f};
+  for (uint32_t seed : {3u, 4u, 5u}) {
+    for (bool prepared : {false, true}) {
+      SCOPED_TRACE(std::to_string(seed) + (prepared ? " prepared" : " drawn at the hit"));
+      BreakableSurface& slab = Slab({0, 20, 3});
+      slab.Rigidbody()->SetIsKinematic(true);
+      Frames(1);
+      engine::Random::InitState(seed);
+      if (prepared) {
+        slab.PrepareBreak();
+      }
+      slab.Break(impact);
+      std::vector<std::pair<float, glm::vec2>> shards;  // area, centroid
+      for (BreakableSurface* shard : Shards()) {
+        glm::vec2 centroid(0.0f);
+        for (const glm::vec2& p : shard->Polygon) {
+          centroid += p / static_cast<float>(shard->Polygon.size());
+        }
+        shards.push_back({shard->Area(), centroid});
+        engine::Destroy(shard->Owner());
+      }
+      Frames(1);
+      ASSERT_GE(shards.size(), 6u);
+      std::sort(shards.begin(), shards.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      glm::vec2 small(0.0f);
+      for (std::size_t i = 0; i < 4; ++i) {
+        small += shards[i].second / 4.0f;
+      }
+      EXPECT_LT(glm::distance(small, impact), glm::length(small));
     }
   }
 }
