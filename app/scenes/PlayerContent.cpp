@@ -24,6 +24,7 @@
 #include "engine/render/ParticleRenderer.h"
 #include "engine/resources/Resources.h"
 #include "game/data/GameProgressData.h"
+#include "game/data/SoundClips.h"
 #include "game/data/TuningLoader.h"
 #include "game/frame/PlayerEvents.h"
 #include "game/frame/SceneEvents.h"
@@ -122,6 +123,7 @@ void RegisterPlayerContent(engine::Engine& e) {
                               Ensure<game::ModelData>(assets, game::ModelData::ASSET_NAME), assets);
   TuningLoader::LoadSoundTable(TuningLoader::ReadTable(game::SoundTable::ASSET_NAME),
                                Ensure<game::SoundTable>(assets, game::SoundTable::ASSET_NAME));
+  game::SoundClips::Preload(assets.Get<game::SoundTable>(game::SoundTable::ASSET_NAME));
   Ensure<game::GameProgressData>(assets, game::GameProgressData::ASSET_NAME);
 
   Loaded loaded;

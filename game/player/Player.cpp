@@ -8,8 +8,8 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "game/data/SoundClips.h"
 #include "game/frame/EventLog.h"
-#include "game/player/SoundClips.h"
 
 namespace game {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/resources/Resources.h"
+#include "game/data/SoundClips.h"
 
 namespace game {
 
@@ -30,15 +30,10 @@ void ClearUI::PlayClearSound() {
   engine::AudioSource* source = m_AudioSource.Get();
   SoundTable* table = m_SoundTable.Get();
   if (!source || !table) return;
-  // A missing clip costs the jingle, not the clear screen.
+  // A missing clip costs the jingle, not the clear screen (SoundClips warns
+  // once and hands back nothing).
   try {
-    const std::string& name = table->GetSE(SoundType::Clear);
-    auto file = engine::Resources::Resolve(name, {".wav"});
-    if (!file) {
-      engine::Log::Warning("Clear sound \"" + name + "\" not found");
-      return;
-    }
-    source->PlayOnce(engine::AudioClip::Load(*file));
+    if (auto clip = SoundClips::Get(table->GetSE(SoundType::Clear))) source->PlayOnce(clip);
   } catch (const std::exception& e) {
     engine::Log::Warning(std::string("Clear sound: ") + e.what());
   }

@@ -13,13 +13,13 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/data/PlayerData.h"
+#include "game/data/SoundClips.h"
 #include "game/frame/FrameFixture.h"
 #include "game/frame/PlayerEvents.h"
 #include "game/frame/SceneEvents.h"
 #include "game/frame/StageEvents.h"
 #include "game/frame/UIEvents.h"
 #include "game/player/Player.h"
-#include "game/player/SoundClips.h"
 
 namespace testsupport {
 

@@ -8,12 +8,16 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "game/data/SoundTable.h"
 
 namespace game {
 
 class SoundClips {
  public:
   static std::shared_ptr<const engine::AudioClip> Get(const std::string& resourceName);
+  // Reads every clip the table names now (at start-up), so the first correct
+  // hit or goal of a run does not read and decode a file in its frame.
+  static void Preload(const SoundTable& table);
   static void Clear();
 };
 

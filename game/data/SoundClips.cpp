@@ -1,4 +1,4 @@
-#include "game/player/SoundClips.h"
+#include "game/data/SoundClips.h"
 
 #include <map>
 
@@ -28,6 +28,10 @@ std::shared_ptr<const engine::AudioClip> SoundClips::Get(const std::string& reso
   }
   cache[resourceName] = clip;
   return clip;
+}
+
+void SoundClips::Preload(const SoundTable& table) {
+  for (const SoundParam& sound : table.SoundParamList()) Get(sound.AudioClip());
 }
 
 void SoundClips::Clear() { Cache().clear(); }
