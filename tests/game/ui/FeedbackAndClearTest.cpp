@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
 
 #include "UiTestFixture.h"
+#include "game/data/SoundClips.h"
+#include "game/data/SoundTable.h"
 #include "game/ui/AnswerResult.h"
 #include "game/ui/ClearUI.h"
 #include "game/ui/FadeEffect.h"
@@ -94,6 +103,7 @@ class ClearScreen : public uitest::UiTestFixture {
     fade.SetBaseImage(clearImage);
     fade.SetEffectImage(flashImage);
     auto& ui = root.Add<game::ClearUI>();
+    clearUI = &ui;
     ui.SetStageEvents(m_StageEvents);
     ui.SetClearImage(clearImage);
     ui.SetClearEffectImage(flashImage);
@@ -108,9 +118,32 @@ class ClearScreen : public uitest::UiTestFixture {
     reload.SetReloadButtonObj(reloadButton);
     Frames(1);
   }
+  // The clip names of what a goal plays when the table gives clip for the
+  // clear jingle (read at start-up, as the game does).
+  std::vector<std::string> GoalPlays(const char* clip) {
+    auto& mixer = Eng().AddSystem<engine::AudioSystem>(engine::AudioSystem::Backend::Silent);
+    game::SoundParam entry;
+    entry.SetSoundType(game::SoundType::Clear);
+    entry.SetAudioClip(clip);
+    auto& table = Eng().SharedAssets().Add<game::SoundTable>("SoundTable");
+    table.SetSoundParamList({entry});
+    table.OnAfterLoad();
+    game::SoundClips::Preload(table);
+    clearUI->SetSoundTable(&table);
+    clearUI->SetAudioSource(&clearUI->Owner().Add<engine::AudioSource>());
+    engine::LogCapture log;
+    m_StageEvents->OnGoal.Invoke();
+    Frames(45);
+    goalWarnings = log.CountLevel(engine::LogLevel::Warning);
+    std::vector<std::string> played;
+    for (const auto& p : mixer.Played()) played.push_back(std::filesystem::path(p.Clip).stem().string());
+    return played;
+  }
   float ClearScale() const { return clearImage->GetTransform().LocalScale().x; }
   float FlashScale() const { return flashImage->GetTransform().LocalScale().x; }
   engine::Image *clearImage = nullptr, *flashImage = nullptr;
+  game::ClearUI* clearUI = nullptr;
+  int32_t goalWarnings = 0;
   engine::SceneObject* reloadButton = nullptr;
   game::ReloadUI* reload = nullptr;
 };
@@ -175,6 +208,20 @@ TEST_F(ClearScreen, TwoClicksInOneFrameReloadOnce) {
   reload->OnPointerClick();
   Frames(1);
   EXPECT_EQ(builds, 1);
+}
+
+TEST_F(ClearScreen, TheJinglePlaysOnceAtTheGoal) {
+  engine::LogCapture log;
+  EXPECT_EQ(GoalPlays("Sounds/clear"), std::vector<std::string>{"clear"});
+  EXPECT_EQ(log.CountLevel(engine::LogLevel::Warning), 0);
+}
+
+TEST_F(ClearScreen, AMissingJingleCostsOnlyTheSound) {
+  engine::LogCapture log;
+  EXPECT_TRUE(GoalPlays("Sounds/no_such_jingle").empty());
+  EXPECT_EQ(log.CountContaining("no_such_jingle"), 1);  // one warning, at start-up
+  EXPECT_EQ(goalWarnings, 0);
+  EXPECT_TRUE(clearImage->Enabled());
 }
 
 }  // namespace
