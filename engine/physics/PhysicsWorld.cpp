@@ -49,7 +49,10 @@ bool UnseenByTriggers(const btCollisionObject* o) { return o->getUserIndex2() ==
 class TriggerAwareDispatcher final : public btCollisionDispatcher {
  public:
   using btCollisionDispatcher::btCollisionDispatcher;
+  // Whether two bodies are colliders of the same object, which never touch.
+  bool (*sameObject)(const btCollisionObject*, const btCollisionObject*) = nullptr;
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    if (sameObject && sameObject(a, b)) return false;
     if ((IsTriggerBody(a) && UnseenByTriggers(b)) || (IsTriggerBody(b) && UnseenByTriggers(a))) return false;
     if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) {
       bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
@@ -131,6 +134,14 @@ struct PhysicsWorld::Impl {
   std::map<PairKey, PairState> previous;  // the touching pairs of the last step
   std::map<PairKey, PairState> current;   // those of this step, while it runs
 
+  Impl() { dispatcher.sameObject = &SameObject; }
+  static bool SameObject(const btCollisionObject* a, const btCollisionObject* b) {
+    auto* ra = static_cast<const Record*>(a->getUserPointer());
+    auto* rb = static_cast<const Record*>(b->getUserPointer());
+    Collider* ca = ra ? ra->collider.Get() : nullptr;
+    Collider* cb = rb ? rb->collider.Get() : nullptr;
+    return ca && cb && &ca->Owner() == &cb->Owner();
+  }
   static bool MakeShape(Record& r, Collider& c, glm::vec3 scale, BodyMode mode);
   static void MakeBody(Record& r, BodyMode mode);
   PairState& AddPair(Record& a, Record& b);
@@ -543,7 +554,7 @@ void PhysicsWorld::SweepTriggers(Record& r) {
   I.world.convexSweepTest(&sphere, from, to, sweep);
   for (auto* hit : sweep.hits) {
     auto* other = static_cast<Record*>(hit->getUserPointer());
-    if (other && other->collider) I.AddPair(r, *other);
+    if (other && other->collider && !Impl::SameObject(r.body.get(), hit)) I.AddPair(r, *other);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -295,20 +296,40 @@ TEST_F(PhysicsTest, ABodyAddedToOrRemovedFromAStaticColliderTakesEffectNextStep)
 }
 
 TEST_F(PhysicsTest, ABodysNextColliderTakesOverWhenTheFirstIsSwitchedOff) {
-  // Shards switching on and off elsewhere in the same steps must not hide the change.
-  Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, false);
-  SceneObject& crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1}, true);
-  auto& lower = crate.Add<BoxCollider>();
-  lower.SetCenter({0, 1, 0});  // a second shape above the first, carried along
+  // Alone, and with shards switching on and off elsewhere in the same steps
+  // (which must not hide the change).
+  Box("Floor", {0, -0.5f, 0}, {40, 1, 20}, false);
+  auto crate = [this](const char* name, float x) -> SceneObject& {
+    SceneObject& go = Box(name, {x, 0.5f, 0}, {1, 1, 1}, true);
+    go.Add<BoxCollider>().SetCenter({0, 1, 0});  // a second shape above the first, carried along
+    return go;
+  };
+  SceneObject& alone = crate("Alone", -5.f);
+  SceneObject& busy = crate("Busy", 0.f);
   SceneObject& other = Box("Other", {5, 0.5f, 0}, {1, 1, 1}, true);
   Steps(20);
-  EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.05f);  // resting on the first
-  crate.Find<BoxCollider>()->SetEnabled(false);
+  EXPECT_NEAR(alone.GetTransform().Position().y, 0.5f, 0.05f);  // resting on the first
+  EXPECT_NEAR(busy.GetTransform().Position().y, 0.5f, 0.05f);
+
+  alone.Find<BoxCollider>()->SetEnabled(false);
+  Steps(40);
+  // Now the second drives the body: it falls until that shape rests on the floor.
+  EXPECT_NEAR(alone.GetTransform().Position().y, -0.5f, 0.05f);
+  EXPECT_NEAR(busy.GetTransform().Position().y, 0.5f, 0.05f);
+  // Back on, the first drives it again: lifted just clear of the floor, the
+  // body settles on the first shape.
+  alone.Find<BoxCollider>()->SetEnabled(true);
+  alone.GetTransform().SetPosition({-5.f, 0.6f, 0.f});
+  Steps(40);
+  EXPECT_NEAR(alone.GetTransform().Position().y, 0.5f, 0.05f);
+  // An object's own shapes never touch each other.
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Alone enter:Alone"), 0);
+
+  busy.Find<BoxCollider>()->SetEnabled(false);
   other.Find<BoxCollider>()->SetEnabled(false);
   other.Find<BoxCollider>()->SetEnabled(true);
   Steps(40);
-  // Now the second drives the body: it falls until that shape rests on the floor.
-  EXPECT_NEAR(crate.GetTransform().Position().y, -0.5f, 0.05f);
+  EXPECT_NEAR(busy.GetTransform().Position().y, -0.5f, 0.05f);
   EXPECT_NEAR(other.GetTransform().Position().y, 0.5f, 0.05f);
 }
 
