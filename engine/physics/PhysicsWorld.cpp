@@ -84,6 +84,7 @@ struct TriggerSweep final : btCollisionWorld::ConvexResultCallback {
 struct PhysicsWorld::Record {
   Ref<Collider> collider;
   Collider* raw = nullptr;
+  const SceneObject* owner = nullptr;  // only compared: which object the collider is on
   uint64_t seq = 0;
   std::unique_ptr<btTriangleMesh> triangles;
   std::unique_ptr<btCollisionShape> leaf;
@@ -138,9 +139,7 @@ struct PhysicsWorld::Impl {
   static bool SameObject(const btCollisionObject* a, const btCollisionObject* b) {
     auto* ra = static_cast<const Record*>(a->getUserPointer());
     auto* rb = static_cast<const Record*>(b->getUserPointer());
-    Collider* ca = ra ? ra->collider.Get() : nullptr;
-    Collider* cb = rb ? rb->collider.Get() : nullptr;
-    return ca && cb && &ca->Owner() == &cb->Owner();
+    return ra && rb && ra->owner == rb->owner;
   }
   static bool MakeShape(Record& r, Collider& c, glm::vec3 scale, BodyMode mode);
   static void MakeBody(Record& r, BodyMode mode);
@@ -221,6 +220,7 @@ void PhysicsWorld::Register(Collider& c) {
   auto r = std::make_unique<Record>();
   r->collider.Reset(&c);
   r->raw = &c;
+  r->owner = &c.Owner();
   r->seq = m_Impl->nextSeq++;
   m_Impl->byCollider[&c] = r.get();
   m_Impl->records.push_back(std::move(r));
