@@ -1,6 +1,7 @@
 #include "engine/core/BackgroundWorkers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -11,6 +12,9 @@
 namespace engine {
 namespace {
 
+// Set once the pool is gone at the process's end: later work runs at once.
+std::atomic<bool> g_PoolGone{false};
+
 class Pool {
  public:
   ~Pool() {
@@ -20,6 +24,7 @@ class Pool {
     }
     m_Wake.notify_all();
     for (std::thread& t : m_Threads) t.join();
+    g_PoolGone = true;
   }
 
   void Post(std::function<void()> work) {
@@ -67,7 +72,10 @@ void BackgroundWorkers::Post(std::function<void()> work) {
 #ifdef __EMSCRIPTEN__
   work();  // the page runs without threads
 #else
-  ThePool().Post(std::move(work));
+  if (g_PoolGone)
+    work();  // posted while statics are torn down
+  else
+    ThePool().Post(std::move(work));
 #endif
 }
 

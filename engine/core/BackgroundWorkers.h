@@ -1,8 +1,9 @@
 #pragma once
 // A few threads for work the main thread should not wait for (decoding
-// pictures). Posted work runs in order of posting on whichever worker is free;
-// it must not touch scene objects. The threads start with the first post and
-// finish what was posted before the process ends.
+// pictures, giving their pixels back). Posted work runs in order of posting on
+// whichever worker is free; it must not touch scene objects. The threads start
+// with the first post and finish what was posted before the process ends; work
+// posted after that (by statics torn down late) runs at once.
 #include <functional>
 
 namespace engine {

@@ -23,6 +23,25 @@ struct Picture::Pending {
 Picture::Picture(int32_t width, int32_t height, std::vector<uint8_t> rgba)
     : m_Width(width), m_Height(height), m_Rgba(std::move(rgba)) {}
 
+namespace {
+// Giving a large block back to the system unmaps it page by page: for a stage's
+// pictures that was most of the work of leaving the stage.
+constexpr size_t FREE_ON_WORKER_BYTES = 64 * 1024;
+}  // namespace
+
+Picture::~Picture() {
+  std::vector<uint8_t> rgba = std::move(m_Rgba);
+  if (m_Pending && m_Pending.use_count() == 1) {
+    // Nobody else waits for these pixels and the worker is done with them.
+    std::lock_guard<std::mutex> lock(m_Pending->Mutex);
+    if (rgba.empty()) rgba = std::move(m_Pending->Rgba);
+  }
+  // Otherwise a copy of this picture or the worker still decoding holds them.
+  m_Pending.reset();
+  if (rgba.capacity() >= FREE_ON_WORKER_BYTES)
+    BackgroundWorkers::Post([rgba = std::move(rgba)]() mutable { std::vector<uint8_t>().swap(rgba); });
+}
+
 std::shared_ptr<Picture> Picture::LoadFile(const std::string& path) {
   int w = 0, h = 0, n = 0;
   unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);

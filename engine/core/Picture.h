@@ -17,6 +17,12 @@ class Picture {
  public:
   Picture() = default;
   Picture(int32_t width, int32_t height, std::vector<uint8_t> rgba);
+  Picture(const Picture&) = default;
+  Picture(Picture&&) = default;
+  Picture& operator=(const Picture&) = default;
+  Picture& operator=(Picture&&) = default;
+  // Large pixels are given back on a background worker.
+  ~Picture();
 
   int32_t Width() const { return m_Width; }
   int32_t Height() const { return m_Height; }

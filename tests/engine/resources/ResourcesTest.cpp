@@ -70,10 +70,11 @@ TEST_F(ResourcesTest, FirstRootHoldingTheFileWinsAndPicturesDecode) {
 TEST_F(ResourcesTest, PicturesDecodeInTheBackgroundToTheSamePixelsOrATransparentStandIn) {
   engine::LogCapture log;
   fs::create_directories(first.Path() / "Graphics");
-  std::vector<uint8_t> rgba(64 * 48 * 4);
+  // Large enough for its pixels to be given back on a worker.
+  std::vector<uint8_t> rgba(160 * 120 * 4);
   for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = uint8_t(i * 7 % 251);
   const fs::path good = first.Path() / "Graphics" / "good.png";
-  ASSERT_TRUE(engine::Picture(64, 48, rgba).SavePng(good.string()));
+  ASSERT_TRUE(engine::Picture(160, 120, rgba).SavePng(good.string()));
   std::ifstream in(good, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   first.Write("Graphics/cut.png", bytes.substr(0, 80));  // header intact, pixels missing
@@ -81,19 +82,24 @@ TEST_F(ResourcesTest, PicturesDecodeInTheBackgroundToTheSamePixelsOrATransparent
   Resources::SetRoots({first.Path().string()});
 
   for (int i = 0; i < 16; ++i) Resources::ReadPicture("Graphics/good");  // dropped unread: nothing waits for them
+  auto original = Resources::ReadPicture("Graphics/good");
+  const engine::Picture early = *original;  // outlives the picture it copies
+  while (!original->IsDecoded()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  original.reset();  // decoded, never asked for
   const auto loaded = Resources::ReadPicture("Graphics/good");
   ASSERT_NE(loaded, nullptr);
-  EXPECT_EQ(loaded->Width(), 64);  // known before the pixels are
-  EXPECT_EQ(loaded->Height(), 48);
+  EXPECT_EQ(loaded->Width(), 160);  // known before the pixels are
+  EXPECT_EQ(loaded->Height(), 120);
   EXPECT_TRUE(loaded->IsValid());
   const engine::Picture copy = *loaded;  // a copy shares the decoding
   EXPECT_EQ(loaded->Pixels(), rgba);
   EXPECT_TRUE(loaded->IsDecoded());
   EXPECT_EQ(copy.Pixels(), rgba);
+  EXPECT_EQ(early.Pixels(), rgba);
 
   const auto cut = Resources::ReadPicture("Graphics/cut");
   ASSERT_NE(cut, nullptr);
-  EXPECT_EQ(cut->Pixels(), std::vector<uint8_t>(64 * 48 * 4, 0));
+  EXPECT_EQ(cut->Pixels(), std::vector<uint8_t>(160 * 120 * 4, 0));
   EXPECT_EQ(log.CountContaining("cut.png\" could not be decoded"), 1);
   EXPECT_EQ(Resources::ReadPicture("Graphics/text"), nullptr);
 }
