@@ -173,6 +173,13 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld() : m_Impl(std::make_unique<Impl>()) {
   std::fill(std::begin(m_LayerMasks), std::end(m_LayerMasks), 0xffffffffu);
   m_Impl->world.setGravity(ToBt(m_Gravity));
+  // Box against box goes through the general convex test, which keeps the
+  // boxes' rounded edges (their margins): Bullet's own box-box test treats
+  // them as sharp, and a body sliding over a row of boxes (floor tiles) caught
+  // a seam's corner and stopped there.
+  m_Impl->dispatcher.registerCollisionCreateFunc(
+      BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+      m_Impl->config.getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE));
   // Colliders enabled before the world was added join now.
   if (Engine* e = Engine::Current())
     for (Collider* c : e->Scenes().FindAllLive<Collider>())

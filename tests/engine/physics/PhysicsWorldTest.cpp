@@ -630,3 +630,55 @@ TEST(PhysicsWorldLateTest, WorldAddedAfterTheSceneTakesItsColliders) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Pulls its body's velocity towards a target each fixed step, as a runner does.
+class VelocityDriver final : public Component {
+ public:
+  ENGINE_COMPONENT(VelocityDriver)
+  glm::vec3 Target{0.f};
+  uint32_t EnginePhases() const override { return kPhaseFixedStep; }
+  void OnFixedStep() override {
+    Rigidbody* rb = Find<Rigidbody>();
+    rb->ApplyAcceleration(8.f * (Target - rb->Velocity()));
+  }
+};
+
+TEST_F(PhysicsTest, ARunnerDroppedOntoATiledFloorRunsOverEverySeam) {
+  // Each runner has a lane of its own: 30 tiles of 10, their boxes off-centre
+  // in a scaled child as a corridor's are. Runners land at different heights,
+  // places and speeds; sharp box corners used to catch on a seam for good.
+  constexpr int kTiles = 12;
+  std::vector<SceneObject*> runners;
+  for (float dropHeight : {0.2f, 0.5f})
+    for (int i = 0; i < 40; ++i) {
+      const float lane = 10.f * float(runners.size());
+      for (int k = 0; k < kTiles; ++k) {
+        SceneObject& tile = S().CreateObject("Tile");
+        tile.GetTransform().SetPosition({lane, 0.f, 10.f * float(k)});
+        SceneObject& part = S().CreateObject("Scale", &tile);
+        part.GetTransform().SetLocalScale({6.f, 0.5f, 10.f});
+        part.Add<BoxCollider>().SetCenter({0.f, -0.5f, 0.5f});
+      }
+      SceneObject& runner = S().CreateObject("Runner");
+      runner.GetTransform().SetPosition(
+          {lane - 1.f + 0.05f * float(i), dropHeight + 0.037f * float(i), 5.f + 0.071f * float(i)});
+      auto& rb = runner.Add<Rigidbody>();
+      rb.SetMass(60.f);
+      rb.SetLockedAxes(kLockTurn);
+      rb.SetContinuousDetection(true);
+      auto& box = runner.Add<BoxCollider>();
+      box.SetSize({0.7f, 1.7f, 0.5f});
+      box.SetCenter({0.f, 0.85f, 0.f});
+      runner.Add<VelocityDriver>().Target = {float(i % 3 - 1) * 0.3f, 0.f, 12.f + 0.15f * float(i)};
+      runners.push_back(&runner);
+    }
+  Steps(600);  // 12 s: the slowest runs 144
+  for (size_t i = 0; i < runners.size(); ++i)
+    EXPECT_GT(runners[i]->GetTransform().Position().z, 10.f * kTiles - 20.f) << "runner " << i;
+}
+
+}  // namespace
+}  // namespace engine

@@ -146,8 +146,10 @@ TEST_F(PlayerTest, StaysKnockedBackWhileNotMovingBackwards) {
   StartRun();
   Frames(5);
   PEvents().OnCollideInCorrectWall.Invoke();
-  Body().SetVelocity(glm::vec3(0.f));  // stopped, but not moving backwards
-  Frames(30);
+  for (int i = 0; i < 30; ++i) {
+    Body().SetVelocity(glm::vec3(0.f));  // held stopped, step by step: not moving backwards
+    Frames(1, 0.02f);
+  }
   EXPECT_EQ(Runner().State(), Player::PlayerState::InCorrect);
 }
 
