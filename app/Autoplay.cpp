@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FileText.h"
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -101,6 +102,7 @@ struct Autoplay::State {
   bool StartPressed = false;   // the start area was pressed in this stage
   bool Playing = false;        // between the start and the goal
   bool KnockedBack = false;    // between a wrong panel and standing up
+  bool GaveUp = false;         // a stage took more than FRAMES_PER_STAGE
   bool ReloadPending = false;  // the reload button showed: click it
   int32_t ReloadPhase = 0;     // 0 none, 1 pressed (release next frame)
   int32_t Goals = 0;
@@ -369,7 +371,16 @@ struct Autoplay::State {
   void Filter(engine::InputFrame& f) {
     if (Mode == AutoplayMode::Idle || LoadedFrame < 0) return;
     const int64_t frame = engine::Time::FrameNumber() + 1;  // the frame about to run
-    if (StageRecord* r = Current(); r && !r->Cleared) r->LastFrame = frame;
+    if (StageRecord* r = Current(); r && !r->Cleared) {
+      r->LastFrame = frame;
+      if (frame - r->FirstFrame > Autoplay::FRAMES_PER_STAGE) {
+        engine::Log::Error("Autoplay: stage " + std::to_string(r->Stage) + " is not cleared after " +
+                           std::to_string(Autoplay::FRAMES_PER_STAGE) + " frames; the run ends");
+        GaveUp = true;
+        Eng->RequestStop();
+        return;
+      }
+    }
     if (Goals >= Stages && GoalFrame >= 0 && frame - GoalFrame > STOP_FRAMES_AFTER_GOAL) {
       Eng->RequestStop();
       return;
@@ -437,6 +448,8 @@ void Autoplay::Install(engine::Engine& e) {
   if (ui) ui->OnTouchGameStartArea.Subscribe(Cb::Bind(&s, &State::OnStart));
   engine::Input::SetFrameFilter([&s](engine::InputFrame& f) { s.Filter(f); });
 }
+
+bool Autoplay::GaveUp() const { return m_State->GaveUp; }
 
 void Autoplay::PrintSummary(std::ostream& out) const {
   const State& s = *m_State;

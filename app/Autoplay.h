@@ -12,8 +12,10 @@
 // panel of each gate first, the correct one after standing up), "random" (a
 // random untried panel of the gate each time), "idle" (never touches).
 // The run ends (Engine::RequestStop) after the asked number of goals, or of
-// stage loads in idle mode. Deterministic: its own random source is seeded,
-// and it reads nothing but the game's state.
+// stage loads in idle mode, or when a stage is not cleared within
+// FRAMES_PER_STAGE frames (the bot gave up: something holds the runner).
+// Deterministic: its own random source is seeded, and it reads nothing but the
+// game's state.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -42,6 +44,11 @@ class Autoplay {
   void Install(engine::Engine& engine);
   // One line per stage played and a line of totals with the saved progress.
   void PrintSummary(std::ostream& out) const;
+  // Whether the run ended on a stage that was not cleared in time.
+  bool GaveUp() const;
+
+  // The most frames the bot gives a stage (about five minutes of play).
+  static constexpr int64_t FRAMES_PER_STAGE = 9000;
 
  private:
   struct State;

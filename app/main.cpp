@@ -26,9 +26,6 @@
 
 namespace {
 
-// The most frames an autoplayed stage may take before the run gives up.
-constexpr int64_t AUTOPLAY_FRAMES_PER_STAGE = 9000;
-
 // What the command line asks of the game, beyond how it is hosted.
 struct AppOptions {
   engine::HostOptions Host;
@@ -132,18 +129,22 @@ int main(int argc, char** argv) {
     const bool windowed = !host.Headless && !host.Offscreen;
     const int32_t stages = options.Stages > 0 ? options.Stages : (windowed ? INT32_MAX : 1);
     // Room for every stage unless a frame count is given.
-    if (host.Frames == 0 && !windowed) host.Frames = int64_t(std::min(stages, 100000)) * AUTOPLAY_FRAMES_PER_STAGE;
+    if (host.Frames == 0 && !windowed)
+      host.Frames = int64_t(std::min(stages, 100000)) * app::Autoplay::FRAMES_PER_STAGE;
     bot = std::make_unique<app::Autoplay>(*mode, stages, host.Seed);
   } else if (options.Stages > 0) {
     return UsageError("--stages goes with --autoplay");
   }
   if (options.Stage > 0) game::GameInit::SetStageOverride(int32_t(options.Stage));
-  const int code = engine::RunHost(host, [&bot, &options](engine::Engine& e) {
+  int code = engine::RunHost(host, [&bot, &options](engine::Engine& e) {
     app::RegisterGameScenes(e);
     if (!options.DumpScene.empty()) app::InstallSceneDump(e, options.DumpScene);
     if (bot) bot->Install(e);
     app::BootGame(e);
   });
-  if (bot && code == 0) bot->PrintSummary(std::cout);
+  if (bot && code == 0) {
+    bot->PrintSummary(std::cout);
+    if (bot->GaveUp()) code = 1;
+  }
   return code;
 }
