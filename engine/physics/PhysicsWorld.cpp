@@ -88,7 +88,6 @@ struct PhysicsWorld::Record {
   uint64_t seq = 0;
   std::unique_ptr<btTriangleMesh> triangles;
   std::unique_ptr<btCollisionShape> leaf;
-  std::unique_ptr<btCompoundShape> compound;
   btCollisionShape* shape = nullptr;
   std::unique_ptr<btRigidBody> body;
   bool inWorld = false;
@@ -153,7 +152,6 @@ struct PhysicsWorld::Impl {
   void FreeBody(Record& r) {
     RemoveFromWorld(r);
     r.body.reset();
-    r.compound.reset();
     r.leaf.reset();
     r.triangles.reset();
     r.shape = nullptr;
@@ -278,7 +276,7 @@ btTransform PoseOf(const Transform& t, glm::vec3 com) {
 }  // namespace
 
 // The collision shape of a collider at the given scale, held by the record:
-// a box (in a compound when off-centre), a convex hull for dynamic or
+// a box (off-centre: about the body's centre of mass), a convex hull for dynamic or
 // index-less meshes, a triangle mesh otherwise. False for a collider kind that
 // has no shape.
 bool PhysicsWorld::Impl::MakeShape(Record& r, Collider& c, glm::vec3 scale, BodyMode mode) {
@@ -288,14 +286,10 @@ bool PhysicsWorld::Impl::MakeShape(Record& r, Collider& c, glm::vec3 scale, Body
     auto shape = std::make_unique<btBoxShape>(ToBt(half));
     shape->setMargin(std::clamp(0.2f * std::min({half.x, half.y, half.z}), 1e-4f, 0.04f));
     r.radius = std::min({half.x, half.y, half.z});
-    glm::vec3 centre = box->Center() * scale;
-    if (centre != glm::vec3(0.f)) {
-      r.compound = std::make_unique<btCompoundShape>(false, 1);
-      r.compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(centre)), shape.get());
-      r.shape = r.compound.get();
-    } else {
-      r.shape = shape.get();
-    }
+    // An off-centre box is carried by the body's centre of mass, as a hull's
+    // centroid is (a compound around it lost its contacts now and then).
+    r.com = box->Center() * scale;
+    r.shape = shape.get();
     r.leaf = std::move(shape);
     return true;
   }

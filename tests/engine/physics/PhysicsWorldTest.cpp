@@ -646,6 +646,32 @@ class VelocityDriver final : public Component {
   }
 };
 
+TEST_F(PhysicsTest, ABodyRestingOnTheFloorKeepsAStillVelocity) {
+  // A "has it stopped?" test must not see it bob. The floor is a tile (an
+  // off-centre box in a scaled child), the body's box off-centre too.
+  SceneObject& tile = S().CreateObject("Tile");
+  SceneObject& part = S().CreateObject("Scale", &tile);
+  part.GetTransform().SetLocalScale({6.f, 0.5f, 10.f});
+  part.Add<BoxCollider>().SetCenter({0.f, -0.5f, 0.5f});
+  SceneObject& runner = S().CreateObject("Runner");
+  runner.GetTransform().SetPosition({0.f, 0.3f, 5.f});
+  auto& rb = runner.Add<Rigidbody>();
+  rb.SetMass(60.f);
+  rb.SetLockedAxes(kLockTurn);
+  rb.SetContinuousDetection(true);
+  auto& box = runner.Add<BoxCollider>();
+  box.SetSize({0.7f, 1.7f, 0.5f});
+  box.SetCenter({0.f, 0.85f, 0.f});
+  Steps(50);
+  float fastest = 0.f;
+  for (int i = 0; i < 200; ++i) {
+    Steps(1);
+    fastest = std::max(fastest, glm::length(rb.Velocity()));
+  }
+  EXPECT_LT(fastest, 0.01f);
+  EXPECT_NEAR(runner.GetTransform().Position().y, 0.f, 0.01f);
+}
+
 TEST_F(PhysicsTest, ARunnerDroppedOntoATiledFloorRunsOverEverySeam) {
   // Each runner has a lane of its own: 30 tiles of 10, their boxes off-centre
   // in a scaled child as a corridor's are. Runners land at different heights,
