@@ -646,15 +646,19 @@ class VelocityDriver final : public Component {
   }
 };
 
-TEST_F(PhysicsTest, ABodyRestingOnTheFloorKeepsAStillVelocity) {
-  // A "has it stopped?" test must not see it bob. The floor is a tile (an
-  // off-centre box in a scaled child), the body's box off-centre too.
-  SceneObject& tile = S().CreateObject("Tile");
-  SceneObject& part = S().CreateObject("Scale", &tile);
+// A corridor's floor tile: 6 wide, 10 long, its box off-centre in a scaled child.
+void FloorTile(Scene& scene, glm::vec3 at) {
+  SceneObject& tile = scene.CreateObject("Tile");
+  tile.GetTransform().SetPosition(at);
+  SceneObject& part = scene.CreateObject("Scale", &tile);
   part.GetTransform().SetLocalScale({6.f, 0.5f, 10.f});
   part.Add<BoxCollider>().SetCenter({0.f, -0.5f, 0.5f});
-  SceneObject& runner = S().CreateObject("Runner");
-  runner.GetTransform().SetPosition({0.f, 0.3f, 5.f});
+}
+
+// A runner's body: heavy, upright, fast-moving, its box standing on its origin.
+SceneObject& Runner(Scene& scene, glm::vec3 at) {
+  SceneObject& runner = scene.CreateObject("Runner");
+  runner.GetTransform().SetPosition(at);
   auto& rb = runner.Add<Rigidbody>();
   rb.SetMass(60.f);
   rb.SetLockedAxes(kLockTurn);
@@ -662,6 +666,15 @@ TEST_F(PhysicsTest, ABodyRestingOnTheFloorKeepsAStillVelocity) {
   auto& box = runner.Add<BoxCollider>();
   box.SetSize({0.7f, 1.7f, 0.5f});
   box.SetCenter({0.f, 0.85f, 0.f});
+  return runner;
+}
+
+TEST_F(PhysicsTest, ABodyRestingOnTheFloorKeepsAStillVelocity) {
+  // A "has it stopped?" test must not see it bob. The floor is a tile (an
+  // off-centre box in a scaled child), the body's box off-centre too.
+  FloorTile(S(), {0.f, 0.f, 0.f});
+  SceneObject& runner = Runner(S(), {0.f, 0.3f, 5.f});
+  auto& rb = *runner.Find<Rigidbody>();
   Steps(50);
   float fastest = 0.f;
   for (int i = 0; i < 200; ++i) {
@@ -673,31 +686,16 @@ TEST_F(PhysicsTest, ABodyRestingOnTheFloorKeepsAStillVelocity) {
 }
 
 TEST_F(PhysicsTest, ARunnerDroppedOntoATiledFloorRunsOverEverySeam) {
-  // Each runner has a lane of its own: 30 tiles of 10, their boxes off-centre
-  // in a scaled child as a corridor's are. Runners land at different heights,
+  // Each runner has a lane of its own: a row of floor tiles. Runners land at different heights,
   // places and speeds; sharp box corners used to catch on a seam for good.
   constexpr int kTiles = 12;
   std::vector<SceneObject*> runners;
   for (float dropHeight : {0.2f, 0.5f})
     for (int i = 0; i < 40; ++i) {
       const float lane = 10.f * float(runners.size());
-      for (int k = 0; k < kTiles; ++k) {
-        SceneObject& tile = S().CreateObject("Tile");
-        tile.GetTransform().SetPosition({lane, 0.f, 10.f * float(k)});
-        SceneObject& part = S().CreateObject("Scale", &tile);
-        part.GetTransform().SetLocalScale({6.f, 0.5f, 10.f});
-        part.Add<BoxCollider>().SetCenter({0.f, -0.5f, 0.5f});
-      }
-      SceneObject& runner = S().CreateObject("Runner");
-      runner.GetTransform().SetPosition(
-          {lane - 1.f + 0.05f * float(i), dropHeight + 0.037f * float(i), 5.f + 0.071f * float(i)});
-      auto& rb = runner.Add<Rigidbody>();
-      rb.SetMass(60.f);
-      rb.SetLockedAxes(kLockTurn);
-      rb.SetContinuousDetection(true);
-      auto& box = runner.Add<BoxCollider>();
-      box.SetSize({0.7f, 1.7f, 0.5f});
-      box.SetCenter({0.f, 0.85f, 0.f});
+      for (int k = 0; k < kTiles; ++k) FloorTile(S(), {lane, 0.f, 10.f * float(k)});
+      SceneObject& runner =
+          Runner(S(), {lane - 1.f + 0.05f * float(i), dropHeight + 0.037f * float(i), 5.f + 0.071f * float(i)});
       runner.Add<VelocityDriver>().Target = {float(i % 3 - 1) * 0.3f, 0.f, 12.f + 0.15f * float(i)};
       runners.push_back(&runner);
     }
