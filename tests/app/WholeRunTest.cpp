@@ -158,6 +158,40 @@ TEST_F(WholeRun, ARunKilledMidStageResumesFromTheLastSavedStage) {
     if (e["event"] == "OnLoadCompleted") EXPECT_EQ(e["stage"], 3);
 }
 
+TEST_F(WholeRun, AnInterruptedHeadlessRunEndsAtOnceAndKeepsItsSave) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    fs::remove_all(m_Dir / "data");
+    const fs::path log = m_Dir / ("interrupted-" + std::to_string(signal) + ".jsonl");
+    const std::string command = std::string(QR_QUIZRUNNER) + " --headless --data-dir " + (m_Dir / "data").string() +
+                                " --event-log " + log.string() + " --autoplay correct --stages 100 > /dev/null 2>&1";
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Interrupted once the first goal's save is written.
+    for (int waited = 0; waited < 20000 && ReadAll(log).find("SaveFinished") == std::string::npos; ++waited)
+      usleep(500);
+    kill(pid, signal);
+    int status = 0;
+    bool ended = false;
+    for (int waited = 0; waited < 4000 && !ended; ++waited) {
+      ended = waitpid(pid, &status, WNOHANG) == pid;
+      if (!ended) usleep(500);
+    }
+    if (!ended) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      FAIL() << "still running two seconds after the signal";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+    EXPECT_GE(Save()["stage_num"], 2);
+  }
+}
+
 TEST_F(WholeRun, TheSameAutoplayTwiceGivesTheSameEventLogAndSummary) {
   const Outcome first = Play("--autoplay random --stages 1 --seed 4", "first.jsonl");
   fs::remove_all(m_Dir / "data");
