@@ -74,6 +74,21 @@ class WholeRun : public ::testing::Test {
                       " " + args);
   }
   json Save() { return json::parse(ReadAll(m_Dir / "data" / "savedata.json")); }
+  // Starts a headless run on this test's data folder without waiting for it.
+  pid_t Start(const std::string& args, const fs::path& log) {
+    const std::string command = std::string(QR_QUIZRUNNER) + " --headless --data-dir " + (m_Dir / "data").string() +
+                                " --event-log " + log.string() + " " + args + " > /dev/null 2>&1";
+    const pid_t pid = fork();
+    if (pid == 0) {
+      execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    return pid;
+  }
+  // Waits until the log holds the text (ten seconds at most).
+  void WaitFor(const fs::path& log, const std::string& text) {
+    for (int waited = 0; waited < 20000 && ReadAll(log).find(text) == std::string::npos; ++waited) usleep(500);
+  }
   fs::path m_Dir;
 };
 
@@ -134,18 +149,11 @@ TEST_F(WholeRun, ARunKilledMidStageResumesFromTheLastSavedStage) {
   ASSERT_EQ(Save()["stage_num"], 3);
   // Killed in the middle of stage 3: nothing is saved before its goal.
   const fs::path killedLog = m_Dir / "killed.jsonl";
-  const std::string command = std::string(QR_QUIZRUNNER) + " --headless --data-dir " + (m_Dir / "data").string() +
-                              " --event-log " + killedLog.string() + " --autoplay correct --stages 5 > /dev/null 2>&1";
-  pid_t pid = fork();
+  const pid_t pid = Start("--autoplay correct --stages 5", killedLog);
   ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
   // Killed as soon as stage 3 has loaded: well inside it (a stage takes several hundred
   // frames), however fast the machine plays them.
-  for (int waited = 0; waited < 20000 && ReadAll(killedLog).find("OnLoadCompleted") == std::string::npos; ++waited)
-    usleep(500);
+  WaitFor(killedLog, "OnLoadCompleted");
   kill(pid, SIGKILL);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -163,17 +171,9 @@ TEST_F(WholeRun, AnInterruptedHeadlessRunEndsAtOnceAndKeepsItsSave) {
     SCOPED_TRACE(signal);
     fs::remove_all(m_Dir / "data");
     const fs::path log = m_Dir / ("interrupted-" + std::to_string(signal) + ".jsonl");
-    const std::string command = std::string(QR_QUIZRUNNER) + " --headless --data-dir " + (m_Dir / "data").string() +
-                                " --event-log " + log.string() + " --autoplay correct --stages 100 > /dev/null 2>&1";
-    pid_t pid = fork();
+    const pid_t pid = Start("--autoplay correct --stages 100", log);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    // Interrupted once the first goal's save is written.
-    for (int waited = 0; waited < 20000 && ReadAll(log).find("SaveFinished") == std::string::npos; ++waited)
-      usleep(500);
+    WaitFor(log, "SaveFinished");  // interrupted once the first goal's save is written
     kill(pid, signal);
     int status = 0;
     bool ended = false;
