@@ -141,7 +141,7 @@ struct Autoplay::State {
       if (game::QuizGenerator* quiz = game::QuizGenerator::Instance())
         for (game::Quiz* q : quiz->Gates()) Gates.emplace_back(q);
       Eng->Scenes().ForEachObject([this](engine::SceneObject& go) {
-        if (!go.HasTag("Diamond") || !go.IsActiveInTree()) return;
+        if (!go.HasTag("Diamond") || !go.IsOnInTree()) return;
         if (auto* d = go.Find<game::Diamond>()) Diamonds.emplace_back(d);
       });
     }

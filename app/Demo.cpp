@@ -11,13 +11,13 @@
 #include "engine/particles/ParticleEffect.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
-#include "engine/render/CharacterRenderer.h"
+#include "engine/render/CharacterDrawer.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleRenderer.h"
+#include "engine/render/MeshDrawer.h"
+#include "engine/render/ParticleDrawer.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/SkyAndFog.h"
+#include "engine/render/SpriteDrawer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerHandlers.h"
@@ -67,7 +67,7 @@ SceneObject& Box(Scene& scene, const std::string& name, const std::shared_ptr<Me
   SceneObject& go = scene.CreateObject(name);
   go.GetTransform().SetPosition(pos);
   go.Add<MeshHolder>().SetMesh(mesh);
-  go.Add<MeshRenderer>().SetMaterial(material);
+  go.Add<MeshDrawer>().SetMaterial(material);
   return go;
 }
 
@@ -105,13 +105,13 @@ void BuildDemo(Scene& scene) {
   Time::SetTargetFps(60);
 
   auto sky = std::make_shared<Material>("DemoSky", Material::ShaderKind::Sky);
-  sky->SetColor(RenderSettings::SKY_TINT, DEMO_SKY_TINT);
-  RenderSettings::SetSkybox(sky);
-  RenderSettings::SetAmbientLight({0.42f, 0.45f, 0.52f, 1.f});
-  RenderSettings::SetFog(true);
-  RenderSettings::SetFogColor(DEMO_FOG_COLOR);
-  RenderSettings::SetFogStartDistance(8.f);
-  RenderSettings::SetFogEndDistance(48.f);
+  sky->SetColor(SkyAndFog::SKY_TINT, DEMO_SKY_TINT);
+  SkyAndFog::SetSky(sky);
+  SkyAndFog::SetAmbient({0.42f, 0.45f, 0.52f, 1.f});
+  SkyAndFog::SetFogOn(true);
+  SkyAndFog::SetFogTint(DEMO_FOG_COLOR);
+  SkyAndFog::SetFogNear(8.f);
+  SkyAndFog::SetFogFar(48.f);
 
   SceneObject& cam = scene.CreateObject("Main Camera");
   cam.GetTransform().SetPosition({0.f, 2.6f, -3.5f});
@@ -146,19 +146,19 @@ void BuildDemo(Scene& scene) {
       {-1.4f, 0.45f, 3.f}, {1.5f, 0.45f, 6.f}, {-0.8f, 0.45f, 12.f}, {1.2f, 0.45f, 18.f}, {-1.5f, 0.45f, 27.f}};
   for (const glm::vec3& p : crates) {
     SceneObject& crate = Box(scene, "Crate", crateMesh, crateMat, p);
-    crate.Find<MeshRenderer>()->SetReceivesShadows(false);
+    crate.Find<MeshDrawer>()->SetReceivesShadows(false);
     contactShadow(crate, {0.45f, 0.45f}, 0.35f, 0.45f);
   }
 
   SceneObject& sprite = scene.CreateObject("QuestionSprite");
   sprite.GetTransform().SetPosition({0.f, 2.9f, 9.f});
-  auto& sr = sprite.Add<SpriteRenderer>();
+  auto& sr = sprite.Add<SpriteDrawer>();
   sr.SetSprite(CheckerPicture());
   sr.SetSize({2.4f, 2.4f});
 
   SceneObject& runner = scene.CreateObject("Runner");
   runner.GetTransform().SetPosition({0.f, 0.f, 1.5f});
-  runner.Add<CharacterRenderer>().SetModel(RunnerModel());
+  runner.Add<CharacterDrawer>().SetModel(RunnerModel());
   runner.Add<BlobShadow>().SetRadius(0.7f);
 
   SceneObject& burst = scene.CreateObject("Burst");
@@ -176,10 +176,10 @@ void BuildDemo(Scene& scene) {
   t.EndSize = 0.2f;
   t.StartColor = {1.f, 0.2f, 0.85f, 0.7f};
   t.EndColor = {1.f, 0.75f, 0.2f, 0.f};
-  t.GravityModifier = 0.25f;
+  t.GravityScale = 0.25f;
   auto& effect = burst.Add<ParticleEffect>();
   effect.SetTemplate(t);
-  burst.Add<ParticleRenderer>();
+  burst.Add<ParticleDrawer>();
 
   SceneObject& canvasGo = scene.CreateObject("Canvas");
   canvasGo.Add<UiTransform>();

@@ -15,8 +15,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ MeshData Shard(float radius, float thickness) {
   const int n = 6;
   for (float z : {-thickness * 0.5f, thickness * 0.5f})
     for (int i = 0; i < n; ++i) {
-      float a = 6.2831855f * (static_cast<float>(i) + Random::Range(-0.3f, 0.3f)) / n;
-      float r = radius * Random::Range(0.6f, 1.f);
+      float a = 6.2831855f * (static_cast<float>(i) + Random::Between(-0.3f, 0.3f)) / n;
+      float r = radius * Random::Between(0.6f, 1.f);
       m.Positions.push_back({r * std::cos(a), r * std::sin(a), z});
     }
   for (int i = 1; i + 1 < n; ++i) {
@@ -49,16 +49,16 @@ MeshData Shard(float radius, float thickness) {
 
 struct Scenario {
   std::unique_ptr<Engine> engine;
-  Rigidbody* runner = nullptr;
+  PhysicsBody* runner = nullptr;
 
   explicit Scenario(bool shardsCollideWithEachOther) {
     engine = std::make_unique<Engine>(EngineSettings{H, 8, 1.f / 3.f, 1});
-    Random::InitState(11);
+    Random::Seed(11);
     engine->Scenes().Register("Bench", [](Scene&) {});
     engine->Scenes().LoadNow("Bench");
     auto& world = engine->AddSystem<PhysicsWorld>();
     Layers::Define(8, "WallPart");
-    world.IgnoreLayerCollision("WallPart", "WallPart", !shardsCollideWithEachOther);
+    world.SetLayersPassThrough("WallPart", "WallPart", !shardsCollideWithEachOther);
     Scene& s = *engine->Scenes().ActiveScene();
 
     SceneObject& floor = s.CreateObject("Floor");
@@ -68,7 +68,7 @@ struct Scenario {
     SceneObject& player = s.CreateObject("Player");
     player.SetTag("Player");
     player.GetTransform().SetPosition({1.5f, 0.5f, 0});
-    runner = &player.Add<Rigidbody>();
+    runner = &player.Add<PhysicsBody>();
     runner->SetLockedAxes(kLockTurn);
     runner->SetContinuousDetection(true);
     player.Add<BoxCollider>().SetSize({0.6f, 1.f, 0.6f});
@@ -80,10 +80,10 @@ struct Scenario {
       float x = -2.f + 4.f * (static_cast<float>(i % 20) + 0.5f) / 20.f;
       float y = 0.25f + 2.5f * (static_cast<float>(i / 20) + 0.5f) / 10.f;
       shard.GetTransform().SetPosition({x, y, 10});
-      auto& rb = shard.Add<Rigidbody>();
+      auto& rb = shard.Add<PhysicsBody>();
       rb.SetMass(0.05f);
       shard.Add<MeshCollider>().SetMesh(Shard(0.13f, 0.1f));
-      rb.ChangeVelocity({Random::Range(-2.f, 2.f), Random::Range(0.f, 2.f), 8.f});
+      rb.ChangeVelocity({Random::Between(-2.f, 2.f), Random::Between(0.f, 2.f), 8.f});
     }
     engine->Step(0.f);  // wake and start everything
   }

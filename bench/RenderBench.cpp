@@ -62,9 +62,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/RenderSettings.h"
+#include "engine/render/SkyAndFog.h"
 #include "engine/resources/ApplicationPaths.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
@@ -114,12 +114,12 @@ double CpuSeconds(clockid_t clock) {
 // 400 floor tiles, 800 wall blocks, 600 buildings, 200 shards-sized crates.
 void BuildStage(Scene& s) {
   auto sky = std::make_shared<Material>("Sky", Material::ShaderKind::Sky);
-  sky->SetColor(RenderSettings::SKY_TINT, {0.45f, 0.7f, 0.95f, 1.f});
-  RenderSettings::SetSkybox(sky);
-  RenderSettings::SetFog(true);
-  RenderSettings::SetFogColor({0.8f, 0.85f, 0.95f, 1.f});
-  RenderSettings::SetFogStartDistance(10.f);
-  RenderSettings::SetFogEndDistance(90.f);
+  sky->SetColor(SkyAndFog::SKY_TINT, {0.45f, 0.7f, 0.95f, 1.f});
+  SkyAndFog::SetSky(sky);
+  SkyAndFog::SetFogOn(true);
+  SkyAndFog::SetFogTint({0.8f, 0.85f, 0.95f, 1.f});
+  SkyAndFog::SetFogNear(10.f);
+  SkyAndFog::SetFogFar(90.f);
   SceneObject& cam = s.CreateObject("Camera");
   cam.GetTransform().SetPosition(CAMERA_START);
   cam.GetTransform().SetRotation(EulerDegrees({15.f, 0.f, 0.f}));
@@ -136,7 +136,7 @@ void BuildStage(Scene& s) {
     go.GetTransform().SetPosition(p);
     go.GetTransform().SetLocalScale(scale);
     go.Add<MeshHolder>().SetMesh(box);
-    auto& r = go.Add<MeshRenderer>();
+    auto& r = go.Add<MeshDrawer>();
     r.SetMaterial(m);
   };
   for (int i = 0; i < 400; ++i) add(floorMat, {0.f, -0.1f, i * 2.f}, {6.f, 0.2f, 2.f});
@@ -188,7 +188,7 @@ class StageRun {
     for (int i = 0; i < WARM_UP_FRAMES; ++i) Step();
     m_Frame = m_RenderAllocs = m_FrameAllocs = m_OverlayAllocs = 0;
   }
-  ~StageRun() { RenderSettings::Reset(); }
+  ~StageRun() { SkyAndFog::Reset(); }
 
   void Step() {
     // The camera runs with the player along a fixed loop, so every run sees the same frames.
@@ -299,7 +299,7 @@ class RealStageRun {
     std::filesystem::remove_all(m_Dir);
     std::filesystem::create_directories(m_Dir);
     ApplicationPaths::SetPersistentDir(m_Dir.string());
-    RenderSettings::Reset();
+    SkyAndFog::Reset();
     Resources::SetReadsCompleteAtOnce(true);  // as the offscreen host: same frames every run
     EngineSettings settings;
     settings.Seed = 1;
@@ -322,7 +322,7 @@ class RealStageRun {
     m_Engine->Scenes().UnloadAll();
     m_Bot.reset();
     m_Engine.reset();
-    RenderSettings::Reset();
+    SkyAndFog::Reset();
     Resources::SetReadsCompleteAtOnce(false);
     std::error_code ec;
     std::filesystem::remove_all(m_Dir, ec);

@@ -21,10 +21,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/MeshHolder.h"
-#include "engine/render/MeshRenderer.h"
 #include "game/frame/PauseManager.h"
 #include "game/frame/UpdateManager.h"
 #include "game/walls/BreakableSurface.h"
@@ -46,15 +46,15 @@ struct Stage {
   // draws no diagram ahead by itself.
   explicit Stage(bool held = false) {
     engine = std::make_unique<engine::Engine>(engine::EngineSettings{0.02f, 8, 1.0f / 3.0f, 1});
-    engine::Random::InitState(5);
+    engine::Random::Seed(5);
     engine::Layers::Define(WALL_PART, "WallPart");
     engine::Layers::Define(RUNNER, "Runner");
     engine->Scenes().Register("Bench", [this, held](engine::Scene& s) { Build(s, held); });
     engine->Scenes().LoadNow("Bench");
     auto& world = engine->AddSystem<engine::PhysicsWorld>();
     // The stage's matrix: shards fall onto the floor but not onto each other.
-    world.IgnoreLayerCollision(WALL_PART, WALL_PART);
-    world.IgnoreLayerCollision(WALL_PART, RUNNER);
+    world.SetLayersPassThrough(WALL_PART, WALL_PART);
+    world.SetLayersPassThrough(WALL_PART, RUNNER);
     engine->Step(FRAME);
     // The surface counts a few fixed steps before it can break.
     for (int i = 0; i < 6; ++i) engine->Step(FRAME);
@@ -84,12 +84,12 @@ struct Stage {
     engine::SceneObject& go = s.CreateObject("Slab", &panel);
     go.GetTransform().SetLocalPosition({0, 1.5f, 0});
     go.GetTransform().SetLocalScale({2, 3, 0.5f});
-    auto& body = go.Add<engine::Rigidbody>();
+    auto& body = go.Add<engine::PhysicsBody>();
     body.SetGravityEnabled(false);
     body.SetIsKinematic(held);
     auto& collider = go.Add<engine::MeshCollider>();
     auto& holder = go.Add<engine::MeshHolder>();
-    auto& renderer = go.Add<engine::MeshRenderer>();
+    auto& renderer = go.Add<engine::MeshDrawer>();
     slab = &go.Add<game::BreakableSurface>();
     slab->SetRigidbody(&body);
     slab->SetMeshCollider(&collider);

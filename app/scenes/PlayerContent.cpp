@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "engine/animation/Animator.h"
-#include "engine/audio/AudioListener.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/Hearing.h"
+#include "engine/audio/SoundEmitter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
@@ -14,14 +14,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/particles/ParticleEffect.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
-#include "engine/render/CharacterRenderer.h"
+#include "engine/render/CharacterDrawer.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/MeshHolder.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleRenderer.h"
+#include "engine/render/ParticleDrawer.h"
 #include "engine/resources/Resources.h"
 #include "game/data/GameProgressData.h"
 #include "game/data/SoundClips.h"
@@ -83,7 +83,7 @@ engine::ParticleEffect& AddEffect(engine::Scene& scene, engine::SceneObject& par
   fx.GetTransform().SetLocalPosition(localPosition);
   auto& effect = fx.Add<engine::ParticleEffect>();
   effect.SetTemplate(look);
-  fx.Add<engine::ParticleRenderer>().SetAdditive(additive);
+  fx.Add<engine::ParticleDrawer>().SetAdditive(additive);
   return effect;
 }
 
@@ -94,7 +94,7 @@ game::FollowCameraBase& AddFollowCamera(engine::Scene& scene, const char* name, 
   go.GetTransform().SetPose(playerStart + rig.Offset, engine::EulerDegrees(rig.Rotation));
   auto& camera = go.Add<engine::Camera>();
   camera.SetFieldOfView(rig.FieldOfView);
-  go.Add<engine::AudioListener>();
+  go.Add<engine::Hearing>();
   game::FollowCameraBase& follow = birdView ? static_cast<game::FollowCameraBase&>(go.Add<game::PlayerBirdViewCamera>())
                                             : go.Add<game::PlayerCamera>();
   follow.SetAddLateUpdateList(true);
@@ -127,7 +127,7 @@ void RegisterPlayerContent(engine::Engine& e) {
   Ensure<game::GameProgressData>(assets, game::GameProgressData::ASSET_NAME);
 
   Loaded loaded;
-  loaded.Rig = game::PlayerRig::FromJson(TuningLoader::ReadTable(game::PlayerRig::TABLE));
+  loaded.Rig = game::PlayerRig::Parse(TuningLoader::ReadTable(game::PlayerRig::TABLE));
   loaded.Controller = LoadController();
   loaded.Gem = std::make_shared<engine::Mesh>(game::GemMesh::Build(), "Gem");
   loaded.GemMaterial = game::GemMesh::GemMaterial();
@@ -136,7 +136,7 @@ void RegisterPlayerContent(engine::Engine& e) {
   // The pick-up sparkle: a template copied where a diamond was collected.
   auto& sparkle = assets.Add<engine::ObjectTemplate>(DIAMOND_SPARKLE, DIAMOND_SPARKLE);
   sparkle.Root().Add<engine::ParticleEffect>().SetTemplate(game::PlayerEffects::PickUpSparkle());
-  sparkle.Root().Add<engine::ParticleRenderer>().SetAdditive(true);
+  sparkle.Root().Add<engine::ParticleDrawer>().SetAdditive(true);
 }
 
 void BuildPlayerManagers(engine::Scene&) {}
@@ -152,7 +152,7 @@ void BuildPlayerInGameScene(engine::Scene& scene) {
   engine::SceneObject& root = scene.CreateObject("Player");
   root.SetTag("Player");
   root.GetTransform().SetPosition(rig.StartPosition);
-  auto& body = root.Add<engine::Rigidbody>();
+  auto& body = root.Add<engine::PhysicsBody>();
   body.SetMass(rig.BodyMass);
   body.SetDrag(rig.BodyDrag);
   body.SetLockedAxes(engine::kLockTurn);
@@ -160,7 +160,7 @@ void BuildPlayerInGameScene(engine::Scene& scene) {
   auto& box = root.Add<engine::BoxCollider>();
   box.SetSize(rig.ColliderSize);
   box.SetCenter(rig.ColliderCenter);
-  auto& audio = root.Add<engine::AudioSource>();
+  auto& audio = root.Add<engine::SoundEmitter>();
   root.Add<engine::BlobShadow>().SetRadius(rig.ShadowRadius);
   auto& animation = root.Add<game::PlayerAnimation>();
   auto& player = root.Add<game::Player>();
@@ -171,13 +171,13 @@ void BuildPlayerInGameScene(engine::Scene& scene) {
   animation.SetAnimator(&animator);
 
   engine::SceneObject* model = nullptr;
-  engine::CharacterRenderer* renderer = nullptr;
+  engine::CharacterDrawer* renderer = nullptr;
   if (const game::CharacterModel* skin = CurrentSkin(models); skin && skin->Model()) {
     animator.SetSkeleton(game::CharacterSkins::Avatar(skin->Avatar()));
     model = &engine::CopyHierarchy(skin->Model()->Root(), scene, &holder);
     for (const std::string& item : skin->DeleteItems())
       if (engine::Transform* part = model->GetTransform().FindChild(item)) engine::Destroy(part->Owner());
-    renderer = model->FindInTree<engine::CharacterRenderer>(true);
+    renderer = model->FindInTree<engine::CharacterDrawer>(true);
     const auto& materials = skin->Materials();
     const int32_t ci = models.CurrentColorIndex();
     if (renderer && ci >= 0 && ci < int32_t(materials.size()))
@@ -228,10 +228,10 @@ void AddDiamondParts(engine::SceneObject& obj) {
   }
   auto* holder = obj.Find<engine::MeshHolder>();
   (holder ? *holder : obj.Add<engine::MeshHolder>()).SetMesh(c.Gem);
-  auto* renderer = obj.Find<engine::MeshRenderer>();
-  (renderer ? *renderer : obj.Add<engine::MeshRenderer>()).SetMaterial(c.GemMaterial);
+  auto* renderer = obj.Find<engine::MeshDrawer>();
+  (renderer ? *renderer : obj.Add<engine::MeshDrawer>()).SetMaterial(c.GemMaterial);
   obj.Add<engine::ParticleEffect>().SetTemplate(game::PlayerEffects::GemGlint());
-  obj.Add<engine::ParticleRenderer>().SetAdditive(true);
+  obj.Add<engine::ParticleDrawer>().SetAdditive(true);
 }
 
 bool CheckPlayerContent(const std::string& contentDir, std::ostream& out) {

@@ -31,7 +31,7 @@ nlohmann::ordered_json DumpObject(const engine::SceneObject& object) {
   const glm::vec3 s = t.LocalScale();
   nlohmann::ordered_json o;
   o["name"] = object.Name();
-  o["active"] = object.IsActiveSelf();
+  o["active"] = object.IsSwitchedOn();
   o["tag"] = object.Tag();
   o["layer"] = object.Layer();
   o["position"] = {p.x, p.y, p.z};

@@ -23,17 +23,17 @@
 #include "engine/particles/ParticleEffect.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/MeshHolder.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleRenderer.h"
+#include "engine/render/ParticleDrawer.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/SkyAndFog.h"
+#include "engine/render/SpriteDrawer.h"
 #include "engine/resources/ApplicationPaths.h"
 #include "engine/resources/HtmlColor.h"
 #include "game/data/BackGroundColorDataTable.h"
@@ -323,7 +323,7 @@ void MakeLook(StageTuning tuning) {
   look->LeftWall = std::make_shared<engine::Mesh>(Shifted(engine::Primitives::Box(), {-0.5f, 0.5f, 0.5f}), "SideWallL");
   look->Plane = std::make_shared<engine::Mesh>(engine::Primitives::Plane(), "StagePlane");
   look->Sky = std::make_shared<Material>("StageSky", Material::ShaderKind::Sky);
-  look->Sky->SetColor(engine::RenderSettings::SKY_TINT, t.SkyTint);
+  look->Sky->SetColor(engine::SkyAndFog::SKY_TINT, t.SkyTint);
   look->Floor = Lit("Floor", t.FloorColor);
   look->Stripe = Lit("FloorStripe", t.StripeColor);
   look->SideWall = Lit("SideWall", t.SideWallColor);
@@ -353,10 +353,10 @@ SceneObject& Part(SceneObject& parent, const std::string& name, glm::vec3 localP
   return go;
 }
 
-engine::MeshRenderer& Draw(SceneObject& go, const std::shared_ptr<engine::Mesh>& mesh,
-                           const std::shared_ptr<Material>& material) {
+engine::MeshDrawer& Draw(SceneObject& go, const std::shared_ptr<engine::Mesh>& mesh,
+                         const std::shared_ptr<Material>& material) {
   go.Add<engine::MeshHolder>().SetMesh(mesh);
-  auto& r = go.Add<engine::MeshRenderer>();
+  auto& r = go.Add<engine::MeshDrawer>();
   r.SetMaterial(material);
   return r;
 }
@@ -369,8 +369,8 @@ engine::BoxCollider& Box(SceneObject& go, glm::vec3 size, glm::vec3 center, bool
   return c;
 }
 
-engine::SpriteRenderer& Sprite(SceneObject& go, glm::vec2 size) {
-  auto& s = go.Add<engine::SpriteRenderer>();
+engine::SpriteDrawer& Sprite(SceneObject& go, glm::vec2 size) {
+  auto& s = go.Add<engine::SpriteDrawer>();
   s.SetSize(size);
   s.SetReceivesShadows(false);
   return s;
@@ -400,10 +400,10 @@ ObjectTemplate& ParticleTemplate(engine::Engine& e, const std::string& name, con
   p.EndSize = look.Size * 0.3f;
   p.StartColor = look.Color;
   p.EndColor = glm::vec4(glm::vec3(look.Color), 0.f);
-  p.GravityModifier = look.Gravity;
-  p.StopAction = engine::ParticleStopAction::Destroy;
+  p.GravityScale = look.Gravity;
+  p.WhenDone = engine::ParticleWhenDone::Destroy;
   tmpl.Root().Add<engine::ParticleEffect>().SetTemplate(p);
-  tmpl.Root().Add<engine::ParticleRenderer>();
+  tmpl.Root().Add<engine::ParticleDrawer>();
   return tmpl;
 }
 
@@ -476,13 +476,13 @@ void BuildGateTemplate(engine::Engine& e, ObjectTemplate& breakFx, ObjectTemplat
   Draw(slab, look.Box, look.PanelLeft);
   auto& slabCollider = slab.Add<engine::MeshCollider>();
   slabCollider.SetMesh(look.BoxData);
-  auto& slabBody = slab.Add<engine::Rigidbody>();
+  auto& slabBody = slab.Add<engine::PhysicsBody>();
   slabBody.SetIsKinematic(true);
   slabBody.SetGravityEnabled(false);
   auto& surface = slab.Add<game::BreakableSurface>();
   surface.SetRigidbody(&slabBody);
   surface.SetMeshCollider(&slabCollider);
-  surface.SetMeshRenderer(slab.Find<engine::MeshRenderer>());
+  surface.SetMeshRenderer(slab.Find<engine::MeshDrawer>());
   surface.SetFilter(slab.Find<engine::MeshHolder>());
   surface.SetCorrectWall(&correctWall);
   surface.ApplyTuning(breakable);
@@ -653,8 +653,8 @@ void DefineStageLayers(engine::Engine& e) {
   if (!world) world = &e.AddSystem<engine::PhysicsWorld>();
   // Shards fall onto the floor and bounce off walls and the runner, but not
   // off each other (a burst of them would jam); buildings are scenery only.
-  world->IgnoreLayerCollision(STAGE_WALL_PART_LAYER, STAGE_WALL_PART_LAYER);
-  for (int32_t layer = 0; layer < 32; ++layer) world->IgnoreLayerCollision(STAGE_BUILDING_LAYER, layer);
+  world->SetLayersPassThrough(STAGE_WALL_PART_LAYER, STAGE_WALL_PART_LAYER);
+  for (int32_t layer = 0; layer < 32; ++layer) world->SetLayersPassThrough(STAGE_BUILDING_LAYER, layer);
 }
 
 void RegisterStageContent(engine::Engine& e) {
@@ -692,11 +692,11 @@ void BuildStageInGameScene(engine::Scene& scene) {
   auto* stageEvents = assets.Find<game::StageEvents>("StageEvents");
 
   // The world's look: sky, ambient light, distance fog, the sun.
-  engine::RenderSettings::SetSkybox(look.Sky);
-  engine::RenderSettings::SetAmbientLight(t.Ambient);
-  engine::RenderSettings::SetFog(true);
-  engine::RenderSettings::SetFogStartDistance(t.FogStart);
-  engine::RenderSettings::SetFogEndDistance(t.FogEnd);
+  engine::SkyAndFog::SetSky(look.Sky);
+  engine::SkyAndFog::SetAmbient(t.Ambient);
+  engine::SkyAndFog::SetFogOn(true);
+  engine::SkyAndFog::SetFogNear(t.FogStart);
+  engine::SkyAndFog::SetFogFar(t.FogEnd);
   SceneObject& sun = scene.CreateObject("Sun");
   sun.GetTransform().SetRotation(engine::EulerDegrees(t.SunAngles));
   auto& light = sun.Add<engine::Light>();

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundEmitter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectTemplate.h"
@@ -381,7 +381,7 @@ class CanvasBuilder {
     auto& fade = safe.Add<game::FadeEffect>();
     fade.SetBaseImage(&clearImage);
     fade.SetEffectImage(&flashImage);
-    auto& audio = safe.Add<engine::AudioSource>();
+    auto& audio = safe.Add<engine::SoundEmitter>();
     auto& ui = safe.Add<game::ClearUI>();
     ui.SetStageEvents(Asset<game::StageEvents>("StageEvents"));
     ui.SetSoundTable(Asset<game::SoundTable>(game::SoundTable::ASSET_NAME));

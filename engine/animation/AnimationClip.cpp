@@ -53,8 +53,7 @@ void AnimationClip::Sample(float time, const Skeleton& skeleton, std::vector<Bon
   }
 }
 
-std::shared_ptr<const AnimationClip> AnimationClip::FromJson(const std::string& jsonText,
-                                                             const std::string& sourceName) {
+std::shared_ptr<const AnimationClip> AnimationClip::Parse(const std::string& jsonText, const std::string& sourceName) {
   try {
     nlohmann::json j = nlohmann::json::parse(jsonText);
     std::vector<Track> tracks;
@@ -79,7 +78,7 @@ std::shared_ptr<const AnimationClip> AnimationClip::FromJson(const std::string& 
 std::shared_ptr<const AnimationClip> AnimationClip::Load(const std::string& path) {
   const FileText::Result file = FileText::Read(path);
   if (!file.Text) throw std::runtime_error("Cannot read clip: " + file.Error);
-  return FromJson(*file.Text, path);
+  return Parse(*file.Text, path);
 }
 
 }  // namespace engine

@@ -33,8 +33,8 @@ class AnimationClip {
   };
 
   AnimationClip(std::string name, float length, std::vector<Track> tracks);
-  static std::shared_ptr<const AnimationClip> FromJson(const std::string& jsonText,
-                                                       const std::string& sourceName = "clip");
+  static std::shared_ptr<const AnimationClip> Parse(const std::string& jsonText,
+                                                    const std::string& sourceName = "clip");
   static std::shared_ptr<const AnimationClip> Load(const std::string& path);
 
   const std::string& Name() const { return m_Name; }

@@ -1,7 +1,7 @@
 #pragma once
 // The animation controller component: plays the states of an AnimationStateTable
 // on a skeleton (the avatar) and keeps the resulting pose for the renderer.
-// It advances in the Update phase by the frame's delta time × Speed() × the
+// It advances in the OnFrame phase by the frame's delta time × Speed() × the
 // state's speed. One layer (layer 0) is played.
 //
 // Cross-fades: CrossFade(name, seconds) starts the target state from
@@ -67,7 +67,7 @@ class Animator final : public Component {
   // Weight of the fade's target, 0 to 1 (1 when no fade runs).
   float TransitionWeight() const;
 
-  // Advances by dt seconds and rebuilds the pose (Update calls it with the frame's delta).
+  // Advances by dt seconds and rebuilds the pose (OnFrame calls it with the frame's delta).
   void Advance(float dt);
 
   // The pose of the last Advance: local bone transforms, model-space matrices

@@ -44,7 +44,7 @@ void Skeleton::ModelMatrices(const std::vector<BoneTransform>& pose, std::vector
   }
 }
 
-std::shared_ptr<const Skeleton> Skeleton::FromJson(const std::string& jsonText, const std::string& sourceName) {
+std::shared_ptr<const Skeleton> Skeleton::Parse(const std::string& jsonText, const std::string& sourceName) {
   nlohmann::json j;
   try {
     j = nlohmann::json::parse(jsonText);
@@ -79,7 +79,7 @@ std::shared_ptr<const Skeleton> Skeleton::FromJson(const std::string& jsonText, 
 std::shared_ptr<const Skeleton> Skeleton::Load(const std::string& path) {
   const FileText::Result file = FileText::Read(path);
   if (!file.Text) throw std::runtime_error("Cannot read skeleton: " + file.Error);
-  return FromJson(*file.Text, path);
+  return Parse(*file.Text, path);
 }
 
 }  // namespace engine

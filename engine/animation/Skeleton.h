@@ -39,8 +39,7 @@ class Skeleton {
   Skeleton() = default;
   Skeleton(std::string name, std::vector<Bone> bones);  // throws on a bad hierarchy
 
-  static std::shared_ptr<const Skeleton> FromJson(const std::string& jsonText,
-                                                  const std::string& sourceName = "skeleton");
+  static std::shared_ptr<const Skeleton> Parse(const std::string& jsonText, const std::string& sourceName = "skeleton");
   static std::shared_ptr<const Skeleton> Load(const std::string& path);
 
   const std::string& Name() const { return m_Name; }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/audio/AudioListener.h"
+#include "engine/audio/Hearing.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -62,7 +62,7 @@ void AudioSystem::Play(std::shared_ptr<const AudioClip> clip, float volume, cons
   rec.Volume = volume;
   rec.Frame = Time::FrameNumber();
   Engine* e = Engine::Current();
-  rec.Heard = e && e->Scenes().FindLive<AudioListener>() != nullptr;
+  rec.Heard = e && e->Scenes().FindLive<Hearing>() != nullptr;
   m_Played.push_back(rec);
   if (m_Played.size() > PLAYED_KEPT) m_Played.pop_front();
   if (!rec.Heard || volume <= 0.f) return;

@@ -7,7 +7,7 @@
 // recorded, so tests can check what the game asked to hear.
 //
 // Voices overlap freely; a voice ends when its clip ends. Sounds are heard only
-// while an enabled AudioListener is on an active object (the main camera's).
+// while an enabled Hearing is on an active object (the main camera's).
 #include <cstdint>
 #include <deque>
 #include <memory>

@@ -60,14 +60,14 @@ const std::string& Component::Name() const { return m_Owner->Name(); }
 bool Component::HasTag(const std::string& tag) const { return m_Owner->HasTag(tag); }
 
 bool Component::IsInEffect() const {
-  return m_Enabled && m_Owner && !m_DestroyQueued && !m_Owner->m_DestroyQueued && m_Owner->IsActiveInTree();
+  return m_Enabled && m_Owner && !m_DestroyQueued && !m_Owner->m_DestroyQueued && m_Owner->IsOnInTree();
 }
 
 void Component::SetEnabled(bool enabled) {
   if (!CanBeDisabled() || m_Enabled == enabled) return;
   m_Enabled = enabled;
   if (!m_Owner || !m_Owner->IsLive() || !m_Created || m_Destroyed) return;
-  if (enabled && m_Owner->IsActiveInTree())
+  if (enabled && m_Owner->IsOnInTree())
     RunEnable();
   else if (!enabled)
     RunDisable();

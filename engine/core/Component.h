@@ -4,9 +4,9 @@
 //   OnCreate      once, when its object is first active in a loaded scene (for a
 //              scene load or a copy: after every component of the batch exists)
 //   OnEnabled   each time it becomes enabled with its object active
-//   Start      once, before the first frame in which it is enabled and active;
+//   OnStart    once, before the first frame in which it is enabled and active;
 //              an object that is never active never starts
-//   Update / FixedUpdate / LateUpdate   every frame / fixed step, while enabled
+//   OnFrame / OnFixedStep / OnLateFrame   every frame / fixed step, while enabled
 //              and active, only for the phases named by EnginePhases()
 //   OnDisabled  when it is disabled, its object deactivated, or before OnDestroyed
 //   OnDestroyed  at the end of the frame in which it (or its object) was destroyed,

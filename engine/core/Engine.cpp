@@ -28,7 +28,7 @@ Engine::Engine(EngineSettings settings)
   g_Current = this;
   Time::Mutable() = Time::State{};
   Time::Mutable().FixedStep = settings.FixedStep;
-  Random::InitState(settings.Seed);
+  Random::Seed(settings.Seed);
   Input::SetFrame(InputFrame{});
 }
 
@@ -92,7 +92,7 @@ void Engine::EndCreateBatch() {
 
 void Engine::CallCreate(Component& c) {
   SceneObject* go = c.m_Owner;
-  if (!go || !go->IsLive() || c.m_DestroyQueued || !go->IsActiveInTree()) return;
+  if (!go || !go->IsLive() || c.m_DestroyQueued || !go->IsOnInTree()) return;
   Ref<Component> self(&c);
   if (!c.m_Created) {
     c.m_Created = true;
@@ -122,7 +122,7 @@ void Engine::RunPendingStarts() {
       if (phases & kPhaseFrame) m_PhaseLists[kUpdateIndex].emplace_back(c);
       if (phases & kPhaseFixedStep) m_PhaseLists[kFixedIndex].emplace_back(c);
       if (phases & kPhaseLateFrame) m_PhaseLists[kLateIndex].emplace_back(c);
-      Guard(c, "Start", [&] { c->OnStart(); });
+      Guard(c, "OnStart", [&] { c->OnStart(); });
     }
   }
 }
@@ -272,7 +272,7 @@ void Engine::Step(float realDeltaSeconds) {
     while (m_Accumulator + h * 1e-4f >= h && steps < m_Settings.MaxFixedStepsPerFrame) {
       t.InFixedStep = true;
       t.FixedTime += h;
-      PhasePass(kPhaseFixedStep, "FixedUpdate");
+      PhasePass(kPhaseFixedStep, "OnFixedStep");
       for (auto& s : m_Systems) {
         try {
           s->AfterFixedPass(h);
@@ -290,10 +290,10 @@ void Engine::Step(float realDeltaSeconds) {
     if (m_Accumulator < 0.f) m_Accumulator = 0.f;
   }
 
-  PhasePass(kPhaseFrame, "Update");
+  PhasePass(kPhaseFrame, "OnFrame");
   m_Routines.ResumeAll();
   RunPendingStarts();
-  PhasePass(kPhaseLateFrame, "LateUpdate");
+  PhasePass(kPhaseLateFrame, "OnLateFrame");
   for (auto& s : m_Systems) {
     try {
       s->AfterLatePass();

@@ -4,11 +4,11 @@
 //   1. pending starts
 //   2. zero or more fixed steps (accumulator of scaled time; the fixed step
 //      length a setting; at most maxFixedStepsPerFrame; none at time scale 0):
-//      FixedUpdate pass, then every system's AfterFixedPass (physics steps and
+//      OnFixedStep pass, then every system's AfterFixedPass (physics steps and
 //      delivers its notifications)
-//   3. Update pass
+//   3. OnFrame pass
 //   4. routines resumed (RoutineScheduler)
-//   5. LateUpdate pass, systems' AfterLatePass
+//   5. OnLateFrame pass, systems' AfterLatePass
 //   6. end-of-frame destruction
 //   7. pending scene loads
 // Exceptions from any component hook, routine or system are caught, logged with

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-glm::quat LookRotation(glm::vec3 forward, glm::vec3 up) {
+glm::quat RotationFacing(glm::vec3 forward, glm::vec3 up) {
   float len = glm::length(forward);
   if (!(len > 1e-12f)) return glm::quat(1.f, 0.f, 0.f, 0.f);
   glm::vec3 z = forward / len;
@@ -22,22 +22,22 @@ glm::quat LookRotation(glm::vec3 forward, glm::vec3 up) {
   return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
 }
 
-float MoveTowards(float current, float target, float maxDelta) {
+float StepToward(float current, float target, float maxDelta) {
   if (std::fabs(target - current) <= maxDelta) return target;
   return current + (target > current ? maxDelta : -maxDelta);
 }
 
-glm::vec3 MoveTowards(glm::vec3 current, glm::vec3 target, float maxDistanceDelta) {
+glm::vec3 StepToward(glm::vec3 current, glm::vec3 target, float maxDistanceDelta) {
   glm::vec3 d = target - current;
   float dist = glm::length(d);
   if (dist <= maxDistanceDelta || dist == 0.f) return target;
   return current + d / dist * maxDistanceDelta;
 }
 
-glm::vec3 RotateTowards(glm::vec3 current, glm::vec3 target, float maxRadiansDelta, float maxMagnitudeDelta) {
+glm::vec3 TurnToward(glm::vec3 current, glm::vec3 target, float maxRadiansDelta, float maxMagnitudeDelta) {
   float lenA = glm::length(current);
   float lenB = glm::length(target);
-  if (lenA < 1e-6f || lenB < 1e-6f) return MoveTowards(current, target, maxMagnitudeDelta);
+  if (lenA < 1e-6f || lenB < 1e-6f) return StepToward(current, target, maxMagnitudeDelta);
   glm::vec3 a = current / lenA;
   glm::vec3 b = target / lenB;
   float cosAngle = glm::clamp(glm::dot(a, b), -1.f, 1.f);
@@ -54,7 +54,7 @@ glm::vec3 RotateTowards(glm::vec3 current, glm::vec3 target, float maxRadiansDel
     }
     dir = glm::angleAxis(maxRadiansDelta, glm::normalize(axis)) * a;
   }
-  return dir * MoveTowards(lenA, lenB, maxMagnitudeDelta);
+  return dir * StepToward(lenA, lenB, maxMagnitudeDelta);
 }
 
 float Clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }

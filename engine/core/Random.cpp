@@ -13,7 +13,7 @@ State& St() {
 uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 }  // namespace
 
-void Random::InitState(uint32_t seed) {
+void Random::Seed(uint32_t seed) {
   uint32_t z = seed;
   for (auto& v : St().s) {
     z += 0x9E3779B9u;
@@ -38,7 +38,7 @@ uint32_t Random::NextU32() {
   return result;
 }
 
-int32_t Random::Range(int32_t minInclusive, int32_t maxExclusive) {
+int32_t Random::Between(int32_t minInclusive, int32_t maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
   uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
   // Multiply-shift keeps the bias below 2^-32 for the small ranges the game uses.
@@ -46,14 +46,14 @@ int32_t Random::Range(int32_t minInclusive, int32_t maxExclusive) {
   return static_cast<int32_t>(minInclusive + static_cast<int64_t>(r));
 }
 
-float Random::Value() {
+float Random::Fraction() {
   // 24 random bits over [0, 2^24]: both ends reachable, as a closed range needs.
   uint32_t r = NextU32() % ((1u << 24) + 1u);
   return static_cast<float>(r) / static_cast<float>(1u << 24);
 }
 
-float Random::Range(float minInclusive, float maxInclusive) {
-  return minInclusive + (maxInclusive - minInclusive) * Value();
+float Random::Between(float minInclusive, float maxInclusive) {
+  return minInclusive + (maxInclusive - minInclusive) * Fraction();
 }
 
 }  // namespace engine

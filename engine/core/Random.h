@@ -7,13 +7,13 @@ namespace engine {
 
 class Random {
  public:
-  static void InitState(uint32_t seed);
+  static void Seed(uint32_t seed);
   // Uniform integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
-  static int32_t Range(int32_t minInclusive, int32_t maxExclusive);
+  static int32_t Between(int32_t minInclusive, int32_t maxExclusive);
   // Uniform float in the closed range [minInclusive, maxInclusive].
-  static float Range(float minInclusive, float maxInclusive);
+  static float Between(float minInclusive, float maxInclusive);
   // Uniform float in [0, 1].
-  static float Value();
+  static float Fraction();
   static uint32_t NextU32();
 };
 

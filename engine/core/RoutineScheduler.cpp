@@ -9,7 +9,7 @@ namespace engine {
 
 RoutineId RoutineScheduler::Start(Component& owner, std::shared_ptr<IRoutine> routine) {
   if (!routine) return 0;
-  if (!owner.m_Owner || !owner.m_Owner->IsActiveInTree()) {
+  if (!owner.m_Owner || !owner.m_Owner->IsOnInTree()) {
     Log::Warning("Routine not started: scene object '" + (owner.m_Owner ? owner.Name() : std::string("?")) +
                  "' is inactive!");
     return 0;
@@ -94,7 +94,7 @@ void RoutineScheduler::ResumeAll() {
     Running* r = m_Routines[i].get();
     if (r->Until == Wait::Done) continue;
     Component* owner = r->Owner.Get();
-    if (!owner || owner->m_DestroyQueued || owner->m_Owner->IsDestroyQueued() || !owner->m_Owner->IsActiveInTree()) {
+    if (!owner || owner->m_DestroyQueued || owner->m_Owner->IsDestroyQueued() || !owner->m_Owner->IsOnInTree()) {
       r->Until = Wait::Done;
       continue;
     }

@@ -85,7 +85,7 @@ class HierarchyCopier final : public ReferenceVisitor {
  public:
   SceneObject& Copy(const SceneObject& original, Scene& scene, SceneObject* parent) {
     SceneObject& copy = scene.CreateObject(original.Name(), parent);
-    copy.m_IsActiveSelf = original.m_IsActiveSelf;
+    copy.m_IsSwitchedOn = original.m_IsSwitchedOn;
     copy.m_Tag = original.m_Tag;
     copy.m_Layer = original.m_Layer;
     const Transform& ot = original.GetTransform();

@@ -47,23 +47,23 @@ class SceneManager {
   void SetKeepAlive(SceneObject& obj);
 
   // The first component of class T on an active object of a loaded scene (or of
-  // any object, with includeInactive) that is not being destroyed.
+  // any object, with includeSwitchedOff) that is not being destroyed.
   template <class T>
-  T* FindLive(bool includeInactive = false) const {
+  T* FindLive(bool includeSwitchedOff = false) const {
     T* found = nullptr;
     ForEachObject([&](SceneObject& go) {
       if (found || go.IsDestroyQueued()) return;
-      if (!includeInactive && !go.IsActiveInTree()) return;
+      if (!includeSwitchedOff && !go.IsOnInTree()) return;
       found = go.Find<T>();
     });
     return found;
   }
   template <class T>
-  std::vector<T*> FindAllLive(bool includeInactive = false) const {
+  std::vector<T*> FindAllLive(bool includeSwitchedOff = false) const {
     std::vector<T*> out;
     ForEachObject([&](SceneObject& go) {
       if (go.IsDestroyQueued()) return;
-      if (!includeInactive && !go.IsActiveInTree()) return;
+      if (!includeSwitchedOff && !go.IsOnInTree()) return;
       go.FindAll<T>(out);
     });
     return out;

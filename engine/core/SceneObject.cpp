@@ -14,16 +14,16 @@ SceneObject::~SceneObject() {
 
 bool SceneObject::IsLive() const { return m_Scene && m_Scene->IsLoaded() && !m_Scene->IsUnloading(); }
 
-bool SceneObject::IsActiveInTree() const {
+bool SceneObject::IsOnInTree() const {
   for (const SceneObject* g = this; g; g = g->m_Parent)
-    if (!g->m_IsActiveSelf) return false;
+    if (!g->m_IsSwitchedOn) return false;
   return true;
 }
 
-void SceneObject::SetActive(bool active) {
-  if (m_IsActiveSelf == active) return;
-  bool was = IsActiveInTree();
-  m_IsActiveSelf = active;
+void SceneObject::SetSwitchedOn(bool active) {
+  if (m_IsSwitchedOn == active) return;
+  bool was = IsOnInTree();
+  m_IsSwitchedOn = active;
   PropagateActive(was);
 }
 
@@ -32,7 +32,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
   Component& ref = *c;
   m_Components.push_back(std::move(c));
   ++m_ComponentsVersion;
-  if (IsLive() && IsActiveInTree() && !m_DestroyQueued)
+  if (IsLive() && IsOnInTree() && !m_DestroyQueued)
     if (auto* e = Engine::Current()) e->QueueCreate(ref);
 }
 
@@ -44,7 +44,7 @@ Component& SceneObject::AddCopy(const Component& original) {
 }
 
 void SceneObject::PropagateActive(bool wasActive) {
-  bool now = IsActiveInTree();
+  bool now = IsOnInTree();
   if (wasActive == now || !IsLive()) return;
   Engine* e = Engine::Current();
   if (!e) return;
@@ -58,7 +58,7 @@ void SceneObject::PropagateActive(bool wasActive) {
 }
 
 void SceneObject::ActivateComponents() {
-  if (!m_IsActiveSelf) return;
+  if (!m_IsSwitchedOn) return;
   Engine& e = Engine::Get();
   for (auto& c : m_Components)
     if (!c->m_DestroyQueued) e.QueueCreate(*c);
@@ -69,7 +69,7 @@ void SceneObject::DeactivateComponents() {
   if (auto* e = Engine::Current()) e->StopRoutinesOf(*this);
   for (size_t i = 0; i < m_Components.size(); ++i) m_Components[i]->RunDisable();
   for (auto* child : std::vector<SceneObject*>(m_Children))
-    if (child->m_IsActiveSelf) child->DeactivateComponents();
+    if (child->m_IsSwitchedOn) child->DeactivateComponents();
 }
 
 void SceneObject::SetParentInternal(SceneObject* parent) {

@@ -31,9 +31,9 @@ class SceneObject final : public Object {
   int32_t Layer() const { return m_Layer; }
   void SetLayer(int32_t layer) { m_Layer = layer; }
 
-  bool IsActiveSelf() const { return m_IsActiveSelf; }
-  bool IsActiveInTree() const;
-  void SetActive(bool active);
+  bool IsSwitchedOn() const { return m_IsSwitchedOn; }
+  bool IsOnInTree() const;
+  void SetSwitchedOn(bool active);
 
   Transform& GetTransform() const { return *m_Transform; }
   Scene* GetScene() const { return m_Scene; }
@@ -66,18 +66,18 @@ class SceneObject final : public Object {
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_DestroyQueued) out.push_back(t);
   }
   template <class T>
-  T* FindInTree(bool includeInactive = false) const {
-    if (!includeInactive && !IsActiveInTree()) return nullptr;
+  T* FindInTree(bool includeSwitchedOff = false) const {
+    if (!includeSwitchedOff && !IsOnInTree()) return nullptr;
     if (auto* t = Find<T>()) return t;
     for (auto* child : m_Children)
-      if (auto* t = child->FindInTree<T>(includeInactive)) return t;
+      if (auto* t = child->FindInTree<T>(includeSwitchedOff)) return t;
     return nullptr;
   }
   template <class T>
-  void FindAllInTree(std::vector<T*>& out, bool includeInactive = false) const {
-    if (!includeInactive && !IsActiveInTree()) return;
+  void FindAllInTree(std::vector<T*>& out, bool includeSwitchedOff = false) const {
+    if (!includeSwitchedOff && !IsOnInTree()) return;
     FindAll<T>(out);
-    for (auto* child : m_Children) child->FindAllInTree<T>(out, includeInactive);
+    for (auto* child : m_Children) child->FindAllInTree<T>(out, includeSwitchedOff);
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return m_Components; }
   // Changes whenever a component is added, or queued for destruction and removed.
@@ -102,7 +102,7 @@ class SceneObject final : public Object {
   std::string m_Name;
   std::string m_Tag = "Untagged";
   int32_t m_Layer = 0;
-  bool m_IsActiveSelf = true;
+  bool m_IsSwitchedOn = true;
   uint64_t m_ComponentsVersion = 1;
   bool m_DestroyQueued = false;
   Scene* m_Scene;

@@ -42,12 +42,12 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
 glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
 
 glm::vec3 Transform::Position() const {
-  if (auto* p = Parent()) return p->TransformPoint(m_LocalPosition);
+  if (auto* p = Parent()) return p->ToWorldPoint(m_LocalPosition);
   return m_LocalPosition;
 }
 void Transform::SetPosition(glm::vec3 p) {
   if (auto* parent = Parent())
-    m_LocalPosition = parent->InverseTransformPoint(p);
+    m_LocalPosition = parent->ToLocalPoint(p);
   else
     m_LocalPosition = p;
   Touch();
@@ -77,20 +77,18 @@ void Transform::SetPose(glm::vec3 p, glm::quat r) {
 glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0.f, 0.f, 1.f); }
 glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1.f, 0.f, 0.f); }
 glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0.f, 1.f, 0.f); }
-void Transform::SetForward(glm::vec3 f) { SetRotation(LookRotation(f)); }
+void Transform::SetForward(glm::vec3 f) { SetRotation(RotationFacing(f)); }
 
-glm::vec3 Transform::TransformPoint(glm::vec3 p) const { return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1.f)); }
-glm::vec3 Transform::InverseTransformPoint(glm::vec3 p) const {
-  return glm::vec3(WorldToLocalMatrix() * glm::vec4(p, 1.f));
-}
-glm::vec3 Transform::TransformDirection(glm::vec3 d) const { return Rotation() * d; }
-glm::vec3 Transform::InverseTransformDirection(glm::vec3 d) const { return glm::inverse(Rotation()) * d; }
+glm::vec3 Transform::ToWorldPoint(glm::vec3 p) const { return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1.f)); }
+glm::vec3 Transform::ToLocalPoint(glm::vec3 p) const { return glm::vec3(WorldToLocalMatrix() * glm::vec4(p, 1.f)); }
+glm::vec3 Transform::ToWorldDirection(glm::vec3 d) const { return Rotation() * d; }
+glm::vec3 Transform::ToLocalDirection(glm::vec3 d) const { return glm::inverse(Rotation()) * d; }
 
 void Transform::Translate(glm::vec3 worldDelta) { SetPosition(Position() + worldDelta); }
 void Transform::Rotate(glm::vec3 eulerDegrees) { SetLocalRotation(m_LocalRotation * EulerDegrees(eulerDegrees)); }
 void Transform::LookAt(glm::vec3 target) {
   glm::vec3 d = target - Position();
-  if (glm::dot(d, d) > 0.f) SetRotation(LookRotation(d));
+  if (glm::dot(d, d) > 0.f) SetRotation(RotationFacing(d));
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorldPose) {
@@ -100,12 +98,12 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
   glm::vec3 wp = Position();
   glm::quat wr = Rotation();
   glm::vec3 ws = LossyScale();
-  bool wasActive = go.IsActiveInTree();
+  bool wasActive = go.IsOnInTree();
   go.SetParentInternal(newParent);
   if (go.Parent() != newParent) return;  // refused (cycle)
   if (keepWorldPose) {
     if (parent) {
-      m_LocalPosition = parent->InverseTransformPoint(wp);
+      m_LocalPosition = parent->ToLocalPoint(wp);
       m_LocalRotation = glm::normalize(glm::inverse(parent->Rotation()) * wr);
       glm::vec3 ps = parent->LossyScale();
       m_LocalScale =

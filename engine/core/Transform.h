@@ -40,10 +40,10 @@ class Transform final : public Component {
 
   glm::mat4 LocalToWorldMatrix() const;
   glm::mat4 WorldToLocalMatrix() const;
-  glm::vec3 TransformPoint(glm::vec3 p) const;
-  glm::vec3 InverseTransformPoint(glm::vec3 p) const;
-  glm::vec3 TransformDirection(glm::vec3 d) const;
-  glm::vec3 InverseTransformDirection(glm::vec3 d) const;
+  glm::vec3 ToWorldPoint(glm::vec3 p) const;
+  glm::vec3 ToLocalPoint(glm::vec3 p) const;
+  glm::vec3 ToWorldDirection(glm::vec3 d) const;
+  glm::vec3 ToLocalDirection(glm::vec3 d) const;
 
   void Translate(glm::vec3 worldDelta);
   void Rotate(glm::vec3 eulerDegrees);  // about local axes

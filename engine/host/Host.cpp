@@ -7,7 +7,7 @@
 #include "engine/host/FrameInputSource.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/host/SdlHost.h"
-#include "engine/render/RenderSettings.h"
+#include "engine/render/SkyAndFog.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/Screen.h"
@@ -29,7 +29,7 @@ int RunHost(const HostOptions& options, const std::function<void(Engine&)>& setu
   EngineSettings settings;
   settings.Seed = options.Seed;
   settings.FixedFrames = options.Headless || options.Offscreen || options.FrameTime > 0.f;
-  RenderSettings::Reset();
+  SkyAndFog::Reset();
   // Fixed frame times: table reads finish on the same frame in every run.
   Resources::SetReadsCompleteAtOnce(options.Headless || options.Offscreen);
   Screen::SetSimulatedNotch(options.NotchTop, options.NotchBottom);

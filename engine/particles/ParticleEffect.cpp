@@ -21,7 +21,7 @@ void ParticleEffect::OnFrame() { Simulate(Time::Delta()); }
 
 void ParticleEffect::Play() {
   m_Playing = true;
-  m_StopActionDone = false;
+  m_WhenDoneTaken = false;
   m_Elapsed = 0.f;
   m_RateEmitted = 0;
   m_NextBurst = 0;
@@ -41,14 +41,14 @@ void ParticleEffect::Emit(int32_t count) {
   float spread = glm::radians(std::clamp(t.SpreadAngle, 0.f, 180.f));
   for (int32_t i = 0; i < count && static_cast<int32_t>(m_Particles.size()) < t.MaxParticles; ++i) {
     // Uniform over the spherical cap around up: cos θ uniform in [cos spread, 1].
-    float cosTheta = 1.f - Random::Value() * (1.f - std::cos(spread));
+    float cosTheta = 1.f - Random::Fraction() * (1.f - std::cos(spread));
     float sinTheta = std::sqrt(std::max(0.f, 1.f - cosTheta * cosTheta));
-    float phi = Random::Value() * glm::two_pi<float>();
+    float phi = Random::Fraction() * glm::two_pi<float>();
     glm::vec3 dir = rot * glm::vec3(sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi));
     Particle p;
     p.Position = origin;
-    p.Velocity = dir * Random::Range(t.StartSpeedMin, t.StartSpeedMax);
-    p.Lifetime = std::max(1e-3f, Random::Range(t.StartLifetimeMin, t.StartLifetimeMax));
+    p.Velocity = dir * Random::Between(t.StartSpeedMin, t.StartSpeedMax);
+    p.Lifetime = std::max(1e-3f, Random::Between(t.StartLifetimeMin, t.StartLifetimeMax));
     p.Size = t.StartSize;
     p.Color = t.StartColor;
     m_Particles.push_back(p);
@@ -59,7 +59,7 @@ void ParticleEffect::Simulate(float dt) {
   const ParticleEffectTemplate& t = m_Template;
   if (dt < 0.f) dt = 0.f;
   // Age and move the living first, so particles born this frame start at the emitter.
-  glm::vec3 gravity(0.f, -9.81f * t.GravityModifier, 0.f);
+  glm::vec3 gravity(0.f, -9.81f * t.GravityScale, 0.f);
   for (auto& p : m_Particles) {
     p.Age += dt;
     p.Velocity = (p.Velocity + gravity * dt) / (1.f + t.Drag * dt);
@@ -91,12 +91,12 @@ void ParticleEffect::Simulate(float dt) {
     }
   }
 
-  if (!IsAlive() && !m_StopActionDone && t.StopAction != ParticleStopAction::None && m_Elapsed > 0.f) {
-    m_StopActionDone = true;
-    if (t.StopAction == ParticleStopAction::Destroy)
+  if (!IsAlive() && !m_WhenDoneTaken && t.WhenDone != ParticleWhenDone::None && m_Elapsed > 0.f) {
+    m_WhenDoneTaken = true;
+    if (t.WhenDone == ParticleWhenDone::Destroy)
       Destroy(Owner());
     else
-      Owner().SetActive(false);
+      Owner().SetSwitchedOn(false);
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A particle effect component: simulates the particles of its template in world
-// space, each frame in the Update phase (by the frame's delta time). The
+// space, each frame in the OnFrame phase (by the frame's delta time). The
 // renderer reads the live particles (position, size, colour) after the frame.
 // Play() starts (or restarts) emission; a non-looping effect is done when its
 // Duration has passed and its last particle has died; then the template's stop
@@ -47,7 +47,7 @@ class ParticleEffect final : public Component {
   const std::vector<Particle>& Particles() const { return m_Particles; }
   int32_t ParticleCount() const { return static_cast<int32_t>(m_Particles.size()); }
 
-  // Advances by dt seconds (Update calls it with the frame's delta).
+  // Advances by dt seconds (OnFrame calls it with the frame's delta).
   void Simulate(float dt);
 
  private:
@@ -56,7 +56,7 @@ class ParticleEffect final : public Component {
   ParticleEffectTemplate m_Template;
   std::vector<Particle> m_Particles;
   bool m_Playing = false;
-  bool m_StopActionDone = false;
+  bool m_WhenDoneTaken = false;
   float m_Elapsed = 0.f;
   int32_t m_RateEmitted = 0;  // emitted by the rate in this cycle
   size_t m_NextBurst = 0;

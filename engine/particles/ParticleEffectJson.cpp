@@ -68,18 +68,18 @@ ParticleEffectTemplate ReadParticleEffect(const nlohmann::json& json, const std:
       t.StartColor = Color(v, where, k);
     else if (k == "EndColor")
       t.EndColor = Color(v, where, k);
-    else if (k == "GravityModifier")
-      t.GravityModifier = Number(v, where, k);
+    else if (k == "GravityScale")
+      t.GravityScale = Number(v, where, k);
     else if (k == "Drag")
       t.Drag = Number(v, where, k);
-    else if (k == "StopAction") {
+    else if (k == "WhenDone") {
       const std::string a = v.is_string() ? v.get<std::string>() : "";
       if (a == "None")
-        t.StopAction = ParticleStopAction::None;
+        t.WhenDone = ParticleWhenDone::None;
       else if (a == "Destroy")
-        t.StopAction = ParticleStopAction::Destroy;
+        t.WhenDone = ParticleWhenDone::Destroy;
       else if (a == "Disable")
-        t.StopAction = ParticleStopAction::Disable;
+        t.WhenDone = ParticleWhenDone::Disable;
       else
         Fail(where, k, "expected \"None\", \"Destroy\" or \"Disable\"");
     } else {

@@ -16,7 +16,7 @@ struct ParticleBurst {
   int32_t Count = 10;
 };
 
-enum class ParticleStopAction : int32_t { None, Destroy, Disable };
+enum class ParticleWhenDone : int32_t { None, Destroy, Disable };
 
 struct ParticleEffectTemplate {
   float Duration = 1.f;  // seconds of emission
@@ -33,10 +33,10 @@ struct ParticleEffectTemplate {
   float StartSize = 0.2f;
   float EndSize = 0.2f;  // size at the end of life (linear over life)
   glm::vec4 StartColor{1.f};
-  glm::vec4 EndColor{1.f};                                   // colour at the end of life (linear over life)
-  float GravityModifier = 0.f;                               // × (0, -9.81, 0)
-  float Drag = 0.f;                                          // velocity *= 1 / (1 + Drag × dt)
-  ParticleStopAction StopAction = ParticleStopAction::None;  // when done and empty
+  glm::vec4 EndColor{1.f};                             // colour at the end of life (linear over life)
+  float GravityScale = 0.f;                            // × (0, -9.81, 0)
+  float Drag = 0.f;                                    // velocity *= 1 / (1 + Drag × dt)
+  ParticleWhenDone WhenDone = ParticleWhenDone::None;  // when done and empty
 };
 
 }  // namespace engine

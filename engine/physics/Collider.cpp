@@ -2,8 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
@@ -30,7 +30,7 @@ void Collider::SetSeenByTriggers(bool seen) {
   MarkShapeChanged();  // a fresh body, so no pair with a trigger outlives the change
 }
 
-Rigidbody* Collider::Body() const { return Find<Rigidbody>(); }
+PhysicsBody* Collider::Body() const { return Find<PhysicsBody>(); }
 
 Bounds Collider::WorldBounds() const { return LocalBounds().Transformed(GetTransform().LocalToWorldMatrix()); }
 

@@ -3,7 +3,7 @@
 // PhysicsWorld of the running engine while it is enabled on an active object of
 // a loaded scene and leaves it when disabled, deactivated or destroyed; a
 // disabled collider neither collides nor notifies. It moves with its object:
-// with a Rigidbody on the same object it is that body's shape (the first
+// with a PhysicsBody on the same object it is that body's shape (the first
 // enabled collider of the object; further ones follow the object as kinematic
 // shapes), without one it is static (still following the transform if the game
 // moves it). A collider on a child of a body's object is static too: it follows
@@ -18,7 +18,7 @@
 
 namespace engine {
 
-class Rigidbody;
+class PhysicsBody;
 
 class Collider : public Component {
  public:
@@ -37,8 +37,8 @@ class Collider : public Component {
   bool SeenByTriggers() const { return m_SeenByTriggers; }
   void SetSeenByTriggers(bool seen);
 
-  // The Rigidbody on this object, or null for a static collider.
-  Rigidbody* Body() const;
+  // The PhysicsBody on this object, or null for a static collider.
+  PhysicsBody* Body() const;
   // World-space box around the shape, from the object's current transform.
   Bounds WorldBounds() const;
 

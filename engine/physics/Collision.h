@@ -3,7 +3,7 @@
 // objects: the other object, its transform, collider and rigid body, the contact
 // points and the relative velocity. Built by PhysicsWorld after the step and
 // valid for the duration of the handler call only (copy what you keep). The
-// pointers are never null except OtherRigidbody (absent for static colliders).
+// pointers are never null except OtherBody (absent for static colliders).
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -12,7 +12,7 @@ namespace engine {
 
 class Collider;
 class SceneObject;
-class Rigidbody;
+class PhysicsBody;
 class Transform;
 
 struct Contact {
@@ -27,7 +27,7 @@ struct Collision {
   SceneObject* OtherObject = nullptr;
   Transform* OtherTransform = nullptr;
   Collider* OtherCollider = nullptr;
-  Rigidbody* OtherRigidbody = nullptr;
+  PhysicsBody* OtherBody = nullptr;
   std::vector<Contact> Contacts;  // empty for collision end
   // The other body's velocity minus this one's, both as they were when the step
   // began (before the solver stopped them), so it is the approach speed.

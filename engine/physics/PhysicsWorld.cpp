@@ -18,7 +18,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/PhysicsBody.h"
 
 namespace engine {
 namespace {
@@ -99,16 +99,16 @@ struct PhysicsWorld::Record {
   int32_t layer = -1;
   float mass = -1.f;
   uint64_t stamp = 0;
-  glm::vec3 com{0.f};  // centre of mass in the object's (scaled) local frame
-  Ref<Rigidbody> rb;   // the body this collider is the shape of
+  glm::vec3 com{0.f};   // centre of mass in the object's (scaled) local frame
+  Ref<PhysicsBody> rb;  // the body this collider is the shape of
   glm::vec3 preVelocity{0.f};
   btTransform prePose;
   float radius = 0.f;  // smallest half extent: CCD sphere
   // Which body the collider belongs to and drives, worked out again when a
   // collider anywhere or a component of its object changes.
   uint64_t setupEpoch = 0, componentsVersion = 0;
-  Rigidbody* ownBody = nullptr;
-  Rigidbody* drivenBody = nullptr;
+  PhysicsBody* ownBody = nullptr;
+  PhysicsBody* drivenBody = nullptr;
   bool isMesh = false;
   bool soleCollider = false;  // the object has no other collider
 };
@@ -195,8 +195,8 @@ void PhysicsWorld::SetGravity(glm::vec3 g) {
     if (r->body) r->body->activate(true);
 }
 
-void PhysicsWorld::IgnoreLayerCollision(int32_t a, int32_t b, bool ignore) {
-  if (a < 0 || a > 31 || b < 0 || b > 31) throw std::invalid_argument("IgnoreLayerCollision: layer out of 0..31");
+void PhysicsWorld::SetLayersPassThrough(int32_t a, int32_t b, bool ignore) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) throw std::invalid_argument("SetLayersPassThrough: layer out of 0..31");
   auto set = [&](int32_t x, int32_t y) {
     if (ignore)
       m_LayerMasks[x] &= ~(1u << y);
@@ -208,14 +208,14 @@ void PhysicsWorld::IgnoreLayerCollision(int32_t a, int32_t b, bool ignore) {
   m_Impl->masksChanged = true;
 }
 
-void PhysicsWorld::IgnoreLayerCollision(const std::string& a, const std::string& b, bool ignore) {
+void PhysicsWorld::SetLayersPassThrough(const std::string& a, const std::string& b, bool ignore) {
   int32_t la = Layers::LayerIndex(a), lb = Layers::LayerIndex(b);
   if (la < 0) throw std::invalid_argument("Unknown layer \"" + a + "\"");
   if (lb < 0) throw std::invalid_argument("Unknown layer \"" + b + "\"");
-  IgnoreLayerCollision(la, lb, ignore);
+  SetLayersPassThrough(la, lb, ignore);
 }
 
-bool PhysicsWorld::GetIgnoreLayerCollision(int32_t a, int32_t b) const {
+bool PhysicsWorld::LayersPassThrough(int32_t a, int32_t b) const {
   if (a < 0 || a > 31 || b < 0 || b > 31) return false;
   return (m_LayerMasks[a] & (1u << b)) == 0;
 }
@@ -246,13 +246,13 @@ namespace {
 
 bool IsLive(const Collider& c) {
   const SceneObject& go = c.Owner();
-  return c.Enabled() && go.IsActiveInTree() && !go.IsDestroyQueued();
+  return c.Enabled() && go.IsOnInTree() && !go.IsDestroyQueued();
 }
 
-// The rigid body this collider is the shape of: the object's Rigidbody, if this
+// The rigid body this collider is the shape of: the object's PhysicsBody, if this
 // is the first enabled collider with a shape on the object.
-Rigidbody* DrivingBody(const Collider& c) {
-  Rigidbody* rb = c.Body();
+PhysicsBody* DrivingBody(const Collider& c) {
+  PhysicsBody* rb = c.Body();
   if (!rb) return nullptr;
   for (auto& comp : c.Owner().Components()) {
     auto* other = dynamic_cast<const Collider*>(comp.get());
@@ -412,7 +412,7 @@ void PhysicsWorld::SyncRecord(Record& r, float h) {
     r.isMesh = dynamic_cast<MeshCollider*>(c) != nullptr;
     r.soleCollider = CollidersOn(c->Owner()) == 1;
   }
-  Rigidbody* rb = r.drivenBody;
+  PhysicsBody* rb = r.drivenBody;
   BodyMode mode = !rb ? BodyMode::Static : rb->IsKinematic() ? BodyMode::Kinematic : BodyMode::Dynamic;
   if (rb == nullptr && r.ownBody) mode = BodyMode::Kinematic;  // extra collider of a body
   glm::vec3 scale = glm::abs(t.LossyScale());
@@ -480,15 +480,15 @@ void PhysicsWorld::SyncRecord(Record& r, float h) {
 
 // Sleep requests, locked axes, gravity, pending forces, drag and continuous
 // detection of a dynamic body.
-void PhysicsWorld::PushMotion(Record& r, Rigidbody& rb, float h) {
+void PhysicsWorld::PushMotion(Record& r, PhysicsBody& rb, float h) {
   switch (rb.TakeSleepRequest()) {
-    case Rigidbody::SleepRequest::Sleep:
+    case PhysicsBody::SleepRequest::Sleep:
       r.body->setActivationState(ISLAND_SLEEPING);
       break;
-    case Rigidbody::SleepRequest::Wake:
+    case PhysicsBody::SleepRequest::Wake:
       r.body->activate(true);
       break;
-    case Rigidbody::SleepRequest::None:
+    case PhysicsBody::SleepRequest::None:
       break;
   }
   uint32_t k = rb.LockedAxes();
@@ -520,7 +520,7 @@ void PhysicsWorld::Simulate(float h) {
     if (rp->inWorld && rp->mode == BodyMode::Kinematic) rp->preVelocity = ToGlm(rp->body->getLinearVelocity());
 }
 
-// 3. Dynamic bodies to transforms and Rigidbody state; fast bodies sweep for
+// 3. Dynamic bodies to transforms and PhysicsBody state; fast bodies sweep for
 // the triggers they passed within the step.
 void PhysicsWorld::WriteBackPoses() {
   Impl& I = *m_Impl;
@@ -529,7 +529,7 @@ void PhysicsWorld::WriteBackPoses() {
     Record& r = *rp;
     if (!r.inWorld || r.mode != BodyMode::Dynamic || !r.rb) continue;
     Collider* c = r.collider.Get();
-    Rigidbody* rb = r.rb.Get();
+    PhysicsBody* rb = r.rb.Get();
     const btTransform& pose = r.body->getWorldTransform();
     glm::quat q = ToGlm(pose.getRotation());
     Transform& t = c->GetTransform();
@@ -603,7 +603,7 @@ void Deliver(ContactKind kind, const PairState& p, bool toA) {
     col.OtherObject = &other->Owner();
     col.OtherTransform = &other->GetTransform();
     col.OtherCollider = other;
-    col.OtherRigidbody = other->Body();
+    col.OtherBody = other->Body();
     col.RelativeVelocity = toA ? p.relativeVelocity : -p.relativeVelocity;
     if (kind != ContactKind::End)
       for (Contact cp : p.contacts) {

@@ -7,7 +7,7 @@
 //   2. Bullet steps once (no substeps), with continuous collision detection for
 //      bodies that ask for it
 //   3. dynamic bodies write their pose to their transforms and their velocities
-//      to their Rigidbody
+//      to their PhysicsBody
 //   4. contacts are compared with the previous step and the notifications
 //      (collision begin/stay/end, trigger begin/stay/end) go to the components
 //      of both objects, ordered by the pair of colliders' registration order.
@@ -27,7 +27,7 @@
 namespace engine {
 
 class Collider;
-class Rigidbody;
+class PhysicsBody;
 
 class PhysicsWorld final : public EngineSystem {
  public:
@@ -39,10 +39,10 @@ class PhysicsWorld final : public EngineSystem {
   glm::vec3 Gravity() const { return m_Gravity; }
   void SetGravity(glm::vec3 g);
 
-  void IgnoreLayerCollision(int32_t a, int32_t b, bool ignore = true);
+  void SetLayersPassThrough(int32_t a, int32_t b, bool ignore = true);
   // Throws std::invalid_argument for a layer name that is not defined.
-  void IgnoreLayerCollision(const std::string& a, const std::string& b, bool ignore = true);
-  bool GetIgnoreLayerCollision(int32_t a, int32_t b) const;
+  void SetLayersPassThrough(const std::string& a, const std::string& b, bool ignore = true);
+  bool LayersPassThrough(int32_t a, int32_t b) const;
 
   // One step of h seconds (the main loop's fixed step length).
   void Step(float h);
@@ -67,7 +67,7 @@ class PhysicsWorld final : public EngineSystem {
   void Notify();
   // Parts of the sync and write-back phases.
   void SyncRecord(Record& r, float h);
-  void PushMotion(Record& r, Rigidbody& rb, float h);
+  void PushMotion(Record& r, PhysicsBody& rb, float h);
   void SweepTriggers(Record& r);
 
   std::unique_ptr<Impl> m_Impl;

@@ -42,7 +42,7 @@ glm::mat4 Camera::ProjectionMatrix(float aspect, float farClip) const {
   return glm::perspective(glm::radians(m_FieldOfView), aspect > 0.f ? aspect : 1.f, m_Near, farPlane);
 }
 
-glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world, glm::vec2 size) const {
+glm::vec3 Camera::ScreenPointOf(glm::vec3 world, glm::vec2 size) const {
   glm::vec4 eye = ViewMatrix() * glm::vec4(world, 1.f);
   glm::vec4 clip = ProjectionMatrix(size.x / size.y) * eye;
   if (clip.w == 0.f) return glm::vec3(0.f, 0.f, -eye.z);

@@ -2,7 +2,7 @@
 // A perspective camera. It looks along its object's +z with +y up. Every enabled
 // camera on an active object draws, in increasing Depth, into the whole target;
 // the follow cameras switch by enabling one and disabling the others (together
-// with the audio listener on the same object, which the audio layer follows).
+// with the hearing on the same object, which the audio layer follows).
 //
 // The world is left-handed (x right, y up, z forward); ViewMatrix() already turns
 // it into the right-handed eye space that ProjectionMatrix() expects.
@@ -47,7 +47,7 @@ class Camera final : public Component {
   // The projection with the far plane at farClip (nearer than Far()).
   glm::mat4 ProjectionMatrix(float aspect, float farClip) const;
   // A world point to pixels (origin bottom-left) and view depth, for a target of size.
-  glm::vec3 WorldToScreenPoint(glm::vec3 world, glm::vec2 size) const;
+  glm::vec3 ScreenPointOf(glm::vec3 world, glm::vec2 size) const;
 
   // Enabled cameras in drawing order (Depth, then enabling order).
   static std::vector<Camera*> AllEnabled();

@@ -1,7 +1,7 @@
 #pragma once
 // The scene's directional light (the sun over the corridor). Light travels along
 // its object's +z. The first enabled light is the one used; ambient comes from
-// RenderSettings.
+// SkyAndFog.
 #include <vector>
 
 #include <glm/vec3.hpp>

@@ -19,7 +19,7 @@ namespace engine {
 class Material {
  public:
   // Lit: the sun and the sky/ground ambient, fog. Unlit: colour x texture, fog.
-  // Sky: its "_Tint" is the sky's colour overhead (RenderSettings). Transparent
+  // Sky: its "_Tint" is the sky's colour overhead (SkyAndFog). Transparent
   // kinds blend with alpha and draw after the opaque ones, back to front.
   enum class ShaderKind : int32_t { Lit, Unlit, Sky, TransparentLit, TransparentUnlit };
 

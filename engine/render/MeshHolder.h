@@ -1,5 +1,5 @@
 #pragma once
-// Holds the mesh of a scene object; the MeshRenderer on the same object draws it
+// Holds the mesh of a scene object; the MeshDrawer on the same object draws it
 // and a mesh collider can read it. Copies of the object share the Mesh.
 #include <memory>
 

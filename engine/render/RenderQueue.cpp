@@ -12,10 +12,10 @@
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleEffect.h"
 #include "engine/render/BlobShadow.h"
-#include "engine/render/CharacterRenderer.h"
+#include "engine/render/CharacterDrawer.h"
 #include "engine/render/Light.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SkyAndFog.h"
 
 namespace engine {
 namespace {
@@ -104,9 +104,9 @@ class RenderQueue::PassBuilder final : public DrawSink {
   }
 
   // Counts the renderer as drawn when any of its items was, culled when all were.
-  void Describe(const Renderer& r, std::vector<CharacterRenderer::PartDraw>& parts) {
+  void Describe(const Renderer& r, std::vector<CharacterDrawer::PartDraw>& parts) {
     m_Drawn = m_Culled = 0;
-    if (auto* cr = dynamic_cast<const CharacterRenderer*>(&r)) {
+    if (auto* cr = dynamic_cast<const CharacterDrawer*>(&r)) {
       DescribeCharacter(*cr, parts);
     } else {
       r.Describe(*this);
@@ -121,7 +121,7 @@ class RenderQueue::PassBuilder final : public DrawSink {
                 glm::vec4 tint, bool receivesShadows) override {
     if (!mesh || mesh->Data().Indices.empty()) return;
     const std::shared_ptr<Material>& m = material ? material : DefaultMaterial();
-    if (m->Kind() == Material::ShaderKind::Sky) return;  // the sky is drawn from RenderSettings
+    if (m->Kind() == Material::ShaderKind::Sky) return;  // the sky is drawn from SkyAndFog
     Bounds wb = mesh->LocalBounds().Transformed(model);
     if (!m_Frustum.SphereVisible(wb.Center(), glm::length(wb.Extents()))) {
       ++m_Culled;
@@ -309,12 +309,12 @@ class RenderQueue::PassBuilder final : public DrawSink {
     }
   }
 
-  void DescribeCharacter(const CharacterRenderer& cr, std::vector<CharacterRenderer::PartDraw>& parts) {
+  void DescribeCharacter(const CharacterDrawer& cr, std::vector<CharacterDrawer::PartDraw>& parts) {
     std::shared_ptr<Material> material = cr.MaterialIn(0);
     if (!material) material = CharacterMaterial();
     parts.clear();
     cr.CollectParts(parts);
-    for (const CharacterRenderer::PartDraw& part : parts)
+    for (const CharacterDrawer::PartDraw& part : parts)
       DrawMesh(part.PartMesh, material, part.World, part.Color, cr.ReceivesShadows());
   }
 
@@ -339,19 +339,18 @@ void RenderQueue::BuildLighting() {
     l.LightDirection = glm::normalize(light->Direction());
     l.LightColor = glm::vec3(light->Color()) * light->Intensity();
   }
-  l.Fog = RenderSettings::Fog();
-  l.FogColor = glm::vec3(RenderSettings::FogColor());
-  l.FogStart = RenderSettings::FogStartDistance();
-  l.FogEnd = RenderSettings::FogEndDistance();
-  if (const auto& sky = RenderSettings::Skybox()) {
+  l.Fog = SkyAndFog::FogOn();
+  l.FogColor = glm::vec3(SkyAndFog::FogTint());
+  l.FogStart = SkyAndFog::FogNear();
+  l.FogEnd = SkyAndFog::FogFar();
+  if (const auto& sky = SkyAndFog::Sky()) {
     l.HasSky = true;
-    l.SkyZenith =
-        glm::vec3(sky->HasColor(RenderSettings::SKY_TINT) ? sky->GetColor(RenderSettings::SKY_TINT) : sky->Color());
+    l.SkyZenith = glm::vec3(sky->HasColor(SkyAndFog::SKY_TINT) ? sky->GetColor(SkyAndFog::SKY_TINT) : sky->Color());
   }
   // The horizon takes the fog's colour, so that the fogged far geometry and the
   // far plane's cut melt into the sky; without fog a paler zenith.
   l.SkyHorizon = l.Fog ? l.FogColor : glm::mix(l.SkyZenith, glm::vec3(1.f), 0.35f);
-  glm::vec3 ambient(RenderSettings::AmbientLight());
+  glm::vec3 ambient(SkyAndFog::Ambient());
   glm::vec3 hue = l.SkyZenith / std::max({l.SkyZenith.x, l.SkyZenith.y, l.SkyZenith.z, 1e-3f});
   l.AmbientSky = ambient * SKY_AMBIENT_GAIN * glm::mix(glm::vec3(1.f), hue, SKY_AMBIENT_TINT);
   l.AmbientGround = ambient * GROUND_AMBIENT_GAIN;

@@ -1,6 +1,6 @@
 #pragma once
 // What one frame draws, gathered from the enabled cameras, renderers, light,
-// blob shadows and render settings, with no GPU involved: the null renderer of
+// blob shadows and the sky and fog, with no GPU involved: the null renderer of
 // headless runs stops here, tests read it, and the GL renderer draws it.
 //
 // Per camera pass: renderers describe what they draw (DrawSink); opaque meshes
@@ -25,7 +25,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/Camera.h"
-#include "engine/render/CharacterRenderer.h"
+#include "engine/render/CharacterDrawer.h"
 #include "engine/render/DrawSink.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -139,7 +139,7 @@ class RenderQueue {
   std::vector<std::unique_ptr<PassBuilder>> m_Builders;
   std::vector<CameraPass> m_Passes;
   std::vector<const BlobShadow*> m_Blobs;
-  std::vector<CharacterRenderer::PartDraw> m_Parts;
+  std::vector<CharacterDrawer::PartDraw> m_Parts;
   FrameLighting m_Lighting;
 };
 

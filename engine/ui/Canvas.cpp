@@ -15,7 +15,7 @@ Registry<Canvas>& TheRegistry() {
   return registry;
 }
 void CollectGraphics(const SceneObject& go, bool root, std::vector<UiGraphic*>& out) {
-  if (!go.IsActiveSelf()) return;
+  if (!go.IsSwitchedOn()) return;
   if (!root && go.Find<Canvas>()) return;  // a nested canvas draws on its own
   for (const auto& c : go.Components())
     if (auto* g = dynamic_cast<UiGraphic*>(c.get()); g && g->Enabled() && !go.IsDestroyQueued()) out.push_back(g);

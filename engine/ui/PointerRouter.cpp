@@ -15,7 +15,7 @@ namespace {
 template <class H>
 SceneObject* HandlerUpwards(SceneObject* go) {
   for (; go; go = go->Parent()) {
-    if (!go->IsActiveInTree()) continue;
+    if (!go->IsOnInTree()) continue;
     for (const auto& c : go->Components())
       if (dynamic_cast<H*>(c.get()) && c->Enabled()) return go;
   }

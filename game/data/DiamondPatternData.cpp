@@ -19,7 +19,7 @@ engine::ObjectTemplate* DiamondPatternData::GetDiamondPatternRandom(int32_t amou
   if (amount <= 0) return nullptr;
   const auto& templates = Find(amount).DiamondTemplateList();
   if (templates.empty()) return nullptr;
-  return templates[size_t(engine::Random::Range(0, int32_t(templates.size())))].Get();
+  return templates[size_t(engine::Random::Between(0, int32_t(templates.size())))].Get();
 }
 
 const DiamondSpawnPattern* DiamondPatternData::GetDiamondPatternList(int32_t amount) const {

@@ -40,7 +40,7 @@ void ReadInt(const nlohmann::json& object, const char* key, int32_t& value, std:
 
 }  // namespace
 
-std::string SaveData::ToJson() const {
+std::string SaveData::ToText() const {
   nlohmann::ordered_json json;
   json["stage_num"] = stage_num;
   json["diamond_amount"] = diamond_amount;
@@ -48,7 +48,7 @@ std::string SaveData::ToJson() const {
   return json.dump();
 }
 
-std::optional<SaveData> SaveData::FromJson(const std::string& text, std::vector<std::string>* problems) {
+std::optional<SaveData> SaveData::Parse(const std::string& text, std::vector<std::string>* problems) {
   std::string error;
   const auto json = DataTableParser::ParseText(text, error);
   if (!json) {

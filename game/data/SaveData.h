@@ -21,9 +21,9 @@ struct SaveData {
   int32_t diamond_amount = 0;
   int32_t total_stage_count = 1;
 
-  std::string ToJson() const;
+  std::string ToText() const;
   // Nothing when text is not a JSON object (problems then says why).
-  static std::optional<SaveData> FromJson(const std::string& text, std::vector<std::string>* problems = nullptr);
+  static std::optional<SaveData> Parse(const std::string& text, std::vector<std::string>* problems = nullptr);
 };
 
 }  // namespace game

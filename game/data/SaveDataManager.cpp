@@ -84,7 +84,7 @@ void SaveDataManager::LoadSaveData() {
   std::optional<game::SaveData> loaded;
   std::vector<std::string> problems;
   if (file.Text)
-    loaded = game::SaveData::FromJson(*file.Text, &problems);
+    loaded = game::SaveData::Parse(*file.Text, &problems);
   else if (file.Problem != engine::FileText::Fault::Missing)
     problems.push_back(file.Error);
   for (const std::string& problem : problems) {
@@ -113,7 +113,7 @@ bool SaveDataManager::BeginSaving() {
     m_LastSaveOk = false;
     return false;
   }
-  auto write = [path, bytes = m_SaveData->ToJson()] {
+  auto write = [path, bytes = m_SaveData->ToText()] {
     std::string error;
     if (engine::AtomicFile::Write(path, bytes, error)) return std::string();
     return error.empty() ? std::string("unknown error") : error;

@@ -10,7 +10,7 @@
 // be used at all (not JSON, not an object, not a regular file, larger than
 // MAX_SAVE_BYTES) is logged as an error and installs the fresh record (stage 1,
 // 0 diamonds, total 1). A value that is not an integer keeps the fresh value,
-// one beyond the int range is held to it (SaveData::FromJson); each is logged
+// one beyond the int range is held to it (SaveData::Parse); each is logged
 // as a warning. Whenever something was not taken as it stood, the file's
 // bytes are first copied to "savedata.json.rejected" (replacing an older
 // copy; an oversized file is moved there), so the next save cannot lose them.

@@ -17,7 +17,7 @@ std::string CheckBounds::BoundsText(const engine::Bounds& b) {
 
 void CheckBounds::OnStart() {
   for (const auto& ref : m_MeshList)
-    if (engine::MeshRenderer* r = ref.Get()) engine::Log::Info(r->Owner().Name() + " " + BoundsText(r->GetBounds()));
+    if (engine::MeshDrawer* r = ref.Get()) engine::Log::Info(r->Owner().Name() + " " + BoundsText(r->GetBounds()));
 }
 
 }  // namespace game

@@ -5,20 +5,20 @@
 #include <vector>
 
 #include "engine/core/Bounds.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 
 namespace game {
 
 class CheckBounds final : public engine::Component {
  public:
   ENGINE_COMPONENT(CheckBounds)
-  void AddMesh(engine::MeshRenderer* r) { m_MeshList.emplace_back(r); }
+  void AddMesh(engine::MeshDrawer* r) { m_MeshList.emplace_back(r); }
   void OnStart() override;
   // "Center: (x, y, z), Extents: (x, y, z)" with two decimals.
   static std::string BoundsText(const engine::Bounds& b);
 
  private:
-  std::vector<engine::Ref<engine::MeshRenderer>> m_MeshList;
+  std::vector<engine::Ref<engine::MeshDrawer>> m_MeshList;
 };
 
 }  // namespace game

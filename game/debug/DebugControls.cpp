@@ -27,7 +27,7 @@ void Show(const engine::Ref<engine::Text>& text, const std::string& s) {
 
 // --- DebugMenuButton
 void DebugMenuButton::OnStart() {
-  if (engine::SceneObject* m = m_DebugMenu01.Get()) m->SetActive(false);
+  if (engine::SceneObject* m = m_DebugMenu01.Get()) m->SetSwitchedOn(false);
   OnClickOf(m_ButtonController, this, &DebugMenuButton::OnClick);
 }
 
@@ -38,7 +38,7 @@ void DebugMenuButton::OnClick() {
     else
       p->PlayerPause();
   }
-  if (engine::SceneObject* m = m_DebugMenu01.Get()) m->SetActive(!m->IsActiveSelf());
+  if (engine::SceneObject* m = m_DebugMenu01.Get()) m->SetSwitchedOn(!m->IsSwitchedOn());
 }
 
 // --- speeds

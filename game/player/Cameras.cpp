@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/audio/AudioListener.h"
+#include "engine/audio/Hearing.h"
 #include "engine/core/SceneObject.h"
 
 namespace game {
@@ -33,7 +33,7 @@ void Cameras::ChangeMain(int32_t index) {
     if (!c) continue;
     const bool on = static_cast<int32_t>(i) == a;
     c->SetEnabled(on);
-    if (auto* listener = c->Owner().Find<engine::AudioListener>()) listener->SetEnabled(on);
+    if (auto* listener = c->Owner().Find<engine::Hearing>()) listener->SetEnabled(on);
   }
   m_CurrentCameraIndex = a;
   m_Main = m_Cameras[static_cast<size_t>(a)];

@@ -1,6 +1,6 @@
 #pragma once
 // Knows the switchable cameras (in authored order) and which one is the main
-// camera: the only one whose camera component, and the audio listener on the
+// camera: the only one whose camera component, and the hearing on the
 // same object, are enabled. When created it takes the first enabled camera as
 // the main one and brings the others into line. The list must hold at least
 // one camera.

@@ -9,7 +9,7 @@
 #include "engine/animation/SkinnedModel.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectTemplate.h"
-#include "engine/render/CharacterRenderer.h"
+#include "engine/render/CharacterDrawer.h"
 #include "engine/resources/Resources.h"
 
 namespace game {
@@ -104,8 +104,8 @@ void CharacterSkins::Register(engine::Assets& assets) {
     MaterialTable()[name] = std::make_shared<engine::Material>(name, engine::Material::ShaderKind::Lit, color);
   for (auto& skin : parsed.Skins) {
     auto& tmpl = assets.Add<engine::ObjectTemplate>(skin.Name, skin.Name);
-    tmpl.Root().Add<engine::CharacterRenderer>().SetModel(skin.Model);
-    for (auto& item : skin.Items) tmpl.CreateChild(item.Name).Add<engine::CharacterRenderer>().SetModel(item.Model);
+    tmpl.Root().Add<engine::CharacterDrawer>().SetModel(skin.Model);
+    for (auto& item : skin.Items) tmpl.CreateChild(item.Name).Add<engine::CharacterDrawer>().SetModel(item.Model);
   }
 }
 

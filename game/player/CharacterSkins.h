@@ -2,9 +2,9 @@
 // The runner's skins as the content describes them ("Characters/Skins"): the
 // colour materials by name, and one object template per skin, registered as a
 // shared asset under the skin's name so the tuning table ModelData can name
-// it. A skin template's root carries the body's CharacterRenderer; each
+// it. A skin template's root carries the body's CharacterDrawer; each
 // removable item (a cap, a backpack) is a child object of its own, named as
-// the item, with its own CharacterRenderer bound to the same skeleton, so
+// the item, with its own CharacterDrawer bound to the same skeleton, so
 // ModelData's delete items can strip it by name.
 //
 // Skeleton descriptions ("Characters/RunnerSkeleton") and materials are

@@ -63,7 +63,7 @@ engine::Routine FollowCameraBase::GoalCameraCoroutine() {
     if (!m_Transform) co_return;
     const float t = engine::Clamp01(count);
     m_Transform->SetPosition(firstPos + (targetPos - firstPos) * t);
-    m_Transform->SetRotation(engine::LookRotation(fwd + (look - fwd) * t));
+    m_Transform->SetRotation(engine::RotationFacing(fwd + (look - fwd) * t));
     if (count >= 1.f) break;
     count += engine::Time::Delta() / m_GoalCameraMoveTime;
     co_yield nullptr;

@@ -35,13 +35,13 @@ void Player::SetChannels(PlayerEvents* player, SceneEvents* scene, StageEvents* 
   m_UIEvents.Reset(ui);
 }
 
-void Player::SetBody(engine::Rigidbody* body, engine::Transform* root) {
+void Player::SetBody(engine::PhysicsBody* body, engine::Transform* root) {
   m_Rigidbody.Reset(body);
   m_Transform.Reset(root);
 }
 
 void Player::SetModel(engine::Transform* modelHolder, PlayerAnimation* animation, engine::Animator* animator,
-                      engine::SceneObject* currentModel, engine::CharacterRenderer* modelRenderer) {
+                      engine::SceneObject* currentModel, engine::CharacterDrawer* modelRenderer) {
   m_ModelTransform.Reset(modelHolder);
   m_PlayerAnimation.Reset(animation);
   m_Animator.Reset(animator);
@@ -117,7 +117,7 @@ void Player::BehaviourFixedUpdate() {
 
 void Player::PlayerMoveUpdate() {
   PlayerData* data = m_PlayerData.Get();
-  engine::Rigidbody* body = m_Rigidbody.Get();
+  engine::PhysicsBody* body = m_Rigidbody.Get();
   if (!data || !body || !m_Transform) return;
   m_CurrentVelocity = glm::vec3(0.f);
   PlayerForwardMoveUpdate();
@@ -127,11 +127,11 @@ void Player::PlayerMoveUpdate() {
   m_CurrentDirection = len > 1e-5f ? m_CurrentVelocity / len : glm::vec3(0.f);
   if (engine::Transform* holder = m_ModelTransform.Get()) {
     const glm::vec3 d =
-        engine::RotateTowards(holder->Forward(), m_CurrentDirection, data->RotateSpeed() * engine::Time::Delta(), 1.f);
+        engine::TurnToward(holder->Forward(), m_CurrentDirection, data->RotateSpeed() * engine::Time::Delta(), 1.f);
     if (glm::dot(d, d) < 1e-10f)
       holder->SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
     else
-      holder->SetRotation(engine::LookRotation(d));
+      holder->SetRotation(engine::RotationFacing(d));
   }
 }
 
@@ -148,7 +148,7 @@ void Player::PlayerSideMoveUpdate() {
 
 void Player::InCorrectUpdate() {
   PlayerData* data = m_PlayerData.Get();
-  engine::Rigidbody* body = m_Rigidbody.Get();
+  engine::PhysicsBody* body = m_Rigidbody.Get();
   if (!data || !body) return;
   body->ApplyAcceleration(data->Acceleration() * (glm::vec3(0.f) - body->Velocity()));
   const glm::vec3 v = body->Velocity();
@@ -162,9 +162,9 @@ void Player::InCorrectUpdate() {
 
 void Player::GoalUpdate() {
   if (!m_Transform) return;
-  const glm::vec3 f = engine::RotateTowards(m_Transform->Forward(), glm::vec3(0.f, 0.f, -1.f),
-                                            m_GoalDanceRotateSpeed * engine::Time::Delta(), 1.f);
-  m_Transform->SetRotation(engine::LookRotation(f));
+  const glm::vec3 f = engine::TurnToward(m_Transform->Forward(), glm::vec3(0.f, 0.f, -1.f),
+                                         m_GoalDanceRotateSpeed * engine::Time::Delta(), 1.f);
+  m_Transform->SetRotation(engine::RotationFacing(f));
 }
 
 void Player::OnGamePlayStart() {
@@ -180,7 +180,7 @@ void Player::OnCollideCorrectWall() {
 }
 
 void Player::OnCollideInCorrectWall() {
-  if (engine::Rigidbody* body = m_Rigidbody.Get()) {
+  if (engine::PhysicsBody* body = m_Rigidbody.Get()) {
     body->SetVelocity(glm::vec3(0.f));
     const float power = m_PlayerData ? m_PlayerData->IncorrectImpulsePower() : 0.f;
     body->ChangeVelocity(-glm::vec3(0.f, 0.f, 1.f) * power);  // world backwards, whatever the root's turn
@@ -208,7 +208,7 @@ void Player::OnGoal() {
     anim->SetAnimation(AnimState::Victory, true, true, ANIM_TRANSITION,
                        Action::Bind(this, &Player::Callback_GoalAnimation), 0.f);
   m_PlayerState = PlayerState::Goal;
-  if (engine::Rigidbody* body = m_Rigidbody.Get()) body->SetVelocity(glm::vec3(0.f));
+  if (engine::PhysicsBody* body = m_Rigidbody.Get()) body->SetVelocity(glm::vec3(0.f));
 }
 
 void Player::Callback_GoalAnimation() {
@@ -236,13 +236,13 @@ void Player::ChangeSkin(const engine::ObjectTemplate& model, std::shared_ptr<con
     else
       engine::Log::Warning("ChangeSkin: \"" + created.Name() + "\" has no part \"" + item + "\" to remove");
   }
-  m_ModelRenderer.Reset(created.FindInTree<engine::CharacterRenderer>(true));
+  m_ModelRenderer.Reset(created.FindInTree<engine::CharacterDrawer>(true));
   if (PlayerAnimation* anim = m_PlayerAnimation.Get())
     anim->SetAnimation(remembered, false, true, ANIM_TRANSITION, Action(), 0.f);
 }
 
 void Player::ChangeColor(const std::shared_ptr<engine::Material>& mat) {
-  if (engine::CharacterRenderer* r = m_ModelRenderer.Get(); r && mat)
+  if (engine::CharacterDrawer* r = m_ModelRenderer.Get(); r && mat)
     r->SetMaterial(std::make_shared<engine::Material>(*mat));
 }
 

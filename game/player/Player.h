@@ -30,11 +30,11 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/Skeleton.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundEmitter.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/render/CharacterRenderer.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/CharacterDrawer.h"
 #include "engine/render/Material.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SoundTable.h"
@@ -62,11 +62,11 @@ class Player final : public UpdatableSingletonComponent<Player> {
   // --- authoring (the references are not owned) ---
   void SetTuning(PlayerData* playerData, SoundTable* soundTable);
   void SetChannels(PlayerEvents* player, SceneEvents* scene, StageEvents* stage, UIEvents* ui);
-  void SetBody(engine::Rigidbody* body, engine::Transform* root);
+  void SetBody(engine::PhysicsBody* body, engine::Transform* root);
   void SetModel(engine::Transform* modelHolder, PlayerAnimation* animation, engine::Animator* animator,
-                engine::SceneObject* currentModel, engine::CharacterRenderer* modelRenderer);
+                engine::SceneObject* currentModel, engine::CharacterDrawer* modelRenderer);
   void SetGoalCameraPoint(engine::Transform* point) { m_GoalCameraPoint.Reset(point); }
-  void SetAudioSource(engine::AudioSource* source) { m_AudioSource.Reset(source); }
+  void SetAudioSource(engine::SoundEmitter* source) { m_AudioSource.Reset(source); }
   void SetGoalDanceRotateSpeed(float radiansPerSecond) { m_GoalDanceRotateSpeed = radiansPerSecond; }
   void SetKeySteerDelta(float pixelsPerFrame) { m_KeySteerDelta = pixelsPerFrame; }
 
@@ -87,7 +87,7 @@ class Player final : public UpdatableSingletonComponent<Player> {
   float AccelerationRate() const { return m_AccelerationRate; }
   glm::vec3 CurrentVelocity() const { return m_CurrentVelocity; }
   glm::vec2 CurrentTouchPositionDelta() const { return m_CurrentTouchPositionDelta; }
-  engine::CharacterRenderer* ModelRenderer() const { return m_ModelRenderer.Get(); }
+  engine::CharacterDrawer* ModelRenderer() const { return m_ModelRenderer.Get(); }
   PlayerAnimation* Animation() const { return m_PlayerAnimation.Get(); }
 
   // --- update operations ---
@@ -131,7 +131,7 @@ class Player final : public UpdatableSingletonComponent<Player> {
   engine::Ref<StageEvents> m_StageEvents;
   engine::Ref<UIEvents> m_UIEvents;
   engine::Ref<SoundTable> m_SoundTable;
-  engine::Ref<engine::Rigidbody> m_Rigidbody;
+  engine::Ref<engine::PhysicsBody> m_Rigidbody;
   engine::Ref<engine::Transform> m_Transform;
   engine::Ref<PlayerAnimation> m_PlayerAnimation;
   engine::Ref<engine::Transform> m_ModelTransform;
@@ -139,9 +139,9 @@ class Player final : public UpdatableSingletonComponent<Player> {
   engine::Ref<engine::Animator> m_Animator;
   engine::Ref<engine::SceneObject> m_CurrentModel;
   float m_GoalDanceRotateSpeed = 50.f;
-  engine::Ref<engine::CharacterRenderer> m_ModelRenderer;
+  engine::Ref<engine::CharacterDrawer> m_ModelRenderer;
   engine::Ref<engine::Transform> m_GoalCameraPoint;
-  engine::Ref<engine::AudioSource> m_AudioSource;
+  engine::Ref<engine::SoundEmitter> m_AudioSource;
   float m_CurrentForwardMoveSpeed = 0.f;
   glm::vec3 m_CurrentVelocity{0.f};
   glm::vec3 m_CurrentDirection{0.f};

@@ -40,7 +40,7 @@ void PlayerAnimation::CrossFade(AnimState s, float seconds) {
 void PlayerAnimation::SetAnimation(AnimState _animState, bool _isAnimCompleteStateLock, bool isForce,
                                    float _fixedTransitionDuration, Action _callback, float _delay) {
   if (_animState == AnimState::Parkour_Random)
-    _animState = engine::Random::Range(0, 2) == 1 ? AnimState::Parkour_Right : AnimState::Parkour_Left;
+    _animState = engine::Random::Between(0, 2) == 1 ? AnimState::Parkour_Right : AnimState::Parkour_Left;
   if (_animState == m_nextState && !isForce) return;
   m_nextState = _animState;
   if (m_eStateCompleteWait != AnimState::None && !isForce) return;  // held back until the lock completes
@@ -88,7 +88,7 @@ void PlayerAnimation::SetAnimationSpeed(float _speed) {
 }
 
 void PlayerAnimation::SetAnimationRandSpeed() {
-  SetAnimationSpeed(engine::Random::Range(ANIM_SPEED_RAND_RANGE_MIN, ANIM_SPEED_RAND_RANGE_MAX));
+  SetAnimationSpeed(engine::Random::Between(ANIM_SPEED_RAND_RANGE_MIN, ANIM_SPEED_RAND_RANGE_MAX));
 }
 
 }  // namespace game

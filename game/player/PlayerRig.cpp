@@ -81,7 +81,7 @@ void Read(const nlohmann::json& j, PlayerRig& rig, std::vector<std::string>* pro
 
 }  // namespace
 
-PlayerRig PlayerRig::FromJson(const nlohmann::json& json) {
+PlayerRig PlayerRig::Parse(const nlohmann::json& json) {
   PlayerRig rig;
   Read(json, rig, nullptr);
   return rig;

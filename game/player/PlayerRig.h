@@ -2,7 +2,7 @@
 // The authored set-up of the runner's scene objects, read from the tuning file
 // "Tuning/PlayerRig": where it starts, its rigid body and collider, the goal
 // camera point, the steering keys' delta, the two follow cameras and the
-// diamonds' float and spin. FromJson throws std::runtime_error naming the key
+// diamonds' float and spin. Parse throws std::runtime_error naming the key
 // at fault; Check lists every problem instead.
 #include <string>
 #include <vector>
@@ -38,7 +38,7 @@ struct PlayerRig {
   float DiamondTriggerSize = 0.8f;
 
   static constexpr const char* TABLE = "PlayerRig";
-  static PlayerRig FromJson(const nlohmann::json& json);
+  static PlayerRig Parse(const nlohmann::json& json);
   // Every problem of the table, empty when it is sound.
   static std::vector<std::string> Check(const nlohmann::json& json);
 };

@@ -43,14 +43,14 @@ void BuildingsGenerator::GenerateBuildings() {
 }
 
 void BuildingsGenerator::GenerateRow(engine::Transform& parent, float side,
-                                     std::vector<engine::Ref<engine::MeshRenderer>>& placed) {
+                                     std::vector<engine::Ref<engine::MeshDrawer>>& placed) {
   const glm::vec3 A = parent.Position();
   const float limit = (m_StageGenerator ? m_StageGenerator->TotalStageLength() : 0.f) + ROW_MARGIN;
   const int32_t layer = engine::Layers::LayerIndex("Building");
   float Z = A.z;
   float C = 0.f;
   for (;;) {
-    const int32_t pick = engine::Random::Range(0, int32_t(m_BuildingList.size()));
+    const int32_t pick = engine::Random::Between(0, int32_t(m_BuildingList.size()));
     engine::ObjectTemplate* tmpl = m_BuildingList[size_t(pick)].Get();
     if (!tmpl) {
       engine::Log::Warning("Building template " + std::to_string(pick) + " is missing; the row ends here");
@@ -60,9 +60,9 @@ void BuildingsGenerator::GenerateRow(engine::Transform& parent, float side,
     engine::Transform& t = building.GetTransform();
     t.SetLocalScale(t.LocalScale() * m_ScaleMultiply);
     if (layer >= 0) building.SetLayer(layer);
-    engine::MeshRenderer* renderer = building.Find<engine::MeshRenderer>();
+    engine::MeshDrawer* renderer = building.Find<engine::MeshDrawer>();
     if (!renderer) {
-      engine::Log::Warning("Building template without a mesh renderer on its root; the row ends here");
+      engine::Log::Warning("Building template without a mesh drawer on its root; the row ends here");
       engine::Destroy(building);
       return;
     }

@@ -19,7 +19,7 @@
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 #include "game/data/BackGroundColorDataTable.h"
 #include "game/data/GameProgressData.h"
 #include "game/stage/StageGenerator.h"
@@ -36,10 +36,10 @@ class BuildingsGenerator : public engine::Component {
   static constexpr float ROW_MARGIN = 20.f;
   const glm::vec3 XZ{1.f, 0.f, 1.f};
 
-  const std::vector<engine::Ref<engine::MeshRenderer>>& RightGeneratedBuildings() const {
+  const std::vector<engine::Ref<engine::MeshDrawer>>& RightGeneratedBuildings() const {
     return m_RightGeneratedBuildings;
   }
-  const std::vector<engine::Ref<engine::MeshRenderer>>& LeftGeneratedBuildings() const {
+  const std::vector<engine::Ref<engine::MeshDrawer>>& LeftGeneratedBuildings() const {
     return m_LeftGeneratedBuildings;
   }
 
@@ -58,7 +58,7 @@ class BuildingsGenerator : public engine::Component {
 
  private:
   // One row; side +1 (right) or -1 (left).
-  void GenerateRow(engine::Transform& parent, float side, std::vector<engine::Ref<engine::MeshRenderer>>& placed);
+  void GenerateRow(engine::Transform& parent, float side, std::vector<engine::Ref<engine::MeshDrawer>>& placed);
 
   engine::Ref<GameProgressData> m_GameProgressData;
   int32_t m_BuildCount = 50;
@@ -71,8 +71,8 @@ class BuildingsGenerator : public engine::Component {
   engine::Ref<engine::Transform> m_RightBuildingsParent;
   engine::Ref<engine::Transform> m_LeftBuildingsParent;
   engine::Ref<StageGenerator> m_StageGenerator;
-  std::vector<engine::Ref<engine::MeshRenderer>> m_RightGeneratedBuildings;
-  std::vector<engine::Ref<engine::MeshRenderer>> m_LeftGeneratedBuildings;
+  std::vector<engine::Ref<engine::MeshDrawer>> m_RightGeneratedBuildings;
+  std::vector<engine::Ref<engine::MeshDrawer>> m_LeftGeneratedBuildings;
   engine::Ref<BackGroundColorDataTable> m_BackGroundColorDataTable;
 };
 

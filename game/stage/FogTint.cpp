@@ -2,12 +2,12 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/render/RenderSettings.h"
+#include "engine/render/SkyAndFog.h"
 
 namespace game {
 
 void FogTint::BehaviourUpdate() {
-  if (m_FogMaterial) engine::RenderSettings::SetFogColor(glm::vec4(glm::vec3(m_FogMaterial->Color()), 1.f));
+  if (m_FogMaterial) engine::SkyAndFog::SetFogTint(glm::vec4(glm::vec3(m_FogMaterial->Color()), 1.f));
 }
 
 }  // namespace game

@@ -25,7 +25,7 @@ void GameInit::OnBehaviourStart() {
   m_StageGenerator.Reset(StageGenerator::Instance());
   BuildingsGenerator* buildings = nullptr;
   engine::Scenes().ForEachObject([&](engine::SceneObject& go) {
-    if (buildings || go.IsDestroyQueued() || !go.IsActiveInTree()) return;
+    if (buildings || go.IsDestroyQueued() || !go.IsOnInTree()) return;
     if (auto* b = go.Find<BuildingsGenerator>(); b && b->Enabled()) buildings = b;
   });
   m_BuildingsGenerator.Reset(buildings);

@@ -22,7 +22,7 @@ std::shared_ptr<engine::Picture> AnswerPicture(const std::string& name, const ch
 
 void ShowAnswer(engine::SceneObject& panel, std::shared_ptr<engine::Picture> picture) {
   if (AnswerWall* answer = panel.Find<AnswerWall>())
-    if (engine::SpriteRenderer* sprite = answer->AnswerSprite()) sprite->SetSprite(std::move(picture));
+    if (engine::SpriteDrawer* sprite = answer->AnswerSprite()) sprite->SetSprite(std::move(picture));
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ void Quiz::SetQuiz() {
 
   // Correct panel.
   if (engine::SceneObject* panel = m_CorrectWall.Get()) {
-    const int32_t i = engine::Random::Range(0, int32_t(free.size()));
+    const int32_t i = engine::Random::Between(0, int32_t(free.size()));
     panel->GetTransform().SetLocalPosition(free[size_t(i)]);
     ShowAnswer(*panel, AnswerPicture(m_QuizQuestionData.CorrectAnswer, "Graphics/answer_illust_001"));
     if (game::CorrectWall* wall = panel->FindInTree<game::CorrectWall>(true)) {
@@ -59,7 +59,7 @@ void Quiz::SetQuiz() {
     if (a > 0) {
       panel = &engine::Spawn(*model, &GetTransform());
     }
-    const int32_t j = engine::Random::Range(0, int32_t(free.size()));
+    const int32_t j = engine::Random::Between(0, int32_t(free.size()));
     panel->GetTransform().SetLocalPosition(free[size_t(j)]);
     const std::string name =
         a < m_QuizQuestionData.InCorrectAnswers.size() ? m_QuizQuestionData.InCorrectAnswers[a] : std::string();
@@ -87,7 +87,7 @@ int32_t Quiz::CorrectSlot() const {
 }
 
 void Quiz::HideQuestion() {
-  if (engine::SpriteRenderer* sprite = m_QuestionSprite.Get()) sprite->SetEnabled(false);
+  if (engine::SpriteDrawer* sprite = m_QuestionSprite.Get()) sprite->SetEnabled(false);
 }
 
 }  // namespace game

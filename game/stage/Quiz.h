@@ -20,7 +20,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/ReferenceVisitor.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/SpriteDrawer.h"
 #include "game/data/QuizQuestionData.h"
 #include "game/frame/MulticastCallback.h"
 
@@ -35,8 +35,8 @@ class Quiz : public engine::Component {
 
   void SetQuiz();
 
-  engine::SpriteRenderer* QuestionSprite() const { return m_QuestionSprite.Get(); }
-  void SetQuestionSprite(engine::SpriteRenderer* s) { m_QuestionSprite.Reset(s); }
+  engine::SpriteDrawer* QuestionSprite() const { return m_QuestionSprite.Get(); }
+  void SetQuestionSprite(engine::SpriteDrawer* s) { m_QuestionSprite.Reset(s); }
   engine::SceneObject* CorrectWall() const { return m_CorrectWall.Get(); }
   void SetCorrectWall(engine::SceneObject* o) { m_CorrectWall.Reset(o); }
   engine::SceneObject* InCorrectWall() const { return m_InCorrectWall.Get(); }
@@ -61,7 +61,7 @@ class Quiz : public engine::Component {
   engine::Ref<engine::BoxCollider> m_AnswerDecisionCollider;
   std::vector<glm::vec3> m_QuizPoints;
   std::vector<engine::Ref<engine::SceneObject>> m_DivideWalls;
-  engine::Ref<engine::SpriteRenderer> m_QuestionSprite;
+  engine::Ref<engine::SpriteDrawer> m_QuestionSprite;
   game::QuizQuestionData m_QuizQuestionData;
   engine::Ref<StageGenerator> m_StageGenerator;
 };

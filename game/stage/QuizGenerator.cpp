@@ -15,7 +15,7 @@ namespace game {
 int32_t QuizGenerator::GetGenre(const QuizRangeData& rangeData) {
   float sum = 0.f;
   for (int32_t w : rangeData.GenreWeightList) sum += float(w);
-  float r = sum * engine::Random::Value();
+  float r = sum * engine::Random::Fraction();
   for (size_t k = 0; k < rangeData.GenreWeightList.size(); ++k) {
     const float w = float(rangeData.GenreWeightList[k]);
     if (r <= w) return int32_t(k);
@@ -27,7 +27,7 @@ int32_t QuizGenerator::GetGenre(const QuizRangeData& rangeData) {
 QuizQuestionData QuizGenerator::GetQuestion(const std::vector<QuizQuestionData>& datas,
                                             const std::vector<int32_t>& _lotteryIDs) {
   const int32_t n = int32_t(datas.size());
-  int32_t i = engine::Random::Range(0, n);
+  int32_t i = engine::Random::Between(0, n);
   if (_lotteryIDs.empty()) return datas.at(size_t(i));
   for (;;) {
     bool drawn = false;
@@ -98,7 +98,7 @@ void QuizGenerator::GenerateQuiz() {
     if (!quiz) continue;
     auto picture = engine::Resources::ReadPicture("Graphics/" + question.Question);
     if (!picture) picture = engine::Resources::ReadPicture("Graphics/question_illust_001");
-    if (engine::SpriteRenderer* sprite = quiz->QuestionSprite()) sprite->SetSprite(picture);
+    if (engine::SpriteDrawer* sprite = quiz->QuestionSprite()) sprite->SetSprite(picture);
     quiz->SetQuizQuestionData(question);
     quiz->SetQuiz();
     m_Gates.emplace_back(quiz);

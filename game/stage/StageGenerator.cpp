@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/RenderSettings.h"
+#include "engine/render/SkyAndFog.h"
 #include "game/stage/QuizGenerator.h"
 
 namespace game {
@@ -79,10 +79,10 @@ void StageGenerator::GenerateStage() {
 
 void StageGenerator::SetBackGround() {
   m_BackGroundColorDataTable.Reset(engine::Scenes().FindLive<BackGroundColorDataTable>());
-  const auto& sky = engine::RenderSettings::Skybox();
+  const auto& sky = engine::SkyAndFog::Sky();
   auto copy = sky ? std::make_shared<engine::Material>(*sky)
                   : std::make_shared<engine::Material>("Sky", engine::Material::ShaderKind::Sky);
-  engine::RenderSettings::SetSkybox(copy);
+  engine::SkyAndFog::SetSky(copy);
   const std::vector<glm::vec4>* colors =
       m_BackGroundColorDataTable ? &m_BackGroundColorDataTable->BackGorundColorList() : nullptr;
   if (!colors || colors->empty()) {
@@ -92,7 +92,7 @@ void StageGenerator::SetBackGround() {
   const int32_t stage = m_GameProgressData ? m_GameProgressData->StageNumber() : 1;
   const int32_t n = int32_t(colors->size());
   const int32_t k = ((stage - 1) % n + n) % n;
-  copy->SetColor(engine::RenderSettings::SKY_TINT, (*colors)[size_t(k)]);
+  copy->SetColor(engine::SkyAndFog::SKY_TINT, (*colors)[size_t(k)]);
 }
 
 }  // namespace game

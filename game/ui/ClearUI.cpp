@@ -27,7 +27,7 @@ void ClearUI::OnGoal() {
 }
 
 void ClearUI::PlayClearSound() {
-  engine::AudioSource* source = m_AudioSource.Get();
+  engine::SoundEmitter* source = m_AudioSource.Get();
   SoundTable* table = m_SoundTable.Get();
   if (!source || !table) return;
   // A missing clip costs the jingle, not the clear screen (SoundClips warns

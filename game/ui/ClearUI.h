@@ -4,7 +4,7 @@
 // The flash picture stays disabled until the animation shows it.
 #include <memory>
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundEmitter.h"
 #include "engine/ui/Image.h"
 #include "game/data/SoundTable.h"
 #include "game/frame/StageEvents.h"
@@ -20,7 +20,7 @@ class ClearUI final : public engine::Component {
   void SetSoundTable(SoundTable* v) { m_SoundTable.Reset(v); }
   void SetClearImage(engine::Image* v) { m_ClearImage.Reset(v); }
   void SetClearEffectImage(engine::Image* v) { m_ClearEffectImage.Reset(v); }
-  void SetAudioSource(engine::AudioSource* v) { m_AudioSource.Reset(v); }
+  void SetAudioSource(engine::SoundEmitter* v) { m_AudioSource.Reset(v); }
 
   void OnStart() override;
   void OnDestroyed() override;
@@ -34,7 +34,7 @@ class ClearUI final : public engine::Component {
   engine::Ref<engine::Image> m_ClearImage;
   engine::Ref<engine::Image> m_ClearEffectImage;
   engine::Ref<FadeEffect> m_FadeEffect;
-  engine::Ref<engine::AudioSource> m_AudioSource;
+  engine::Ref<engine::SoundEmitter> m_AudioSource;
 };
 
 }  // namespace game

@@ -10,13 +10,13 @@
 
 namespace game {
 namespace {
-void SetActive(const engine::Ref<engine::SceneObject>& go, bool active) {
-  if (engine::SceneObject* o = go.Get()) o->SetActive(active);
+void SetSwitchedOn(const engine::Ref<engine::SceneObject>& go, bool active) {
+  if (engine::SceneObject* o = go.Get()) o->SetSwitchedOn(active);
 }
 }  // namespace
 
 void GameStartArea::OnBehaviourStart() {
-  SetActive(m_Title, IS_GAMEPLAY_START_FIRST);
+  SetSwitchedOn(m_Title, IS_GAMEPLAY_START_FIRST);
   if (ButtonController* b = m_ButtonController.Get())
     b->OnPointerDownAction += Action::Bind(this, &GameStartArea::OnPointerClick);
   if (engine::Image* i = m_TaptoPlayImage.Get()) i->SetEnabled(true);
@@ -66,10 +66,10 @@ void GameStartArea::TopMenuStart() {
   if (m_TaptoPlayCoroutine) StopRoutine(m_TaptoPlayCoroutine);
   m_TaptoPlayCoroutine = 0;
   IS_GAMEPLAY_START_FIRST = false;
-  SetActive(m_Title, false);
-  SetActive(m_TaptoPlay, false);
-  SetActive(m_BackGround, false);
-  Owner().SetActive(false);
+  SetSwitchedOn(m_Title, false);
+  SetSwitchedOn(m_TaptoPlay, false);
+  SetSwitchedOn(m_BackGround, false);
+  Owner().SetSwitchedOn(false);
 }
 
 }  // namespace game

@@ -13,7 +13,7 @@ void LoadErrorPanel::OnCreate() {
 }
 
 void LoadErrorPanel::OnStart() {
-  if (engine::SceneObject* p = m_Panel.Get()) p->SetActive(false);
+  if (engine::SceneObject* p = m_Panel.Get()) p->SetSwitchedOn(false);
   if (SceneEvents* e = m_SceneEvents.Get()) e->OnLoadCompleted += Action::Bind(this, &LoadErrorPanel::OnLoadCompleted);
   OnFrame();
 }
@@ -24,7 +24,7 @@ void LoadErrorPanel::OnDestroyed() {
 
 void LoadErrorPanel::OnLoadCompleted() {
   m_IsLoadCompleted = true;
-  if (engine::SceneObject* p = m_Panel.Get()) p->SetActive(false);
+  if (engine::SceneObject* p = m_Panel.Get()) p->SetSwitchedOn(false);
 }
 
 std::vector<std::string> LoadErrorPanel::ShownLines() const {
@@ -46,7 +46,7 @@ void LoadErrorPanel::OnFrame() {
   for (size_t i = 0; i < lines.size() && i < MAX_SHOWN; ++i) message += (i ? "\n\n" : "") + lines[i];
   if (lines.size() > MAX_SHOWN) message += "\n\n(" + std::to_string(lines.size() - MAX_SHOWN) + " more in the log)";
   if (engine::Text* t = m_MessageText.Get()) t->SetText(message);
-  if (engine::SceneObject* p = m_Panel.Get()) p->SetActive(!lines.empty());
+  if (engine::SceneObject* p = m_Panel.Get()) p->SetSwitchedOn(!lines.empty());
 }
 
 }  // namespace game

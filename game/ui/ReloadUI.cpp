@@ -5,7 +5,7 @@
 namespace game {
 
 void ReloadUI::OnBehaviourStart() {
-  if (engine::SceneObject* b = m_ReloadButtonObj.Get()) b->SetActive(false);
+  if (engine::SceneObject* b = m_ReloadButtonObj.Get()) b->SetSwitchedOn(false);
   if (ButtonController* b = m_ButtonController.Get())
     b->OnPointerClickAction += Action::Bind(this, &ReloadUI::OnPointerClick);
   if (StageEvents* e = m_StageEvents.Get()) e->OnGoalSequenceEnd += Action::Bind(this, &ReloadUI::OnGoalSequenceEnd);
@@ -16,7 +16,7 @@ void ReloadUI::OnBehaviourDestory() {
 }
 
 void ReloadUI::OnGoalSequenceEnd() {
-  if (engine::SceneObject* b = m_ReloadButtonObj.Get()) b->SetActive(true);
+  if (engine::SceneObject* b = m_ReloadButtonObj.Get()) b->SetSwitchedOn(true);
 }
 
 void ReloadUI::OnPointerClick() {

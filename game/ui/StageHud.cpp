@@ -22,7 +22,7 @@ void StageHud::OnDestroyed() {
 }
 
 void StageHud::Show(bool on) {
-  if (engine::SceneObject* p = m_Panel.Get()) p->SetActive(on);
+  if (engine::SceneObject* p = m_Panel.Get()) p->SetSwitchedOn(on);
 }
 
 void StageHud::OnTouchGameStartArea() { Show(true); }

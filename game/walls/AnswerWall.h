@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/ReferenceVisitor.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/SpriteDrawer.h"
 
 namespace game {
 
@@ -11,11 +11,11 @@ class AnswerWall : public engine::Component {
  public:
   ENGINE_COMPONENT(AnswerWall)
   ENGINE_REFERENCES(m_AnswerSprite)
-  engine::SpriteRenderer* AnswerSprite() const { return m_AnswerSprite.Get(); }
-  void SetAnswerSprite(engine::SpriteRenderer* sprite) { m_AnswerSprite.Reset(sprite); }
+  engine::SpriteDrawer* AnswerSprite() const { return m_AnswerSprite.Get(); }
+  void SetAnswerSprite(engine::SpriteDrawer* sprite) { m_AnswerSprite.Reset(sprite); }
 
  private:
-  engine::Ref<engine::SpriteRenderer> m_AnswerSprite;
+  engine::Ref<engine::SpriteDrawer> m_AnswerSprite;
 };
 
 }  // namespace game

@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/ReferenceVisitor.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/PhysicsBody.h"
 
 namespace game {
 
@@ -13,12 +13,12 @@ class BrakableWallSetter : public engine::Component {
  public:
   ENGINE_COMPONENT(BrakableWallSetter)
   ENGINE_REFERENCES(m_WallRigidbody)
-  void SetWallRigidbody(engine::Rigidbody* body) { m_WallRigidbody.Reset(body); }
-  engine::Rigidbody* WallRigidbody() const { return m_WallRigidbody.Get(); }
+  void SetWallRigidbody(engine::PhysicsBody* body) { m_WallRigidbody.Reset(body); }
+  engine::PhysicsBody* WallRigidbody() const { return m_WallRigidbody.Get(); }
   void OnTriggerBegin(engine::Collider& other) override;
 
  private:
-  engine::Ref<engine::Rigidbody> m_WallRigidbody;
+  engine::Ref<engine::PhysicsBody> m_WallRigidbody;
 };
 
 }  // namespace game

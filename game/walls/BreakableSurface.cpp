@@ -8,9 +8,9 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/MeshHolder.h"
-#include "engine/render/MeshRenderer.h"
 #include "game/data/TuningLoader.h"
 #include "game/geometry/Geom.h"
 #include "game/geometry/VoronoiCalculator.h"
@@ -63,7 +63,7 @@ float ReadNumber(const nlohmann::json& json, const char* key, float min, float m
 
 // --- Tuning ------------------------------------------------------------------------------
 
-BreakableWallTuning BreakableWallTuning::FromJson(const nlohmann::json& json) {
+BreakableWallTuning BreakableWallTuning::Parse(const nlohmann::json& json) {
   if (!json.is_object()) {
     throw std::runtime_error(std::string("Tuning table \"") + TUNING_TABLE + "\": not a JSON object");
   }
@@ -82,7 +82,7 @@ BreakableWallTuning BreakableWallTuning::FromJson(const nlohmann::json& json) {
   return t;
 }
 
-BreakableWallTuning BreakableWallTuning::Load() { return FromJson(TuningLoader::ReadTable(TUNING_TABLE)); }
+BreakableWallTuning BreakableWallTuning::Load() { return Parse(TuningLoader::ReadTable(TUNING_TABLE)); }
 
 bool CheckBreakableWallTuning(const std::string& contentDir, std::ostream& out) {
   const std::string path = contentDir + "/Tuning/" + TUNING_TABLE + ".json";
@@ -92,7 +92,7 @@ bool CheckBreakableWallTuning(const std::string& contentDir, std::ostream& out) 
     return false;
   }
   try {
-    BreakableWallTuning::FromJson(nlohmann::json::parse(file));
+    BreakableWallTuning::Parse(nlohmann::json::parse(file));
   } catch (const std::exception& e) {
     out << path << ": " << e.what() << "\n";
     return false;
@@ -141,9 +141,9 @@ float BreakableSurface::Area() {
   return _Area;
 }
 
-void BreakableSurface::SetRigidbody(engine::Rigidbody* body) { m_Rigidbody.Reset(body); }
+void BreakableSurface::SetRigidbody(engine::PhysicsBody* body) { m_Rigidbody.Reset(body); }
 void BreakableSurface::SetMeshCollider(engine::MeshCollider* collider) { m_MeshCollider.Reset(collider); }
-void BreakableSurface::SetMeshRenderer(engine::MeshRenderer* renderer) { m_MeshRenderer.Reset(renderer); }
+void BreakableSurface::SetMeshRenderer(engine::MeshDrawer* renderer) { m_MeshRenderer.Reset(renderer); }
 void BreakableSurface::SetFilter(engine::MeshHolder* filter) { m_Filter.Reset(filter); }
 
 void BreakableSurface::SetCorrectWall(CorrectWall* wall) { m_CorrectWall.Reset(wall); }
@@ -205,7 +205,7 @@ void BreakableSurface::BehaviourFixedUpdate() {
     engine::Destroy(Owner());
   }
   if (!m_IsBreak) {
-    if (engine::Rigidbody* body = m_Rigidbody.Get()) {
+    if (engine::PhysicsBody* body = m_Rigidbody.Get()) {
       body->SetVelocity(glm::vec3(0.0f));
       body->SetAngularVelocity(glm::vec3(0.0f));
       if (!m_HasPreparedBreak && age > STEPS_BEFORE_BREAKABLE && !body->IsKinematic()) {
@@ -253,12 +253,12 @@ void BreakableSurface::OnCollisionBegin(const engine::Collision& collision) {
     return;
   }
   const glm::vec3 contact = collision.Contacts.empty() ? GetTransform().Position() : collision.Contacts.front().Point;
-  const glm::vec3 local = GetTransform().InverseTransformPoint(contact);
+  const glm::vec3 local = GetTransform().ToLocalPoint(contact);
   Break({local.x, local.y});
 }
 
 void BreakableSurface::Break(const glm::vec2& position) {
-  if (engine::Rigidbody* body = m_Rigidbody.Get()) {
+  if (engine::PhysicsBody* body = m_Rigidbody.Get()) {
     body->SetGravityEnabled(true);
     // A slab still kinematic (its setter never freed it) would hang in the air whole or
     // as shards that never fall.
@@ -299,7 +299,7 @@ void BreakableSurface::Break(const glm::vec2& position) {
     MakeShard(clipped, cellArea, runnerSpeed);
   }
 
-  Owner().SetActive(false);
+  Owner().SetSwitchedOn(false);
   engine::Destroy(Owner());
 }
 
@@ -307,7 +307,7 @@ std::vector<glm::vec2> BreakableSurface::DrawSiteOffsets() const {
   std::vector<glm::vec2> offsets(static_cast<std::size_t>(std::max(m_DivideCount, 0)));
   for (glm::vec2& offset : offsets) {
     const float r = std::fabs(NormalizedRandom(0.5f, 0.5f));
-    const float theta = engine::Random::Value() * TWO_PI;
+    const float theta = engine::Random::Fraction() * TWO_PI;
     offset = {r * std::cos(theta), r * std::sin(theta)};
   }
   return offsets;
@@ -352,8 +352,8 @@ void BreakableSurface::MakeShard(const std::vector<glm::vec2>& cell, float cellA
     collider->SetMesh({});
   }
 
-  engine::Rigidbody* body = shard->m_Rigidbody.Get();
-  const engine::Rigidbody* own = m_Rigidbody.Get();
+  engine::PhysicsBody* body = shard->m_Rigidbody.Get();
+  const engine::PhysicsBody* own = m_Rigidbody.Get();
   if (body != nullptr) {
     const float mass = own != nullptr ? own->Mass() * cellArea / Area() : 1.0f;
     body->SetMass(std::max(mass, MIN_SHARD_MASS));
@@ -361,7 +361,7 @@ void BreakableSurface::MakeShard(const std::vector<glm::vec2>& cell, float cellA
     const float f = m_ForwardBrakeForcePowerRate;
     const float k = m_SideBrakeForcePowerRate;
     const float bound = std::fabs(k * v);
-    const float q = engine::Random::Range(-bound, bound);
+    const float q = engine::Random::Between(-bound, bound);
     body->ChangeVelocity(glm::vec3(0.0f, 0.0f, 1.0f) * (f * v) + glm::vec3(1.0f, 0.0f, 0.0f) * q);
   }
 }
@@ -426,8 +426,8 @@ engine::MeshData BreakableSurface::HullFromPolygon(const std::vector<glm::vec2>&
 }
 
 float BreakableSurface::NormalizedRandom(float mean, float stddev) {
-  const float u1 = engine::Random::Value();
-  const float u2 = engine::Random::Value();
+  const float u1 = engine::Random::Fraction();
+  const float u2 = engine::Random::Fraction();
   return NormalFromUniforms(u1, u2, mean, stddev);
 }
 

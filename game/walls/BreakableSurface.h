@@ -62,8 +62,8 @@
 namespace engine {
 class MeshCollider;
 class MeshHolder;
-class MeshRenderer;
-class Rigidbody;
+class MeshDrawer;
+class PhysicsBody;
 struct Collision;
 }  // namespace engine
 
@@ -82,7 +82,7 @@ struct BreakableWallTuning {
   float LifeTime = 2.0f;
 
   // Throws std::runtime_error naming the key for a missing or out-of-range value.
-  static BreakableWallTuning FromJson(const nlohmann::json& json);
+  static BreakableWallTuning Parse(const nlohmann::json& json);
   // Reads "Tuning/BreakableWall" from the content.
   static BreakableWallTuning Load();
 };
@@ -114,9 +114,9 @@ class BreakableSurface final : public UpdatableBehaviour {
   static constexpr int32_t STEPS_BEFORE_BREAKABLE = 5;
 
   engine::MeshHolder* Filter() const { return m_Filter.Get(); }
-  engine::MeshRenderer* MeshRenderer() const { return m_MeshRenderer.Get(); }
+  engine::MeshDrawer* MeshDrawer() const { return m_MeshRenderer.Get(); }
   engine::MeshCollider* MeshCollider() const { return m_MeshCollider.Get(); }
-  engine::Rigidbody* Rigidbody() const { return m_Rigidbody.Get(); }
+  engine::PhysicsBody* PhysicsBody() const { return m_Rigidbody.Get(); }
   int32_t Generation() const { return m_Generation; }
   void SetGeneration(int32_t generation) { m_Generation = generation; }
   int32_t DivideCount() const { return m_DivideCount; }
@@ -127,9 +127,9 @@ class BreakableSurface final : public UpdatableBehaviour {
   float Area();
 
   // Authoring.
-  void SetRigidbody(engine::Rigidbody* body);
+  void SetRigidbody(engine::PhysicsBody* body);
   void SetMeshCollider(engine::MeshCollider* collider);
-  void SetMeshRenderer(engine::MeshRenderer* renderer);
+  void SetMeshRenderer(engine::MeshDrawer* renderer);
   void SetFilter(engine::MeshHolder* filter);
   void SetCorrectWall(CorrectWall* wall);
   CorrectWall* GetCorrectWall() const { return m_CorrectWall.Get(); }
@@ -179,9 +179,9 @@ class BreakableSurface final : public UpdatableBehaviour {
   std::vector<glm::vec2> DrawSiteOffsets() const;
   void MakeShard(const std::vector<glm::vec2>& cell, float cellArea, float runnerSpeed);
 
-  engine::Ref<engine::Rigidbody> m_Rigidbody;
+  engine::Ref<engine::PhysicsBody> m_Rigidbody;
   engine::Ref<engine::MeshCollider> m_MeshCollider;
-  engine::Ref<engine::MeshRenderer> m_MeshRenderer;
+  engine::Ref<engine::MeshDrawer> m_MeshRenderer;
   engine::Ref<engine::MeshHolder> m_Filter;
   int32_t m_DivideCount = 10;
   float m_ForwardBrakeForcePowerRate = 0.5f;

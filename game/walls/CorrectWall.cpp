@@ -57,7 +57,7 @@ bool CorrectWall::OnCollideCorrectWall(const engine::Collision& collision) {
   if (quiz) quiz->OnCollideAnswerWall.Invoke();
   if (PlayerEvents* events = m_PlayerEvents.Get(); events && events->OnCollideCorrectWall.HasListeners())
     events->OnCollideCorrectWall.Invoke();
-  if (engine::SpriteRenderer* sprite = m_AnswerSprite.Get()) sprite->SetEnabled(false);
+  if (engine::SpriteDrawer* sprite = m_AnswerSprite.Get()) sprite->SetEnabled(false);
   if (quiz) quiz->OnCollideAnswerWall.Subscribe(Handler());
 
   OnCorrect.Invoke();

@@ -19,7 +19,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Material.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/SpriteDrawer.h"
 #include "game/frame/MulticastCallback.h"
 #include "game/frame/PlayerEvents.h"
 #include "game/stage/Quiz.h"
@@ -44,8 +44,8 @@ class CorrectWall : public engine::Component {
 
   // Authoring.
   void SetPlayerEvents(PlayerEvents* events) { m_PlayerEvents.Reset(events); }
-  void SetAnswerSprite(engine::SpriteRenderer* sprite) { m_AnswerSprite.Reset(sprite); }
-  engine::SpriteRenderer* AnswerSprite() const { return m_AnswerSprite.Get(); }
+  void SetAnswerSprite(engine::SpriteDrawer* sprite) { m_AnswerSprite.Reset(sprite); }
+  engine::SpriteDrawer* AnswerSprite() const { return m_AnswerSprite.Get(); }
   void SetCorrectWallCollider(engine::BoxCollider* c) { m_CorrectWallCollider.Reset(c); }
   engine::BoxCollider* CorrectWallCollider() const { return m_CorrectWallCollider.Get(); }
   void SetBrakableWallTransform(engine::Transform* t) { m_BrakableWallTransform.Reset(t); }
@@ -65,7 +65,7 @@ class CorrectWall : public engine::Component {
   Action Handler() { return Action::Bind(this, &CorrectWall::OnCollideAnswerWall); }
 
   engine::Ref<PlayerEvents> m_PlayerEvents;
-  engine::Ref<engine::SpriteRenderer> m_AnswerSprite;
+  engine::Ref<engine::SpriteDrawer> m_AnswerSprite;
   engine::Ref<engine::BoxCollider> m_CorrectWallCollider;
   engine::Ref<engine::Transform> m_BrakableWallTransform;
   engine::Ref<engine::MeshCollider> m_BrakableCollider;

@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/ReferenceVisitor.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/PhysicsBody.h"
 
 namespace game {
 
@@ -12,12 +12,12 @@ class CorrectWallPart : public engine::Component {
  public:
   ENGINE_COMPONENT(CorrectWallPart)
   ENGINE_REFERENCES(m_Rigidbody)
-  void SetRigidbody(engine::Rigidbody* body) { m_Rigidbody.Reset(body); }
+  void SetRigidbody(engine::PhysicsBody* body) { m_Rigidbody.Reset(body); }
   void OnStart() override;
   void OnBrake();
 
  private:
-  engine::Ref<engine::Rigidbody> m_Rigidbody;
+  engine::Ref<engine::PhysicsBody> m_Rigidbody;
 };
 
 }  // namespace game

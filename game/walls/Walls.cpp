@@ -4,7 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/PhysicsBody.h"
 #include "game/walls/AnswerDecisionCollider.h"
 #include "game/walls/BrakableWallSetter.h"
 #include "game/walls/CorrectWall.h"
@@ -37,7 +37,7 @@ void AnswerDecisionCollider::OnTriggerBegin(engine::Collider& other) {
 
 void DivideWall::OnCollisionStay(const engine::Collision& collision) {
   if (!collision.OtherObject || !collision.OtherObject->HasTag("Player")) return;
-  engine::Rigidbody* body = collision.OtherObject->Find<engine::Rigidbody>();
+  engine::PhysicsBody* body = collision.OtherObject->Find<engine::PhysicsBody>();
   if (!body) return;
   const float direction =
       collision.OtherObject->GetTransform().Position().x >= GetTransform().Position().x ? 1.f : -1.f;
@@ -46,18 +46,18 @@ void DivideWall::OnCollisionStay(const engine::Collision& collision) {
 
 void BrakableWallSetter::OnTriggerBegin(engine::Collider& other) {
   if (!other.Owner().HasTag("Player")) return;
-  if (engine::Rigidbody* body = m_WallRigidbody.Get()) body->SetIsKinematic(false);
+  if (engine::PhysicsBody* body = m_WallRigidbody.Get()) body->SetIsKinematic(false);
 }
 
 void CorrectWallPart::OnStart() {
-  if (engine::Rigidbody* body = m_Rigidbody.Get()) {
+  if (engine::PhysicsBody* body = m_Rigidbody.Get()) {
     body->SetIsKinematic(true);
     body->Sleep();
   }
 }
 
 void CorrectWallPart::OnBrake() {
-  if (engine::Rigidbody* body = m_Rigidbody.Get()) {
+  if (engine::PhysicsBody* body = m_Rigidbody.Get()) {
     body->Wake();
     body->SetIsKinematic(false);
   }

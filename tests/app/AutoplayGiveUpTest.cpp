@@ -14,7 +14,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/resources/ApplicationPaths.h"
 #include "engine/ui/PointerRouter.h"
 #include "game/player/Player.h"
@@ -50,7 +50,7 @@ TEST(AutoplayGiveUp, ARunnerHeldFastEndsTheRunWithItsStageNotCleared) {
       e.Step(1.f / 30.f);
       // Once the runner is there, it is held where it stands.
       if (auto* player = e.Scenes().FindLive<game::Player>())
-        if (auto* body = player->Owner().Find<engine::Rigidbody>()) body->SetIsKinematic(true);
+        if (auto* body = player->Owner().Find<engine::PhysicsBody>()) body->SetIsKinematic(true);
     }
     EXPECT_TRUE(e.StopRequested());
     EXPECT_LT(frames, limit);

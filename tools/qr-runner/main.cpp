@@ -24,10 +24,10 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/MeshHolder.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/RenderSettings.h"
+#include "engine/render/SkyAndFog.h"
 #include "game/data/ModelData.h"
 #include "game/frame/CoroutineManager.h"
 #include "game/frame/PauseManager.h"
@@ -75,19 +75,19 @@ void Block(Scene& s, const char* name, glm::vec3 pos, glm::vec3 size, const std:
   SceneObject& go = s.CreateObject(name);
   go.GetTransform().SetPosition(pos);
   go.Add<MeshHolder>().SetMesh(std::make_shared<Mesh>(Primitives::Box(size), name));
-  go.Add<MeshRenderer>().SetMaterial(mat);
+  go.Add<MeshDrawer>().SetMaterial(mat);
   go.Add<BoxCollider>().SetSize(size);
 }
 
 void BuildTrack(Scene& s) {
   auto sky = std::make_shared<Material>("Sky", Material::ShaderKind::Sky);
-  sky->SetColor(RenderSettings::SKY_TINT, {0.55f, 0.78f, 1.f, 1.f});
-  RenderSettings::SetSkybox(sky);
-  RenderSettings::SetAmbientLight({0.5f, 0.52f, 0.6f, 1.f});
-  RenderSettings::SetFog(true);
-  RenderSettings::SetFogColor({0.8f, 0.9f, 1.f, 1.f});
-  RenderSettings::SetFogStartDistance(30.f);
-  RenderSettings::SetFogEndDistance(120.f);
+  sky->SetColor(SkyAndFog::SKY_TINT, {0.55f, 0.78f, 1.f, 1.f});
+  SkyAndFog::SetSky(sky);
+  SkyAndFog::SetAmbient({0.5f, 0.52f, 0.6f, 1.f});
+  SkyAndFog::SetFogOn(true);
+  SkyAndFog::SetFogTint({0.8f, 0.9f, 1.f, 1.f});
+  SkyAndFog::SetFogNear(30.f);
+  SkyAndFog::SetFogFar(120.f);
   SceneObject& sun = s.CreateObject("Sun");
   sun.GetTransform().SetRotation(EulerDegrees({50.f, -30.f, 0.f}));
   sun.Add<Light>();

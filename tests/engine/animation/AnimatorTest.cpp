@@ -269,14 +269,14 @@ TEST(AnimationContentTest, BadContentNamesTheFault) {
   };
   for (const Case& c : cases) {
     try {
-      Skeleton::FromJson(c.json, "bad.json");
+      Skeleton::Parse(c.json, "bad.json");
       ADD_FAILURE() << "no error for " << c.json;
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
   }
-  EXPECT_THROW(AnimationClip::FromJson(R"({"length":0,"tracks":[]})"), std::runtime_error);
-  EXPECT_THROW(AnimationClip::FromJson(R"({"length":1,"tracks":[{"bone":"A","rotations":[[0.5,0,0,0],[0.1,0,0,0]]}]})"),
+  EXPECT_THROW(AnimationClip::Parse(R"({"length":0,"tracks":[]})"), std::runtime_error);
+  EXPECT_THROW(AnimationClip::Parse(R"({"length":1,"tracks":[{"bone":"A","rotations":[[0.5,0,0,0],[0.1,0,0,0]]}]})"),
                std::runtime_error);
   EXPECT_THROW(AnimationStateTable::Load("/nonexistent/controller.json"), std::runtime_error);
 }

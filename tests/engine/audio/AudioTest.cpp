@@ -7,9 +7,9 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "engine/audio/AudioListener.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/Hearing.h"
+#include "engine/audio/SoundEmitter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -109,28 +109,28 @@ TEST(AudioClipTest, BadFilesNameTheFault) {
   EXPECT_THROW(AudioClip::Load("/nonexistent/sound.wav"), std::runtime_error);
 }
 
-class AudioSourceTest : public ::testing::Test {
+class SoundEmitterTest : public ::testing::Test {
  protected:
-  AudioSourceTest() {
+  SoundEmitterTest() {
     engine.Scenes().Register("Test", [](Scene&) {});
     engine.Scenes().LoadNow("Test");
     audio = &engine.AddSystem<AudioSystem>(AudioSystem::Backend::Silent);
     SceneObject& player = engine.Scenes().ActiveScene()->CreateObject("Player");
-    source = &player.Add<AudioSource>();
+    source = &player.Add<SoundEmitter>();
     camera = &engine.Scenes().ActiveScene()->CreateObject("Main Camera");
-    camera->Add<AudioListener>();
+    camera->Add<Hearing>();
     // 44.1 kHz mono, constant levels: easy to add up in the mix.
     a = AudioClip::FromWavBytes(Wav(std::vector<float>(441, 0.25f), 1, 44100, 3, 32), "Correct");
     b = AudioClip::FromWavBytes(Wav(std::vector<float>(882, 0.5f), 1, 44100, 3, 32), "GetDiamond");
   }
   Engine engine;
   AudioSystem* audio = nullptr;
-  AudioSource* source = nullptr;
+  SoundEmitter* source = nullptr;
   SceneObject* camera = nullptr;
   std::shared_ptr<const AudioClip> a, b;
 };
 
-TEST_F(AudioSourceTest, OneShotsOverlapAndEndWithTheirClips) {
+TEST_F(SoundEmitterTest, OneShotsOverlapAndEndWithTheirClips) {
   EXPECT_FALSE(audio->HasDevice());
   source->PlayOnce(a);
   source->PlayOnce(b, 0.5f);
@@ -153,13 +153,13 @@ TEST_F(AudioSourceTest, OneShotsOverlapAndEndWithTheirClips) {
   EXPECT_EQ(audio->ActiveVoiceCount(), 0);
 }
 
-TEST_F(AudioSourceTest, SilentCasesStillRecordOrPlayNothing) {
-  camera->SetActive(false);  // no listener: recorded, not heard
+TEST_F(SoundEmitterTest, SilentCasesStillRecordOrPlayNothing) {
+  camera->SetSwitchedOn(false);  // no listener: recorded, not heard
   source->PlayOnce(a);
   ASSERT_EQ(audio->Played().size(), 1u);
   EXPECT_FALSE(audio->Played()[0].Heard);
   EXPECT_EQ(audio->ActiveVoiceCount(), 0);
-  camera->SetActive(true);
+  camera->SetSwitchedOn(true);
   source->SetEnabled(false);  // a disabled source plays nothing at all
   source->PlayOnce(a);
   EXPECT_EQ(audio->Played().size(), 1u);
@@ -169,7 +169,7 @@ TEST_F(AudioSourceTest, SilentCasesStillRecordOrPlayNothing) {
   EXPECT_EQ(audio->Played().size(), 1u);
 }
 
-TEST_F(AudioSourceTest, WithoutADeviceVoicesEndInRealTimeAndTheRecordStaysBounded) {
+TEST_F(SoundEmitterTest, WithoutADeviceVoicesEndInRealTimeAndTheRecordStaysBounded) {
   source->PlayOnce(a);  // 10 ms
   source->PlayOnce(b);  // 20 ms
   engine.Step(0.015f);
@@ -190,9 +190,9 @@ TEST(AudioSystemTest, SdlBackendOpensTheDummyDriverOrFallsBackSilently) {
     engine.Scenes().LoadNow("Test");
     auto& audio = engine.AddSystem<AudioSystem>();
     SceneObject& go = engine.Scenes().ActiveScene()->CreateObject("Source");
-    go.Add<AudioListener>();
+    go.Add<Hearing>();
     auto clip = AudioClip::FromWavBytes(Wav(std::vector<float>(100, 0.1f), 1, 22050, 1, 16), "Beep");
-    go.Add<AudioSource>().PlayOnce(clip);
+    go.Add<SoundEmitter>().PlayOnce(clip);
     EXPECT_EQ(audio.Played().size(), 1u) << driver;
     if (std::string(driver) == "dummy")
       EXPECT_TRUE(audio.HasDevice());

@@ -8,17 +8,17 @@
 using namespace engine;
 
 TEST(RandomTest, SeededAndInRange) {
-  Random::InitState(7);
+  Random::Seed(7);
   std::vector<int32_t> first;
-  for (int i = 0; i < 50; ++i) first.push_back(Random::Range(0, 5));
-  Random::InitState(7);
-  for (int i = 0; i < 50; ++i) EXPECT_EQ(Random::Range(0, 5), first[size_t(i)]);
+  for (int i = 0; i < 50; ++i) first.push_back(Random::Between(0, 5));
+  Random::Seed(7);
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(Random::Between(0, 5), first[size_t(i)]);
   std::set<int32_t> seen(first.begin(), first.end());
   EXPECT_EQ(seen, (std::set<int32_t>{0, 1, 2, 3, 4}));
-  EXPECT_EQ(Random::Range(3, 3), 3);  // empty range
-  EXPECT_EQ(Random::Range(-2, -1), -2);
+  EXPECT_EQ(Random::Between(3, 3), 3);  // empty range
+  EXPECT_EQ(Random::Between(-2, -1), -2);
   for (int i = 0; i < 1000; ++i) {
-    float f = Random::Range(-1.f, 2.f);
+    float f = Random::Between(-1.f, 2.f);
     EXPECT_GE(f, -1.f);
     EXPECT_LE(f, 2.f);
   }

@@ -20,9 +20,9 @@ class Recorder : public Component {
   uint32_t EnginePhases() const override { return kPhaseFrame | kPhaseLateFrame | kPhaseFixedStep; }
   void OnCreate() override { g_Calls.push_back(tag + ".OnCreate"); }
   void OnEnabled() override { g_Calls.push_back(tag + ".OnEnabled"); }
-  void OnStart() override { g_Calls.push_back(tag + ".Start"); }
-  void OnFrame() override { g_Calls.push_back(tag + ".Update"); }
-  void OnLateFrame() override { g_Calls.push_back(tag + ".LateUpdate"); }
+  void OnStart() override { g_Calls.push_back(tag + ".OnStart"); }
+  void OnFrame() override { g_Calls.push_back(tag + ".OnFrame"); }
+  void OnLateFrame() override { g_Calls.push_back(tag + ".OnLateFrame"); }
   void OnDisabled() override { g_Calls.push_back(tag + ".OnDisabled"); }
   void OnDestroyed() override { g_Calls.push_back(tag + ".OnDestroyed"); }
 };
@@ -71,24 +71,25 @@ TEST_F(LifecycleTest, HooksRunInOrderAndStartWaitsForTheFrame) {
   go.Add<Recorder>();
   EXPECT_EQ(g_Calls, (std::vector<std::string>{"r.OnCreate", "r.OnEnabled"}));
   Frames(1);
-  EXPECT_EQ(g_Calls, (std::vector<std::string>{"r.OnCreate", "r.OnEnabled", "r.Start", "r.Update", "r.LateUpdate"}));
+  EXPECT_EQ(g_Calls,
+            (std::vector<std::string>{"r.OnCreate", "r.OnEnabled", "r.OnStart", "r.OnFrame", "r.OnLateFrame"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectNeverWakesOrStartsUntilActivated) {
   Scene& s = EmptyScene();
   SceneObject& parent = s.CreateObject("P");
-  parent.SetActive(false);
+  parent.SetSwitchedOn(false);
   SceneObject& child = s.CreateObject("C", &parent);
   child.Add<Recorder>();
   Frames(3);
   EXPECT_TRUE(g_Calls.empty());
-  EXPECT_FALSE(child.IsActiveInTree());
-  parent.SetActive(true);
+  EXPECT_FALSE(child.IsOnInTree());
+  parent.SetSwitchedOn(true);
   Frames(1);
   EXPECT_EQ(g_Calls[0], "r.OnCreate");
-  EXPECT_EQ(g_Calls[2], "r.Start");
+  EXPECT_EQ(g_Calls[2], "r.OnStart");
   g_Calls.clear();
-  parent.SetActive(false);
+  parent.SetSwitchedOn(false);
   EXPECT_EQ(g_Calls, std::vector<std::string>{"r.OnDisabled"});
   Frames(2);  // inactive: no passes
   EXPECT_EQ(g_Calls, std::vector<std::string>{"r.OnDisabled"});
@@ -161,7 +162,7 @@ TEST_F(LifecycleTest, ExceptionInAPhaseIsLoggedAndTheLoopGoesOn) {
   Frames(3);
   EXPECT_EQ(thrower.updates, 3);
   EXPECT_EQ(counter.updates, 3);
-  EXPECT_EQ(Logs().CountContaining("Exception in 'Bad' (Thrower) during Update: boom"), 3);
+  EXPECT_EQ(Logs().CountContaining("Exception in 'Bad' (Thrower) during OnFrame: boom"), 3);
 }
 
 TEST_F(LifecycleTest, DisabledComponentSkipsPassesAndRestartsNothing) {

@@ -9,7 +9,7 @@
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/Registry.h"
 #include "support/EngineFixture.h"
 
@@ -43,7 +43,7 @@ class BuildInOwnScene : public Component {
   ENGINE_COMPONENT(BuildInOwnScene)
   void OnDestroyed() override {
     SceneObject& late = Owner().GetScene()->CreateObject("Late");
-    late.Add<MeshRenderer>();
+    late.Add<MeshDrawer>();
     late.Add<Recorder>().tag = "late";
   }
 };
@@ -71,7 +71,7 @@ class LifetimeTest : public testsupport::EngineFixture {
   void SetUp() override {
     EngineFixture::SetUp();
     g_Calls.clear();
-    m_Shard.Root().Add<MeshRenderer>();
+    m_Shard.Root().Add<MeshDrawer>();
     m_Shard.Root().Add<Recorder>().tag = "shard";
     Register("Next", [](Scene&) {});
   }
@@ -90,7 +90,7 @@ class LifetimeTest : public testsupport::EngineFixture {
 TEST_F(LifetimeTest, SpawnFromADestroyHookDuringASingleLoadLandsInTheNewScene) {
   Register("Stage", [this](Scene& s) {
     SceneObject& wall = s.CreateObject("Wall");
-    wall.Add<MeshRenderer>();
+    wall.Add<MeshDrawer>();
     wall.Add<Recorder>().tag = "wall";
     wall.Add<SpawnOnDestroy>().original = &m_Shard.Root();
   });
@@ -159,9 +159,9 @@ TEST_F(LifetimeTest, ListMembershipFollowsEnablingWhateverTheSubclassHooksDo) {
   EXPECT_EQ(Listed().InEnableOrder(), (std::vector<Component*>{&second, &first}));
   EXPECT_EQ(Listed().Oldest(), &second);
 
-  a.SetActive(false);
+  a.SetSwitchedOn(false);
   EXPECT_EQ(Listed().Items(), std::vector<Component*>{&second});
-  a.SetActive(true);
+  a.SetSwitchedOn(true);
   SceneObject& copy = Spawn(a);
   EXPECT_EQ(Listed().Items().size(), 3u);
   EXPECT_EQ(Listed().Items().back(), copy.Find<Listed2>());

@@ -73,7 +73,7 @@ TEST_F(RoutineTest, StoppedAndOwnerEndedRoutinesDoNotResume) {
   b.StartRoutine(b.Forever());
   Frames(2);
   a.StopRoutine(id);
-  b.Owner().SetActive(false);
+  b.Owner().SetSwitchedOn(false);
   size_t na = a.marks.size(), nb = b.marks.size();
   Frames(3);
   EXPECT_EQ(a.marks.size(), na);

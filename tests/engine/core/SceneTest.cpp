@@ -60,7 +60,7 @@ TEST_F(SceneTest, UnknownSceneLogsAndLoadsNothing) {
 
 TEST_F(SceneTest, FindSkipsInactiveUnlessAsked) {
   Scene& s = LoadNow("Game");
-  s.FindRoot("Level")->SetActive(false);
+  s.FindRoot("Level")->SetSwitchedOn(false);
   EXPECT_EQ(Eng().Scenes().FindLive<Marker>(), nullptr);
   EXPECT_NE(Eng().Scenes().FindLive<Marker>(true), nullptr);
 }

@@ -48,21 +48,21 @@ TEST_F(TransformTest, ReparentingUnderADescendantIsRefused) {
   EXPECT_EQ(Logs().CountContaining("own descendant"), 1);
 }
 
-TEST(MathUtilTest, LookRotationPointsForwardWithWorldUp) {
+TEST(MathUtilTest, RotationFacingPointsForwardWithWorldUp) {
   struct Case {
     glm::vec3 forward;
   } cases[] = {{{0, 0, 1}}, {{1, 0, 0}}, {{0, 0, -1}}, {{1, 1, 1}}, {{0, 1, 0}}};
   for (auto c : cases) {
-    glm::quat q = LookRotation(c.forward);
+    glm::quat q = RotationFacing(c.forward);
     ExpectNear(q * glm::vec3(0, 0, 1), glm::normalize(c.forward));
     if (std::abs(glm::normalize(c.forward).y) < 0.99f) {
       EXPECT_NEAR((q * glm::vec3(1, 0, 0)).y, 0.f, 1e-5f);
     }
   }
-  EXPECT_EQ(LookRotation(glm::vec3(0)), glm::quat(1, 0, 0, 0));
+  EXPECT_EQ(RotationFacing(glm::vec3(0)), glm::quat(1, 0, 0, 0));
 }
 
-TEST(MathUtilTest, RotateTowardsLimitsAngleAndLength) {
+TEST(MathUtilTest, TurnTowardLimitsAngleAndLength) {
   struct Case {
     glm::vec3 from, to;
     float maxRad, maxLen;
@@ -73,9 +73,9 @@ TEST(MathUtilTest, RotateTowardsLimitsAngleAndLength) {
       {{0, 0, 1}, {0, 0, 3}, 0.f, 5.f, {0, 0, 3}},
       {{0, 0, 0}, {0, 0, 3}, 1.f, 1.f, {0, 0, 1}},
   };
-  for (auto& c : cases) ExpectNear(RotateTowards(c.from, c.to, c.maxRad, c.maxLen), c.expected);
+  for (auto& c : cases) ExpectNear(TurnToward(c.from, c.to, c.maxRad, c.maxLen), c.expected);
   // Opposite vectors still turn by the allowed angle.
-  glm::vec3 r = RotateTowards({0, 0, 1}, {0, 0, -1}, glm::half_pi<float>(), 0.f);
+  glm::vec3 r = TurnToward({0, 0, 1}, {0, 0, -1}, glm::half_pi<float>(), 0.f);
   EXPECT_NEAR(r.z, 0.f, 1e-5f);
   EXPECT_NEAR(glm::length(r), 1.f, 1e-5f);
 }

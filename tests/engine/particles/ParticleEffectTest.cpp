@@ -25,7 +25,7 @@ class ParticleTest : public ::testing::Test {
   ParticleTest() {
     engine.Scenes().Register("Test", [](Scene&) {});
     engine.Scenes().LoadNow("Test");
-    Random::InitState(7);
+    Random::Seed(7);
   }
   ParticleEffect& Effect(const ParticleEffectTemplate& t, glm::vec3 pos = glm::vec3(0.f)) {
     SceneObject& go = engine.Scenes().ActiveScene()->CreateObject("Effect");
@@ -42,7 +42,7 @@ TEST_F(ParticleTest, BurstLivesItsLifetimeThenTheEffectRemovesItself) {
   t.Bursts = {{0.f, 20}, {0.5f, 5}};
   t.Duration = 0.6f;
   t.StartLifetimeMin = t.StartLifetimeMax = 1.f;
-  t.StopAction = ParticleStopAction::Destroy;
+  t.WhenDone = ParticleWhenDone::Destroy;
   ParticleEffect& e = Effect(t);
   Ref<SceneObject> obj(e.Owner());
   engine.Step(0.f);  // Start: plays on created, the first burst at once
@@ -54,7 +54,7 @@ TEST_F(ParticleTest, BurstLivesItsLifetimeThenTheEffectRemovesItself) {
   EXPECT_FALSE(e.IsPlaying());
   EXPECT_TRUE(obj);
   for (int i = 0; i < 5; ++i) engine.Step(0.1f);
-  EXPECT_FALSE(obj) << "an ended effect with the Destroy stop action removes its object";
+  EXPECT_FALSE(obj) << "an ended effect with the Destroy when-done action removes its object";
 }
 
 TEST_F(ParticleTest, ContinuousRateAndCap) {
@@ -84,7 +84,7 @@ TEST_F(ParticleTest, MotionSizeAndColourOverLife) {
   t.SpreadAngle = 0.f;  // straight up the emitter's axis
   t.StartSpeedMin = t.StartSpeedMax = 10.f;
   t.StartLifetimeMin = t.StartLifetimeMax = 2.f;
-  t.GravityModifier = 1.f;
+  t.GravityScale = 1.f;
   t.StartSize = 1.f;
   t.EndSize = 0.f;
   t.StartColor = {1, 0, 0, 1};
@@ -123,7 +123,7 @@ TEST_F(ParticleTest, SpreadStaysInsideTheConeAroundTheEmitterAxisAndRepeats) {
   }
   EXPECT_GT(widest, 20.f);  // it does spread
   glm::vec3 first = e.Particles()[0].Velocity;
-  Random::InitState(7);
+  Random::Seed(7);
   e.Clear();
   e.Play();
   EXPECT_EQ(e.Particles()[0].Velocity, first);
@@ -135,7 +135,7 @@ TEST_F(ParticleTest, LoopingEffectKeepsEmittingUntilStopped) {
   t.Duration = 0.5f;
   t.Bursts = {{0.f, 3}};
   t.StartLifetimeMin = t.StartLifetimeMax = 10.f;
-  t.StopAction = ParticleStopAction::Destroy;
+  t.WhenDone = ParticleWhenDone::Destroy;
   t.PlayOnCreate = false;
   ParticleEffect& e = Effect(t);
   e.Play();
@@ -155,7 +155,7 @@ TEST_F(ParticleTest, LoopingEffectKeepsEmittingUntilStopped) {
 TEST(ParticleEffectJsonTest, ReadsFieldsByNameAndRefusesWhatItDoesNotKnow) {
   const auto t = engine::ReadParticleEffect(
       nlohmann::json::parse(R"({"Duration": 0.5, "Loop": true, "Bursts": [[0.0, 3], [0.25, 7]],
-        "StartColor": [1, 0.5, 0, 1], "StopAction": "Destroy", "MaxParticles": 4})"),
+        "StartColor": [1, 0.5, 0, 1], "WhenDone": "Destroy", "MaxParticles": 4})"),
       "Look");
   EXPECT_FLOAT_EQ(t.Duration, 0.5f);
   EXPECT_TRUE(t.Loop);
@@ -163,7 +163,7 @@ TEST(ParticleEffectJsonTest, ReadsFieldsByNameAndRefusesWhatItDoesNotKnow) {
   EXPECT_EQ(t.Bursts[1].Count, 7);
   EXPECT_FLOAT_EQ(t.Bursts[1].Time, 0.25f);
   EXPECT_EQ(t.StartColor, glm::vec4(1.f, 0.5f, 0.f, 1.f));
-  EXPECT_EQ(t.StopAction, engine::ParticleStopAction::Destroy);
+  EXPECT_EQ(t.WhenDone, engine::ParticleWhenDone::Destroy);
   EXPECT_EQ(t.MaxParticles, 4);
   EXPECT_FLOAT_EQ(t.SpreadAngle, engine::ParticleEffectTemplate{}.SpreadAngle);
 
@@ -175,7 +175,7 @@ TEST(ParticleEffectJsonTest, ReadsFieldsByNameAndRefusesWhatItDoesNotKnow) {
                                          {R"({"Duration": "long"})", "Look.Duration: expected a number"},
                                          {R"({"Bursts": [[0, -1]]})", "Look.Bursts: expected a whole number"},
                                          {R"({"EndColor": [1, 1, 1]})", "Look.EndColor: expected [r, g, b, a]"},
-                                         {R"({"StopAction": "Explode"})", "Look.StopAction: expected"},
+                                         {R"({"WhenDone": "Explode"})", "Look.WhenDone: expected"},
                                          {R"([1, 2])", "Look: expected an object"}}) {
     try {
       engine::ReadParticleEffect(nlohmann::json::parse(c.json), "Look");

@@ -17,8 +17,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
 
 namespace engine {
 namespace {
@@ -69,7 +69,7 @@ class PhysicsTest : public ::testing::Test {
   SceneObject& Box(const std::string& name, glm::vec3 pos, glm::vec3 size, bool dynamic, bool trigger = false) {
     SceneObject& go = S().CreateObject(name);
     go.GetTransform().SetPosition(pos);
-    if (dynamic) go.Add<Rigidbody>();
+    if (dynamic) go.Add<PhysicsBody>();
     auto& box = go.Add<BoxCollider>();
     box.SetSize(size);
     box.SetTrigger(trigger);
@@ -91,7 +91,7 @@ class PhysicsTest : public ::testing::Test {
 TEST_F(PhysicsTest, BodyFallsOntoFloorAndRests) {
   Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, false);
   SceneObject& box = Box("Box", {0, 3, 0}, {1, 1, 1}, true);
-  auto* rb = box.Find<Rigidbody>();
+  auto* rb = box.Find<PhysicsBody>();
   Steps(10);
   EXPECT_LT(box.GetTransform().Position().y, 3.f);
   EXPECT_LT(rb->Velocity().y, -1.f);
@@ -108,7 +108,7 @@ TEST_F(PhysicsTest, TriggerReportsEnterOnceStayEachStepExitOnce) {
   world->SetGravity({0, 0, 0});
   Box("Gate", {0, 0, 5}, {4, 4, 0.5f}, false, true);
   SceneObject& runner = Box("Runner", {0, 0, 0}, {1, 1, 1}, true);
-  runner.Find<Rigidbody>()->SetVelocity({0, 0, 5});
+  runner.Find<PhysicsBody>()->SetVelocity({0, 0, 5});
   Steps(100);  // 10 units: through the gate and well past it
   EXPECT_EQ(Count("Gate tenter:Runner"), 1);
   EXPECT_EQ(Count("Runner tenter:Gate"), 1);
@@ -124,14 +124,14 @@ TEST_F(PhysicsTest, TriggerReportsEnterOnceStayEachStepExitOnce) {
   ASSERT_GE(mine.size(), 3u);
   EXPECT_EQ(mine.front(), "Runner tenter:Gate");
   EXPECT_EQ(mine.back(), "Runner texit:Gate");
-  EXPECT_EQ(runner.Find<Rigidbody>()->Velocity().z, 5.f);  // a trigger never pushes
+  EXPECT_EQ(runner.Find<PhysicsBody>()->Velocity().z, 5.f);  // a trigger never pushes
 }
 
 TEST_F(PhysicsTest, ContinuousDetectionCatchesThinTriggerAtHighSpeed) {
   world->SetGravity({0, 0, 0});
   Box("Decision", {0, 0, 5}, {4, 4, 0.05f}, false, true);
   SceneObject& runner = Box("Runner", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
-  auto* rb = runner.Find<Rigidbody>();
+  auto* rb = runner.Find<PhysicsBody>();
   rb->SetContinuousDetection(true);
   rb->SetVelocity({0, 0, 110});  // 2.2 units a step: z = 4.4, then 6.6 jumps the trigger
   Steps(6);
@@ -143,7 +143,7 @@ TEST_F(PhysicsTest, ContinuousDetectionStopsAtThinPanel) {
   world->SetGravity({0, 0, 0});
   Box("Panel", {0, 0, 5}, {4, 4, 0.05f}, false);
   SceneObject& runner = Box("Runner", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
-  auto* rb = runner.Find<Rigidbody>();
+  auto* rb = runner.Find<PhysicsBody>();
   rb->SetContinuousDetection(true);
   rb->SetVelocity({0, 0, 110});
   Steps(6);
@@ -157,14 +157,14 @@ TEST_F(PhysicsTest, CollisionBeginCarriesContactsAndRelativeVelocity) {
   SceneObject& wall = Box("Wall", {0, 0, 2}, {4, 4, 0.4f}, false);
   SceneObject& mover = Box("Mover", {0, 0, 0}, {1, 1, 1}, true);
   mover.Find<EventLog>()->Collisions = &got;
-  wall.Find<Rigidbody>();
-  mover.Find<Rigidbody>()->SetVelocity({0, 0, 6});
+  wall.Find<PhysicsBody>();
+  mover.Find<PhysicsBody>()->SetVelocity({0, 0, 6});
   Steps(40);
   ASSERT_EQ(got.size(), 1u);
   const Collision& c = got[0];
   EXPECT_EQ(c.OtherObject, &wall);
   EXPECT_EQ(c.OtherTransform, &wall.GetTransform());
-  EXPECT_EQ(c.OtherRigidbody, nullptr);
+  EXPECT_EQ(c.OtherBody, nullptr);
   ASSERT_FALSE(c.Contacts.empty());
   for (auto& p : c.Contacts) {
     EXPECT_NEAR(p.Point.z, 1.8f, 0.1f);    // the wall's front face
@@ -181,18 +181,18 @@ TEST_F(PhysicsTest, RelativeVelocityOfTwoMovingBodies) {
   SceneObject& a = Box("A", {0, 0, 0}, {1, 1, 1}, true);
   SceneObject& b = Box("B", {0, 0, 3}, {1, 1, 1}, true);
   b.Find<EventLog>()->Collisions = &got;
-  a.Find<Rigidbody>()->SetVelocity({0, 0, 4});
-  b.Find<Rigidbody>()->SetVelocity({1, 0, -2});
+  a.Find<PhysicsBody>()->SetVelocity({0, 0, 4});
+  b.Find<PhysicsBody>()->SetVelocity({1, 0, -2});
   Steps(40);
   ASSERT_FALSE(got.empty());
   EXPECT_NEAR(got[0].RelativeVelocity.x, -1.f, 1e-3f);
   EXPECT_NEAR(got[0].RelativeVelocity.z, 6.f, 1e-3f);
-  EXPECT_EQ(got[0].OtherRigidbody, a.Find<Rigidbody>());
+  EXPECT_EQ(got[0].OtherBody, a.Find<PhysicsBody>());
 }
 
 TEST_F(PhysicsTest, KinematicBodySwitchedToDynamicStartsFalling) {
   SceneObject& part = Box("Part", {0, 5, 0}, {1, 1, 1}, true);
-  auto* rb = part.Find<Rigidbody>();
+  auto* rb = part.Find<PhysicsBody>();
   rb->SetIsKinematic(true);
   rb->Sleep();
   Steps(20);
@@ -209,7 +209,7 @@ TEST_F(PhysicsTest, KinematicBodySwitchedToDynamicStartsFalling) {
 TEST_F(PhysicsTest, AccelerationClosesFractionOfGapPerStep) {
   world->SetGravity({0, 0, 0});
   SceneObject& runner = Box("Runner", {0, 0, 0}, {1, 1, 1}, true);
-  auto* rb = runner.Find<Rigidbody>();
+  auto* rb = runner.Find<PhysicsBody>();
   rb->SetMass(70.f);  // the acceleration must not care
   const glm::vec3 target(3, 0, 10);
   const float a = 5.f;
@@ -227,7 +227,7 @@ TEST_F(PhysicsTest, AccelerationClosesFractionOfGapPerStep) {
 
 TEST_F(PhysicsTest, ForceKinds) {
   world->SetGravity({0, 0, 0});
-  auto* rb = Box("B", {0, 0, 0}, {1, 1, 1}, true).Find<Rigidbody>();
+  auto* rb = Box("B", {0, 0, 0}, {1, 1, 1}, true).Find<PhysicsBody>();
   rb->SetMass(2.f);
   rb->ApplyImpulse({0, 0, 4});
   EXPECT_EQ(rb->Velocity(), glm::vec3(0, 0, 2));
@@ -250,11 +250,11 @@ TEST_F(PhysicsTest, DisabledOrInactiveCollidersAreSilent) {
       gate.Find<BoxCollider>()->SetEnabled(false);
       wall.Find<BoxCollider>()->SetEnabled(false);
     } else {
-      gate.SetActive(false);
-      wall.SetActive(false);
+      gate.SetSwitchedOn(false);
+      wall.SetSwitchedOn(false);
     }
     SceneObject& runner = Box("Runner", {0, 0, 0}, {1, 1, 1}, true);
-    runner.Find<Rigidbody>()->SetVelocity({0, 0, 10});
+    runner.Find<PhysicsBody>()->SetVelocity({0, 0, 10});
     Steps(100);
     EXPECT_TRUE(lines.empty()) << "variant " << variant << ": " << lines.front();
     EXPECT_GT(runner.GetTransform().Position().z, 9.f) << "passed through the disabled wall";
@@ -285,10 +285,10 @@ TEST_F(PhysicsTest, ABodyAddedToOrRemovedFromAStaticColliderTakesEffectNextStep)
   SceneObject& crate = Box("Crate", {0, 3, 0}, {1, 1, 1}, false);
   Steps(3);
   EXPECT_FLOAT_EQ(crate.GetTransform().Position().y, 3.f);  // static
-  crate.Add<Rigidbody>();
+  crate.Add<PhysicsBody>();
   Steps(3);
   EXPECT_LT(crate.GetTransform().Position().y, 3.f);
-  engine::Destroy(*crate.Find<Rigidbody>());
+  engine::Destroy(*crate.Find<PhysicsBody>());
   Steps(1);
   const float stopped = crate.GetTransform().Position().y;
   Steps(3);
@@ -335,9 +335,9 @@ TEST_F(PhysicsTest, ABodysNextColliderTakesOverWhenTheFirstIsSwitchedOff) {
 
 TEST_F(PhysicsTest, LayerMatrixFiltersPairs) {
   ASSERT_TRUE(Layers::Define(8, "WallPart"));
-  world->IgnoreLayerCollision("WallPart", "WallPart");
-  EXPECT_TRUE(world->GetIgnoreLayerCollision(8, 8));
-  EXPECT_THROW(world->IgnoreLayerCollision("WallPart", "NoSuchLayer"), std::invalid_argument);
+  world->SetLayersPassThrough("WallPart", "WallPart");
+  EXPECT_TRUE(world->LayersPassThrough(8, 8));
+  EXPECT_THROW(world->SetLayersPassThrough("WallPart", "NoSuchLayer"), std::invalid_argument);
   Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, false);
   SceneObject& lower = Box("Lower", {0, 0.5f, 0}, {1, 1, 1}, true);
   SceneObject& upper = Box("Upper", {0, 2.f, 0}, {1, 1, 1}, true);
@@ -379,7 +379,7 @@ TEST_F(PhysicsTest, MeshColliderHullFallsOntoTriangleMeshFloor) {
   // A shard: a prism whose vertices sit away from the object's origin.
   SceneObject& shard = S().CreateObject("Shard");
   shard.GetTransform().SetPosition({0, 2, 0});
-  auto& rb = shard.Add<Rigidbody>();
+  auto& rb = shard.Add<PhysicsBody>();
   rb.SetIsKinematic(true);  // held first: its mesh is a triangle mesh, then a hull once let go
   MeshData prism;
   for (float z : {0.f, 0.2f}) {
@@ -416,7 +416,7 @@ TEST_F(PhysicsTest, GravityDragAndFrozenRotationPerBody) {
   };
   float x = 0.f;
   for (const Case& c : cases) {
-    auto* rb = Box("B", {x += 5.f, 10, 0}, {1, 1, 1}, true).Find<Rigidbody>();
+    auto* rb = Box("B", {x += 5.f, 10, 0}, {1, 1, 1}, true).Find<PhysicsBody>();
     rb->SetGravityEnabled(c.useGravity);
     rb->SetDrag(c.drag);
     rb->SetVelocity({0, 0, 10});
@@ -425,7 +425,7 @@ TEST_F(PhysicsTest, GravityDragAndFrozenRotationPerBody) {
     EXPECT_NEAR(rb->Velocity().z, c.expectedVelocity.z, 1e-4f);
   }
   SceneObject& spinner = Box("Spinner", {0, 20, 0}, {1, 1, 1}, true);
-  auto* rb = spinner.Find<Rigidbody>();
+  auto* rb = spinner.Find<PhysicsBody>();
   rb->SetLockedAxes(kLockTurnX | kLockTurnZ);
   rb->SetAngularVelocity({3, 2, 3});
   Steps(10);
@@ -437,7 +437,7 @@ TEST_F(PhysicsTest, GravityDragAndFrozenRotationPerBody) {
 
 TEST_F(PhysicsTest, SleepHoldsABodyUntilWokenAndRestingBodiesFallAsleep) {
   SceneObject& floater = Box("Floater", {0, 5, 0}, {1, 1, 1}, true);
-  auto* rb = floater.Find<Rigidbody>();
+  auto* rb = floater.Find<PhysicsBody>();
   rb->Sleep();
   Steps(20);
   EXPECT_TRUE(rb->IsSleeping());
@@ -448,7 +448,7 @@ TEST_F(PhysicsTest, SleepHoldsABodyUntilWokenAndRestingBodiesFallAsleep) {
   EXPECT_LT(floater.GetTransform().Position().y, 5.f);
 
   Box("Floor", {20, -0.5f, 0}, {4, 1, 4}, false);
-  auto* rester = Box("Rester", {20, 0.6f, 0}, {1, 1, 1}, true).Find<Rigidbody>();
+  auto* rester = Box("Rester", {20, 0.6f, 0}, {1, 1, 1}, true).Find<PhysicsBody>();
   Steps(200);  // Bullet puts a body to rest after two still seconds
   EXPECT_TRUE(rester->IsSleeping());
   rester->ChangeVelocity({0, 5, 0});
@@ -474,7 +474,7 @@ TEST_F(PhysicsTest, MovingTransformsMoveBodiesAndCollisionsEnd) {
 TEST_F(PhysicsTest, KinematicBodyPassesStaticTrigger) {
   Box("Goal", {0, 0, 3}, {4, 4, 0.5f}, false, true);
   SceneObject& k = Box("Carrier", {0, 0, 0}, {1, 1, 1}, true);
-  k.Find<Rigidbody>()->SetIsKinematic(true);
+  k.Find<PhysicsBody>()->SetIsKinematic(true);
   for (int i = 0; i < 60; ++i) {
     k.GetTransform().SetPosition({0, 0, 0.1f * static_cast<float>(i)});
     Steps(1);
@@ -507,7 +507,7 @@ TEST_F(PhysicsTest, CollidersUnseenByTriggersStillCollide) {
       SceneObject& trigger = Box("Zone", {0, 0, 3}, {4, 4, c.continuous ? 0.05f : 1.f}, false, true);
       SceneObject& wall = Box("Wall", {0, 0, 8}, {4, 4, 0.5f}, false);
       SceneObject& mover = first ? *first : Box("Mover", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
-      auto* rb = mover.Find<Rigidbody>();
+      auto* rb = mover.Find<PhysicsBody>();
       rb->SetIsKinematic(c.kinematic);
       rb->SetContinuousDetection(c.continuous);
       mover.Find<BoxCollider>()->SetSeenByTriggers(c.seen);
@@ -562,7 +562,7 @@ TEST_F(PhysicsTest, KinematicBodyMovedByTransformHitsWithItsMoveSpeed) {
   SceneObject& target = Box("Target", {0, 0, 3}, {1, 1, 1}, true);
   target.Find<EventLog>()->Collisions = &got;
   SceneObject& k = Box("Pusher", {0, 0, 0}, {1, 1, 1}, true);
-  k.Find<Rigidbody>()->SetIsKinematic(true);
+  k.Find<PhysicsBody>()->SetIsKinematic(true);
   for (int i = 1; i < 40 && got.empty(); ++i) {
     k.GetTransform().SetPosition({0, 0, 0.1f * static_cast<float>(i)});  // 5 units/s
     Steps(1);
@@ -570,7 +570,7 @@ TEST_F(PhysicsTest, KinematicBodyMovedByTransformHitsWithItsMoveSpeed) {
   ASSERT_EQ(got.size(), 1u);
   EXPECT_NEAR(got[0].RelativeVelocity.z, 5.f, 1e-2f);
   Steps(3);
-  EXPECT_GT(target.Find<Rigidbody>()->Velocity().z, 1.f);  // pushed along
+  EXPECT_GT(target.Find<PhysicsBody>()->Velocity().z, 1.f);  // pushed along
 }
 
 TEST_F(PhysicsTest, WorldBoundsFollowCentreScaleAndRotation) {
@@ -619,7 +619,7 @@ TEST(PhysicsWorldLateTest, WorldAddedAfterTheSceneTakesItsColliders) {
   floor.Add<BoxCollider>().SetSize({10, 1, 10});
   SceneObject& box = s.CreateObject("Box");
   box.GetTransform().SetPosition({0, 2, 0});
-  box.Add<Rigidbody>();
+  box.Add<PhysicsBody>();
   box.Add<BoxCollider>();
   engine.Step(H);  // created and enabled, with no world yet
   auto& world = engine.AddSystem<PhysicsWorld>();
@@ -641,7 +641,7 @@ class VelocityDriver final : public Component {
   glm::vec3 Target{0.f};
   uint32_t EnginePhases() const override { return kPhaseFixedStep; }
   void OnFixedStep() override {
-    Rigidbody* rb = Find<Rigidbody>();
+    PhysicsBody* rb = Find<PhysicsBody>();
     rb->ApplyAcceleration(8.f * (Target - rb->Velocity()));
   }
 };
@@ -659,7 +659,7 @@ void FloorTile(Scene& scene, glm::vec3 at) {
 SceneObject& Runner(Scene& scene, glm::vec3 at) {
   SceneObject& runner = scene.CreateObject("Runner");
   runner.GetTransform().SetPosition(at);
-  auto& rb = runner.Add<Rigidbody>();
+  auto& rb = runner.Add<PhysicsBody>();
   rb.SetMass(60.f);
   rb.SetLockedAxes(kLockTurn);
   rb.SetContinuousDetection(true);
@@ -674,7 +674,7 @@ TEST_F(PhysicsTest, ABodyRestingOnTheFloorKeepsAStillVelocity) {
   // off-centre box in a scaled child), the body's box off-centre too.
   FloorTile(S(), {0.f, 0.f, 0.f});
   SceneObject& runner = Runner(S(), {0.f, 0.3f, 5.f});
-  auto& rb = *runner.Find<Rigidbody>();
+  auto& rb = *runner.Find<PhysicsBody>();
   Steps(50);
   float fastest = 0.f;
   for (int i = 0; i < 200; ++i) {

@@ -21,8 +21,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/MipLevels.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/SkyAndFog.h"
+#include "engine/render/SpriteDrawer.h"
 
 // Mesa's driver keeps a few allocations until it is unloaded (see the demo's
 // screenshot test): pinned, the sanitizer build names it and skips it.
@@ -156,7 +156,7 @@ TEST_F(GlTextures, ShrunkPictureDrawsTheSameWhoeverMadeTheLevels) {
     for (int i = 0; i < 3; ++i) {
       SceneObject& go = s.CreateObject("Sprite");
       go.GetTransform().SetPosition({float(i - 1) * 1.2f, 0.f, 8.f + 6.f * float(i)});
-      auto& sprite = go.Add<SpriteRenderer>();
+      auto& sprite = go.Add<SpriteDrawer>();
       sprite.SetSprite(picture);
       sprite.SetSize({1.f, 1.f});
     }
@@ -182,7 +182,7 @@ TEST_F(GlTextures, ShrunkPictureDrawsTheSameWhoeverMadeTheLevels) {
   // Rounding differences add up over the levels by a few steps at most.
   EXPECT_LE(worst, 4);
   EXPECT_GT(lit, 150) << "the pictures are drawn";
-  RenderSettings::Reset();
+  SkyAndFog::Reset();
 }
 
 }  // namespace

@@ -13,12 +13,12 @@
 #include "engine/particles/ParticleEffect.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleRenderer.h"
+#include "engine/render/MeshDrawer.h"
+#include "engine/render/ParticleDrawer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderBackend.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/SkyAndFog.h"
+#include "engine/render/SpriteDrawer.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ class RenderQueueTest : public ::testing::Test {
     m_Mesh = std::make_shared<Mesh>(Primitives::Box(), "Box");
     m_Material = std::make_shared<Material>("Shared");
   }
-  void TearDown() override { RenderSettings::Reset(); }
+  void TearDown() override { SkyAndFog::Reset(); }
   Scene& S() { return *m_Engine->Scenes().ActiveScene(); }
   Camera& AddCamera(const char* name, bool enabled) {
     SceneObject& go = S().CreateObject(name);
@@ -41,12 +41,12 @@ class RenderQueueTest : public ::testing::Test {
     cam.SetEnabled(enabled);
     return cam;
   }
-  MeshRenderer& AddBox(glm::vec3 pos, glm::vec3 scale = glm::vec3(1.f)) {
+  MeshDrawer& AddBox(glm::vec3 pos, glm::vec3 scale = glm::vec3(1.f)) {
     SceneObject& go = S().CreateObject("Box");
     go.GetTransform().SetPosition(pos);
     go.GetTransform().SetLocalScale(scale);
     go.Add<MeshHolder>().SetMesh(m_Mesh);
-    auto& r = go.Add<MeshRenderer>();
+    auto& r = go.Add<MeshDrawer>();
     r.SetMaterial(m_Material);
     return r;
   }
@@ -73,7 +73,7 @@ TEST_F(RenderQueueTest, OnlyTheEnabledCameraDrawsAndSwitchingMovesIt) {
     EXPECT_EQ(Camera::Main(), cams[a]);
   }
   // A camera on an inactive object does not draw either.
-  cams[1]->Owner().SetActive(false);
+  cams[1]->Owner().SetSwitchedOn(false);
   m_Backend.RenderFrame({540, 960}, {});
   EXPECT_TRUE(m_Backend.LastQueue().Passes().empty());
   EXPECT_EQ(Camera::Main(), nullptr);
@@ -81,7 +81,7 @@ TEST_F(RenderQueueTest, OnlyTheEnabledCameraDrawsAndSwitchingMovesIt) {
 
 TEST_F(RenderQueueTest, SharedMeshAndMaterialDrawAsOneBatchAndInstanceCopiesSplit) {
   AddCamera("Cam", true);
-  std::vector<MeshRenderer*> boxes;
+  std::vector<MeshDrawer*> boxes;
   for (int i = 0; i < 100; ++i) boxes.push_back(&AddBox({float(i % 10) - 5.f, 0.f, 30.f + float(i / 10)}));
   const CameraPass& pass = OnlyPass();
   ASSERT_EQ(pass.Opaque.size(), 1u);
@@ -105,10 +105,10 @@ TEST_F(RenderQueueTest, SharedMeshAndMaterialDrawAsOneBatchAndInstanceCopiesSpli
 }
 
 TEST_F(RenderQueueTest, CopiedRendererMakesItsOwnMaterialCopy) {
-  MeshRenderer& original = AddBox({0.f, 0.f, 5.f});
+  MeshDrawer& original = AddBox({0.f, 0.f, 5.f});
   Material* own = original.OwnMaterialIn(0);
   SceneObject& copy = Spawn(original.Owner());
-  Material* copyOwn = copy.Find<MeshRenderer>()->OwnMaterialIn(0);
+  Material* copyOwn = copy.Find<MeshDrawer>()->OwnMaterialIn(0);
   EXPECT_NE(own, copyOwn);
   copyOwn->SetColor({0.f, 0.f, 1.f, 1.f});
   EXPECT_EQ(own->Color(), glm::vec4(1.f));
@@ -118,7 +118,7 @@ TEST_F(RenderQueueTest, CullsWhatTheCameraCannotSeeAndSkipsDisabledRenderers) {
   AddCamera("Cam", true);  // at the origin looking along +z
   AddBox({0.f, 0.f, 10.f});
   AddBox({0.f, 0.f, -10.f});  // behind
-  MeshRenderer& off = AddBox({1.f, 0.f, 10.f});
+  MeshDrawer& off = AddBox({1.f, 0.f, 10.f});
   off.SetEnabled(false);
   const CameraPass& pass = OnlyPass();
   EXPECT_EQ(pass.DrawnRenderers, 1);
@@ -126,7 +126,7 @@ TEST_F(RenderQueueTest, CullsWhatTheCameraCannotSeeAndSkipsDisabledRenderers) {
 }
 
 TEST_F(RenderQueueTest, WorldBoundsFollowTheTransform) {
-  MeshRenderer& r = AddBox({2.f, 3.f, 4.f});
+  MeshDrawer& r = AddBox({2.f, 3.f, 4.f});
   r.GetTransform().SetLocalScale({2.f, 1.f, 6.f});
   Bounds b = r.GetBounds();
   EXPECT_EQ(b.Center(), glm::vec3(2.f, 3.f, 4.f));
@@ -138,8 +138,8 @@ TEST_F(RenderQueueTest, WorldBoundsFollowTheTransform) {
 
 TEST_F(RenderQueueTest, CameraLooksAlongPlusZWithXToTheRight) {
   Camera& cam = AddCamera("Cam", true);
-  glm::vec3 ahead = cam.WorldToScreenPoint({0.f, 0.f, 10.f}, {540.f, 960.f});
-  glm::vec3 right = cam.WorldToScreenPoint({1.f, 1.f, 10.f}, {540.f, 960.f});
+  glm::vec3 ahead = cam.ScreenPointOf({0.f, 0.f, 10.f}, {540.f, 960.f});
+  glm::vec3 right = cam.ScreenPointOf({1.f, 1.f, 10.f}, {540.f, 960.f});
   EXPECT_NEAR(ahead.x, 270.f, 1e-3f);
   EXPECT_NEAR(ahead.y, 480.f, 1e-3f);
   EXPECT_NEAR(ahead.z, 10.f, 1e-4f);
@@ -164,10 +164,10 @@ TEST_F(RenderQueueTest, UnderFogTheFarPlaneIsTheFogEndAndTheHorizonTakesTheFogCo
   AddCamera("Cam", true);
   AddBox({0.f, 0.f, 40.f});
   AddBox({0.f, 0.f, 70.f});
-  RenderSettings::SetFog(true);
-  RenderSettings::SetFogColor({0.8f, 0.7f, 0.6f, 1.f});
-  RenderSettings::SetFogStartDistance(10.f);
-  RenderSettings::SetFogEndDistance(50.f);
+  SkyAndFog::SetFogOn(true);
+  SkyAndFog::SetFogTint({0.8f, 0.7f, 0.6f, 1.f});
+  SkyAndFog::SetFogNear(10.f);
+  SkyAndFog::SetFogFar(50.f);
   const CameraPass& fogged = OnlyPass();
   EXPECT_FLOAT_EQ(fogged.FarClip, 50.f);
   EXPECT_EQ(fogged.DrawnRenderers, 1);
@@ -177,7 +177,7 @@ TEST_F(RenderQueueTest, UnderFogTheFarPlaneIsTheFogEndAndTheHorizonTakesTheFogCo
   glm::vec4 clip = fogged.Projection * fogged.View * glm::vec4(0.f, 0.f, 50.5f, 1.f);
   EXPECT_GT(clip.z, clip.w);
 
-  RenderSettings::SetFog(false);
+  SkyAndFog::SetFogOn(false);
   const CameraPass& clear = OnlyPass();
   EXPECT_FLOAT_EQ(clear.FarClip, 1000.f);
   EXPECT_EQ(clear.DrawnRenderers, 2);
@@ -239,7 +239,7 @@ TEST_F(RenderQueueTest, AParticleEffectIsOneItemAddedByDefaultAndSortedInsideWhe
   t.SpreadAngle = 180.f;
   auto& effect = go.Add<ParticleEffect>();
   effect.SetTemplate(t);
-  auto& renderer = go.Add<ParticleRenderer>();
+  auto& renderer = go.Add<ParticleDrawer>();
   effect.Play();
   effect.Simulate(0.5f);
   ASSERT_EQ(effect.ParticleCount(), 40);
@@ -263,7 +263,7 @@ TEST_F(RenderQueueTest, AParticleEffectIsOneItemAddedByDefaultAndSortedInsideWhe
 TEST_F(RenderQueueTest, BatchesComeNearestFirstAndLeaveWhenTheirRenderersDo) {
   AddCamera("Cam", true);
   auto farMaterial = std::make_shared<Material>("Far");
-  MeshRenderer& far = AddBox({0.f, 0.f, 40.f});
+  MeshDrawer& far = AddBox({0.f, 0.f, 40.f});
   far.SetMaterial(farMaterial);
   AddBox({0.f, 0.f, 5.f});
   const CameraPass& both = OnlyPass();

@@ -111,7 +111,7 @@ TEST_F(CanvasLayout, DrawOrderIsCanvasOrderThenHierarchy) {
   std::vector<engine::UiGraphic*> want = {&ia, &ic, &ib, &it};
   EXPECT_EQ(engine::Canvas::GraphicsInDrawOrder(), want);
   ib.SetEnabled(false);
-  aChild.Owner().SetActive(false);
+  aChild.Owner().SetSwitchedOn(false);
   want = {&ia, &it};
   EXPECT_EQ(engine::Canvas::GraphicsInDrawOrder(), want);
 }

@@ -101,9 +101,9 @@ TEST_F(DiamondPatternTest, PatternsAreFiledByAmountAndLookUpsFollowTheRules) {
   EXPECT_EQ(data.GetDiamondPatternList(0), nullptr);
 
   // An empty template list gives nothing and draws no random number.
-  engine::Random::InitState(7);
+  engine::Random::Seed(7);
   const uint32_t expected = engine::Random::NextU32();
-  engine::Random::InitState(7);
+  engine::Random::Seed(7);
   EXPECT_EQ(data.GetDiamondPatternRandom(4), nullptr);
   EXPECT_EQ(engine::Random::NextU32(), expected);
 

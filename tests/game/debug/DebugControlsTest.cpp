@@ -199,14 +199,14 @@ TEST_F(DebugPanel, ThePanelIsOpenExactlyWhileThePlayerPauseHolds) {
   menu.SetButtonController(&open);
   Frames(1);
   auto* pause = game::PauseManager::Instance();
-  EXPECT_FALSE(panel.IsActiveSelf());
+  EXPECT_FALSE(panel.IsSwitchedOn());
   Tap(At(0));
-  EXPECT_TRUE(panel.IsActiveSelf());
+  EXPECT_TRUE(panel.IsSwitchedOn());
   EXPECT_TRUE(pause->IsPlayerPause());
   EXPECT_EQ(engine::Time::Scale(), 0.f);
   pause->EffectPause();  // another reason holds
   Tap(At(0));
-  EXPECT_FALSE(panel.IsActiveSelf());
+  EXPECT_FALSE(panel.IsSwitchedOn());
   EXPECT_FALSE(pause->IsPlayerPause());
   EXPECT_EQ(engine::Time::Scale(), 0.f);
   pause->EffectPauseResume();
@@ -241,7 +241,7 @@ TEST_F(DebugPanel, CheckBoundsWritesOneLinePerRendererInOrder) {
   for (const char* name : {"Floor", "Wall"}) {
     engine::SceneObject& go = Game().CreateObject(name);
     go.GetTransform().SetLocalPosition({1.f, 2.f, 3.f});
-    checker.AddMesh(&go.Add<engine::MeshRenderer>());
+    checker.AddMesh(&go.Add<engine::MeshDrawer>());
   }
   Frames(1);
   std::vector<std::string> order;

@@ -108,11 +108,11 @@ TEST_F(SingletonComponentTest, LookUpFindsANewcomerWithoutWarningAndWarnsWhenAbs
 
 TEST_F(SingletonComponentTest, AnInactiveInstanceIsNotFound) {
   engine::SceneObject& go = Game().CreateObject("Off");
-  go.SetActive(false);
+  go.SetSwitchedOn(false);
   go.Add<Registry>();
   Logs().Clear();
   EXPECT_EQ(Registry::Instance(), nullptr);
   EXPECT_EQ(Logs().Count("Instance Access Failed"), 1);
-  go.SetActive(true);
+  go.SetSwitchedOn(true);
   EXPECT_EQ(Registry::Instance(), go.Find<Registry>());
 }

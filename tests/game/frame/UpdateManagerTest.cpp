@@ -72,7 +72,7 @@ TEST_F(UpdateManagerTest, DestroyRemovesEveryEntryAndInactiveObjectsStillRun) {
   Probe& p = Add("P", true, true, true);
   Frames(1);
   EXPECT_EQ(Manager().UpdateListCount(), u + 1);
-  p.Owner().SetActive(false);
+  p.Owner().SetSwitchedOn(false);
   g_Calls.clear();
   Frames(1, 0.01f);
   EXPECT_EQ(g_Calls, (std::vector<std::string>{"P.update", "P.late"}));
@@ -101,7 +101,7 @@ TEST_F(UpdateManagerTest, AnErrorEndsThePassAndTheNextFrameStartsAfresh) {
   g_Calls.clear();
   Frames(2);
   EXPECT_EQ(g_Calls, (std::vector<std::string>{"A.update", "A.update"}));
-  EXPECT_EQ(Logs().CountContaining("during Update: update failed"), 3);
+  EXPECT_EQ(Logs().CountContaining("during OnFrame: update failed"), 3);
 }
 
 TEST_F(UpdateManagerTest, RemovalAfterTheManagerIsGoneLogsOnce) {
@@ -151,7 +151,7 @@ TEST_F(UpdateManagerTest, EscapeChangesNothing) {
   ClearInput();
   EXPECT_EQ(engine::Time::Scale(), 1.f);
   EXPECT_FALSE(PauseManager::Instance()->IsPause());
-  EXPECT_TRUE(p.Owner().IsActiveInTree());
+  EXPECT_TRUE(p.Owner().IsOnInTree());
   EXPECT_EQ(Logs().CountLevel(engine::LogLevel::Error), 0);
 }
 

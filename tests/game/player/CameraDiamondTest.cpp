@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "engine/audio/AudioListener.h"
+#include "engine/audio/Hearing.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/PhysicsBody.h"
 #include "game/data/GameProgressData.h"
 #include "game/player/Cameras.h"
 #include "game/player/Diamond.h"
@@ -26,7 +26,7 @@ TEST_F(CamerasTest, FirstEnabledIsMainAndSwitchingKeepsExactlyOneCameraAndListen
       engine::SceneObject& go = s.CreateObject("Camera" + std::to_string(i));
       auto& cam = go.Add<engine::Camera>();
       cam.SetEnabled(i == 1);
-      go.Add<engine::AudioListener>();
+      go.Add<engine::Hearing>();
       list.push_back(&cam);
     }
     s.CreateObject("Cameras").Add<Cameras>().SetCameras_(list);
@@ -39,7 +39,7 @@ TEST_F(CamerasTest, FirstEnabledIsMainAndSwitchingKeepsExactlyOneCameraAndListen
     EXPECT_EQ(c.CurrentCameraIndex(), index);
     for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(list[size_t(i)]->Enabled(), i == index) << i;
-      EXPECT_EQ(list[size_t(i)]->Owner().Find<engine::AudioListener>()->Enabled(), i == index) << i;
+      EXPECT_EQ(list[size_t(i)]->Owner().Find<engine::Hearing>()->Enabled(), i == index) << i;
     }
   };
   onlyOn(1);
@@ -151,11 +151,11 @@ class DiamondTest : public testsupport::PlayerFixture {
   }
   int32_t Amount() { return Eng().SharedAssets().Get<game::GameProgressData>("GameProgressData").DiamondAmount(); }
   // A small body tagged as given that flies through the diamond along +z.
-  engine::Rigidbody& Flyer(const char* name, const char* tag, glm::vec3 at) {
+  engine::PhysicsBody& Flyer(const char* name, const char* tag, glm::vec3 at) {
     engine::SceneObject& go = Eng().Scenes().FindLoaded("Game")->CreateObject(name);
     go.SetTag(tag);
     go.GetTransform().SetPosition(at);
-    auto& body = go.Add<engine::Rigidbody>();
+    auto& body = go.Add<engine::PhysicsBody>();
     body.SetGravityEnabled(false);
     body.SetVelocity({0.f, 0.f, 10.f});
     go.Add<engine::BoxCollider>().SetSize(glm::vec3(0.3f));

@@ -158,7 +158,7 @@ TEST_F(PlayerAnimationTest, ForcedRequestStopsAPendingDelayedStart) {
 }
 
 TEST_F(PlayerAnimationTest, RandomParkourPlaysBothMovesAboutEvenly) {
-  engine::Random::InitState(7);
+  engine::Random::Seed(7);
   int left = 0, right = 0;
   for (int i = 0; i < 2000; ++i) {
     Request(AnimState::Parkour_Random, true, true);

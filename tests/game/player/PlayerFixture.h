@@ -54,7 +54,7 @@ class PlayerFixture : public EngineFixture {
   virtual void BuildExtra(engine::Scene&) {}
 
   game::Player& Runner() { return *game::Player::Instance(); }
-  engine::Rigidbody& Body() { return *Runner().Owner().Find<engine::Rigidbody>(); }
+  engine::PhysicsBody& Body() { return *Runner().Owner().Find<engine::PhysicsBody>(); }
   game::PlayerData& Data() { return Eng().SharedAssets().Get<game::PlayerData>("PlayerData"); }
   game::PlayerEvents& PEvents() { return Eng().SharedAssets().Get<game::PlayerEvents>("PlayerEvents"); }
   game::StageEvents& SEvents() { return Eng().SharedAssets().Get<game::StageEvents>("StageEvents"); }

@@ -29,7 +29,7 @@ QuizQuestionData Question(int32_t id, int32_t answers) {
 }
 
 TEST(QuizGenerator, GenreDrawFollowsTheWeights) {
-  engine::Random::InitState(7);
+  engine::Random::Seed(7);
   game::QuizRangeData range;
   range.GenreWeightList = {1, 0, 3};
   int counts[3] = {};
@@ -53,7 +53,7 @@ TEST(QuizGenerator, LotteryWalksForwardAndWrapsToTheFirstCandidate) {
       {{10}, {11, 12}},      // never the drawn one
       {{}, {10, 11, 12}},
   };
-  engine::Random::InitState(3);
+  engine::Random::Seed(3);
   for (const Case& k : cases) {
     std::set<int32_t> seen;
     for (int i = 0; i < 200; ++i) seen.insert(QuizGenerator::GetQuestion(c, k.Lottery).ID);

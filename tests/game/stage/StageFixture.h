@@ -16,8 +16,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/render/RenderSettings.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/SkyAndFog.h"
 #include "engine/resources/ApplicationPaths.h"
 #include "engine/resources/Resources.h"
 #include "game/frame/PlayerEvents.h"
@@ -51,7 +51,7 @@ class StageFixture : public testsupport::EngineFixture {
                 .string();
     std::filesystem::create_directories(m_Dir);
     engine::ApplicationPaths::SetPersistentDir(m_Dir);
-    engine::RenderSettings::Reset();
+    engine::SkyAndFog::Reset();
     app::RegisterGameScenes(Eng());
     Scene<game::SceneEvents>().OnLoadCompleted.Subscribe(m_Loaded.Callback());
   }
@@ -103,7 +103,7 @@ class StageFixture : public testsupport::EngineFixture {
     auto& box = r.Add<engine::BoxCollider>();
     box.SetSize({0.6f, 1.6f, 0.6f});
     box.SetCenter({0.f, 0.8f, 0.f});
-    auto& body = r.Add<engine::Rigidbody>();
+    auto& body = r.Add<engine::PhysicsBody>();
     body.SetIsKinematic(true);
     body.SetGravityEnabled(false);
     m_Runner = &r;

@@ -4,10 +4,10 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/ObjectTemplate.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/MeshHolder.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/RenderSettings.h"
+#include "engine/render/SkyAndFog.h"
 #include "game/stage/BuildingsGenerator.h"
 #include "game/stage/Goal.h"
 #include "game/stage/QuizGenerator.h"
@@ -99,17 +99,17 @@ TEST_F(StageLayoutTest, TruncatedLengthAndShortDiamondListSurvive) {
 TEST_F(StageLayoutTest, SkyIsACopyTintedByStageModuloTheColourList) {
   auto* colors = m_Init->Find<game::BackGroundColorDataTable>();
   colors->SetBackGorundColorList({{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}});
-  auto shared = engine::RenderSettings::Skybox();
-  const glm::vec4 authored = shared->GetColor(engine::RenderSettings::SKY_TINT);
+  auto shared = engine::SkyAndFog::Sky();
+  const glm::vec4 authored = shared->GetColor(engine::SkyAndFog::SKY_TINT);
   auto& progress = Eng().SharedAssets().Get<game::GameProgressData>("GameProgressData");
   for (auto [stage, expect] : std::vector<std::pair<int, glm::vec4>>{{5, {1, 0, 0, 1}}, {6, {0, 1, 0, 1}}}) {
     progress.SetStageNumber(stage);
-    engine::RenderSettings::SetSkybox(shared);
+    engine::SkyAndFog::SetSky(shared);
     m_Stage->SetBackGround();
-    EXPECT_NE(engine::RenderSettings::Skybox(), shared);
-    EXPECT_EQ(engine::RenderSettings::Skybox()->GetColor(engine::RenderSettings::SKY_TINT), expect);
+    EXPECT_NE(engine::SkyAndFog::Sky(), shared);
+    EXPECT_EQ(engine::SkyAndFog::Sky()->GetColor(engine::SkyAndFog::SKY_TINT), expect);
   }
-  EXPECT_EQ(shared->GetColor(engine::RenderSettings::SKY_TINT), authored) << "the shared sky never changes";
+  EXPECT_EQ(shared->GetColor(engine::SkyAndFog::SKY_TINT), authored) << "the shared sky never changes";
   colors->SetBackGorundColorList({});
   m_Stage->SetBackGround();
   EXPECT_EQ(Logs().CountContaining("Colour table has no colour sets"), 1);
@@ -125,7 +125,7 @@ TEST_F(StageLayoutTest, BuildingRowsCoverTheStagePlusTwentyAndTheLeftRowStartsOn
     auto& tmpl = Eng().SharedAssets().Add<engine::ObjectTemplate>("TestBlock", "TestBlock");
     tmpl.Root().Add<engine::MeshHolder>().SetMesh(
         std::make_shared<engine::Mesh>(engine::Primitives::Box({4.f, 6.f, c.Depth}), "TestBlock"));
-    tmpl.Root().Add<engine::MeshRenderer>();
+    tmpl.Root().Add<engine::MeshDrawer>();
     engine::SceneObject& host = Game().CreateObject("TestBuildings");
     engine::SceneObject& right = Game().CreateObject("R", &host);
     right.GetTransform().SetPosition({5.f, 0.5f, -7.f});
@@ -166,7 +166,7 @@ TEST_F(StageLayoutTest, GoalRaisesOnceForThePlayerOnly) {
   const float z = Game().FindRoot("Goal")->GetTransform().Position().z;
   engine::SceneObject& other = Game().CreateObject("Other");
   other.Add<engine::BoxCollider>();
-  auto& body = other.Add<engine::Rigidbody>();
+  auto& body = other.Add<engine::PhysicsBody>();
   body.SetIsKinematic(true);
   other.GetTransform().SetPosition({0.f, 0.f, z});
   Frames(2);

@@ -105,7 +105,7 @@ TEST_F(Buttons, AHeldButtonThatIsDisabledReleasesAndFreesTheManager) {
 
 TEST_F(Buttons, AHeldButtonWhoseObjectGoesAwayFreesTheManager) {
   Down(inA);
-  a->Owner().SetActive(false);
+  a->Owner().SetSwitchedOn(false);
   EXPECT_EQ(Manager().ActiveButton(), nullptr);
   Tap(inB);
   EXPECT_EQ(trace->Lines.back(), "B:exit");

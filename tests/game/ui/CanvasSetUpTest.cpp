@@ -117,10 +117,10 @@ TEST_F(CanvasSetUp, TheHudFollowsTheProgressAndPopsTheDiamondTotal) {
   hud.SetPopScale(1.5f);
   hud.SetPopSeconds(0.2f);
   Frames(1);
-  EXPECT_FALSE(panel.IsActiveSelf());  // not before the run starts
+  EXPECT_FALSE(panel.IsSwitchedOn());  // not before the run starts
   m_UIEvents->OnTouchGameStartArea.Invoke();
   Frames(1);
-  EXPECT_TRUE(panel.IsActiveSelf());
+  EXPECT_TRUE(panel.IsSwitchedOn());
   EXPECT_EQ(stage.GetText(), "STAGE 4");
   EXPECT_EQ(diamonds.GetText(), "12");
   EXPECT_FLOAT_EQ(diamonds.GetTransform().LocalScale().x, 1.f);
@@ -137,7 +137,7 @@ TEST_F(CanvasSetUp, TheHudFollowsTheProgressAndPopsTheDiamondTotal) {
   Frames(5);  // past 0.2 s
   EXPECT_FLOAT_EQ(diamonds.GetTransform().LocalScale().x, 1.f);
   m_StageEvents->OnGoal.Invoke();
-  EXPECT_FALSE(panel.IsActiveSelf());
+  EXPECT_FALSE(panel.IsSwitchedOn());
 }
 
 class ErrorPanel : public uitest::UiTestFixture {
@@ -173,7 +173,7 @@ TEST_F(ErrorPanel, ShowsWhichFileFailedAndWhyUntilTheStageLoads) {
   engine::Log::Error("from an earlier stage");  // before this scene: not shown
   Build();
   Frames(2);
-  EXPECT_TRUE(panel->IsActiveSelf());  // the start-up error
+  EXPECT_TRUE(panel->IsSwitchedOn());  // the start-up error
   engine::Log::Warning("a warning is not an error");
   engine::Log::Error("Data table \"DataTable/QuizRangeTable\" could not be loaded: line 3, column 7: syntax error");
   Frames(1);
@@ -184,14 +184,14 @@ TEST_F(ErrorPanel, ShowsWhichFileFailedAndWhyUntilTheStageLoads) {
   EXPECT_EQ(text->GetText().find("warning"), std::string::npos);
   m_SceneEvents->OnLoadCompleted.Invoke();
   Frames(1);
-  EXPECT_FALSE(panel->IsActiveSelf());
+  EXPECT_FALSE(panel->IsSwitchedOn());
 }
 
 TEST_F(ErrorPanel, StaysClosedWhenNothingIsWrong) {
   game::ContentErrorLog::EndStartUp();
   Build();
   Frames(5);
-  EXPECT_FALSE(panel->IsActiveSelf());
+  EXPECT_FALSE(panel->IsSwitchedOn());
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundEmitter.h"
 #include "engine/core/Log.h"
 
 #include "UiTestFixture.h"
@@ -130,7 +130,7 @@ class ClearScreen : public uitest::UiTestFixture {
     table.OnAfterLoad();
     game::SoundClips::Preload(table);
     clearUI->SetSoundTable(&table);
-    clearUI->SetAudioSource(&clearUI->Owner().Add<engine::AudioSource>());
+    clearUI->SetAudioSource(&clearUI->Owner().Add<engine::SoundEmitter>());
     engine::LogCapture log;
     m_StageEvents->OnGoal.Invoke();
     Frames(45);
@@ -172,12 +172,12 @@ TEST_F(ClearScreen, GrowsInHalfASecondThenFlashesToTwiceItsSize) {
 }
 
 TEST_F(ClearScreen, TheReloadButtonWaitsForTheEndOfTheGoalSequenceAndReloadsTheActiveScene) {
-  EXPECT_FALSE(reloadButton->IsActiveSelf());
+  EXPECT_FALSE(reloadButton->IsSwitchedOn());
   m_StageEvents->OnGoal.Invoke();
   Frames(120);  // the clear animation is over
-  EXPECT_FALSE(reloadButton->IsActiveSelf());
+  EXPECT_FALSE(reloadButton->IsSwitchedOn());
   m_StageEvents->OnGoalSequenceEnd.Invoke();
-  EXPECT_TRUE(reloadButton->IsActiveSelf());
+  EXPECT_TRUE(reloadButton->IsSwitchedOn());
 
   // A reload loads whatever scene is active, by its name.
   const std::string active = Eng().Scenes().ActiveSceneName();

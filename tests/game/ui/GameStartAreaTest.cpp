@@ -80,7 +80,7 @@ TEST_F(StartScreen, ThePromptPulsesWithinTenPercentAndIsExactlyOneAtTimeZero) {
 
 TEST_F(StartScreen, APressFadesForASecondAndOnlyThenStartsTheRun) {
   Frames(10);
-  EXPECT_TRUE(title->IsActiveSelf());  // first stage since launch
+  EXPECT_TRUE(title->IsSwitchedOn());  // first stage since launch
   Down(centre);
   EXPECT_EQ(TapScale(), 1.f);    // the pulse stopped, back to full size
   EXPECT_EQ(counter->Count, 0);  // never at the press
@@ -89,13 +89,13 @@ TEST_F(StartScreen, APressFadesForASecondAndOnlyThenStartsTheRun) {
   EXPECT_EQ(counter->Count, 0);
   EXPECT_GT(titleImage->Color().w, 0.f);
   EXPECT_LT(bgImage->Color().w, 0.2f);
-  EXPECT_TRUE(area->Owner().IsActiveSelf());
+  EXPECT_TRUE(area->Owner().IsSwitchedOn());
   Frames(3);
   EXPECT_EQ(counter->Count, 1);
-  EXPECT_FALSE(area->Owner().IsActiveSelf());
-  EXPECT_FALSE(title->IsActiveSelf());
-  EXPECT_FALSE(tap->IsActiveSelf());
-  EXPECT_FALSE(bg->IsActiveSelf());
+  EXPECT_FALSE(area->Owner().IsSwitchedOn());
+  EXPECT_FALSE(title->IsSwitchedOn());
+  EXPECT_FALSE(tap->IsSwitchedOn());
+  EXPECT_FALSE(bg->IsSwitchedOn());
   EXPECT_FALSE(area->Owner().Find<engine::Image>()->Enabled());
   EXPECT_FALSE(game::GameStartArea::IS_GAMEPLAY_START_FIRST);
   Frames(40);
@@ -124,16 +124,16 @@ TEST_F(StartScreen, ASecondPressDuringTheFadeStillStartsTheRunOnce) {
 }
 
 TEST_F(StartScreen, TheTitleShowsOnlyOnTheFirstStageSinceLaunch) {
-  EXPECT_TRUE(title->IsActiveSelf());
+  EXPECT_TRUE(title->IsSwitchedOn());
   Tap(centre);
   Frames(35);
   ASSERT_EQ(counter->Count, 1);
   // The next stage: the game scene is loaded again.
   Eng().Scenes().LoadNow("Game", engine::LoadMode::Additive);
   Frames(1);
-  EXPECT_FALSE(title->IsActiveSelf());
-  EXPECT_TRUE(bg->IsActiveSelf());
-  EXPECT_TRUE(tap->IsActiveSelf());
+  EXPECT_FALSE(title->IsSwitchedOn());
+  EXPECT_TRUE(bg->IsSwitchedOn());
+  EXPECT_TRUE(tap->IsSwitchedOn());
   EXPECT_TRUE(tapImage->Enabled());
 }
 

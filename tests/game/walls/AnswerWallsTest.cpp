@@ -82,7 +82,7 @@ TEST_F(AnswerWallsTest, CorrectPanelRaisesOnceHidesPicturesAndFreesTheSlab) {
   game::CorrectWall& right = Correct();
   const float x = right.GetTransform().Position().x;
   engine::Ref<engine::SceneObject> slab(&right.BrakableWallTransform()->Owner());
-  ASSERT_TRUE(slab->Find<engine::Rigidbody>()->IsKinematic());
+  ASSERT_TRUE(slab->Find<engine::PhysicsBody>()->IsKinematic());
   int corrects = 0;
   std::vector<std::string> order;
   struct Order {
@@ -95,7 +95,7 @@ TEST_F(AnswerWallsTest, CorrectPanelRaisesOnceHidesPicturesAndFreesTheSlab) {
 
   MakeRunner({x, 0.f, GateZ() - 8.f});
   RunTo({x, 0.f, GateZ() - 3.f});
-  EXPECT_FALSE(slab->Find<engine::Rigidbody>()->IsKinematic()) << "the setter freed the slab";
+  EXPECT_FALSE(slab->Find<engine::PhysicsBody>()->IsKinematic()) << "the setter freed the slab";
   RunTo({x, 0.f, GateZ() + 1.f});
   corrects = m_Right.Count;
   EXPECT_EQ(corrects, 1);

@@ -4,9 +4,9 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/MeshHolder.h"
-#include "engine/render/MeshRenderer.h"
 #include "game/player/PlayerFixture.h"
 #include "game/walls/BreakableSurface.h"
 #include "game/walls/CorrectWall.h"
@@ -32,9 +32,9 @@ class BreakableSurfacePanelTest : public testsupport::PlayerFixture {
   static constexpr float PANEL_Z = 12.0f;
 
   void BuildExtra(engine::Scene& s) override {
-    engine::Random::InitState(77);
+    engine::Random::Seed(77);
     std::ifstream file(std::string(QR_CONTENT_DIR) + "/Tuning/BreakableWall.json");
-    const BreakableWallTuning tuning = BreakableWallTuning::FromJson(nlohmann::json::parse(file));
+    const BreakableWallTuning tuning = BreakableWallTuning::Parse(nlohmann::json::parse(file));
 
     engine::SceneObject& panel = s.CreateObject("CorrectWall");
     panel.GetTransform().SetPosition({0, 0, PANEL_Z});
@@ -49,12 +49,12 @@ class BreakableSurfacePanelTest : public testsupport::PlayerFixture {
     engine::SceneObject& slab = s.CreateObject("BreakableSlab", &panel);
     slab.GetTransform().SetLocalPosition({0, 1.3f, 0});
     slab.GetTransform().SetLocalScale({2, 2.6f, 0.4f});
-    auto& body = slab.Add<engine::Rigidbody>();
+    auto& body = slab.Add<engine::PhysicsBody>();
     body.SetGravityEnabled(false);
     body.SetMass(5.0f);
     auto& collider = slab.Add<engine::MeshCollider>();
     auto& holder = slab.Add<engine::MeshHolder>();
-    auto& renderer = slab.Add<engine::MeshRenderer>();
+    auto& renderer = slab.Add<engine::MeshDrawer>();
     m_Surface = &slab.Add<BreakableSurface>();
     m_Surface->SetRigidbody(&body);
     m_Surface->SetMeshCollider(&collider);
@@ -110,11 +110,11 @@ TEST_F(BreakableSurfacePanelTest, TheRunnerBreaksThePanelAndRunsOnAtItsSpeed) {
   // half the runner's speed, and its own sideways push of at most half of it.
   const float v = Runner().CurrentMoveSpeed();
   EXPECT_GT(v, 10.0f);
-  const glm::vec3 first = shards.front()->Rigidbody()->Velocity();
+  const glm::vec3 first = shards.front()->PhysicsBody()->Velocity();
   std::set<float> sideways;
   for (BreakableSurface* shard : shards) {
     EXPECT_EQ(shard->GetCorrectWall(), m_Wall);
-    const glm::vec3 velocity = shard->Rigidbody()->Velocity();
+    const glm::vec3 velocity = shard->PhysicsBody()->Velocity();
     EXPECT_NEAR(velocity.z, first.z, 1e-4f);
     EXPECT_GE(velocity.z, 0.5f * v - 1e-3f);
     EXPECT_LE(std::fabs(velocity.x - first.x), v + 1e-3f);

@@ -9,10 +9,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshDrawer.h"
 #include "engine/render/MeshHolder.h"
-#include "engine/render/MeshRenderer.h"
 #include "game/frame/FrameFixture.h"
 #include "game/geometry/Geom.h"
 #include "game/geometry/VectorExtensions.h"
@@ -53,8 +53,8 @@ class BreakableSurfaceTest : public testsupport::FrameFixture {
     engine::Layers::Define(RUNNER_LAYER, "Runner");
     m_World = &Eng().AddSystem<engine::PhysicsWorld>();
     // Shards fly about among themselves and on the floor, but never into the runner.
-    m_World->IgnoreLayerCollision("WallPart", "Runner");
-    engine::Random::InitState(1234);
+    m_World->SetLayersPassThrough("WallPart", "Runner");
+    engine::Random::Seed(1234);
   }
 
   // A panel slab as the gate authors it: scale (2, 3, 0.5) turned into the outline at
@@ -63,12 +63,12 @@ class BreakableSurfaceTest : public testsupport::FrameFixture {
     engine::SceneObject& go = Game().CreateObject("Slab");
     go.GetTransform().SetPosition(position);
     go.GetTransform().SetLocalScale(scale);
-    auto& body = go.Add<engine::Rigidbody>();
+    auto& body = go.Add<engine::PhysicsBody>();
     body.SetGravityEnabled(false);
     body.SetMass(0.02f);
     auto& collider = go.Add<engine::MeshCollider>();
     auto& holder = go.Add<engine::MeshHolder>();
-    auto& renderer = go.Add<engine::MeshRenderer>();
+    auto& renderer = go.Add<engine::MeshDrawer>();
     auto& surface = go.Add<BreakableSurface>();
     surface.SetRigidbody(&body);
     surface.SetMeshCollider(&collider);
@@ -80,12 +80,12 @@ class BreakableSurfaceTest : public testsupport::FrameFixture {
   }
 
   // A 1 x 2 x 1 body moving along +z without gravity, tagged as the runner.
-  engine::Rigidbody& Runner(float speed, glm::vec3 position = {0, 1.5f, 0}) {
+  engine::PhysicsBody& Runner(float speed, glm::vec3 position = {0, 1.5f, 0}) {
     engine::SceneObject& go = Game().CreateObject("Runner");
     go.SetTag("Player");
     go.SetLayer(RUNNER_LAYER);
     go.GetTransform().SetPosition(position);
-    auto& body = go.Add<engine::Rigidbody>();
+    auto& body = go.Add<engine::PhysicsBody>();
     body.SetGravityEnabled(false);
     body.SetLockedAxes(engine::kLockTurn);
     body.SetContinuousDetection(true);
@@ -192,7 +192,7 @@ TEST(BreakableSurfaceMesh, PrismLayout) {
 
 TEST_F(BreakableSurfaceTest, PreparesItsDiagramOnceFreeToMoveAndBreakable) {
   BreakableSurface& held = Slab({-10, 1.5f, 3});
-  held.Rigidbody()->SetIsKinematic(true);  // as a gate's slab until its setter frees it
+  held.PhysicsBody()->SetIsKinematic(true);  // as a gate's slab until its setter frees it
   BreakableSurface& small = Slab({10, 1.5f, 3}, {0.05f, 0.1f, 0.5f});
   small.MinBreakArea = 0.01f;
   BreakableSurface& free = Slab();
@@ -206,7 +206,7 @@ TEST_F(BreakableSurfaceTest, PreparesItsDiagramOnceFreeToMoveAndBreakable) {
   Frames(10);
   EXPECT_FALSE(held.IsBreakPrepared());
   EXPECT_FALSE(small.IsBreakPrepared());
-  held.Rigidbody()->SetIsKinematic(false);
+  held.PhysicsBody()->SetIsKinematic(false);
   Frames(1, step);
   EXPECT_TRUE(held.IsBreakPrepared());
   // The break uses it up; the shards never prepare one.
@@ -228,9 +228,9 @@ TEST_F(BreakableSurfaceTest, PreparedBreakCutsTheCellsOfABreakDrawnAtTheHit) {
   std::vector<std::vector<glm::vec2>> cells[2];
   for (int prepared = 0; prepared < 2; ++prepared) {
     BreakableSurface& slab = Slab({prepared ? 10.0f : -10.0f, 20, 3});
-    slab.Rigidbody()->SetIsKinematic(true);
+    slab.PhysicsBody()->SetIsKinematic(true);
     Frames(1);
-    engine::Random::InitState(77);
+    engine::Random::Seed(77);
     if (prepared) {
       slab.PrepareBreak();
       ASSERT_TRUE(slab.IsBreakPrepared());
@@ -260,9 +260,9 @@ TEST_F(BreakableSurfaceTest, ShardsAreSmallestAroundThePointOfImpact) {
     for (bool prepared : {false, true}) {
       SCOPED_TRACE(std::to_string(seed) + (prepared ? " prepared" : " drawn at the hit"));
       BreakableSurface& slab = Slab({0, 20, 3});
-      slab.Rigidbody()->SetIsKinematic(true);
+      slab.PhysicsBody()->SetIsKinematic(true);
       Frames(1);
-      engine::Random::InitState(seed);
+      engine::Random::Seed(seed);
       if (prepared) {
         slab.PrepareBreak();
       }
@@ -339,7 +339,7 @@ TEST_F(BreakableSurfaceTest, HardHitBreaksIntoShardsThatTileThePanel) {
   BreakableSurface& slab = Slab();
   const engine::Ref<engine::SceneObject> slabObject(&slab.Owner());
   Settle();
-  engine::Rigidbody& runner = Runner(12.0f);
+  engine::PhysicsBody& runner = Runner(12.0f);
   const float before = glm::length(runner.Velocity());
   for (int i = 0; i < 30 && Shards().empty(); ++i) {
     Frames(1);
@@ -364,17 +364,17 @@ TEST_F(BreakableSurfaceTest, HardHitBreaksIntoShardsThatTileThePanel) {
     EXPECT_GT(Geom::Area(shard->Polygon), 0.0f);
     area += shard->Area();
     // Each shard has components of its own.
-    ASSERT_NE(shard->Rigidbody(), nullptr);
-    EXPECT_EQ(&shard->Rigidbody()->Owner(), &shard->Owner());
+    ASSERT_NE(shard->PhysicsBody(), nullptr);
+    EXPECT_EQ(&shard->PhysicsBody()->Owner(), &shard->Owner());
     EXPECT_EQ(&shard->MeshCollider()->Owner(), &shard->Owner());
     EXPECT_EQ(&shard->Filter()->Owner(), &shard->Owner());
-    EXPECT_EQ(&shard->MeshRenderer()->Owner(), &shard->Owner());
-    bodies.insert(shard->Rigidbody());
+    EXPECT_EQ(&shard->MeshDrawer()->Owner(), &shard->Owner());
+    bodies.insert(shard->PhysicsBody());
     colliders.insert(shard->MeshCollider());
     holders.insert(shard->Filter());
-    renderers.insert(shard->MeshRenderer());
-    EXPECT_TRUE(shard->Rigidbody()->GravityEnabled());
-    EXPECT_GE(shard->Rigidbody()->Mass(), BreakableSurface::MIN_SHARD_MASS);
+    renderers.insert(shard->MeshDrawer());
+    EXPECT_TRUE(shard->PhysicsBody()->GravityEnabled());
+    EXPECT_GE(shard->PhysicsBody()->Mass(), BreakableSurface::MIN_SHARD_MASS);
   }
   EXPECT_EQ(bodies.size(), shards.size());
   EXPECT_EQ(colliders.size(), shards.size());
@@ -438,7 +438,7 @@ TEST_F(BreakableSurfaceTest, ShardsExpireAfterTheirLifetimeAndNeverBreakAgain) {
   // A second fast body through the shards (on a layer they collide with) breaks none.
   engine::SceneObject& ram = Game().CreateObject("Ram");
   ram.GetTransform().SetPosition({0, 1.5f, 0});
-  auto& body = ram.Add<engine::Rigidbody>();
+  auto& body = ram.Add<engine::PhysicsBody>();
   body.SetGravityEnabled(false);
   body.SetVelocity({0, 0, 20});
   ram.Add<engine::BoxCollider>().SetSize({3, 4, 1});
@@ -463,7 +463,7 @@ TEST_F(BreakableSurfaceTest, SmallSurfaceFallsWhole) {
   EXPECT_TRUE(Shards().empty());
   EXPECT_TRUE(slab.IsBreak());
   EXPECT_FALSE(slab.Owner().IsDestroyQueued());
-  EXPECT_TRUE(slab.Rigidbody()->GravityEnabled());
+  EXPECT_TRUE(slab.PhysicsBody()->GravityEnabled());
   EXPECT_LT(slab.GetTransform().Position().y, 1.5f);
 }
 
@@ -475,13 +475,13 @@ TEST_F(BreakableSurfaceTest, ShardMassesFollowTheAreaDownToAFloor) {
   for (const Case c : {Case{60.0f, false}, Case{0.001f, true}}) {
     SCOPED_TRACE(c.slabMass);
     BreakableSurface& slab = Slab({10, 1.5f, 3});
-    slab.Rigidbody()->SetMass(c.slabMass);
+    slab.PhysicsBody()->SetMass(c.slabMass);
     Frames(1);
     slab.Break({0.2f, 0.1f});
     Frames(1);
     float total = 0;
     for (BreakableSurface* shard : Shards()) {
-      const float mass = shard->Rigidbody()->Mass();
+      const float mass = shard->PhysicsBody()->Mass();
       if (c.floored) {
         EXPECT_FLOAT_EQ(mass, BreakableSurface::MIN_SHARD_MASS);
       } else {
@@ -498,18 +498,18 @@ TEST_F(BreakableSurfaceTest, ShardMassesFollowTheAreaDownToAFloor) {
 TEST_F(BreakableSurfaceTest, WithoutARunnerSpeedShardsGetNoPushAndFall) {
   // Still kinematic, as a slab is until its setter frees it.
   BreakableSurface& slab = Slab({0, 20, 3});
-  slab.Rigidbody()->SetIsKinematic(true);
+  slab.PhysicsBody()->SetIsKinematic(true);
   Frames(1);
   slab.Break({0, 0});
   ASSERT_FALSE(Shards().empty());
   for (BreakableSurface* shard : Shards()) {
-    EXPECT_EQ(shard->Rigidbody()->Velocity(), glm::vec3(0.0f));
-    EXPECT_FALSE(shard->Rigidbody()->IsKinematic());
+    EXPECT_EQ(shard->PhysicsBody()->Velocity(), glm::vec3(0.0f));
+    EXPECT_FALSE(shard->PhysicsBody()->IsKinematic());
   }
   Frames(5);
   for (BreakableSurface* shard : Shards()) {
-    EXPECT_LT(shard->Rigidbody()->Velocity().y, -1.0f);
-    EXPECT_NEAR(shard->Rigidbody()->Velocity().z, 0.0f, 0.3f);  // neighbours touch, nothing pushes
+    EXPECT_LT(shard->PhysicsBody()->Velocity().y, -1.0f);
+    EXPECT_NEAR(shard->PhysicsBody()->Velocity().z, 0.0f, 0.3f);  // neighbours touch, nothing pushes
   }
 }
 
@@ -519,9 +519,9 @@ TEST_F(BreakableSurfaceTest, FewerThanThreeSitesLeaveTheSurfaceReleasedAndWhole)
   Frames(1);
   slab.SetIsBreak(true);
   EXPECT_THROW(slab.Break({0, 0}), std::logic_error);
-  EXPECT_TRUE(slab.Rigidbody()->GravityEnabled());
+  EXPECT_TRUE(slab.PhysicsBody()->GravityEnabled());
   EXPECT_TRUE(Shards().empty());
-  EXPECT_TRUE(slab.Owner().IsActiveSelf());
+  EXPECT_TRUE(slab.Owner().IsSwitchedOn());
 }
 
 TEST_F(BreakableSurfaceTest, SurfaceFarFromTheOriginIsRemoved) {
@@ -536,7 +536,7 @@ TEST(BreakableSurfaceRandom, NormalDrawsStayFiniteAndDistributed) {
   EXPECT_TRUE(std::isfinite(BreakableSurface::NormalFromUniforms(0.0f, 0.25f, 0.5f, 0.5f)));
   EXPECT_FLOAT_EQ(BreakableSurface::NormalFromUniforms(1.0f, 0.3f, 0.5f, 0.5f), 0.5f);
   EXPECT_NEAR(BreakableSurface::NormalFromUniforms(std::exp(-0.5f), 0.25f, 0.5f, 2.0f), 2.5f, 1e-5f);
-  engine::Random::InitState(99);
+  engine::Random::Seed(99);
   double sum = 0;
   double squares = 0;
   constexpr int N = 20000;
@@ -561,7 +561,7 @@ TEST(BreakableWallTuning, ShippedFileChecksAndFaultsAreNamed) {
                                {"m_ForwardBrakeForcePowerRate", 0.5},
                                {"m_SideBrakeForcePowerRate", 0.5},
                                {"m_LifeTime", 2}};
-  const BreakableWallTuning t = BreakableWallTuning::FromJson(good);
+  const BreakableWallTuning t = BreakableWallTuning::Parse(good);
   EXPECT_FLOAT_EQ(t.MinImpactToBreak, 5.0f);
   EXPECT_EQ(t.DivideCount, 12);
   struct Fault {
@@ -579,7 +579,7 @@ TEST(BreakableWallTuning, ShippedFileChecksAndFaultsAreNamed) {
     nlohmann::json bad = good;
     bad[f.key] = f.value;
     try {
-      BreakableWallTuning::FromJson(bad);
+      BreakableWallTuning::Parse(bad);
       ADD_FAILURE() << f.key;
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find(f.message), std::string::npos) << e.what();
@@ -587,7 +587,7 @@ TEST(BreakableWallTuning, ShippedFileChecksAndFaultsAreNamed) {
   }
   nlohmann::json missing = good;
   missing.erase("m_LifeTime");
-  EXPECT_THROW(BreakableWallTuning::FromJson(missing), std::runtime_error);
+  EXPECT_THROW(BreakableWallTuning::Parse(missing), std::runtime_error);
 }
 
 }  // namespace

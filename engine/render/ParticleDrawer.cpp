@@ -1,4 +1,4 @@
-#include "engine/render/ParticleRenderer.h"
+#include "engine/render/ParticleDrawer.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/particles/ParticleEffect.h"
@@ -6,18 +6,18 @@
 
 namespace engine {
 
-const ParticleEffect* ParticleRenderer::Effect() const {
+const ParticleEffect* ParticleDrawer::Effect() const {
   if (ParticleEffect* e = m_Effect.Get(); e && &e->Owner() == &Owner()) return e;
   m_Effect.Reset(Find<ParticleEffect>());
   return m_Effect.Get();
 }
 
-void ParticleRenderer::Describe(DrawSink& sink) const {
+void ParticleDrawer::Describe(DrawSink& sink) const {
   const ParticleEffect* effect = Effect();
   if (effect && !effect->Particles().empty()) sink.DrawParticles(effect->Particles(), m_Texture, m_Additive);
 }
 
-Bounds ParticleRenderer::GetBounds() const {
+Bounds ParticleDrawer::GetBounds() const {
   Bounds b = Bounds::Empty();
   if (const ParticleEffect* e = Effect())
     for (const Particle& p : e->Particles()) {

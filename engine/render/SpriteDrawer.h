@@ -14,11 +14,11 @@
 
 namespace engine {
 
-class SpriteRenderer final : public Renderer {
+class SpriteDrawer final : public Renderer {
  public:
-  ENGINE_COMPONENT(SpriteRenderer)
-  SpriteRenderer() = default;
-  SpriteRenderer(const SpriteRenderer& other) = default;
+  ENGINE_COMPONENT(SpriteDrawer)
+  SpriteDrawer() = default;
+  SpriteDrawer(const SpriteDrawer& other) = default;
 
   const std::shared_ptr<Picture>& Sprite() const { return m_Sprite; }
   void SetSprite(std::shared_ptr<Picture> sprite) { m_Sprite = std::move(sprite); }

@@ -1,4 +1,4 @@
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/SpriteDrawer.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -7,20 +7,20 @@
 
 namespace engine {
 
-glm::vec2 SpriteRenderer::DrawnSize() const {
+glm::vec2 SpriteDrawer::DrawnSize() const {
   if (m_Size.x > 0.f && m_Size.y > 0.f) return m_Size;
   if (!m_Sprite || !m_Sprite->IsValid()) return glm::vec2(0.f);
   return glm::vec2(float(m_Sprite->Width()), float(m_Sprite->Height())) / m_PixelsPerUnit;
 }
 
-void SpriteRenderer::Describe(DrawSink& sink) const {
+void SpriteDrawer::Describe(DrawSink& sink) const {
   glm::vec2 s = DrawnSize();
   if (!m_Sprite || s.x <= 0.f || s.y <= 0.f) return;
   sink.DrawPicture(m_Sprite, GetTransform().LocalToWorldMatrix() * glm::scale(glm::mat4(1.f), glm::vec3(s, 1.f)),
                    m_Color);
 }
 
-Bounds SpriteRenderer::GetBounds() const {
+Bounds SpriteDrawer::GetBounds() const {
   glm::vec2 s = DrawnSize();
   if (s.x <= 0.f || !m_Sprite) return Bounds::Empty();
   return Bounds(glm::vec3(0.f), glm::vec3(s, 0.f)).Transformed(GetTransform().LocalToWorldMatrix());

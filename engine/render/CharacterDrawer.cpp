@@ -1,4 +1,4 @@
-#include "engine/render/CharacterRenderer.h"
+#include "engine/render/CharacterDrawer.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/SkinnedModel.h"
@@ -7,14 +7,14 @@
 
 namespace engine {
 
-void CharacterRenderer::SetModel(std::shared_ptr<const SkinnedModel> model) {
+void CharacterDrawer::SetModel(std::shared_ptr<const SkinnedModel> model) {
   m_Model = std::move(model);
   m_PartMeshes = std::make_shared<std::vector<std::shared_ptr<Mesh>>>();
   if (!m_Model) return;
   for (const ModelPart& part : m_Model->Parts()) m_PartMeshes->push_back(std::make_shared<Mesh>(part.Mesh, part.Name));
 }
 
-void CharacterRenderer::CollectParts(std::vector<PartDraw>& out) const {
+void CharacterDrawer::CollectParts(std::vector<PartDraw>& out) const {
   if (!m_Model || !m_PartMeshes) return;
   Animator* animator = m_Animator.Get();
   if (!animator) {
@@ -44,7 +44,7 @@ void CharacterRenderer::CollectParts(std::vector<PartDraw>& out) const {
   }
 }
 
-Bounds CharacterRenderer::GetBounds() const {
+Bounds CharacterDrawer::GetBounds() const {
   std::vector<PartDraw> parts;
   CollectParts(parts);
   Bounds b = Bounds::Empty();

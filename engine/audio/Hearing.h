@@ -6,9 +6,9 @@
 
 namespace engine {
 
-class AudioListener final : public Component {
+class Hearing final : public Component {
  public:
-  ENGINE_COMPONENT(AudioListener)
+  ENGINE_COMPONENT(Hearing)
 };
 
 }  // namespace engine

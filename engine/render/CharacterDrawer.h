@@ -18,11 +18,11 @@ namespace engine {
 class Animator;
 class SkinnedModel;
 
-class CharacterRenderer final : public Renderer {
+class CharacterDrawer final : public Renderer {
  public:
-  ENGINE_COMPONENT(CharacterRenderer)
-  CharacterRenderer() = default;
-  CharacterRenderer(const CharacterRenderer& o) : Renderer(o), m_Model(o.m_Model), m_PartMeshes(o.m_PartMeshes) {}
+  ENGINE_COMPONENT(CharacterDrawer)
+  CharacterDrawer() = default;
+  CharacterDrawer(const CharacterDrawer& o) : Renderer(o), m_Model(o.m_Model), m_PartMeshes(o.m_PartMeshes) {}
 
   const std::shared_ptr<const SkinnedModel>& Model() const { return m_Model; }
   void SetModel(std::shared_ptr<const SkinnedModel> model);

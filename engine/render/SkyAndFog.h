@@ -14,20 +14,20 @@
 
 namespace engine {
 
-class RenderSettings {
+class SkyAndFog {
  public:
-  static const std::shared_ptr<Material>& Skybox();
-  static void SetSkybox(std::shared_ptr<Material> sky);
-  static glm::vec4 AmbientLight();
-  static void SetAmbientLight(glm::vec4 c);
-  static bool Fog();
-  static void SetFog(bool on);
-  static glm::vec4 FogColor();
-  static void SetFogColor(glm::vec4 c);
-  static float FogStartDistance();
-  static void SetFogStartDistance(float d);
-  static float FogEndDistance();
-  static void SetFogEndDistance(float d);
+  static const std::shared_ptr<Material>& Sky();
+  static void SetSky(std::shared_ptr<Material> sky);
+  static glm::vec4 Ambient();
+  static void SetAmbient(glm::vec4 c);
+  static bool FogOn();
+  static void SetFogOn(bool on);
+  static glm::vec4 FogTint();
+  static void SetFogTint(glm::vec4 c);
+  static float FogNear();
+  static void SetFogNear(float d);
+  static float FogFar();
+  static void SetFogFar(float d);
   static void Reset();
 
   static constexpr const char* SKY_TINT = "_Tint";

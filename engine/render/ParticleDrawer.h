@@ -12,11 +12,11 @@ namespace engine {
 
 class ParticleEffect;
 
-class ParticleRenderer final : public Renderer {
+class ParticleDrawer final : public Renderer {
  public:
-  ENGINE_COMPONENT(ParticleRenderer)
-  ParticleRenderer() = default;
-  ParticleRenderer(const ParticleRenderer& o) : Renderer(o), m_Texture(o.m_Texture), m_Additive(o.m_Additive) {}
+  ENGINE_COMPONENT(ParticleDrawer)
+  ParticleDrawer() = default;
+  ParticleDrawer(const ParticleDrawer& o) : Renderer(o), m_Texture(o.m_Texture), m_Additive(o.m_Additive) {}
 
   const std::shared_ptr<Picture>& Texture() const { return m_Texture; }
   void SetTexture(std::shared_ptr<Picture> texture) { m_Texture = std::move(texture); }

@@ -19,7 +19,7 @@
 
 namespace engine {
 
-// Bit flags for Rigidbody::SetLockedAxes: motion along or about a locked world
+// Bit flags for PhysicsBody::SetLockedAxes: motion along or about a locked world
 // axis is taken out by the simulation.
 enum AxisLock : uint32_t {
   kLockNone = 0,
@@ -33,9 +33,9 @@ enum AxisLock : uint32_t {
   kLockTurn = kLockTurnX | kLockTurnY | kLockTurnZ,
 };
 
-class Rigidbody final : public Component {
+class PhysicsBody final : public Component {
  public:
-  ENGINE_COMPONENT(Rigidbody)
+  ENGINE_COMPONENT(PhysicsBody)
 
   float Mass() const { return m_Mass; }
   void SetMass(float mass);              // clamped to at least 1e-7

@@ -10,9 +10,9 @@
 
 namespace engine {
 
-class AudioSource final : public Component {
+class SoundEmitter final : public Component {
  public:
-  ENGINE_COMPONENT(AudioSource)
+  ENGINE_COMPONENT(SoundEmitter)
 
   const std::shared_ptr<const AudioClip>& Clip() const { return m_Clip; }
   void SetClip(std::shared_ptr<const AudioClip> clip) { m_Clip = std::move(clip); }

@@ -7,11 +7,11 @@
 
 namespace engine {
 
-class MeshRenderer final : public Renderer {
+class MeshDrawer final : public Renderer {
  public:
-  ENGINE_COMPONENT(MeshRenderer)
-  MeshRenderer() = default;
-  MeshRenderer(const MeshRenderer& other) : Renderer(other) {}
+  ENGINE_COMPONENT(MeshDrawer)
+  MeshDrawer() = default;
+  MeshDrawer(const MeshDrawer& other) : Renderer(other) {}
 
   Bounds GetBounds() const override;
   void Describe(DrawSink& sink) const override;
