@@ -16,14 +16,15 @@ const TYPES = {
 
 // Returns an http.Server for site (not yet listening). Every response it sends
 // is counted into stats (bytes on the wire per path) when stats is given.
+// server.serveSite(dir) serves another folder from then on (a new build).
 export function createSiteServer(site, stats = null) {
-  const root = path.resolve(site);
-  const etags = new Map();
+  let root = path.resolve(site);
+  let etags = new Map();
   const etagOf = (file) => {
     if (!etags.has(file)) etags.set(file, '"' + crypto.createHash('sha256').update(fs.readFileSync(file)).digest('hex').slice(0, 20) + '"');
     return etags.get(file);
   };
-  return http.createServer((req, res) => {
+  const server = http.createServer((req, res) => {
     let name;
     try {
       name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -64,6 +65,11 @@ export function createSiteServer(site, stats = null) {
     if (stats) stats[name] = (stats[name] || 0) + size;
     fs.createReadStream(body).pipe(res);
   });
+  server.serveSite = (dir) => {
+    root = path.resolve(dir);
+    etags = new Map();
+  };
+  return server;
 }
 
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {

@@ -15,13 +15,18 @@ async function sha256(buffer) {
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    for (const [name, hash] of Object.entries(FILES)) {
-      // Past the browser's HTTP cache: the bytes must be this build's.
-      const response = await fetch(name, { cache: 'no-store' });
-      if (!response.ok) throw new Error(`${name}: HTTP ${response.status}`);
-      const body = await response.clone().arrayBuffer();
-      if ((await sha256(body)) !== hash) throw new Error(`${name} is not this build's file (a deploy under way?)`);
-      await cache.put(name, response);
+    try {
+      for (const [name, hash] of Object.entries(FILES)) {
+        // Past the browser's HTTP cache: the bytes must be this build's.
+        const response = await fetch(name, { cache: 'no-store' });
+        if (!response.ok) throw new Error(`${name}: HTTP ${response.status}`);
+        const body = await response.clone().arrayBuffer();
+        if ((await sha256(body)) !== hash) throw new Error(`${name} is not this build's file (a deploy under way?)`);
+        await cache.put(name, response);
+      }
+    } catch (e) {
+      await caches.delete(CACHE);  // no half-filled copy; the old worker stays
+      throw e;
     }
     await self.skipWaiting();
   })());

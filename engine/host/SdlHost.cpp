@@ -304,6 +304,12 @@ bool SdlHost::Open() {
     return false;
   }
   SDL_GL_MakeCurrent(s.Window, s.Context);
+#ifdef __EMSCRIPTEN__
+  // SDL gave the canvas the window's size: the page sizes it (BrowserCanvasSize).
+  EM_ASM({
+    if (Module.fitCanvas) Module.fitCanvas();
+  });
+#endif
   SDL_GL_SetSwapInterval(0);  // the host paces frames itself
   try {
     s.Renderer = std::make_unique<GlRenderBackend>(s.Options.Msaa);

@@ -67,7 +67,10 @@ ApplicationPaths::DataLock ApplicationPaths::LockPersistentDir(std::string& mess
   // Every tab of the page has a folder of its own in memory, so the file lock
   // below always succeeds: the page took the browser's lock for the save
   // before the game started (Module.ownsSave), one tab at a time.
-  if (!EM_ASM_INT({ return Module.ownsSave == = false ? 0 : 1; })) {
+  // clang-format off
+  const bool owner = EM_ASM_INT({ return Module.ownsSave === false ? 0 : 1; });
+  // clang-format on
+  if (!owner) {
     message = "the game is open in another tab of this browser, which owns the saved progress";
     return DataLock::HeldByOther;
   }

@@ -27,9 +27,22 @@ std::string TemporaryPrefix(const std::string& fileName) { return "." + fileName
 // Every write asks for the page's files to be synchronised to the browser's
 // storage and gets a ticket; a write is stored once a synchronisation asked
 // for at or after its ticket has succeeded (each one carries all files).
+// That takes milliseconds, and a page closed or reloaded meanwhile would lose
+// the write: the file's bytes also go to the page's local storage at once
+// (synchronous), which the page copies back over the folder when it starts.
 int32_t g_LastStoreTicket = 0;
 // clang-format off
-EM_JS(int, qr_store_files, (), {
+EM_JS(int, qr_store_files, (const char* path, const char* bytes, int size), {
+  try {
+    var text = "";
+    for (var i = 0; i < size; i += 8192)
+      text += String.fromCharCode.apply(null, HEAPU8.subarray(bytes + i, bytes + Math.min(size, i + 8192)));
+    localStorage.setItem("quizrunner-file:" + UTF8ToString(path), text);
+  } catch (e) {
+    // An older copy must not win over this write at the next start.
+    try { localStorage.removeItem("quizrunner-file:" + UTF8ToString(path)); } catch (ignored) {}
+    console.warn("no quick copy of " + UTF8ToString(path) + " in the page's local storage: " + e);
+  }
   var s = Module.qrStorage || (Module.qrStorage = { asked: 0, finished: 0, storedUpTo: 0, error: "" });
   var ticket = ++s.asked;
   FS.syncfs(false, function(err) {
@@ -118,7 +131,7 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::str
 #ifdef __EMSCRIPTEN__
   // In a page the files live in memory; the browser's storage gets them when
   // the file system is synchronised (asynchronous: StorageState).
-  g_LastStoreTicket = qr_store_files();
+  g_LastStoreTicket = qr_store_files(path.c_str(), bytes.data(), int(bytes.size()));
 #endif
   return true;
 }
