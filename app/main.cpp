@@ -1,6 +1,7 @@
 // quizrunner: the game's executable. Parses the command line and hands the game's
 // scenes to the chosen host (window, offscreen or headless).
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +86,12 @@ bool HasDisplay() {
   return (x && *x) || (w && *w);
 }
 
+// A seed for a launch that names none: the clock's nanoseconds folded into 32 bits.
+uint32_t SeedFromClock() {
+  const uint64_t n = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+  return uint32_t(n ^ (n >> 32));
+}
+
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "quizrunner: %s\nTry 'quizrunner --help' for the options.\n", message.c_str());
   return 2;
@@ -125,6 +132,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "quizrunner: --event-log: %s\n", error.c_str());
       return 1;
     }
+  }
+  // A person's launch asks new questions each time; headless keeps its fixed
+  // seed so its runs repeat byte for byte. The seed is told so a run can be repeated.
+  if (!host.Headless && !host.SeedGiven) {
+    host.Seed = SeedFromClock();
+    std::fprintf(stderr, "quizrunner: seed %u (repeat with --seed %u)\n", host.Seed, host.Seed);
+    game::EventLog::Record("Seed", {{"seed", host.Seed}});
   }
   if (options.Demo) return engine::RunHost(host, [](engine::Engine& e) { app::RegisterDemo(e); });
 
