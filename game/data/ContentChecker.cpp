@@ -9,10 +9,12 @@
 
 #include <glm/vec4.hpp>
 
+#include "engine/core/FileText.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/resources/ApplicationPaths.h"
 #include "engine/resources/ContentReader.h"
 #include "engine/resources/HtmlColor.h"
+#include "engine/resources/PictureCatalogue.h"
 #include "engine/resources/Resources.h"
 #include "game/data/BackGroundColorData.h"
 #include "game/data/ContentLimits.h"
@@ -84,6 +86,16 @@ struct ContentChecker::Impl {
     return root;
   }
 
+  // The text of a file: a regular file within the reader's cap.
+  std::optional<std::string> ReadText(const std::string& table) {
+    engine::FileText::Result read =
+        engine::FileText::Read((fs::path(c.m_Dir) / (table + ".json")).string(), engine::ContentFile::MAX_FILE_BYTES);
+    if (!read.Text)
+      c.Add(table, "-", "table-readable",
+            read.Problem == engine::FileText::Fault::Missing ? "missing file" : read.Error);
+    return std::move(read.Text);
+  }
+
   // Placeholders under the template names the game registers, for the loaders:
   // the diamond groups, and one template per character skin that the skin
   // catalogue (Characters/Skins: "m_Skins"[i]."m_Name") declares. The
@@ -116,12 +128,29 @@ struct ContentChecker::Impl {
     Report(table, file, "tuning-readable");
   }
 
+  // The catalogue's names, read by the game's own parser: an entry the game
+  // would skip is named here and does not count as present.
   std::set<std::string> Pictures() {
     std::set<std::string> names;
-    const engine::ContentFile manifest = Read(MANIFEST, "table-readable", false);
-    for (const engine::ContentNode& p : manifest.Root().AsObject().List("Pictures", limits::MAX_TABLE_LIST))
-      names.insert(p.AsObject().Text("Name"));
-    Report(MANIFEST, manifest, "table-readable");
+    const auto text = ReadText(MANIFEST);
+    if (!text) return names;
+    std::vector<engine::PictureCatalogue::Problem> problems;
+    const engine::PictureCatalogue catalogue = engine::PictureCatalogue::Parse(*text, &problems);
+    for (const auto& p : problems) c.Add(MANIFEST, p.Position, "picture-entry-valid", p.Reason);
+    engine::PicturePainter painter;
+    const std::string font =
+        catalogue.FontPath().empty() ? engine::Resources::DEFAULT_PICTURE_FONT : catalogue.FontPath();
+    const bool canDraw = painter.LoadFile(font);
+    if (!canDraw) c.Add(MANIFEST, "Font", "picture-font-readable", "the font \"" + font + "\" cannot be read");
+    for (const auto& [name, recipe] : catalogue.Entries()) {
+      names.insert(name);
+      std::error_code ec;
+      const bool hasFile = fs::is_regular_file(fs::path(c.m_Dir) / ("Graphics/" + name + ".png"), ec);
+      if (canDraw && !hasFile && !recipe.Text.empty() && painter.TextHeight(recipe) <= 0.f)
+        c.Add(MANIFEST, name, "picture-text-fits",
+              "the text \"" + recipe.Text + "\" does not fit its " + std::to_string(recipe.Width) + "x" +
+                  std::to_string(recipe.Height) + " picture at a legible size");
+    }
     return names;
   }
 

@@ -183,8 +183,10 @@ TEST_F(DiamondPatternTest, NumbersOutsideTheirBoundsAreErrorsNamingFileAndKey) {
       {"{\"m_ForwardMoveSpeed\": -1e330}", "number overflow parsing '-1e330'"},
       {"{\"m_ForwardMoveSpeed\": 1,,}", "PlayerData.json: line 1, column 26: [json.exception.parse_error"},
   };
-  for (const auto& [text, error] : texts)
-    EXPECT_NE(ErrorOf([&] { engine::ContentFile("PlayerData.json", text); }).find(error), std::string::npos) << text;
+  for (const auto& [text, error] : texts) {
+    const char* table = text;
+    EXPECT_NE(ErrorOf([&] { engine::ContentFile("PlayerData.json", table); }).find(error), std::string::npos) << text;
+  }
 
   ModelData m;
   for (const json& index :
