@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutputFile.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -73,9 +74,14 @@ class FrameTrace final : public engine::EngineSystem {
 
 bool OpenFrameTrace(const std::string& path, std::string& error) {
   if (s_Opened) std::fclose(s_Opened);
-  s_Opened = std::fopen(path.c_str(), "w");
+  // A name the user gave: a terminal or /dev/null will do, a FIFO is refused
+  // instead of waiting for a reader.
+  engine::OutputFile::Rules rules;
+  rules.AllowTerminal = true;
+  engine::OutputFile::Opened outcome;
+  s_Opened = engine::OutputFile::OpenStream(path, rules, outcome);
   if (!s_Opened) {
-    error = "cannot create \"" + path + "\": " + std::strerror(errno);
+    error = outcome.Error;
     return false;
   }
   return true;

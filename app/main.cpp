@@ -15,6 +15,7 @@
 #include "app/Demo.h"
 #include "app/FrameTrace.h"
 #include "app/GameScenes.h"
+#include "app/PictureExport.h"
 #include "app/scenes/SceneDump.h"
 #include "app/scenes/UiContent.h"
 #include "engine/core/Engine.h"
@@ -22,6 +23,7 @@
 #include "engine/host/Host.h"
 #include "engine/host/HostOptions.h"
 #include "engine/resources/ApplicationPaths.h"
+#include "engine/resources/Resources.h"
 #include "game/data/ContentChecker.h"
 #include "game/frame/EventLog.h"
 #include "game/stage/GameInit.h"
@@ -33,6 +35,7 @@ struct AppOptions {
   engine::HostOptions Host;
   bool Help = false;
   std::optional<std::string> CheckContent;  // set: check this content folder ("" = shipped) and exit
+  std::string RenderPictures;               // set: write the catalogue's pictures as PNG there and exit
   std::string DataDir;
   bool Demo = false;
   std::string EventLog;
@@ -56,6 +59,8 @@ engine::CommandTable AppOptionTable(AppOptions& o) {
                                     o.CheckContent = v;
                                     return std::string();
                                   }),
+      TextOption("--render-pictures", "DIR", "write every picture of the picture catalogue to DIR as PNG and exit",
+                 o.RenderPictures),
       SwitchOption("--demo", "the engine's demo scene instead of the game", o.Demo),
       TextOption("--event-log", "FILE", "write every game event as a JSON line to FILE", o.EventLog),
       TextOption("--dump-scene", "FILE", "write the game scene's object tree as JSON to FILE once the stage is built",
@@ -110,6 +115,7 @@ int main(int argc, char** argv) {
   }
   if (options.NoDebugMenu) app::SetDebugMenuShown(false);
   if (options.CheckContent) return game::RunContentCheck(*options.CheckContent, std::cout, app::CheckGameContent);
+  if (!options.RenderPictures.empty()) return app::RenderPictures(options.RenderPictures, std::cout, std::cerr);
 
   engine::HostOptions& host = options.Host;
   if (!host.Headless && !host.Offscreen && !HasDisplay()) {
@@ -122,6 +128,8 @@ int main(int argc, char** argv) {
   // Without a window there is nobody to hear: keep the sound system quiet
   // instead of probing for a device.
   if (host.Headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // Nothing is drawn: pictures drawn from text are only painted if asked for.
+  if (host.Headless) engine::Resources::SetDrawsAhead(false);
   if (!options.DataDir.empty()) engine::ApplicationPaths::SetPersistentDir(options.DataDir);
   if (!options.EventLog.empty()) {
     if (!game::EventLog::Open(options.EventLog, error)) {

@@ -202,6 +202,7 @@ void BuildPlayerInGameScene(engine::Scene& scene) {
   player.SetGoalDanceRotateSpeed(rig.GoalDanceRotateSpeed);
   player.SetKeySteerDelta(rig.KeySteerDelta);
   player.SetKnockBack(rig.KnockBackBrake, rig.StandUpRunTime);
+  player.SetGameSettings(assets.Find<game::GameSettings>(game::GameSettings::ASSET_NAME));
 
   // The cameras: the follow camera behind and above the runner is the main one.
   auto& follow = AddFollowCamera(scene, "FollowCamera", false, rig.FollowCamera, rig.StartPosition, rig, assets);

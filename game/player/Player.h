@@ -36,6 +36,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/CharacterDrawer.h"
 #include "engine/render/Material.h"
+#include "game/data/GameSettings.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SoundTable.h"
 #include "game/frame/PlayerEvents.h"
@@ -80,6 +81,8 @@ class Player final : public UpdatableSingletonComponent<Player> {
   }
   // The backward speed a wrong wall gives the runner now.
   float KnockBackSpeed() const;
+  // The player's steering sensitivity scales the finger's (and the keys') movement.
+  void SetGameSettings(GameSettings* settings) { m_GameSettings.Reset(settings); }
 
   // --- properties ---
   engine::Transform* Transform() const { return m_Transform.Get(); }
@@ -153,7 +156,7 @@ class Player final : public UpdatableSingletonComponent<Player> {
   engine::Ref<engine::CharacterDrawer> m_ModelRenderer;
   engine::Ref<engine::Transform> m_GoalCameraPoint;
   engine::Ref<engine::SoundEmitter> m_AudioSource;
-  float m_CurrentForwardMoveSpeed = 0.f;
+  [[maybe_unused]] float m_CurrentForwardMoveSpeed = 0.f;  // part of the design; nothing reads it
   glm::vec3 m_CurrentVelocity{0.f};
   glm::vec3 m_CurrentDirection{0.f};
   glm::vec2 m_CurrentTouchPositionDelta{0.f};
@@ -164,6 +167,7 @@ class Player final : public UpdatableSingletonComponent<Player> {
   float m_KeySteerDelta = DEFAULT_KEY_STEER_DELTA;
   float m_KnockBackBrake = 0.f;
   float m_StandUpRunTime = 0.f;
+  engine::Ref<GameSettings> m_GameSettings;
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteDrawer.h"
 #include "game/data/SaveDataManager.h"
 #include "game/frame/EventLog.h"
 #include "game/stage/BuildingsGenerator.h"
@@ -136,6 +137,10 @@ void GameInit::LogLoadCompleted() {
                               {"slot", gate->CorrectSlot()},
                               {"z", gate->GetTransform().Position().z}};
       AddGateBounds(*gate, entry);
+      // What was asked, when the question picture was drawn from its text.
+      if (const engine::SpriteDrawer* sprite = gate->QuestionSprite())
+        if (const auto& picture = sprite->Sprite(); picture && !picture->DrawnText().empty())
+          entry["text"] = picture->DrawnText();
       gates.push_back(std::move(entry));
     }
   int32_t stage = 0;
