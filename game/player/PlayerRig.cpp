@@ -15,6 +15,10 @@ PlayerRig::CameraRig Camera(const engine::ContentNode& json, const std::string& 
   rig.Offset = c.Vec3("m_Offset", -MAX_DISTANCE, MAX_DISTANCE);
   rig.Rotation = c.Vec3("m_Rotation", -360.f, 360.f);
   rig.FieldOfView = c.Number("m_FieldOfView", 1.f, 179.f);
+  // Optional keys: their defaults when absent.
+  if (c.Has("m_LeastWidthFieldOfView")) rig.LeastWidthFieldOfView = c.Number("m_LeastWidthFieldOfView", 0.f, 169.f);
+  if (c.Has("m_SideFollow")) rig.SideFollow = c.Number("m_SideFollow", 0.f, 1.f);
+  if (c.Has("m_SideFollowTime")) rig.SideFollowTime = c.Number("m_SideFollowTime", 0.f, 60.f);
   return rig;
 }
 
@@ -32,6 +36,8 @@ PlayerRig PlayerRig::Parse(const engine::ContentNode& j) {
   rig.GoalCameraPointOffset = json.Vec3("m_GoalCameraPointOffset", -MAX_DISTANCE, MAX_DISTANCE);
   rig.GoalDanceRotateSpeed = json.Positive("m_GoalDanceRotateSpeed", MAX_SPEED);
   rig.KeySteerDelta = json.Number("m_KeySteerDelta", 0.f, MAX_SPEED);
+  if (json.Has("m_KnockBackBrake")) rig.KnockBackBrake = json.Number("m_KnockBackBrake", 0.f, 100.f);
+  if (json.Has("m_StandUpRunTime")) rig.StandUpRunTime = json.Number("m_StandUpRunTime", 0.f, 5.f);
   rig.ShadowRadius = json.Number("m_ShadowRadius", 0.f, 100.f);
   rig.FollowCamera = Camera(json, "m_FollowCamera");
   rig.BirdViewCamera = Camera(json, "m_BirdViewCamera");
