@@ -1,6 +1,7 @@
 #include "app/GameScenes.h"
 
 #include "app/scenes/PlayerContent.h"
+#include "app/scenes/RunUiContent.h"
 #include "app/scenes/StageContent.h"
 #include "app/scenes/UiContent.h"
 #include "engine/core/Engine.h"
@@ -32,6 +33,7 @@ void RegisterGameScenes(engine::Engine& e) {
   RegisterPlayerContent(e);
   RegisterStageContent(e);
   RegisterUiContent(e);
+  RegisterRunUiContent(e);
   // Tuning last: it names templates that the parts above register.
   game::TuningLoader::LoadAll(assets);
 
@@ -57,6 +59,7 @@ bool CheckGameContent(const std::string& contentDir, std::ostream& out) {
   bool ok = CheckStageContent(contentDir, out);
   ok = CheckPlayerContent(contentDir, out) && ok;
   ok = CheckUiContent(contentDir, out) && ok;
+  ok = CheckRunUiContent(contentDir, out) && ok;
   return ok;
 }
 

@@ -1,6 +1,7 @@
 // quizrunner: the game's executable. Parses the command line and hands the game's
 // scenes to the chosen host (window, offscreen or headless).
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "app/Autoplay.h"
 #include "app/Demo.h"
 #include "app/GameScenes.h"
+#include "app/PictureExport.h"
 #include "app/scenes/SceneDump.h"
 #include "app/scenes/UiContent.h"
 #include "engine/core/Engine.h"
@@ -20,6 +22,7 @@
 #include "engine/host/Host.h"
 #include "engine/host/HostOptions.h"
 #include "engine/resources/ApplicationPaths.h"
+#include "engine/resources/Resources.h"
 #include "game/data/ContentChecker.h"
 #include "game/frame/EventLog.h"
 #include "game/stage/GameInit.h"
@@ -31,6 +34,7 @@ struct AppOptions {
   engine::HostOptions Host;
   bool Help = false;
   std::optional<std::string> CheckContent;  // set: check this content folder ("" = shipped) and exit
+  std::string RenderPictures;               // set: write the catalogue's pictures as PNG there and exit
   std::string DataDir;
   bool Demo = false;
   std::string EventLog;
@@ -53,6 +57,8 @@ engine::CommandTable AppOptionTable(AppOptions& o) {
                                     o.CheckContent = v;
                                     return std::string();
                                   }),
+      TextOption("--render-pictures", "DIR", "write every picture of the picture catalogue to DIR as PNG and exit",
+                 o.RenderPictures),
       SwitchOption("--demo", "the engine's demo scene instead of the game", o.Demo),
       TextOption("--event-log", "FILE", "write every game event as a JSON line to FILE", o.EventLog),
       TextOption("--dump-scene", "FILE", "write the game scene's object tree as JSON to FILE once the stage is built",
@@ -80,6 +86,12 @@ bool HasDisplay() {
   return (x && *x) || (w && *w);
 }
 
+// A seed for a launch that names none: the clock's nanoseconds folded into 32 bits.
+uint32_t SeedFromClock() {
+  const uint64_t n = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+  return uint32_t(n ^ (n >> 32));
+}
+
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "quizrunner: %s\nTry 'quizrunner --help' for the options.\n", message.c_str());
   return 2;
@@ -99,6 +111,7 @@ int main(int argc, char** argv) {
   }
   if (options.NoDebugMenu) app::SetDebugMenuShown(false);
   if (options.CheckContent) return game::RunContentCheck(*options.CheckContent, std::cout, app::CheckGameContent);
+  if (!options.RenderPictures.empty()) return app::RenderPictures(options.RenderPictures, std::cout, std::cerr);
 
   engine::HostOptions& host = options.Host;
   if (!host.Headless && !host.Offscreen && !HasDisplay()) {
@@ -111,12 +124,21 @@ int main(int argc, char** argv) {
   // Without a window there is nobody to hear: keep the sound system quiet
   // instead of probing for a device.
   if (host.Headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // Nothing is drawn: pictures drawn from text are only painted if asked for.
+  if (host.Headless) engine::Resources::SetDrawsAhead(false);
   if (!options.DataDir.empty()) engine::ApplicationPaths::SetPersistentDir(options.DataDir);
   if (!options.EventLog.empty()) {
     if (!game::EventLog::Open(options.EventLog, error)) {
       std::fprintf(stderr, "quizrunner: --event-log: %s\n", error.c_str());
       return 1;
     }
+  }
+  // A person's launch asks new questions each time; headless keeps its fixed
+  // seed so its runs repeat byte for byte. The seed is told so a run can be repeated.
+  if (!host.Headless && !host.SeedGiven) {
+    host.Seed = SeedFromClock();
+    std::fprintf(stderr, "quizrunner: seed %u (repeat with --seed %u)\n", host.Seed, host.Seed);
+    game::EventLog::Record("Seed", {{"seed", host.Seed}});
   }
   if (options.Demo) return engine::RunHost(host, [](engine::Engine& e) { app::RegisterDemo(e); });
 

@@ -199,6 +199,7 @@ void BuildPlayerInGameScene(engine::Scene& scene) {
   player.SetAudioSource(&audio);
   player.SetGoalDanceRotateSpeed(rig.GoalDanceRotateSpeed);
   player.SetKeySteerDelta(rig.KeySteerDelta);
+  player.SetGameSettings(assets.Find<game::GameSettings>(game::GameSettings::ASSET_NAME));
 
   // The cameras: the follow camera behind and above the runner is the main one.
   auto& follow = AddFollowCamera(scene, "FollowCamera", false, rig.FollowCamera, rig.StartPosition, rig, assets);

@@ -1,5 +1,6 @@
 #include "app/scenes/SceneDump.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -7,12 +8,34 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiGraphic.h"
+#include "engine/ui/UiTransform.h"
 #include "game/frame/SceneEvents.h"
 
 namespace app {
 namespace {
 
 std::string s_DumpPath;
+
+// Pixels to a hundredth: the same bytes on every run.
+double Pixels(float v) { return std::round(double(v) * 100.0) / 100.0; }
+
+void DumpElements(const engine::SceneObject& object, const std::string& parentPath, nlohmann::ordered_json& out) {
+  if (object.IsDestroyQueued()) return;
+  const std::string path = parentPath.empty() ? object.Name() : parentPath + "/" + object.Name();
+  if (const auto* ui = object.Find<engine::UiTransform>()) {
+    const engine::UiGraphic* graphic = object.Find<engine::UiGraphic>();
+    const engine::Rect r = ui->ScreenRect();
+    nlohmann::ordered_json e;
+    e["name"] = object.Name();
+    e["path"] = path;
+    e["shown"] = object.IsOnInTree() && (!graphic || graphic->Enabled());
+    e["rect"] = {Pixels(r.X), Pixels(r.Y), Pixels(r.Width), Pixels(r.Height)};
+    out.push_back(e);
+  }
+  for (const engine::SceneObject* child : object.Children()) DumpElements(*child, path, out);
+}
 
 void WriteDump() {
   engine::Scene* scene = engine::Scenes().ActiveScene();
@@ -54,6 +77,10 @@ nlohmann::ordered_json DumpScene(const engine::Scene& scene) {
   for (const engine::SceneObject* root : scene.RootObjects())
     if (!root->IsDestroyQueued()) roots.push_back(DumpObject(*root));
   out["objects"] = roots;
+  nlohmann::ordered_json canvas = nlohmann::ordered_json::array();
+  for (const engine::SceneObject* root : scene.RootObjects())
+    if (root->Find<engine::Canvas>()) DumpElements(*root, "", canvas);
+  out["canvas"] = canvas;
   return out;
 }
 

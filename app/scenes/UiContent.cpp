@@ -1,5 +1,7 @@
 #include "app/scenes/UiContent.h"
 
+#include "app/scenes/RunUiContent.h"
+
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -316,12 +318,13 @@ class CanvasBuilder {
     canvas.SetHeightMatch(m_Layout.HeightMatch);
     canvas.SetDrawOrder(10);
     root.Add<game::GameUICanvas>();
-    // Bottom to top: HUD, feedback, clear screen, start screen, loading, error, debug.
+    // Bottom to top: HUD, feedback, clear screen, start screen, loading, error, pause, debug.
     BuildHud(root);
     BuildFeedback(root);
     BuildClear(root);
     BuildStart(root);
     BuildLoading(root);
+    BuildRunUiOver(m_Scene, root, m_Assets);
     if (g_DebugMenuShown) BuildDebug(root);
   }
 

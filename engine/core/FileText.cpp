@@ -11,15 +11,6 @@
 namespace engine {
 namespace {
 
-const char* KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a plain file";
-}
-
 FileText::Result Fail(FileText::Fault fault, std::string error) {
   FileText::Result r;
   r.Problem = fault;
@@ -42,6 +33,16 @@ class Descriptor {
 };
 
 }  // namespace
+
+const char* FileText::KindOf(unsigned mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISLNK(mode)) return "a symbolic link";
+  return "not a plain file";
+}
 
 FileText::Result FileText::Read(const std::string& path, size_t maxBytes) {
   const std::string quoted = "\"" + path + "\"";

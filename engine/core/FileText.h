@@ -23,6 +23,8 @@ class FileText {
   };
 
   static Result Read(const std::string& path, size_t maxBytes = DEFAULT_MAX_BYTES);
+  // What a file of this st_mode is, for messages: "a directory", "a FIFO", ...
+  static const char* KindOf(unsigned mode);
 };
 
 }  // namespace engine

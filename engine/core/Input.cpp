@@ -14,6 +14,7 @@ bool Input::KeyHeld(Key k) { return g_Frame.KeysHeld.count(k) != 0 || KeyPressed
 bool Input::KeyReleased(Key k) { return g_Frame.KeysUp.count(k) != 0; }
 DeviceOrientation Input::Orientation() { return g_Frame.Orientation; }
 glm::vec2 Input::ScreenSize() { return g_Frame.ScreenSize; }
+bool Input::LeftApp() { return g_Frame.LeftApp; }
 Input::FrameFilter& Filter() {
   static Input::FrameFilter filter;
   return filter;

@@ -38,6 +38,7 @@ struct InputFrame {
   std::set<Key> KeysUp;        // released this frame
   DeviceOrientation Orientation = DeviceOrientation::Unknown;
   glm::vec2 ScreenSize{540.f, 960.f};
+  bool LeftApp = false;  // the window lost the focus or the page was hidden this frame
 };
 
 class Input {
@@ -49,6 +50,9 @@ class Input {
   static bool KeyReleased(Key key);
   static DeviceOrientation Orientation();
   static glm::vec2 ScreenSize();
+  // The player left the game this frame (another window took the focus, the
+  // window was minimised, the page was hidden).
+  static bool LeftApp();
 
   // Host side: the frame's input, read until the next SetFrame. The frame
   // filter (when set) sees and may change every frame first: a player bot or

@@ -48,9 +48,12 @@ glm::vec3 TurnToward(glm::vec3 current, glm::vec3 target, float maxRadiansDelta,
   } else {
     glm::vec3 axis = glm::cross(a, b);
     if (glm::dot(axis, axis) < 1e-12f) {
-      // Opposite directions: turn about any axis perpendicular to a.
-      axis = glm::cross(a, glm::vec3(0.f, 1.f, 0.f));
-      if (glm::dot(axis, axis) < 1e-12f) axis = glm::cross(a, glm::vec3(1.f, 0.f, 0.f));
+      // Opposite directions: turn about the world's up axis (its part square
+      // to a), so a level direction turns round instead of flipping over;
+      // straight up or down turns about x.
+      const glm::vec3 up(0.f, 1.f, 0.f);
+      axis = up - a * glm::dot(a, up);
+      if (glm::dot(axis, axis) < 1e-12f) axis = glm::vec3(1.f, 0.f, 0.f);
     }
     dir = glm::angleAxis(maxRadiansDelta, glm::normalize(axis)) * a;
   }

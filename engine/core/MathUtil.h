@@ -9,7 +9,8 @@ namespace engine {
 // up as possible. A zero forward gives the identity.
 glm::quat RotationFacing(glm::vec3 forward, glm::vec3 up = glm::vec3(0.f, 1.f, 0.f));
 // Turns current towards target by at most maxRadiansDelta and changes its
-// length by at most maxMagnitudeDelta.
+// length by at most maxMagnitudeDelta. Opposite directions turn about the
+// world's up axis (a level direction stays level).
 glm::vec3 TurnToward(glm::vec3 current, glm::vec3 target, float maxRadiansDelta, float maxMagnitudeDelta);
 glm::vec3 StepToward(glm::vec3 current, glm::vec3 target, float maxDistanceDelta);
 float StepToward(float current, float target, float maxDelta);

@@ -46,6 +46,8 @@ TouchScript TouchScript::Parse(const std::string& text) {
         throw std::runtime_error("touch script line " + std::to_string(lineNo) + ": expected x and y");
     } else if (verb == "up") {
       c.kind = Command::Kind::Up;
+    } else if (verb == "leave") {
+      c.kind = Command::Kind::Leave;
     } else if (verb == "key" || verb == "hold") {
       std::string name;
       ls >> name;
@@ -89,6 +91,9 @@ InputFrame TouchScript::FrameInput(int64_t frame, glm::vec2 screenSize) {
         break;
       case Command::Kind::Key:
         in.KeysDown.insert(c.PressedKey);
+        break;
+      case Command::Kind::Leave:
+        in.LeftApp = true;
         break;
       case Command::Kind::Hold:
         in.KeysDown.insert(c.PressedKey);

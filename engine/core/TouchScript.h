@@ -6,6 +6,7 @@
 //   <frame> up               finger 0 lifts
 //   <frame> key <NAME>       a key goes down in that frame (A, B, D, Escape, Space, Left, Right, ...)
 //   <frame> hold <NAME> <n>  a key is held for n frames from that frame
+//   <frame> leave            the player leaves the game (the window loses the focus)
 // Frames count from 1. Between commands the finger keeps its last state.
 // Frames and hold counts go up to MAX_FRAME (beyond half a year at 60 frames
 // a second), so that every frame sum stays far inside the integer range.
@@ -36,7 +37,7 @@ class TouchScript {
 
  private:
   struct Command {
-    enum class Kind { Down, Move, Up, Key, Hold } kind;
+    enum class Kind { Down, Move, Up, Key, Hold, Leave } kind;
     glm::vec2 Position{0.f};
     engine::Key PressedKey = engine::Key::None;
     int32_t Frames = 1;

@@ -39,6 +39,7 @@ std::string Seed(const std::string& v, HostOptions& o) {
   int64_t n = 0;
   if (!ParseInt(v, 0, 0xFFFFFFFFll, n)) return "a whole number from 0 to 4294967295";
   o.Seed = static_cast<uint32_t>(n);
+  o.SeedGiven = true;
   return "";
 }
 
@@ -104,7 +105,8 @@ CommandTable HostOptionTable(HostOptions& o) {
       IntOption("--frames", "N", "stop after N frames (0: until closed; headless 300)", 0, INT64_MAX, o.Frames),
       ValueOption("--frame-time", "T", "fixed seconds per frame (headless/offscreen default 1/30)",
                   [&o](V v) { return FrameTime(v, o); }),
-      ValueOption("--seed", "S", "random seed (default 1)", [&o](V v) { return Seed(v, o); }),
+      ValueOption("--seed", "S", "random seed (default: 1 headless, from the clock otherwise)",
+                  [&o](V v) { return Seed(v, o); }),
       TextOption("--screenshot-dir", "DIR", "folder for screenshots (default screenshots)", o.ScreenshotDir),
       IntOption("--screenshot-every", "N", "save a PNG every N frames", 1, INT64_MAX, o.ScreenshotEvery),
       ValueOption("--screenshot-at", "F[,F...]", "save a PNG at these frames (repeatable)",

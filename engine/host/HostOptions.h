@@ -21,6 +21,7 @@ struct HostOptions {
   int64_t Frames = 0;
   float FrameTime = 0.f;  // 0: the default of the host
   uint32_t Seed = 1;
+  bool SeedGiven = false;  // --seed was on the command line
   std::string ScreenshotDir = "screenshots";
   int64_t ScreenshotEvery = 0;
   std::vector<int64_t> ScreenshotAt;

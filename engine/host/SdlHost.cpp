@@ -178,6 +178,11 @@ struct SdlHost::Impl {
         case SDL_QUIT:
           Quit = true;
           break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+              e.window.event == SDL_WINDOWEVENT_HIDDEN)
+            f.LeftApp = true;
+          break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -360,7 +365,7 @@ int SdlHost::Run(Engine& engine, FrameInputSource& input) {
   // The browser calls back once per animation frame and this call does not
   // return; the loop's state lives as long as the page.
   static Loop* running = nullptr;
-  running = new Loop{s, engine, input, fixed, fixedDt, wantShots};
+  running = new Loop{s, engine, input, fixed, fixedDt, wantShots, {}, {}};
   emscripten_set_main_loop(
       [] {
         if (!running->Step()) {
@@ -371,7 +376,7 @@ int SdlHost::Run(Engine& engine, FrameInputSource& input) {
       0, true);
   return 0;
 #else
-  Loop loop{s, engine, input, fixed, fixedDt, wantShots};
+  Loop loop{s, engine, input, fixed, fixedDt, wantShots, {}, {}};
   while (loop.Step()) {}
   return loop.Code;
 #endif

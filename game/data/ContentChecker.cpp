@@ -14,6 +14,7 @@
 #include "engine/core/ObjectTemplate.h"
 #include "engine/resources/ApplicationPaths.h"
 #include "engine/resources/HtmlColor.h"
+#include "engine/resources/PictureCatalogue.h"
 #include "engine/resources/Resources.h"
 #include "game/data/BackGroundColorData.h"
 #include "game/data/DataTableParser.h"
@@ -171,15 +172,28 @@ struct ContentChecker::Impl {
     }
   }
 
+  // The catalogue's names, read by the game's own parser: an entry the game
+  // would skip is named here and does not count as present.
   std::set<std::string> Pictures() {
     std::set<std::string> names;
-    if (auto manifest = ReadJson(MANIFEST)) {
-      if (manifest->is_object() && manifest->contains("Pictures") && (*manifest)["Pictures"].is_array()) {
-        for (const auto& p : (*manifest)["Pictures"])
-          if (p.is_object() && p.contains("Name") && p["Name"].is_string()) names.insert(p["Name"].get<std::string>());
-      } else {
-        c.Add(MANIFEST, "-", "table-readable", "expected an object with the array \"Pictures\"");
-      }
+    const auto text = ReadText(MANIFEST);
+    if (!text) return names;
+    std::vector<engine::PictureCatalogue::Problem> problems;
+    const engine::PictureCatalogue catalogue = engine::PictureCatalogue::Parse(*text, &problems);
+    for (const auto& p : problems) c.Add(MANIFEST, p.Position, "picture-entry-valid", p.Reason);
+    engine::PicturePainter painter;
+    const std::string font =
+        catalogue.FontPath().empty() ? engine::Resources::DEFAULT_PICTURE_FONT : catalogue.FontPath();
+    const bool canDraw = painter.LoadFile(font);
+    if (!canDraw) c.Add(MANIFEST, "Font", "picture-font-readable", "the font \"" + font + "\" cannot be read");
+    for (const auto& [name, recipe] : catalogue.Entries()) {
+      names.insert(name);
+      std::error_code ec;
+      const bool hasFile = fs::is_regular_file(fs::path(c.m_Dir) / ("Graphics/" + name + ".png"), ec);
+      if (canDraw && !hasFile && !recipe.Text.empty() && painter.TextHeight(recipe) <= 0.f)
+        c.Add(MANIFEST, name, "picture-text-fits",
+              "the text \"" + recipe.Text + "\" does not fit its " + std::to_string(recipe.Width) + "x" +
+                  std::to_string(recipe.Height) + " picture at a legible size");
     }
     return names;
   }

@@ -95,6 +95,7 @@ void Player::InputUpdate() {
   using engine::Key;
   if (Input::KeyHeld(Key::Left) || Input::KeyHeld(Key::A)) m_CurrentTouchPositionDelta.x -= m_KeySteerDelta;
   if (Input::KeyHeld(Key::Right) || Input::KeyHeld(Key::D)) m_CurrentTouchPositionDelta.x += m_KeySteerDelta;
+  if (const GameSettings* settings = m_GameSettings.Get()) m_CurrentTouchPositionDelta.x *= settings->SteeringScale();
 }
 
 void Player::BehaviourFixedUpdate() {

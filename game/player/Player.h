@@ -36,6 +36,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/CharacterDrawer.h"
 #include "engine/render/Material.h"
+#include "game/data/GameSettings.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SoundTable.h"
 #include "game/frame/PlayerEvents.h"
@@ -69,6 +70,8 @@ class Player final : public UpdatableSingletonComponent<Player> {
   void SetAudioSource(engine::SoundEmitter* source) { m_AudioSource.Reset(source); }
   void SetGoalDanceRotateSpeed(float radiansPerSecond) { m_GoalDanceRotateSpeed = radiansPerSecond; }
   void SetKeySteerDelta(float pixelsPerFrame) { m_KeySteerDelta = pixelsPerFrame; }
+  // The player's steering sensitivity scales the finger's (and the keys') movement.
+  void SetGameSettings(GameSettings* settings) { m_GameSettings.Reset(settings); }
 
   // --- properties ---
   engine::Transform* Transform() const { return m_Transform.Get(); }
@@ -142,7 +145,7 @@ class Player final : public UpdatableSingletonComponent<Player> {
   engine::Ref<engine::CharacterDrawer> m_ModelRenderer;
   engine::Ref<engine::Transform> m_GoalCameraPoint;
   engine::Ref<engine::SoundEmitter> m_AudioSource;
-  float m_CurrentForwardMoveSpeed = 0.f;
+  [[maybe_unused]] float m_CurrentForwardMoveSpeed = 0.f;  // part of the design; nothing reads it
   glm::vec3 m_CurrentVelocity{0.f};
   glm::vec3 m_CurrentDirection{0.f};
   glm::vec2 m_CurrentTouchPositionDelta{0.f};
@@ -151,6 +154,7 @@ class Player final : public UpdatableSingletonComponent<Player> {
   float m_CurrentMoveSpeed = 0.f;
   glm::vec3 m_GoalCameraPointDifference{0.f};
   float m_KeySteerDelta = DEFAULT_KEY_STEER_DELTA;
+  engine::Ref<GameSettings> m_GameSettings;
 };
 
 }  // namespace game

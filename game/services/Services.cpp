@@ -1,11 +1,13 @@
 #include "game/services/Services.h"
 
 #include <filesystem>
-#include <fstream>
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/OutputFile.h"
 #include "engine/resources/ApplicationPaths.h"
 #include "game/frame/EventLog.h"
 
@@ -13,17 +15,29 @@ namespace game::services {
 namespace {
 
 // Appends one line to the services file; a failure is logged (once per path).
+// The file is the game's own: a link planted there is not followed, and a FIFO
+// or a device is refused without waiting.
 void Append(const nlohmann::ordered_json& line) {
   EventLog::Record("Service", nlohmann::json::parse(line.dump()));
   static std::string s_FailedPath;
   const std::string path =
       (std::filesystem::path(engine::ApplicationPaths::PersistentDir()) / SERVICES_FILE_NAME).string();
-  std::ofstream out(path, std::ios::app | std::ios::binary);
-  if (out) out << line.dump() << '\n';
-  if (out && out.flush()) return;
+  engine::OutputFile::Rules rules;
+  rules.How = engine::OutputFile::Mode::Append;
+  rules.FollowLinks = false;
+  rules.Permissions = 0600;
+  const engine::OutputFile::Opened out = engine::OutputFile::Open(path, rules);
+  std::string error = out.Error;
+  if (out.Fd >= 0) {
+    const bool written = engine::OutputFile::WriteAll(out.Fd, line.dump() + "\n", error);
+    const bool closed = ::close(out.Fd) == 0;
+    if (written && closed) return;
+    if (written) error = "cannot close \"" + path + "\"";
+  }
   if (s_FailedPath == path) return;
   s_FailedPath = path;
-  engine::Log::Warning("Service calls cannot be written to \"" + path + "\"; the game goes on without them");
+  engine::Log::Warning("Service calls cannot be written to \"" + path + "\" (" + error +
+                       "); the game goes on without them");
 }
 
 class LocalSocialClient final : public SocialClient {

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/SpriteDrawer.h"
 #include "game/data/SaveDataManager.h"
 #include "game/frame/EventLog.h"
 #include "game/stage/BuildingsGenerator.h"
@@ -83,11 +84,17 @@ void GameInit::LogLoadCompleted() {
   if (!EventLog::IsOpen()) return;
   nlohmann::json gates = nlohmann::json::array();
   if (QuizGenerator* quiz = m_QuizGenerator.Get())
-    for (Quiz* gate : quiz->Gates())
-      gates.push_back({{"question", gate->QuizQuestionData().ID},
-                       {"answers", gate->QuizQuestionData().AnswerCount},
-                       {"slot", gate->CorrectSlot()},
-                       {"z", gate->GetTransform().Position().z}});
+    for (Quiz* gate : quiz->Gates()) {
+      nlohmann::json entry = {{"question", gate->QuizQuestionData().ID},
+                              {"answers", gate->QuizQuestionData().AnswerCount},
+                              {"slot", gate->CorrectSlot()},
+                              {"z", gate->GetTransform().Position().z}};
+      // What was asked, when the question picture was drawn from its text.
+      if (const engine::SpriteDrawer* sprite = gate->QuestionSprite())
+        if (const auto& picture = sprite->Sprite(); picture && !picture->DrawnText().empty())
+          entry["text"] = picture->DrawnText();
+      gates.push_back(std::move(entry));
+    }
   int32_t stage = 0;
   if (auto* progress = engine::Engine::Get().SharedAssets().Find<GameProgressData>(GameProgressData::ASSET_NAME))
     stage = progress->StageNumber();

@@ -1,5 +1,6 @@
 #include "game/stage/QuizGenerator.h"
 
+#include <algorithm>
 #include <climits>
 #include <stdexcept>
 #include <string>
@@ -27,19 +28,43 @@ int32_t QuizGenerator::GetGenre(const QuizRangeData& rangeData) {
 QuizQuestionData QuizGenerator::GetQuestion(const std::vector<QuizQuestionData>& datas,
                                             const std::vector<int32_t>& _lotteryIDs) {
   const int32_t n = int32_t(datas.size());
-  int32_t i = engine::Random::Between(0, n);
-  if (_lotteryIDs.empty()) return datas.at(size_t(i));
-  for (;;) {
-    bool drawn = false;
-    for (int32_t id : _lotteryIDs)
-      if (id == datas[size_t(i)].ID) {
-        drawn = true;
-        break;
-      }
-    if (!drawn) return datas[size_t(i)];
-    ++i;
-    if (i >= n) return datas[0];
+  const int32_t start = engine::Random::Between(0, n);
+  if (_lotteryIDs.empty()) return datas.at(size_t(start));
+  // Forward from the random start, round past the end: the first one not drawn.
+  for (int32_t k = 0; k < n; ++k) {
+    const QuizQuestionData& candidate = datas[size_t((start + k) % n)];
+    if (std::find(_lotteryIDs.begin(), _lotteryIDs.end(), candidate.ID) == _lotteryIDs.end()) return candidate;
   }
+  return datas[size_t(start)];  // every one drawn already
+}
+
+std::vector<int32_t>& QuizGenerator::AskedInLaunch() {
+  static std::vector<int32_t> s_Asked;
+  return s_Asked;
+}
+
+void QuizGenerator::ForgetAskedQuestions() { AskedInLaunch().clear(); }
+
+QuizQuestionData QuizGenerator::ChooseFresh(const std::vector<QuizQuestionData>& candidates, size_t& stageFirst) {
+  std::vector<int32_t>& asked = AskedInLaunch();
+  auto isCandidate = [&candidates](int32_t id) {
+    return std::any_of(candidates.begin(), candidates.end(), [id](const QuizQuestionData& c) { return c.ID == id; });
+  };
+  const bool fresh = std::any_of(candidates.begin(), candidates.end(), [&asked](const QuizQuestionData& c) {
+    return std::find(asked.begin(), asked.end(), c.ID) == asked.end();
+  });
+  if (!fresh) {
+    // The launch has asked every candidate: the section starts a new round,
+    // still avoiding what this stage has asked.
+    const auto stageStart = asked.begin() + std::ptrdiff_t(stageFirst);
+    const auto kept = std::remove_if(asked.begin(), stageStart, isCandidate);
+    const size_t forgotten = size_t(stageStart - kept);
+    asked.erase(kept, stageStart);
+    stageFirst -= forgotten;
+  }
+  const QuizQuestionData question = GetQuestion(candidates, asked);
+  asked.push_back(question.ID);
+  return question;
 }
 
 std::vector<Quiz*> QuizGenerator::Gates() const {
@@ -58,7 +83,8 @@ void QuizGenerator::GenerateQuiz() {
   m_GenerateCount = range.QuestionCount;
   m_Gates.clear();
 
-  std::vector<int32_t> lottery;
+  // This stage's questions are the launch's asked list from here on.
+  size_t stageFirst = AskedInLaunch().size();
   const engine::Transform& start = *m_GenerateStartPoint;
   for (int32_t k = 0; k < m_GenerateCount; ++k) {
     const std::string where = "stage " + std::to_string(stage) + " gate " + std::to_string(k + 1);
@@ -92,12 +118,14 @@ void QuizGenerator::GenerateQuiz() {
     engine::SceneObject& gate =
         engine::Spawn(m_QuizObjectTemplate->Root(), m_ParentTransform.Get(), position, glm::quat(1.f, 0.f, 0.f, 0.f));
     Quiz* quiz = gate.Find<Quiz>();
-    const QuizQuestionData question = GetQuestion(candidates, lottery);
-    lottery.push_back(question.ID);
+    const QuizQuestionData question = ChooseFresh(candidates, stageFirst);
     m_UsedQuizQuestionDataList.push_back(question);
     if (!quiz) continue;
     auto picture = engine::Resources::ReadPicture("Graphics/" + question.Question);
-    if (!picture) picture = engine::Resources::ReadPicture("Graphics/question_illust_001");
+    if (!picture) {
+      picture = engine::Resources::ReadPicture("Graphics/question_illust_001");
+      if (picture) picture->SetDrawnText(std::string());  // the stand-in's text is not what was asked
+    }
     if (engine::SpriteDrawer* sprite = quiz->QuestionSprite()) sprite->SetSprite(picture);
     quiz->SetQuizQuestionData(question);
     quiz->SetQuiz();

@@ -5,9 +5,10 @@
 // GenerateStartOffset + GenerateInterval x k along the start point's forward
 // axis, keeps the world axes and gets a question drawn for its section: by a
 // weighted random genre and the section's difficulty, or from the section's
-// identifier range, avoiding questions already drawn in this stage where the
-// forward walk of GetQuestion allows. The goal is then moved ToGoalInterval
-// behind the last gate.
+// identifier range. A question is not asked again in this stage, nor in this
+// launch (remembered across scene reloads), while a candidate of its section
+// has not been asked; then that section starts a new round. The goal is then
+// moved ToGoalInterval behind the last gate.
 //
 // Broken content is survived with a warning: a missing section places no gate,
 // a section without candidates falls back to the whole catalogue.
@@ -46,8 +47,12 @@ class QuizGenerator : public SingletonComponent<QuizGenerator> {
 
   // The two selection steps, public for their own tests.
   static int32_t GetGenre(const QuizRangeData& rangeData);
+  // A candidate from a random start, walking forward and round past the end
+  // to the first one not in _lotteryIDs (the start itself when all are).
   static QuizQuestionData GetQuestion(const std::vector<QuizQuestionData>& datas,
                                       const std::vector<int32_t>& _lotteryIDs);
+  // Forgets which questions this launch has asked (a fresh launch, for tests).
+  static void ForgetAskedQuestions();
 
   // Authoring.
   void SetSceneEvents(SceneEvents* e) { m_SceneEvents.Reset(e); }
@@ -58,6 +63,12 @@ class QuizGenerator : public SingletonComponent<QuizGenerator> {
   void SetGoalTransform(engine::Transform* t) { m_GoalTransform.Reset(t); }
 
  private:
+  // The questions this launch has asked, in order (a section's round forgets its own).
+  static std::vector<int32_t>& AskedInLaunch();
+  // Chooses the question of a gate from candidates and records it as asked;
+  // this stage's questions start at stageFirst in the asked list.
+  static QuizQuestionData ChooseFresh(const std::vector<QuizQuestionData>& candidates, size_t& stageFirst);
+
   engine::Ref<SceneEvents> m_SceneEvents;
   engine::Ref<GameProgressData> m_GameProgressData;
   engine::Ref<engine::ObjectTemplate> m_QuizObjectTemplate;

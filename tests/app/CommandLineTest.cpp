@@ -90,6 +90,29 @@ TEST_F(QuizrunnerCommandLine, AHeadlessRunEndsWell) {
   EXPECT_NE(r.Output.find("frames=3"), std::string::npos) << r.Output;
 }
 
+// The seed a launch reports, or "" when it reports none.
+std::string ReportedSeed(const std::string& output) {
+  const std::string mark = "quizrunner: seed ";
+  const size_t at = output.find(mark);
+  if (at == std::string::npos) return "";
+  const size_t from = at + mark.size();
+  return output.substr(from, output.find(' ', from) - from);
+}
+
+TEST_F(QuizrunnerCommandLine, ADrawnLaunchSeedsFromTheClockAndSaysSoHeadlessAndAGivenSeedStayFixed) {
+  const std::string data = " --frames 2 --data-dir " + Dir("data");
+  const std::string first = ReportedSeed(RunQuizrunner("--offscreen --event-log " + Dir("log") + data, true).Output);
+  const std::string second = ReportedSeed(RunQuizrunner("--offscreen" + data, true).Output);
+  EXPECT_NE(first, "");
+  EXPECT_NE(first, second);
+  std::ifstream log(Dir("log"));
+  std::string line;
+  std::getline(log, line);
+  EXPECT_NE(line.find("\"event\":\"Seed\",\"seed\":" + first + "}"), std::string::npos) << line;
+  EXPECT_EQ(ReportedSeed(RunQuizrunner("--offscreen --seed 5" + data, true).Output), "");
+  EXPECT_EQ(ReportedSeed(RunQuizrunner("--headless" + data).Output), "");
+}
+
 TEST_F(QuizrunnerCommandLine, AScreenshotThatCannotBeWrittenFailsTheRun) {
   // A file where the folder should be; a folder where the picture should be.
   std::ofstream(Dir("file")) << "x";

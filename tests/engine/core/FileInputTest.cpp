@@ -7,11 +7,13 @@
 #include <stdexcept>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/FileText.h"
+#include "engine/core/OutputFile.h"
 #include "engine/core/Time.h"
 #include "engine/core/TouchScript.h"
 #include "support/TempDir.h"
@@ -81,6 +83,65 @@ TEST(FileTextTest, ReadsRegularFilesWholeAndRefusesEverythingElseAtOnce) {
   EXPECT_EQ(FileText::Read(dir.File("plain"), text.size()).Text, text);  // exactly at the cap
   // A file whose size says nothing (procfs) is still held to the cap.
   EXPECT_EQ(FileText::Read("/proc/self/status", 16).Problem, FileText::Fault::TooLarge);
+}
+
+// Output files: whatever stands at the path, the open answers at once (an
+// alarm ends the test if it waits), cuts or appends to a regular file only
+// once it is known to be one, and never writes through a refused link.
+TEST(OutputFileTest, OpensRegularFilesAndRefusesEverythingElseWithoutWaiting) {
+  using engine::OutputFile;
+  Folder dir;
+  ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(dir.File("read-fifo").c_str(), 0600), 0);
+  const int reader = ::open(dir.File("read-fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  fs::create_directory(dir.File("folder"));
+  dir.Write("old", "old content\n");
+  fs::create_symlink(dir.File("old"), dir.File("link"));
+  fs::create_symlink(dir.File("nowhere"), dir.File("dangling"));
+  OutputFile::Rules replace, append, ownFile, named;
+  append.How = OutputFile::Mode::Append;
+  ownFile.How = OutputFile::Mode::Append;
+  ownFile.FollowLinks = false;
+  named.AllowTerminal = true;
+  const struct {
+    std::string path;
+    OutputFile::Rules rules;
+    OutputFile::Fault fault;
+    std::string says;  // in the error, or the file's content after writing "new\n"
+  } cases[] = {
+      {dir.File("fresh"), replace, OutputFile::Fault::None, "new\n"},
+      {dir.File("old"), replace, OutputFile::Fault::None, "new\n"},
+      {dir.File("old"), append, OutputFile::Fault::None, "new\nnew\n"},
+      {dir.File("link"), append, OutputFile::Fault::None, "new\nnew\nnew\n"},
+      {dir.File("link"), ownFile, OutputFile::Fault::NotRegularFile, "link\" is a symbolic link"},
+      {dir.File("dangling"), ownFile, OutputFile::Fault::NotRegularFile, "dangling\" is a symbolic link"},
+      {dir.File("fifo"), named, OutputFile::Fault::NotRegularFile, "fifo\" is a FIFO"},
+      {dir.File("read-fifo"), named, OutputFile::Fault::NotRegularFile, "read-fifo\" is a FIFO, not a regular file"},
+      {dir.File("folder"), named, OutputFile::Fault::NotRegularFile, "folder\" is a directory"},
+      {dir.File("missing/below"), named, OutputFile::Fault::CannotOpen, "cannot open \""},
+      {"/dev/full", named, OutputFile::Fault::NotRegularFile, "\"/dev/full\" is a character device"},
+      {"/dev/null", replace, OutputFile::Fault::NotRegularFile, "\"/dev/null\" is a character device"},
+      {"/dev/null", named, OutputFile::Fault::None, ""},
+  };
+  ::alarm(20);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const OutputFile::Opened out = OutputFile::Open(c.path, c.rules);
+    EXPECT_EQ(out.Problem, c.fault) << out.Error;
+    if (out.Fd < 0) {
+      EXPECT_NE(out.Error.find(c.says), std::string::npos) << out.Error;
+      continue;
+    }
+    std::string error;
+    EXPECT_TRUE(OutputFile::WriteAll(out.Fd, "new\n", error)) << error;
+    ::close(out.Fd);
+    if (out.IsRegular) EXPECT_EQ(dir.Read(fs::path(c.path).filename().string()), c.says);
+  }
+  ::alarm(0);
+  ::close(reader);
+  EXPECT_FALSE(fs::exists(dir.File("nowhere")));
+  EXPECT_EQ(dir.Read("old"), "new\nnew\nnew\n");
 }
 
 TEST(TouchScriptTest, ScriptsThatAreNotRegularFilesAreErrors) {

@@ -74,10 +74,15 @@ TEST(MathUtilTest, TurnTowardLimitsAngleAndLength) {
       {{0, 0, 0}, {0, 0, 3}, 1.f, 1.f, {0, 0, 1}},
   };
   for (auto& c : cases) ExpectNear(TurnToward(c.from, c.to, c.maxRad, c.maxLen), c.expected);
-  // Opposite vectors still turn by the allowed angle.
+  // Opposite vectors still turn by the allowed angle, about the up axis: a
+  // level direction stays level; straight up still turns.
   glm::vec3 r = TurnToward({0, 0, 1}, {0, 0, -1}, glm::half_pi<float>(), 0.f);
   EXPECT_NEAR(r.z, 0.f, 1e-5f);
+  EXPECT_NEAR(r.y, 0.f, 1e-5f);
   EXPECT_NEAR(glm::length(r), 1.f, 1e-5f);
+  glm::vec3 u = TurnToward({0, 1, 0}, {0, -1, 0}, glm::half_pi<float>(), 0.f);
+  EXPECT_NEAR(u.y, 0.f, 1e-5f);
+  EXPECT_NEAR(glm::length(u), 1.f, 1e-5f);
 }
 
 TEST(MathUtilTest, EulerRoundTrip) {

@@ -118,6 +118,12 @@ TEST(ContentCheckerTest, EachBrokenRuleIsReportedWithTableAndPosition) {
              if (p["Name"] == "answer_illust_002") p["Name"] = "answer_illust_003";
          });
        }},
+      {"picture-text-fits", "Graphics/pictures",
+       [](BrokenCopy& c) {
+         c.Edit("Graphics/pictures", [](json& j) { j["Pictures"][0]["Text"] = std::string(600, 'x'); });
+       }},
+      {"picture-entry-valid", "Graphics/pictures",
+       [](BrokenCopy& c) { c.Edit("Graphics/pictures", [](json& j) { j["Pictures"][3]["Style"] = "poster"; }); }},
       {"unique-question-id", "DataTable/QuizQuestionsTable",
        [](BrokenCopy& c) {
          c.Edit("DataTable/QuizQuestionsTable",

@@ -168,8 +168,10 @@ TEST_F(DiamondPatternTest, NumbersOutsideTheirTypeAreErrorsNamingTableAndKey) {
       {"{\"m_ForwardMoveSpeed\": -1e330}", "number overflow parsing '-1e330'"},
       {"{\"m_ForwardMoveSpeed\": 1,,}", "Tuning table \"PlayerData\": line 1, column 26: [json.exception.parse_error"},
   };
-  for (const auto& [text, error] : texts)
-    EXPECT_NE(ErrorOf([&] { TuningLoader::ParseTable("PlayerData", text); }).find(error), std::string::npos) << text;
+  for (const auto& [text, error] : texts) {
+    const char* table = text;
+    EXPECT_NE(ErrorOf([&] { TuningLoader::ParseTable("PlayerData", table); }).find(error), std::string::npos) << text;
+  }
 
   ModelData m;
   for (const json& index : {json(true), json(1.5), json(4294967296LL), json(2147483648LL), json(1e30), json("0")})

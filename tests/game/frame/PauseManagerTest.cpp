@@ -64,3 +64,31 @@ TEST_F(PauseManagerTest, FlagsShowInTheDebugView) {
     }
   EXPECT_TRUE(found);
 }
+
+TEST_F(PauseManagerTest, TheMenuPauseIsAReasonOfItsOwnAndTakesTheKeysOnlyWhileOffered) {
+  // Offered (a run is going): B and Escape toggle the menu pause, not the player pause.
+  Pause().SetMenuPauseOffered(true);
+  PressB();
+  EXPECT_TRUE(Pause().IsMenuPause());
+  EXPECT_FALSE(Pause().IsPlayerPause());
+  // The debug panel's player pause holds the game when the menu lets go.
+  Pause().PlayerPause();
+  PressKey(Key::Escape);
+  Frames(1);
+  ClearInput();
+  EXPECT_FALSE(Pause().IsMenuPause());
+  EXPECT_EQ(Time::Scale(), 0.f);
+  Pause().PlayerPauseResume();
+  EXPECT_EQ(Time::Scale(), 1.f);
+  // Withdrawn: B is the player's pause key again, and leaving the game opens nothing.
+  Pause().SetMenuPauseOffered(false);
+  engine::InputFrame away;
+  away.LeftApp = true;
+  engine::Input::SetFrame(away);
+  Frames(1);
+  ClearInput();
+  EXPECT_FALSE(Pause().IsPause());
+  PressB();
+  EXPECT_TRUE(Pause().IsPlayerPause());
+  EXPECT_FALSE(Pause().IsMenuPause());
+}

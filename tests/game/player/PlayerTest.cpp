@@ -153,7 +153,7 @@ TEST_F(PlayerTest, StaysKnockedBackWhileNotMovingBackwards) {
   EXPECT_EQ(Runner().State(), Player::PlayerState::InCorrect);
 }
 
-TEST_F(PlayerTest, GoalTurnsTheRootAtTheBoundedRateToFaceBackwards) {
+TEST_F(PlayerTest, GoalTurnsTheRootRoundUprightAtTheBoundedRateToFaceBackwards) {
   Runner().SetGoalDanceRotateSpeed(50.f);
   StartRun();
   Frames(10);
@@ -162,6 +162,7 @@ TEST_F(PlayerTest, GoalTurnsTheRootAtTheBoundedRateToFaceBackwards) {
   EXPECT_NEAR(glm::length(Body().Velocity()), 0.f, 1e-5f);
   const float h = engine::Time::FixedStep();
   float previous = 0.f;  // angle from +z
+  float leastUp = 1.f;   // the root's and the visible model's up, along world up
   for (int step = 1; step <= 6; ++step) {
     const int64_t before = Eng().FixedStepCount();
     Frames(1, h);
@@ -170,8 +171,19 @@ TEST_F(PlayerTest, GoalTurnsTheRootAtTheBoundedRateToFaceBackwards) {
     const float angle = std::acos(std::clamp(f.z, -1.f, 1.f));
     EXPECT_LE(angle - previous, 50.f * h * steps + 1e-3f);
     previous = angle;
+    leastUp = std::min({leastUp, Runner().Transform()->Up().y, Runner().CurrentModel()->GetTransform().Up().y});
   }
   EXPECT_NEAR(glm::distance(Runner().Transform()->Forward(), glm::vec3(0, 0, -1)), 0.f, 1e-4f);
+  // A slow turn, watched through the whole dance: round about the up axis, never head over heels.
+  Runner().SetGoalDanceRotateSpeed(2.f);
+  SEvents().OnGoal.Invoke();
+  Runner().Transform()->SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+  for (int frame = 0; frame < 150; ++frame) {
+    Frames(1);
+    leastUp = std::min({leastUp, Runner().Transform()->Up().y, Runner().CurrentModel()->GetTransform().Up().y});
+  }
+  EXPECT_GE(leastUp, 0.95f);
+  EXPECT_NEAR(glm::distance(Runner().Transform()->Forward(), glm::vec3(0, 0, -1)), 0.f, 1e-3f);
 }
 
 TEST_F(PlayerTest, GoalCameraPointFollowsWithoutTurning) {

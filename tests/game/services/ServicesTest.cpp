@@ -1,12 +1,20 @@
 // The local service clients and the two start-up components, in a real scene.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <iterator>
 #include <sstream>
+#include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -97,11 +105,47 @@ TEST_F(ServicesTest, FailedStartIsLoggedAndHidingTheGameStopsTime) {
   EXPECT_EQ(Logs().Count(game::SocialServiceInitialize::INIT_FAILED_LOG), 1);
 }
 
-TEST_F(ServicesTest, AnUnwritableFileIsLoggedOnceAndNothingStops) {
-  std::filesystem::create_directories(m_Dir + "/services.jsonl");  // a folder in the file's place
-  game::services::Social().LogAppEvent(game::services::LEVEL_ACHIEVED_EVENT);
-  game::services::Social().ActivateApp();
-  EXPECT_EQ(Logs().CountContaining("Service calls cannot be written"), 1);
+// Whatever stands in the file's place, the calls return at once, nothing
+// outside the data folder is written, and the failure is logged once.
+TEST_F(ServicesTest, WhatIsNotAFileOfItsOwnIsNeverWrittenNorWaitedFor) {
+  namespace fs = std::filesystem;
+  const fs::path outside = fs::path(m_Dir) / "outside.txt";
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> plant;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {"folder", [](const fs::path& p) { fs::create_directories(p); }, "is a directory"},
+      {"fifo", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "is a FIFO"},
+      {"link", [&](const fs::path& p) { fs::create_symlink(outside, p); }, "symbolic link"},
+      {"dangling-link", [](const fs::path& p) { fs::create_symlink(p.parent_path() / "elsewhere", p); },
+       "symbolic link"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = fs::path(m_Dir) / c.name;
+    fs::create_directories(dir);
+    std::ofstream(outside) << "kept\n";
+    const fs::path file = dir / game::services::SERVICES_FILE_NAME;
+    c.plant(file);
+    engine::ApplicationPaths::SetPersistentDir(dir.string());
+    engine::LogCapture log;
+    auto calls = std::async(std::launch::async, [] {
+      game::services::Social().LogAppEvent(game::services::LEVEL_ACHIEVED_EVENT);
+      game::services::Social().ActivateApp();
+    });
+    if (calls.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      ::close(::open(file.c_str(), O_RDONLY | O_NONBLOCK));  // lets a blocked writer go
+      ADD_FAILURE() << "a call waited on the planted file";
+    }
+    calls.get();
+    EXPECT_EQ(log.CountContaining("Service calls cannot be written"), 1);
+    EXPECT_EQ(log.CountContaining(c.says), 1);
+    EXPECT_FALSE(fs::exists(dir / "elsewhere"));
+    std::ifstream in(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept\n");
+  }
 }
 
 }  // namespace

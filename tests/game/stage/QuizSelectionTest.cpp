@@ -2,6 +2,7 @@
 // and goal placement, slots and clones, and the fallbacks for broken tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "engine/core/Random.h"
@@ -41,16 +42,17 @@ TEST(QuizGenerator, GenreDrawFollowsTheWeights) {
   EXPECT_EQ(QuizGenerator::GetGenre(range), 0);
 }
 
-TEST(QuizGenerator, LotteryWalksForwardAndWrapsToTheFirstCandidate) {
+TEST(QuizGenerator, LotteryWalksForwardRoundPastTheEndToOneNotDrawn) {
   const std::vector<QuizQuestionData> c = {Question(10, 2), Question(11, 2), Question(12, 2)};
   struct Case {
     std::vector<int32_t> Lottery;
     std::vector<int32_t> Allowed;
   };
   const Case cases[] = {
-      {{11, 12}, {10}},      // every start ends on 10
-      {{10, 11, 12}, {10}},  // all drawn: the first again
-      {{10}, {11, 12}},      // never the drawn one
+      {{11, 12}, {10}},              // every start ends on 10
+      {{10, 12}, {11}},              // from 12, past the end and past 10
+      {{10, 11, 12}, {10, 11, 12}},  // all drawn: the random start
+      {{10}, {11, 12}},              // never the drawn one
       {{}, {10, 11, 12}},
   };
   engine::Random::Seed(3);
@@ -151,6 +153,25 @@ TEST_F(GateLayoutTest, IdentifierRangeOffersExactlyThoseQuestions) {
   EXPECT_EQ(seen, (std::set<int32_t>{5, 6, 7}));
 }
 
+TEST_F(GateLayoutTest, TwoGatesOfOneStageNeverGetTheSameQuestionWhileCandidatesRemain) {
+  // Three gates drawing from the same four questions, each stage a fresh launch.
+  for (int run = 0; run < 40; ++run) {
+    QuizGenerator::ForgetAskedQuestions();
+    UseTables({{0, 5, 8}, {0, 5, 8}, {0, 5, 8}}, 3);
+    m_Generator->GenerateQuiz();
+    std::set<int32_t> ids;
+    for (game::Quiz* q : m_Generator->Gates()) ids.insert(q->QuizQuestionData().ID);
+    EXPECT_EQ(ids.size(), 3u) << "run " << run;
+  }
+  // More gates than questions: each question once before any comes back.
+  QuizGenerator::ForgetAskedQuestions();
+  UseTables({{0, 5, 7}, {0, 5, 7}, {0, 5, 7}, {0, 5, 7}}, 4);
+  m_Generator->GenerateQuiz();
+  std::set<int32_t> firstThree;
+  for (size_t k = 0; k < 3; ++k) firstThree.insert(m_Generator->Gates()[k]->QuizQuestionData().ID);
+  EXPECT_EQ(firstThree, (std::set<int32_t>{5, 6, 7}));
+}
+
 TEST_F(GateLayoutTest, BrokenSectionsWarnAndStillBuild) {
   // Section 1 names a difficulty that does not exist; section 2 is missing.
   UseTables({{1, 0, 0}, {9, 0, 0}}, 3);
@@ -182,6 +203,94 @@ TEST_F(GateLayoutTest, OneAnswerLeavesTheGateAsAuthored) {
   EXPECT_EQ(wrongs.size(), 1u);
   EXPECT_TRUE(q.QuizPoints().empty());
   EXPECT_LT(q.AnswerDecisionCollider()->Size().x, 6.f);
+}
+
+}  // namespace
+
+TEST_F(GateLayoutTest, AnswersDrawnFromTextShareOneSizeAndTheQuestionTellsItsText) {
+  auto recipe = [](std::string name, std::string text) {
+    engine::PictureRecipe r;
+    r.Name = std::move(name);
+    r.Text = std::move(text);
+    return r;
+  };
+  // The question with four answers (ID 41) is drawn from text, one answer long.
+  const std::vector<engine::PictureRecipe> answers = {recipe("c41", "7"), recipe("w41_1", "8"),
+                                                      recipe("w41_2", "a rather long answer"), recipe("w41_3", "9")};
+  for (const auto& r : answers) engine::Resources::AddPictureRecipe(r);
+  engine::Resources::AddPictureRecipe(recipe("no_such_question_41", "What is 3 + 4?"));
+  UseTables({{3, 0, 0}, {1, 0, 0}}, 2);
+  m_Generator->GenerateQuiz();
+  const auto painter = engine::Resources::Painter();
+  ASSERT_TRUE(painter);
+  float shared = 1e9f;
+  for (const auto& r : answers) shared = std::min(shared, painter->TextHeight(r));
+  ASSERT_LT(shared, painter->TextHeight(answers[0])) << "the long answer sets a smaller size";
+
+  game::Quiz& gate = *m_Generator->Gates()[0];
+  EXPECT_EQ(gate.QuestionSprite()->Sprite()->DrawnText(), "What is 3 + 4?");
+  std::vector<game::AnswerWall*> panels;
+  gate.Owner().FindAllInTree(panels, true);
+  ASSERT_EQ(panels.size(), 4u);
+  std::set<std::string> shown;
+  for (game::AnswerWall* panel : panels) {
+    const auto& picture = panel->AnswerSprite()->Sprite();
+    ASSERT_TRUE(picture);
+    shown.insert(picture->DrawnText());
+    auto capped = *std::find_if(answers.begin(), answers.end(),
+                                [&](const engine::PictureRecipe& r) { return r.Text == picture->DrawnText(); });
+    capped.TextHeightCap = shared;
+    EXPECT_EQ(picture->Pixels(), painter->Paint(capped)) << capped.Text << " is drawn at the shared size";
+  }
+  EXPECT_EQ(shown, (std::set<std::string>{"7", "8", "9", "a rather long answer"}));
+  // Without an entry of its own the question shows the stand-in, which tells no text.
+  game::Quiz& plain = *m_Generator->Gates()[1];
+  EXPECT_EQ(plain.QuestionSprite()->Sprite()->DrawnText(), "");
+  engine::Resources::ClearAddedPictures();
+}
+
+namespace {
+
+// The shipped stages played one after another in one launch, the game scene
+// reloaded for each: a question comes back only once every other candidate of
+// its gate's section has been asked in this launch.
+class QuestionRepeatTest : public stagetest::StageFixture {};
+
+TEST_F(QuestionRepeatTest, AQuestionComesBackOnlyAfterEveryCandidateOfItsSectionWasAsked) {
+  std::set<int32_t> asked;
+  int repeats = 0;
+  for (int32_t n = 0; n < 20; ++n) {
+    const int32_t stage = n % 10 + 1;
+    LoadStage(stage);
+    engine::SceneObject* init = Game().FindRoot("GameInit");
+    const game::QuizRangeData& range = init->Find<game::QuizRangeDataTable>()->GetQuizRangeData(stage);
+    const auto& genres =
+        init->Find<game::QuizQuestionsDataTable>()->QuizQuestionClassifiedDatas().QuizQuestionGenreDatas;
+    const auto gates = QuizGenerator::Instance()->Gates();
+    ASSERT_EQ(gates.size(), range.SectionDatas.size());
+    for (size_t k = 0; k < gates.size(); ++k) {
+      const int32_t id = gates[k]->QuizQuestionData().ID;
+      if (asked.insert(id).second) continue;
+      ++repeats;
+      // The section's candidates: its identifier range, or the difficulty group holding the question.
+      const game::SectionData& section = range.SectionDatas[k];
+      std::vector<int32_t> pool;
+      for (const auto& genre : genres)
+        for (size_t d = 0; d < genre.QuizQuestionDifficultDatas.size(); ++d) {
+          const auto& list = genre.QuizQuestionDifficultDatas[d].QuizQuestionsDataList;
+          const bool holds =
+              std::any_of(list.begin(), list.end(), [id](const QuizQuestionData& q) { return q.ID == id; });
+          for (const QuizQuestionData& q : list)
+            if (section.Difficult < 1 ? (q.ID >= section.RangeStart && q.ID <= section.RangeEnd)
+                                      : (holds && int32_t(d) == section.Difficult))
+              pool.push_back(q.ID);
+        }
+      for (int32_t other : pool)
+        EXPECT_TRUE(asked.count(other)) << "stage " << stage << " gate " << k + 1 << " asks " << id << " again before "
+                                        << other;
+    }
+  }
+  EXPECT_GT(asked.size(), 60u);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "game/frame/SceneEvents.h"
 #include "game/frame/StageEvents.h"
 #include "game/stage/GameInit.h"
+#include "game/stage/QuizGenerator.h"
 #include "support/EngineFixture.h"
 
 namespace stagetest {
@@ -52,6 +53,7 @@ class StageFixture : public testsupport::EngineFixture {
     std::filesystem::create_directories(m_Dir);
     engine::ApplicationPaths::SetPersistentDir(m_Dir);
     engine::SkyAndFog::Reset();
+    game::QuizGenerator::ForgetAskedQuestions();  // each test a fresh launch
     app::RegisterGameScenes(Eng());
     Scene<game::SceneEvents>().OnLoadCompleted.Subscribe(m_Loaded.Callback());
   }

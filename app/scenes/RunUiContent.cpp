@@ -1,0 +1,408 @@
+#include "app/scenes/RunUiContent.h"
+
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/resources/HtmlColor.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTransform.h"
+#include "game/data/GameSettings.h"
+#include "game/frame/StageEvents.h"
+#include "game/frame/UIEvents.h"
+#include "game/ui/ButtonController.h"
+#include "game/ui/PaddingSafeArea.h"
+#include "game/ui/PauseMenu.h"
+#include "game/ui/SettingsMenu.h"
+
+namespace app {
+namespace {
+
+const char* const PICTURES[] = {
+    "Graphics/ui_pause",
+    "Graphics/ui_paused",
+    "Graphics/ui_resume",
+    "Graphics/ui_restart",
+    "Graphics/ui_settings",
+    "Graphics/ui_settings_title",
+    "Graphics/ui_back",
+    "Graphics/ui_setting_sound",
+    "Graphics/ui_setting_music",
+    "Graphics/ui_setting_vibration",
+    "Graphics/ui_setting_steering",
+};
+const char* const RECTS[] = {"PauseButton",    "PausedTitle",   "ResumeButton",  "RestartButton",
+                             "SettingsButton", "SettingsPanel", "SettingsTitle", "BackButton"};
+const char* const COLORS[] = {"Overlay", "SettingsPanel", "On", "Off", "ValueText"};
+const char* const FONT_SIZES[] = {"Value"};
+
+struct RectLayout {
+  glm::vec2 AnchorMin{0.5f}, AnchorMax{0.5f}, Size{100.f}, Position{0.f}, Pivot{0.5f};
+};
+
+// The authored layout; every key is required, and a problem is described in
+// Problems (the value keeps a neutral fallback).
+struct RunUiLayout {
+  std::map<std::string, RectLayout> Rects;
+  std::map<std::string, glm::vec4> Colors;
+  std::map<std::string, float> FontSizes;
+  float RowTop = -130.f, RowHeight = 80.f, RowGap = 16.f, LabelWidth = 230.f, ValueWidth = 180.f;
+  float CornerRadius = 18.f;
+  std::array<std::string, game::GameSettings::SENSITIVITY_STEPS> SensitivityNames{"GENTLE", "NORMAL", "QUICK"};
+  std::array<float, game::GameSettings::SENSITIVITY_STEPS> SensitivityScales{0.6f, 1.f, 1.5f};
+  std::vector<std::string> Problems;
+
+  RectLayout Rect(const std::string& name) const {
+    auto it = Rects.find(name);
+    return it == Rects.end() ? RectLayout{} : it->second;
+  }
+  glm::vec4 Color(const std::string& name) const {
+    auto it = Colors.find(name);
+    return it == Colors.end() ? glm::vec4(1.f) : it->second;
+  }
+  float FontSize(const std::string& name) const {
+    auto it = FontSizes.find(name);
+    return it == FontSizes.end() ? 24.f : it->second;
+  }
+};
+
+// Typed getters with their bounds; each problem names the key and the reason.
+struct Reader {
+  std::vector<std::string>& Problems;
+  const nlohmann::json* At(const nlohmann::json& j, const std::string& key, const std::string& where) {
+    if (!j.is_object() || !j.contains(key)) {
+      Problems.push_back(where + ": missing key \"" + key + "\"");
+      return nullptr;
+    }
+    return &j[key];
+  }
+  static bool IsFloat(const nlohmann::json& v) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::abs(d) <= double(std::numeric_limits<float>::max());
+  }
+  bool Number(const nlohmann::json& j, const std::string& key, const std::string& where, float& out, float min,
+              float max) {
+    const nlohmann::json* v = At(j, key, where);
+    if (!v) return false;
+    if (!IsFloat(*v) || v->get<double>() < min || v->get<double>() > max) {
+      std::ostringstream s;
+      s << where << "." << key << ": expected a number from " << min << " to " << max;
+      Problems.push_back(s.str());
+      return false;
+    }
+    out = v->get<float>();
+    return true;
+  }
+  bool Vec(const nlohmann::json& v, size_t n, const std::string& where, float* out) {
+    bool ok = v.is_array() && v.size() == n;
+    for (size_t i = 0; ok && i < n; ++i) ok = IsFloat(v[i]);
+    if (!ok) {
+      Problems.push_back(where + ": expected " + std::to_string(n) + " numbers");
+      return false;
+    }
+    for (size_t i = 0; i < n; ++i) out[i] = v[i].get<float>();
+    return true;
+  }
+  bool Text(const nlohmann::json& v, const std::string& where, std::string& out) {
+    if (!v.is_string() || v.get<std::string>().empty()) {
+      Problems.push_back(where + ": expected a text");
+      return false;
+    }
+    out = v.get<std::string>();
+    return true;
+  }
+};
+
+RunUiLayout ParseRunUiLayout(const std::string& text) {
+  RunUiLayout l;
+  Reader r{l.Problems};
+  const std::string t = "RunUiLayout";
+  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    l.Problems.push_back(t + ": expected a JSON object");
+    return l;
+  }
+  if (const auto* rects = r.At(j, "Rects", t)) {
+    for (const char* name : RECTS) {
+      const std::string where = t + ".Rects." + name;
+      const auto* entry = r.At(*rects, name, t + ".Rects");
+      if (!entry) continue;
+      RectLayout s;
+      float a[4];
+      if (const auto* v = r.At(*entry, "Anchor", where); v && r.Vec(*v, 4, where + ".Anchor", a)) {
+        s.AnchorMin = {a[0], a[1]};
+        s.AnchorMax = {a[2], a[3]};
+      }
+      if (entry->contains("Size")) r.Vec((*entry)["Size"], 2, where + ".Size", &s.Size.x);
+      if (entry->contains("Position")) r.Vec((*entry)["Position"], 2, where + ".Position", &s.Position.x);
+      if (entry->contains("Pivot")) r.Vec((*entry)["Pivot"], 2, where + ".Pivot", &s.Pivot.x);
+      l.Rects[name] = s;
+    }
+  }
+  if (const auto* rows = r.At(j, "SettingsRows", t)) {
+    const std::string where = t + ".SettingsRows";
+    r.Number(*rows, "Top", where, l.RowTop, -2000.f, 0.f);
+    r.Number(*rows, "Height", where, l.RowHeight, 1.f, 500.f);
+    r.Number(*rows, "Gap", where, l.RowGap, 0.f, 200.f);
+    r.Number(*rows, "LabelWidth", where, l.LabelWidth, 1.f, 2000.f);
+    r.Number(*rows, "ValueWidth", where, l.ValueWidth, 1.f, 2000.f);
+  }
+  r.Number(j, "CornerRadius", t, l.CornerRadius, 0.f, 100.f);
+  if (const auto* colors = r.At(j, "Colors", t)) {
+    for (const char* name : COLORS) {
+      const auto* v = r.At(*colors, name, t + ".Colors");
+      glm::vec4 c;
+      if (v && v->is_string() && engine::ParseHtmlColor(v->get<std::string>(), c))
+        l.Colors[name] = c;
+      else if (v)
+        l.Problems.push_back(t + ".Colors." + name + ": expected an HTML colour such as \"#FFFFFF\"");
+    }
+  }
+  if (const auto* sizes = r.At(j, "FontSizes", t)) {
+    for (const char* name : FONT_SIZES) {
+      float size = 24.f;
+      if (r.Number(*sizes, name, t + ".FontSizes", size, 4.f, 200.f)) l.FontSizes[name] = size;
+    }
+  }
+  const size_t steps = game::GameSettings::SENSITIVITY_STEPS;
+  if (const auto* names = r.At(j, "SensitivityNames", t)) {
+    if (!names->is_array() || names->size() != steps)
+      l.Problems.push_back(t + ".SensitivityNames: expected " + std::to_string(steps) + " texts");
+    else
+      for (size_t i = 0; i < steps; ++i)
+        r.Text((*names)[i], t + ".SensitivityNames[" + std::to_string(i) + "]", l.SensitivityNames[i]);
+  }
+  if (const auto* scales = r.At(j, "SensitivityScales", t)) {
+    float v[game::GameSettings::SENSITIVITY_STEPS];
+    if (r.Vec(*scales, steps, t + ".SensitivityScales", v)) {
+      bool rising = true;
+      for (size_t i = 0; i < steps; ++i) rising = rising && v[i] >= 0.1f && v[i] <= 4.f && (i == 0 || v[i] > v[i - 1]);
+      if (rising)
+        for (size_t i = 0; i < steps; ++i) l.SensitivityScales[i] = v[i];
+      else
+        l.Problems.push_back(t + ".SensitivityScales: expected rising factors from 0.1 to 4");
+    }
+  }
+  return l;
+}
+
+struct RunUiState {
+  RunUiLayout Layout;
+  std::map<std::string, std::shared_ptr<engine::Picture>> Pictures;
+};
+RunUiState& State() {
+  static RunUiState s;
+  return s;
+}
+
+std::shared_ptr<engine::Picture> Picture(const std::string& name) {
+  auto it = State().Pictures.find(name);
+  return it == State().Pictures.end() ? nullptr : it->second;
+}
+
+class Builder {
+ public:
+  Builder(engine::Scene& scene, const RunUiLayout& layout, engine::Assets& assets)
+      : m_Scene(scene), m_Layout(layout), m_Assets(assets) {}
+
+  engine::SceneObject& Object(const std::string& name, engine::SceneObject& parent, const RectLayout& r) {
+    engine::SceneObject& go = m_Scene.CreateObject(name, &parent);
+    auto& rt = go.Add<engine::UiTransform>();
+    rt.SetAnchorMin(r.AnchorMin);
+    rt.SetAnchorMax(r.AnchorMax);
+    rt.SetSizeOffset(r.Size);
+    rt.SetPositionOffset(r.Position);
+    rt.SetPivot(r.Pivot);
+    return go;
+  }
+  engine::SceneObject& Rect(const std::string& name, engine::SceneObject& parent) {
+    return Object(name, parent, m_Layout.Rect(name));
+  }
+  engine::SceneObject& Fill(const std::string& name, engine::SceneObject& parent) {
+    RectLayout r;
+    r.AnchorMin = {0.f, 0.f};
+    r.AnchorMax = {1.f, 1.f};
+    r.Size = {0.f, 0.f};
+    return Object(name, parent, r);
+  }
+  engine::SceneObject& SafeArea(const std::string& name, engine::SceneObject& parent) {
+    engine::SceneObject& safe = Fill(name, parent);
+    safe.Add<game::PaddingSafeArea>();
+    return safe;
+  }
+  engine::Image& Picture(engine::SceneObject& go, const char* picture) {
+    auto& image = go.Add<engine::Image>();
+    image.SetSprite(app::Picture(picture));
+    image.SetPreserveAspect(true);
+    return image;
+  }
+  engine::Image& Panel(engine::SceneObject& go, glm::vec4 color) {
+    auto& image = go.Add<engine::Image>();
+    image.SetColor(color);
+    image.SetCornerRadius(m_Layout.CornerRadius);
+    image.SetShadowSize(m_Layout.CornerRadius * 0.6f);
+    return image;
+  }
+  game::ButtonController& Button(engine::SceneObject& go, const char* picture) {
+    Picture(go, picture);
+    return go.Add<game::ButtonController>();
+  }
+  template <class T>
+  T* Asset(const char* name) {
+    return m_Assets.Find<T>(name);
+  }
+
+  void BuildPause(engine::SceneObject& canvas) {
+    engine::SceneObject& safe = SafeArea("PauseMenu", canvas);
+    auto& pauseButton = Button(Rect("PauseButton", safe), "Graphics/ui_pause");
+
+    engine::SceneObject& overlay = Fill("PauseOverlay", canvas);
+    auto& dim = overlay.Add<engine::Image>();  // catches every touch behind the menu
+    dim.SetColor(m_Layout.Color("Overlay"));
+    engine::SceneObject& inner = SafeArea("PauseOverlaySafeArea", overlay);
+    Picture(Rect("PausedTitle", inner), "Graphics/ui_paused").SetHitTarget(false);
+    auto& resume = Button(Rect("ResumeButton", inner), "Graphics/ui_resume");
+    auto& restart = Button(Rect("RestartButton", inner), "Graphics/ui_restart");
+    auto& settings = Button(Rect("SettingsButton", inner), "Graphics/ui_settings");
+    engine::SceneObject& panel = BuildSettings(inner);
+
+    auto& menu = safe.Add<game::PauseMenu>();
+    menu.SetUIEvents(Asset<game::UIEvents>("UIEvents"));
+    menu.SetStageEvents(Asset<game::StageEvents>("StageEvents"));
+    menu.SetPauseButton(&pauseButton);
+    menu.SetOverlay(&overlay);
+    menu.SetResumeButton(&resume);
+    menu.SetRestartButton(&restart);
+    menu.SetSettingsButton(&settings);
+    menu.SetSettingsPanel(&panel);
+  }
+
+  engine::SceneObject& BuildSettings(engine::SceneObject& parent) {
+    engine::SceneObject& panel = Rect("SettingsPanel", parent);
+    Panel(panel, m_Layout.Color("SettingsPanel"));
+    Picture(Rect("SettingsTitle", panel), "Graphics/ui_settings_title").SetHitTarget(false);
+    auto& menu = panel.Add<game::SettingsMenu>();
+    menu.SetGameSettings(Asset<game::GameSettings>(game::GameSettings::ASSET_NAME));
+    menu.SetColors(m_Layout.Color("On"), m_Layout.Color("Off"));
+    menu.SetSensitivityNames(m_Layout.SensitivityNames);
+    struct RowSpec {
+      const char* Name;
+      const char* Picture;
+      game::SettingsMenu::Choice Choice;
+    };
+    const RowSpec rows[] = {
+        {"SoundSetting", "Graphics/ui_setting_sound", game::SettingsMenu::Choice::Sound},
+        {"MusicSetting", "Graphics/ui_setting_music", game::SettingsMenu::Choice::Music},
+        {"VibrationSetting", "Graphics/ui_setting_vibration", game::SettingsMenu::Choice::Vibration},
+        {"SteeringSetting", "Graphics/ui_setting_steering", game::SettingsMenu::Choice::Sensitivity},
+    };
+    const float width = m_Layout.LabelWidth + m_Layout.RowGap + m_Layout.ValueWidth;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+      RectLayout r;
+      r.AnchorMin = r.AnchorMax = {0.5f, 1.f};
+      r.Pivot = {0.5f, 1.f};
+      r.Size = {width, m_Layout.RowHeight};
+      r.Position = {0.f, m_Layout.RowTop - float(i) * (m_Layout.RowHeight + m_Layout.RowGap)};
+      engine::SceneObject& row = Object(rows[i].Name, panel, r);
+      RectLayout label;
+      label.AnchorMin = {0.f, 0.f};
+      label.AnchorMax = {0.f, 1.f};
+      label.Pivot = {0.f, 0.5f};
+      label.Size = {m_Layout.LabelWidth, 0.f};
+      Picture(Object("Label", row, label), rows[i].Picture).SetHitTarget(false);
+      RectLayout value = label;
+      value.AnchorMin = {1.f, 0.f};
+      value.AnchorMax = {1.f, 1.f};
+      value.Pivot = {1.f, 0.5f};
+      value.Size = {m_Layout.ValueWidth, 0.f};
+      engine::SceneObject& toggle = Object(std::string(rows[i].Name) + "Toggle", row, value);
+      auto& back = Panel(toggle, m_Layout.Color("On"));
+      auto& button = toggle.Add<game::ButtonController>();
+      engine::SceneObject& textObject = Fill("Value", toggle);
+      auto& text = textObject.Add<engine::Text>();
+      text.SetFontSize(m_Layout.FontSize("Value"));
+      text.SetColor(m_Layout.Color("ValueText"));
+      text.SetHitTarget(false);
+      menu.SetRow(rows[i].Choice, &button, &text, &back);
+    }
+    menu.SetBackButton(&Button(Rect("BackButton", panel), "Graphics/ui_back"));
+    return panel;
+  }
+
+ private:
+  engine::Scene& m_Scene;
+  const RunUiLayout& m_Layout;
+  engine::Assets& m_Assets;
+};
+
+}  // namespace
+
+void RegisterRunUiContent(engine::Engine& e) {
+  RunUiState& state = State();
+  state = RunUiState{};
+  if (auto text = engine::Resources::ReadText(RUN_UI_LAYOUT_TABLE))
+    state.Layout = ParseRunUiLayout(*text);
+  else
+    state.Layout.Problems.push_back("RunUiLayout: the table \"" + std::string(RUN_UI_LAYOUT_TABLE) + "\" is missing");
+  for (const std::string& p : state.Layout.Problems)
+    engine::Log::Error("Tuning table \"RunUiLayout\" could not be loaded: " + p);
+  for (const char* name : PICTURES) {
+    auto picture = engine::Resources::ReadPicture(name);
+    if (!picture) engine::Log::Warning(std::string("Interface picture \"") + name + "\" is missing");
+    state.Pictures[name] = std::move(picture);
+  }
+  auto& assets = e.SharedAssets();
+  auto* settings = assets.Find<game::GameSettings>(game::GameSettings::ASSET_NAME);
+  if (!settings) settings = &assets.Add<game::GameSettings>(game::GameSettings::ASSET_NAME);
+  settings->SetSensitivityScales(state.Layout.SensitivityScales);
+  settings->Load();
+}
+
+void BuildRunUiOver(engine::Scene& scene, engine::SceneObject& canvas, engine::Assets& assets) {
+  Builder(scene, State().Layout, assets).BuildPause(canvas);
+}
+
+bool CheckRunUiContent(const std::string& contentDir, std::ostream& out) {
+  const std::string path = contentDir + "/" + RUN_UI_LAYOUT_TABLE + ".json";
+  std::ifstream in(path);
+  if (!in) {
+    out << path << ": missing\n";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  const RunUiLayout layout = ParseRunUiLayout(text.str());
+  for (const std::string& p : layout.Problems) out << path << ": " << p << "\n";
+  bool picturesOk = true;
+  try {
+    std::ifstream m(contentDir + "/Graphics/pictures.json");
+    const auto manifest = nlohmann::json::parse(m);
+    std::set<std::string> names;
+    for (const auto& p : manifest.at("Pictures")) names.insert("Graphics/" + p.at("Name").get<std::string>());
+    for (const char* name : PICTURES)
+      if (!names.count(name)) {
+        out << contentDir << "/Graphics/pictures.json: the interface picture \"" << name << "\" is not listed\n";
+        picturesOk = false;
+      }
+  } catch (const nlohmann::json::exception& e) {
+    out << contentDir << "/Graphics/pictures.json: " << e.what() << "\n";
+    picturesOk = false;
+  }
+  return layout.Problems.empty() && picturesOk;
+}
+
+}  // namespace app

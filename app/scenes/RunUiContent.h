@@ -1,0 +1,29 @@
+#pragma once
+// The interface around a run, built into the game's canvas beside the screens
+// of UiContent: the pause button, the PAUSED overlay and the settings panel.
+// Its layout and the settings' authored values come from
+// content/Tuning/RunUiLayout.json (rectangles, colours, font sizes, the
+// steering sensitivity steps); its pictures are the generated ui_* ones.
+#include <ostream>
+#include <string>
+
+namespace engine {
+class Assets;
+class Engine;
+class Scene;
+class SceneObject;
+}  // namespace engine
+
+namespace app {
+
+inline constexpr const char* RUN_UI_LAYOUT_TABLE = "Tuning/RunUiLayout";
+
+// At start-up, after RegisterUiContent: reads the layout and the pictures and
+// loads the player's settings (settings.json) into the "GameSettings" asset.
+void RegisterRunUiContent(engine::Engine& engine);
+// Into the game's canvas, on top of the other screens (the debug panel aside).
+void BuildRunUiOver(engine::Scene& scene, engine::SceneObject& canvas, engine::Assets& assets);
+// --check-content: this part's tuning file; true when it has no problem.
+bool CheckRunUiContent(const std::string& contentDir, std::ostream& out);
+
+}  // namespace app
