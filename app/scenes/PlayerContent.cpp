@@ -94,6 +94,7 @@ game::FollowCameraBase& AddFollowCamera(engine::Scene& scene, const char* name, 
   go.GetTransform().SetPose(playerStart + rig.Offset, engine::EulerDegrees(rig.Rotation));
   auto& camera = go.Add<engine::Camera>();
   camera.SetFieldOfView(rig.FieldOfView);
+  camera.SetLeastWidthFieldOfView(rig.LeastWidthFieldOfView);
   go.Add<engine::Hearing>();
   game::FollowCameraBase& follow = birdView ? static_cast<game::FollowCameraBase&>(go.Add<game::PlayerBirdViewCamera>())
                                             : go.Add<game::PlayerCamera>();
@@ -101,6 +102,7 @@ game::FollowCameraBase& AddFollowCamera(engine::Scene& scene, const char* name, 
   follow.SetChannels(&assets.Get<game::StageEvents>("StageEvents"), &assets.Get<game::PlayerEvents>("PlayerEvents"));
   follow.SetCamera(&camera, &go.GetTransform());
   follow.SetGoalCameraMoveTime(all.GoalCameraMoveTime);
+  follow.SetSideFollow(rig.SideFollow, rig.SideFollowTime);
   // Effects in front of the lens: sparkles for a correct wall, confetti at the goal view.
   auto& correct =
       AddEffect(scene, go, "CorrectEffect", {0.f, -0.4f, 3.f}, game::PlayerEffects::CorrectSparkles(), true);
@@ -199,6 +201,7 @@ void BuildPlayerInGameScene(engine::Scene& scene) {
   player.SetAudioSource(&audio);
   player.SetGoalDanceRotateSpeed(rig.GoalDanceRotateSpeed);
   player.SetKeySteerDelta(rig.KeySteerDelta);
+  player.SetKnockBack(rig.KnockBackBrake, rig.StandUpRunTime);
   player.SetGameSettings(assets.Find<game::GameSettings>(game::GameSettings::ASSET_NAME));
 
   // The cameras: the follow camera behind and above the runner is the main one.

@@ -51,6 +51,15 @@ struct Reader {
     Vec3(*c, "m_Offset", out.Offset, key + ".");
     Vec3(*c, "m_Rotation", out.Rotation, key + ".");
     Number(*c, "m_FieldOfView", out.FieldOfView, 1.f, true, key + ".");
+    if (c->contains("m_LeastWidthFieldOfView")) {
+      Number(*c, "m_LeastWidthFieldOfView", out.LeastWidthFieldOfView, 0.f, true, key + ".");
+      if (out.LeastWidthFieldOfView >= 170.f) Fail(key + ".m_LeastWidthFieldOfView", "value out of range for key");
+    }
+    if (c->contains("m_SideFollow")) {
+      Number(*c, "m_SideFollow", out.SideFollow, 0.f, true, key + ".");
+      if (out.SideFollow > 1.f) Fail(key + ".m_SideFollow", "value out of range for key");
+    }
+    if (c->contains("m_SideFollowTime")) Number(*c, "m_SideFollowTime", out.SideFollowTime, 0.f, true, key + ".");
   }
 };
 
@@ -68,6 +77,14 @@ void Read(const nlohmann::json& j, PlayerRig& rig, std::vector<std::string>* pro
   r.Vec3(j, "m_GoalCameraPointOffset", rig.GoalCameraPointOffset);
   r.Number(j, "m_GoalDanceRotateSpeed", rig.GoalDanceRotateSpeed, 0.f, false);
   r.Number(j, "m_KeySteerDelta", rig.KeySteerDelta, 0.f, true);
+  if (j.contains("m_KnockBackBrake")) {
+    r.Number(j, "m_KnockBackBrake", rig.KnockBackBrake, 0.f, true);
+    if (rig.KnockBackBrake > 100.f) r.Fail("m_KnockBackBrake", "value out of range (0 to 100) for key");
+  }
+  if (j.contains("m_StandUpRunTime")) {
+    r.Number(j, "m_StandUpRunTime", rig.StandUpRunTime, 0.f, true);
+    if (rig.StandUpRunTime > 5.f) r.Fail("m_StandUpRunTime", "value out of range (0 to 5 seconds) for key");
+  }
   r.Number(j, "m_ShadowRadius", rig.ShadowRadius, 0.f, true);
   r.Camera("m_FollowCamera", rig.FollowCamera);
   r.Camera("m_BirdViewCamera", rig.BirdViewCamera);
