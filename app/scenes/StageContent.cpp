@@ -114,7 +114,7 @@ struct StageTuning {
   // StageLayout
   float StartOffset, GateInterval, GoalInterval, TileLength, FloorsWidth, FloorStartZ, FloorThickness;
   float StartAreaLength, GoalApronLength, SideWallHeight, SideWallThickness;
-  float BuildingGap, BuildingScale, BuildingRowOffset, BuildingRowStartZ;
+  float BuildingGap, BuildingScale, BuildingRowOffset, BuildingRowStartZ, BuildingFrontSight, BuildingFrontViewHeight;
   int32_t MaxStageCount;
   glm::vec3 GoalCameraPoint;
   // QuizGate
@@ -159,6 +159,8 @@ StageTuning ReadStageTuning(const engine::ContentFile& layoutFile, const engine:
   t.BuildingScale = l.Positive("m_BuildingScaleMultiply");
   t.BuildingRowOffset = l.Number("m_BuildingRowOffset", 0.f);
   t.BuildingRowStartZ = l.Number("m_BuildingRowStartZ");
+  t.BuildingFrontSight = l.Number("m_BuildingFrontSight", 0.f);
+  t.BuildingFrontViewHeight = l.Number("m_BuildingFrontViewHeight", 0.f);
   t.GoalCameraPoint = l.Vec3("m_GoalCameraPoint");
 
   const Reader g{gateFile.Root().AsObject()};
@@ -246,6 +248,9 @@ std::unique_ptr<StageLook> s_Look;
 
 // Where the goal waits until the quiz generator places it: past the far end of any stage.
 constexpr float GOAL_WAITING_Z = 100000.f;
+// The ground: how far it reaches behind the start, and its height under the floor's top.
+constexpr float GROUND_BEHIND = 200.f;
+constexpr float GROUND_Y = -0.03f;
 
 engine::MeshData Shifted(engine::MeshData m, glm::vec3 offset) {
   for (auto& p : m.Positions) p += offset;
@@ -282,6 +287,7 @@ void MakeLook(StageTuning tuning) {
   look->BuildingMaterial = Lit("Building", t.BuildingColor);
   look->Window = Lit("BuildingWindow", t.WindowColor);
   look->Ground = Lit("Ground", t.GroundColor);
+  look->Ground->SetBackdrop(true);  // under everything, seen only between the buildings
   look->Fog =
       std::make_shared<Material>("Fog", Material::ShaderKind::TransparentUnlit, glm::vec4(1.f, 1.f, 1.f, 0.55f));
   s_Look = std::move(look);
@@ -522,45 +528,65 @@ void BuildDiamondTemplates(engine::Engine& e) {
       {{-1.2f, 0.f}, {1.2f, 0.f}, {-1.2f, 1.f}, {1.2f, 1.f}, {-1.2f, 2.f}, {1.2f, 2.f}, {-1.2f, 3.f}, {1.2f, 3.f}});
 }
 
+// One flat face (centre c, outward normal n, up; half-sizes along right = n x
+// up and along up), wound to be seen from outside.
+void AddFace(engine::MeshData& m, glm::vec3 c, glm::vec3 n, glm::vec3 up, glm::vec2 half) {
+  const glm::vec3 right = glm::cross(n, up);
+  const auto first = uint32_t(m.Positions.size());
+  for (const glm::vec2 k : {glm::vec2(-1.f, -1.f), glm::vec2(1.f, -1.f), glm::vec2(1.f, 1.f), glm::vec2(-1.f, 1.f)}) {
+    m.Positions.push_back(c + right * (k.x * half.x) + up * (k.y * half.y));
+    m.Normals.push_back(n);
+    m.Uvs.emplace_back(k.x * 0.5f + 0.5f, 0.5f - k.y * 0.5f);
+  }
+  m.Indices.insert(m.Indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+}
+
 // Buildings: the root's renderer takes the shared building material (tinted
-// per stage); window rows on the faces, and an upper tier where authored.
+// per stage) on a body of four faces (the sides, the back and the roof; the
+// bottom stands on the ground), the front (-z) is the child "Front" (a quad
+// the generator may cut to what its neighbour leaves in sight), the windows
+// one child mesh of flat panes just off the long sides and the front; an
+// upper tier where authored.
 void BuildBuildingTemplates(engine::Engine& e) {
   const StageLook& look = *s_Look;
+  const auto front = std::make_shared<engine::Mesh>(engine::Primitives::Quad(1.f, 1.f), "BuildingFront");
   for (const BuildingShape& b : look.Tuning.Buildings) {
     ObjectTemplate& tmpl = Template(e, b.Name);
     SceneObject& root = tmpl.Root();
     root.GetTransform().SetLocalScale(glm::vec3(1.f));
     // The body is the root's own mesh, sized by its mesh (the root's scale stays
     // free for the generator's factor).
-    auto mesh =
-        std::make_shared<engine::Mesh>(Shifted(engine::Primitives::Box(b.Size), {0.f, b.Size.y * 0.5f, 0.f}), b.Name);
-    Draw(root, mesh, look.BuildingMaterial);
+    const glm::vec3 h = b.Size * 0.5f, mid(0.f, h.y, 0.f), up(0.f, 1.f, 0.f);
+    engine::MeshData body;
+    AddFace(body, mid + glm::vec3(-h.x, 0.f, 0.f), {-1.f, 0.f, 0.f}, up, {h.z, h.y});
+    AddFace(body, mid + glm::vec3(h.x, 0.f, 0.f), {1.f, 0.f, 0.f}, up, {h.z, h.y});
+    AddFace(body, mid + glm::vec3(0.f, 0.f, h.z), {0.f, 0.f, 1.f}, up, {h.x, h.y});
+    AddFace(body, mid + glm::vec3(0.f, h.y, 0.f), up, {0.f, 0.f, 1.f}, {h.x, h.z});
+    Draw(root, std::make_shared<engine::Mesh>(std::move(body), b.Name), look.BuildingMaterial);
+    SceneObject& face = tmpl.CreateChild("Front");
+    face.GetTransform().SetLocalPosition(mid + glm::vec3(0.f, 0.f, -h.z));
+    face.GetTransform().SetLocalScale({b.Size.x, b.Size.y, 1.f});
+    Draw(face, front, look.BuildingMaterial).SetReceivesShadows(false);
     if (b.HasTop) {
       SceneObject& top = tmpl.CreateChild("Top");
       top.GetTransform().SetLocalPosition({0.f, b.Size.y + b.Top.y * 0.5f, 0.f});
       top.GetTransform().SetLocalScale(b.Top);
       Draw(top, look.Box, look.BuildingMaterial);
     }
-    // The windows are one mesh (one object to copy and draw, not one each).
-    const float rowH = b.Size.y / float(b.Rows + 1);
+    // The windows are one mesh (one object to copy and draw, not one each),
+    // each a pane (two triangles) a little in front of its face.
+    constexpr float OUT = 0.02f;
+    const float rowH = b.Size.y / float(b.Rows + 1), winH = rowH * 0.55f;
     engine::MeshData windows;
-    const auto addWindow = [&](glm::vec3 center, glm::vec3 size) {
-      const auto first = uint32_t(windows.Positions.size());
-      for (const glm::vec3& p : look.BoxData.Positions) windows.Positions.push_back(center + p * size);
-      windows.Normals.insert(windows.Normals.end(), look.BoxData.Normals.begin(), look.BoxData.Normals.end());
-      windows.Uvs.insert(windows.Uvs.end(), look.BoxData.Uvs.begin(), look.BoxData.Uvs.end());
-      for (uint32_t i : look.BoxData.Indices) windows.Indices.push_back(first + i);
-    };
     for (int32_t r = 0; r < b.Rows; ++r) {
       const float y = rowH * float(r + 1);
       for (int32_t c = 0; c < b.Columns; ++c) {
         const float u = (float(c) + 0.5f) / float(b.Columns) - 0.5f;
-        const float winH = rowH * 0.55f;
-        // Faces at -x, +x (along z) and -z (along x).
         for (float side : {-1.f, 1.f})
-          addWindow({side * (b.Size.x * 0.5f + 0.02f), y, u * b.Size.z},
-                    {0.04f, winH, b.Size.z / float(b.Columns) * 0.6f});
-        addWindow({u * b.Size.x, y, -(b.Size.z * 0.5f + 0.02f)}, {b.Size.x / float(b.Columns) * 0.6f, winH, 0.04f});
+          AddFace(windows, {side * (h.x + OUT), y, u * b.Size.z}, {side, 0.f, 0.f}, up,
+                  {b.Size.z / float(b.Columns) * 0.3f, winH * 0.5f});
+        AddFace(windows, {u * b.Size.x, y, -(h.z + OUT)}, {0.f, 0.f, -1.f}, up,
+                {b.Size.x / float(b.Columns) * 0.3f, winH * 0.5f});
       }
     }
     if (!windows.Positions.empty()) {
@@ -650,12 +676,26 @@ void BuildStageInGameScene(engine::Scene& scene) {
   light.SetIntensity(t.SunIntensity);
 
   // The ground the corridor and the buildings stand on, and the start area
-  // behind the first tile.
+  // behind the first tile. The ground leaves out what the corridor covers: a
+  // strip each side from the walls outwards, and the width of the corridor
+  // behind the start area (beyond the goal's apron the goal brings its own).
   SceneObject& course = scene.CreateObject("Course");
-  SceneObject& ground =
-      Part(course, "Ground", {0.f, -0.03f, t.GroundSize.y * 0.5f - 200.f}, {t.GroundSize.x, 1.f, t.GroundSize.y});
-  Draw(ground, look.Plane, look.Ground);
-  FloorStrip(course, "StartArea", t.FloorStartZ - t.StartAreaLength, t.StartAreaLength);
+  const float groundZ0 = -GROUND_BEHIND, groundZ1 = t.GroundSize.y - GROUND_BEHIND;
+  const float corridorHalf = t.FloorsWidth * 0.5f + t.SideWallThickness;
+  const float sideWidth = std::max(t.GroundSize.x * 0.5f - corridorHalf, 1.f);
+  for (float side : {-1.f, 1.f}) {
+    SceneObject& strip = Part(course, side < 0.f ? "GroundLeft" : "GroundRight",
+                              {side * (corridorHalf + sideWidth * 0.5f), GROUND_Y, (groundZ0 + groundZ1) * 0.5f},
+                              {sideWidth, 1.f, groundZ1 - groundZ0});
+    Draw(strip, look.Plane, look.Ground);
+  }
+  const float startArea = t.FloorStartZ - t.StartAreaLength;
+  if (startArea > groundZ0) {
+    SceneObject& behind = Part(course, "GroundBehind", {0.f, GROUND_Y, (groundZ0 + startArea) * 0.5f},
+                               {corridorHalf * 2.f, 1.f, startArea - groundZ0});
+    Draw(behind, look.Plane, look.Ground);
+  }
+  FloorStrip(course, "StartArea", startArea, t.StartAreaLength);
 
   SceneObject& quizStart = scene.CreateObject("QuizStartPoint");
   SceneObject& gates = scene.CreateObject("Gates");
@@ -704,6 +744,9 @@ void BuildStageInGameScene(engine::Scene& scene) {
       Draw(sq, look.Plane, (i + row) % 2 == 0 ? look.Finish0 : look.Finish1);
     }
   FloorStrip(goalGo, "GoalApron", 0.f, t.GoalApronLength);
+  SceneObject& beyond = Part(goalGo, "GroundBeyond", {0.f, GROUND_Y, t.GoalApronLength + t.GroundSize.y * 0.5f},
+                             {corridorHalf * 2.f, 1.f, t.GroundSize.y});
+  Draw(beyond, look.Plane, look.Ground);
   SceneObject& goalCamera = Part(goalGo, "GoalCameraPoint", t.GoalCameraPoint);
   goalCamera.GetTransform().SetForward({0.f, -0.25f, -1.f});
   SceneObject& fog = Part(goalGo, "Fog", {0.f, t.FogBankSize.y * 0.5f - 2.f, t.FogBankDistance});
@@ -749,6 +792,8 @@ void BuildStageInGameScene(engine::Scene& scene) {
   buildings.SetUseMaterial(look.BuildingMaterial);
   buildings.SetFogMaterial(look.Fog);
   buildings.SetScaleMultiply(t.BuildingScale);
+  buildings.SetFrontSight(t.BuildingFrontSight);
+  buildings.SetFrontViewHeight(t.BuildingFrontViewHeight);
   std::vector<engine::Ref<ObjectTemplate>> list;
   for (const BuildingShape& b : t.Buildings) list.emplace_back(assets.Find<ObjectTemplate>(b.Name));
   buildings.SetBuildingList(list);
