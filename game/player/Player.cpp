@@ -92,7 +92,14 @@ void Player::BehaviourUpdate() {
 
 void Player::InputUpdate() {
   m_CurrentTouchPositionDelta = glm::vec2(0.f);
-  if (engine::Input::TouchCount() > 0) m_CurrentTouchPositionDelta = engine::Input::TouchAt(0).Delta;
+  if (engine::Input::TouchCount() > 0) {
+    // Screen pixels this frame to reference pixels per reference frame.
+    const float width = engine::Input::ScreenSize().x;
+    const float frame = engine::Time::RealDelta();
+    const float toReference =
+        (width > 0.f ? REFERENCE_WIDTH / width : 1.f) * (frame > 0.f ? REFERENCE_FRAME_TIME / frame : 1.f);
+    m_CurrentTouchPositionDelta = engine::Input::TouchAt(0).Delta * toReference;
+  }
   // Desktop steering: a held key adds the delta of a brisk swipe to the same path.
   using engine::Input;
   using engine::Key;
