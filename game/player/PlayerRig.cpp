@@ -60,6 +60,17 @@ struct Reader {
       if (out.SideFollow > 1.f) Fail(key + ".m_SideFollow", "value out of range for key");
     }
     if (c->contains("m_SideFollowTime")) Number(*c, "m_SideFollowTime", out.SideFollowTime, 0.f, true, key + ".");
+    if (c->contains("m_HitShake")) {
+      // [amplitude, seconds, frequency]: a small shake, briefly.
+      const nlohmann::json& v = (*c)["m_HitShake"];
+      const bool fits = v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number() &&
+                        v[0].get<float>() >= 0.f && v[0].get<float>() <= 1.f && v[1].get<float>() >= 0.f &&
+                        v[1].get<float>() <= 2.f && v[2].get<float>() > 0.f && v[2].get<float>() <= 60.f;
+      if (!fits) return Fail(key + ".m_HitShake", "expected [amplitude 0-1, seconds 0-2, frequency 0-60 Hz] for key");
+      out.HitShakeAmplitude = v[0].get<float>();
+      out.HitShakeTime = v[1].get<float>();
+      out.HitShakeFrequency = v[2].get<float>();
+    }
   }
 };
 

@@ -25,10 +25,16 @@ TEST(PlayerRig, OptionalKeysDefaultWhenAbsentAndAreRefusedOutOfBounds) {
     nlohmann::json Value;
   };
   const Case cases[] = {
-      {nullptr, "m_KnockBackBrake", -1.0},        {nullptr, "m_KnockBackBrake", 1000.0},
-      {nullptr, "m_StandUpRunTime", 60.0},        {nullptr, "m_StandUpRunTime", "soon"},
-      {"m_FollowCamera", "m_SideFollow", 1.5},    {"m_FollowCamera", "m_SideFollow", -0.1},
-      {"m_FollowCamera", "m_SideFollowTime", -1}, {"m_FollowCamera", "m_LeastWidthFieldOfView", 180.0},
+      {nullptr, "m_KnockBackBrake", -1.0},
+      {nullptr, "m_KnockBackBrake", 1000.0},
+      {nullptr, "m_StandUpRunTime", 60.0},
+      {nullptr, "m_StandUpRunTime", "soon"},
+      {"m_FollowCamera", "m_SideFollow", 1.5},
+      {"m_FollowCamera", "m_SideFollow", -0.1},
+      {"m_FollowCamera", "m_SideFollowTime", -1},
+      {"m_FollowCamera", "m_LeastWidthFieldOfView", 180.0},
+      {"m_FollowCamera", "m_HitShake", {5.0, 0.3, 10.0}},
+      {"m_FollowCamera", "m_HitShake", {0.2, 0.3}},
   };
   for (const Case& c : cases) {
     nlohmann::json j = Shipped();
