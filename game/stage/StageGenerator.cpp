@@ -100,4 +100,8 @@ void StageGenerator::SetBackGround() {
   copy->SetColor(engine::SkyAndFog::SKY_TINT, (*colors)[size_t(k)]);
 }
 
+void StageGenerator::CollectDebugView(DebugViewAttribute& view) const {
+  view.Field("m_TotalStageLength", m_TotalStageLength);
+}
+
 }  // namespace game

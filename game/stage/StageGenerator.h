@@ -25,15 +25,17 @@
 #include "game/data/DiamondPatternData.h"
 #include "game/data/DiamondTable.h"
 #include "game/data/GameProgressData.h"
+#include "game/frame/DebugViewAttribute.h"
 #include "game/frame/SingletonComponent.h"
 #include "game/stage/Floor.h"
 #include "game/stage/QuizGenerator.h"
 
 namespace game {
 
-class StageGenerator : public SingletonComponent<StageGenerator> {
+class StageGenerator : public SingletonComponent<StageGenerator>, public IDebugView {
  public:
   ENGINE_COMPONENT(StageGenerator)
+  void CollectDebugView(DebugViewAttribute& view) const override;  // the fields marked for the debug view
 
   void GenerateStage();
   void SetBackGround();
