@@ -14,6 +14,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Demo.h"
+#include "app/FrameTrace.h"
 #include "app/GameScenes.h"
 #include "app/PictureExport.h"
 #include "app/scenes/SceneDump.h"
@@ -46,6 +47,7 @@ struct AppOptions {
   std::string Autoplay;  // mode; empty: a person plays
   int32_t Stages = 0;    // goals (stage loads for idle) before an autoplay ends; 0: default
   std::string DumpScene;
+  std::string Trace;
   int64_t Stage = 0;  // 0: the saved stage
 };
 
@@ -72,6 +74,8 @@ engine::CommandTable AppOptionTable(AppOptions& o) {
       TextOption("--event-log", "FILE", "write every game event as a JSON line to FILE", o.EventLog),
       TextOption("--dump-scene", "FILE", "write the game scene's object tree as JSON to FILE once the stage is built",
                  o.DumpScene),
+      TextOption("--trace", "FILE",
+                 "write the drawn camera and runner of every frame as a JSON line to FILE (headless too)", o.Trace),
       engine::IntOption("--stage", "N", "play stage N first (the save file is not changed)", 1, 100000, o.Stage),
       SwitchOption("--no-debug-menu", "no debug panel button (a release-looking run)", o.NoDebugMenu),
       TextOption("--autoplay", "MODE",
@@ -208,7 +212,12 @@ int main(int argc, char** argv) {
     return UsageError("--stages goes with --autoplay");
   }
   if (options.Stage > 0) game::GameInit::SetStageOverride(int32_t(options.Stage));
+  if (!options.Trace.empty() && !app::OpenFrameTrace(options.Trace, error)) {
+    std::fprintf(stderr, "quizrunner: --trace: %s\n", error.c_str());
+    return 1;
+  }
   int code = engine::RunHost(host, [&bot, &options](engine::Engine& e) {
+    app::InstallFrameTrace(e);
     app::RegisterGameScenes(e);
     if (!options.DumpScene.empty()) app::InstallSceneDump(e, options.DumpScene);
     if (bot) bot->Install(e);

@@ -111,7 +111,7 @@ std::vector<std::u32string> PicturePainter::Wrap(const std::u32string& text, flo
 
 bool PicturePainter::IsKnownStyle(const std::string& style) {
   return style == "card" || style == "label" || style == "badge" || style == "backdrop" || style == "flash" ||
-         style == "gem";
+         style == "gem" || style == "star";
 }
 bool PicturePainter::IsKnownIcon(const std::string& icon) { return icon.empty() || icon == "tick" || icon == "cross"; }
 
@@ -367,6 +367,35 @@ std::vector<uint8_t> PicturePainter::Paint(const PictureRecipe& pic) const {
         const float glow = std::clamp(1.f - d, 0.f, 1.f);
         const float a = std::clamp(glow * glow * (0.55f + 0.45f * rays) + glow * 0.3f, 0.f, 1.f);
         blend(x, y, pic.Background, a);
+      }
+  } else if (pic.Style == "star") {
+    // A five-pointed star in Background with a Foreground rim and a soft shadow.
+    const float cx = float(w) * 0.5f, cy = float(h) * 0.53f, r = float(std::min(w, h)) * 0.46f;
+    float px[10], py[10];
+    for (int i = 0; i < 10; ++i) {
+      const float a = -1.5707964f + float(i) * 0.62831855f;
+      const float k = i % 2 == 0 ? r : r * 0.45f;
+      px[i] = cx + k * std::cos(a);
+      py[i] = cy + k * std::sin(a);
+    }
+    // Signed distance to the outline: negative inside.
+    auto distance = [&](float x, float y) {
+      float d = 1e9f;
+      bool inside = false;
+      for (int i = 0, j = 9; i < 10; j = i++) {
+        d = std::min(d, SegmentDistance(x, y, px[j], py[j], px[i], py[i]));
+        if ((py[i] > y) != (py[j] > y) && x < (px[j] - px[i]) * (y - py[i]) / (py[j] - py[i]) + px[i]) inside = !inside;
+      }
+      return inside ? -d : d;
+    };
+    const float rim = r * 0.07f, shadow = r * 0.05f;
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        const float fx = float(x) + 0.5f, fy = float(y) + 0.5f;
+        blend(x, y, glm::vec4(0.f, 0.f, 0.f, 0.3f), std::clamp(0.5f - distance(fx - shadow, fy - shadow), 0.f, 1.f));
+        const float d = distance(fx, fy);
+        blend(x, y, pic.Foreground, std::clamp(0.5f - d, 0.f, 1.f));
+        blend(x, y, pic.Background, std::clamp(-d - rim + 0.5f, 0.f, 1.f));
       }
   } else if (pic.Style == "gem") {
     // A cut gem: a rhombus in Background, its upper facets lighter.
