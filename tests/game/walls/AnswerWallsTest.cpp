@@ -9,6 +9,7 @@
 #include "game/stage/StageFixture.h"
 #include "game/walls/AnswerDecisionCollider.h"
 #include "game/walls/CorrectWall.h"
+#include "game/walls/DivideWall.h"
 #include "game/walls/InCorrectWall.h"
 
 namespace {
@@ -189,6 +190,54 @@ TEST_F(AnswerWallsTest, LockedCorrectPanelIgnoresContactsUntilStandUp) {
   Scene<game::PlayerEvents>().OnPlayerStandUp.Invoke();
   EXPECT_TRUE(right.OnCollideCorrectWall(hit));
   EXPECT_TRUE(m_Gate->QuestionSprite() && !m_Gate->QuestionSprite()->Enabled());
+}
+
+// A divider post pushes a runner that leans on it away from it, on either side, and
+// one straight ahead of it towards +x. The gate's post stands in the corridor's
+// middle here, as a post between two answer slots does, clear of the side walls.
+TEST_F(AnswerWallsTest, DividerPostsPushTheRunnerAwayFromThem) {
+  ASSERT_FALSE(m_Gate->DivideWalls().empty());
+  engine::Transform& post = m_Gate->DivideWalls()[0]->GetTransform();
+  post.SetPosition({0.f, post.Position().y, post.Position().z});
+  Frames(1);
+  const glm::vec3 p = post.Position();
+  const glm::vec3 size = post.LocalScale();
+  struct Case {
+    float side;  // where the runner stands: -1 left of the post, +1 right of it, 0 in line
+    float expectPush;
+  };
+  for (const Case c : {Case{+1.f, +1.f}, Case{-1.f, -1.f}, Case{0.f, 0.f}}) {
+    SCOPED_TRACE(testing::Message() << "side " << c.side);
+    // A free body, 0.6 wide, just touching the post's side (or its front face).
+    glm::vec3 at{p.x + c.side * (size.x * 0.5f + 0.29f), 0.f, p.z};
+    if (c.side == 0.f) at.z = p.z - size.z * 0.5f - 0.29f;
+    engine::SceneObject& runner = Game().CreateObject("Runner");
+    runner.SetTag("Player");
+    runner.GetTransform().SetPosition(at);
+    auto& box = runner.Add<engine::BoxCollider>();
+    box.SetSize({0.6f, 1.6f, 0.6f});
+    box.SetCenter({0.f, 0.8f, 0.f});
+    auto& body = runner.Add<engine::PhysicsBody>();
+    body.SetGravityEnabled(false);
+    body.SetLockedAxes(engine::kLockTurn | engine::kLockMoveY);
+    if (c.side != 0.f) {
+      Frames(3);
+      EXPECT_GT(body.Velocity().x * c.expectPush, 0.f) << "velocity " << body.Velocity().x;
+      EXPECT_GT((runner.GetTransform().Position().x - at.x) * c.expectPush, 0.f);
+    } else {
+      // Exactly in line (which a simulated contact hardly keeps): towards +x.
+      Frames(1);
+      runner.GetTransform().SetPosition({p.x, at.y, at.z});
+      body.SetVelocity(glm::vec3(0.f));
+      engine::Collision touch;
+      touch.OtherObject = &runner;
+      touch.OtherTransform = &runner.GetTransform();
+      m_Gate->DivideWalls()[0]->Find<game::DivideWall>()->OnCollisionStay(touch);
+      EXPECT_GT(body.Velocity().x, 0.f);
+    }
+    engine::Destroy(runner);
+    Frames(1);
+  }
 }
 
 }  // namespace
