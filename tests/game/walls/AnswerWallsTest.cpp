@@ -5,10 +5,12 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collision.h"
+#include "engine/render/Renderer.h"
 #include "game/stage/QuizGenerator.h"
 #include "game/stage/StageFixture.h"
 #include "game/walls/AnswerDecisionCollider.h"
 #include "game/walls/CorrectWall.h"
+#include "game/walls/CorrectWallPart.h"
 #include "game/walls/DivideWall.h"
 #include "game/walls/InCorrectWall.h"
 
@@ -238,6 +240,63 @@ TEST_F(AnswerWallsTest, DividerPostsPushTheRunnerAwayFromThem) {
     engine::Destroy(runner);
     Frames(1);
   }
+}
+
+// Every panel of the built stage takes the first of its two materials right of the
+// corridor's middle (x > 0) and the second at or left of it, the middle slot of an odd
+// gate included.
+TEST_F(AnswerWallsTest, PanelsRightOfTheMiddleTakeTheFirstMaterialTheRestTheSecond) {
+  int atMiddle = 0, right = 0;
+  const auto check = [&](const engine::Component& panel, engine::Transform* drawn) {
+    ASSERT_NE(drawn, nullptr);
+    const auto* renderer = drawn->Owner().Find<engine::Renderer>();
+    ASSERT_NE(renderer, nullptr);
+    const float x = panel.GetTransform().Position().x;
+    EXPECT_EQ(renderer->MaterialIn(0)->Name(), x > 0.f ? "PanelRight" : "PanelLeft") << "panel at x " << x;
+    atMiddle += x == 0.f;
+    right += x > 0.f;
+  };
+  for (game::Quiz* gate : game::QuizGenerator::Instance()->Gates()) {
+    std::vector<game::CorrectWall*> corrects;
+    std::vector<game::InCorrectWall*> wrongs;
+    gate->Owner().FindAllInTree(corrects, true);
+    gate->Owner().FindAllInTree(wrongs, true);
+    for (game::CorrectWall* c : corrects) check(*c, c->BrakableWallTransform());
+    for (game::InCorrectWall* w : wrongs)
+      check(*w, w->IncorrectCollider() ? &w->IncorrectCollider()->GetTransform() : nullptr);
+  }
+  EXPECT_GT(right, 0);
+  if (atMiddle == 0) {
+    // No gate of this stage has a middle slot: put one panel of each kind there and
+    // size it again, which picks its material.
+    game::InCorrectWall& wrong = *Wrongs().at(0);
+    wrong.GetTransform().SetPosition({0.f, wrong.GetTransform().Position().y, wrong.GetTransform().Position().z});
+    wrong.SetWallSize(2);
+    check(wrong, &wrong.IncorrectCollider()->GetTransform());
+    game::CorrectWall& correct = Correct();
+    correct.GetTransform().SetPosition({0.f, correct.GetTransform().Position().y, correct.GetTransform().Position().z});
+    correct.SetWallSize(2);
+    check(correct, correct.BrakableWallTransform());
+  }
+  EXPECT_GT(atMiddle, 0);
+}
+
+// A loose piece of the correct panel hangs still (kinematic, asleep) under gravity
+// until the break wakes it, and then falls.
+TEST_F(AnswerWallsTest, ALoosePanelPieceHangsStillUntilTheBreakLetsItFall) {
+  engine::SceneObject& piece = Game().CreateObject("Piece");
+  piece.GetTransform().SetPosition({0.f, 3.f, GateZ() + 30.f});
+  piece.Add<engine::BoxCollider>().SetSize({0.3f, 0.3f, 0.1f});
+  auto& body = piece.Add<engine::PhysicsBody>();
+  auto& part = piece.Add<game::CorrectWallPart>();
+  part.SetRigidbody(&body);
+  Frames(20);
+  EXPECT_TRUE(body.IsKinematic());
+  EXPECT_FLOAT_EQ(piece.GetTransform().Position().y, 3.f);
+  part.OnBrake();
+  Frames(20);
+  EXPECT_FALSE(body.IsKinematic());
+  EXPECT_LT(piece.GetTransform().Position().y, 2.5f) << "it falls once broken off";
 }
 
 }  // namespace
