@@ -183,9 +183,9 @@ bool SegmentHitsBox(glm::vec3 a, glm::vec3 b, const engine::Bounds& box) {
 }
 
 // The shipped stage's rows: every point of a building's front that a camera
-// in the corridor (up to the bird's-eye view's height, looking ahead with up
-// to 45 degrees to the side: a landscape window) sees past the building
-// before it is drawn, and some fronts are cut all the same.
+// in the corridor (up to the bird's-eye view's height, as far back as the
+// fog's end, looking ahead with up to 45 degrees to the side: a landscape
+// window) sees past the building before it is drawn, and some fronts are cut all the same.
 TEST_F(StageLayoutTest, CutBuildingFrontsKeepEverythingACameraInTheCorridorSees) {
   auto* buildings = Game().FindRoot("Buildings")->Find<game::BuildingsGenerator>();
   ASSERT_NE(buildings, nullptr);
@@ -205,14 +205,25 @@ TEST_F(StageLayoutTest, CutBuildingFrontsKeepEverythingACameraInTheCorridorSees)
       ASSERT_FALSE(pieces.empty());
       if (area < body.Size().x * body.Size().y * 0.99f) ++cut;
       const float zFront = body.Min().z;
+      // Points over the whole front, and just past the neighbour's roof and outer side.
+      std::vector<float> xs, ys;
+      for (int k = 0; k < 16; ++k) {
+        xs.push_back(glm::mix(body.Min().x, body.Max().x, (float(k) + 0.5f) / 16.f));
+        ys.push_back(glm::mix(body.Min().y, body.Max().y, (float(k) + 0.5f) / 16.f));
+      }
+      for (float d : {0.05f, 0.3f, 0.7f}) {
+        ys.push_back(before.Max().y + d);
+        xs.push_back(before.Max().x + d);
+        xs.push_back(before.Min().x - d);
+      }
       for (float cx = -CORRIDOR_HALF; cx <= CORRIDOR_HALF; cx += 1.5f)
         for (float cy : {1.f, 3.5f, 8.f, 13.f})
-          for (float back = 0.5f; back < 80.f; back *= 1.25f) {
+          for (float back = 0.5f; back < 160.f; back *= 1.25f) {
             const glm::vec3 eye(cx, cy, zFront - back);
-            for (int u = 0; u < 16; ++u)
-              for (int v = 0; v < 16; ++v) {
-                const glm::vec3 p(glm::mix(body.Min().x, body.Max().x, (float(u) + 0.5f) / 16.f),
-                                  glm::mix(body.Min().y, body.Max().y, (float(v) + 0.5f) / 16.f), zFront);
+            for (float x : xs)
+              for (float y : ys) {
+                const glm::vec3 p(x, y, zFront);
+                if (x <= body.Min().x || x >= body.Max().x || y >= body.Max().y) continue;
                 if (std::abs(p.x - eye.x) > SIGHT * back || SegmentHitsBox(eye, p, before)) continue;
                 ++checked;
                 bool drawn = false;
