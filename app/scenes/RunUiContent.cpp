@@ -21,7 +21,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTransform.h"
+#include "game/data/GameProgressData.h"
 #include "game/data/GameSettings.h"
+#include "game/data/StageRecords.h"
 #include "game/frame/PlayerEvents.h"
 #include "game/frame/SceneEvents.h"
 #include "game/frame/StageEvents.h"
@@ -31,6 +33,7 @@
 #include "game/stage/Quiz.h"
 #include "game/stage/QuizGenerator.h"
 #include "game/ui/ButtonController.h"
+#include "game/ui/ClearResult.h"
 #include "game/ui/PaddingSafeArea.h"
 #include "game/ui/PauseMenu.h"
 #include "game/ui/RunTally.h"
@@ -53,13 +56,18 @@ const char* const PICTURES[] = {
     "Graphics/ui_setting_vibration",
     "Graphics/ui_setting_steering",
     "Graphics/ui_goal_mark",
+    "Graphics/ui_star_on",
+    "Graphics/ui_star_off",
+    "Graphics/ui_new_best",
 };
-const char* const RECTS[] = {"PauseButton",    "PausedTitle",   "ResumeButton",  "RestartButton",
-                             "SettingsButton", "SettingsPanel", "SettingsTitle", "BackButton",
-                             "ProgressBar",    "GateMark",      "RunnerMark",    "GoalMark"};
-const char* const COLORS[] = {"Overlay", "SettingsPanel", "On",        "Off",       "ValueText", "BarTrack",
-                              "BarFill", "GateOpen",      "GateRight", "GateWrong", "RunnerMark"};
-const char* const FONT_SIZES[] = {"Value"};
+const char* const RECTS[] = {"PauseButton",   "PausedTitle",   "ResumeButton",   "RestartButton", "SettingsButton",
+                             "SettingsPanel", "SettingsTitle", "BackButton",     "ProgressBar",   "GateMark",
+                             "RunnerMark",    "GoalMark",      "ResultPanel",    "ResultStar1",   "ResultStar2",
+                             "ResultStar3",   "ResultGates",   "ResultDiamonds", "NewBest"};
+const char* const COLORS[] = {"Overlay",    "SettingsPanel", "On",        "Off",       "ValueText",
+                              "BarTrack",   "BarFill",       "GateOpen",  "GateRight", "GateWrong",
+                              "RunnerMark", "ResultPanel",   "ResultText"};
+const char* const FONT_SIZES[] = {"Value", "Result"};
 
 struct RectLayout {
   glm::vec2 AnchorMin{0.5f}, AnchorMax{0.5f}, Size{100.f}, Position{0.f}, Pivot{0.5f};
@@ -75,6 +83,7 @@ struct RunUiLayout {
   float CornerRadius = 18.f;
   int32_t GateMarks = 12;
   std::array<std::string, game::GameSettings::SENSITIVITY_STEPS> SensitivityNames{"GENTLE", "NORMAL", "QUICK"};
+  std::string ResultGatesLabel = "RIGHT FIRST TIME ", ResultDiamondsLabel = "DIAMONDS ";
   std::array<float, game::GameSettings::SENSITIVITY_STEPS> SensitivityScales{0.6f, 1.f, 1.5f};
   std::vector<std::string> Problems;
 
@@ -206,6 +215,8 @@ RunUiLayout ParseRunUiLayout(const std::string& text) {
       for (size_t i = 0; i < steps; ++i)
         r.Text((*names)[i], t + ".SensitivityNames[" + std::to_string(i) + "]", l.SensitivityNames[i]);
   }
+  if (const auto* v = r.At(j, "ResultGatesLabel", t)) r.Text(*v, t + ".ResultGatesLabel", l.ResultGatesLabel);
+  if (const auto* v = r.At(j, "ResultDiamondsLabel", t)) r.Text(*v, t + ".ResultDiamondsLabel", l.ResultDiamondsLabel);
   if (const auto* scales = r.At(j, "SensitivityScales", t)) {
     float v[game::GameSettings::SENSITIVITY_STEPS];
     if (r.Vec(*scales, steps, t + ".SensitivityScales", v)) {
@@ -298,6 +309,8 @@ class Builder {
   void BuildProgressBar(engine::SceneObject& canvas) {
     engine::SceneObject& safe = SafeArea("StageProgress", canvas);
     auto& tally = safe.Add<game::RunTally>();
+    m_Tally = &tally;
+    tally.SetGameProgressData(Asset<game::GameProgressData>(game::GameProgressData::ASSET_NAME));
     tally.SetPlayerEvents(Asset<game::PlayerEvents>("PlayerEvents"));
     tally.SetSceneEvents(Asset<game::SceneEvents>("SceneEvents"));
     engine::SceneObject& bar = Rect("ProgressBar", safe);
@@ -326,6 +339,38 @@ class Builder {
     progress.SetFill(fill.Find<engine::UiTransform>());
     progress.SetRunnerMark(runner.Find<engine::UiTransform>());
     progress.SetColors(m_Layout.Color("GateOpen"), m_Layout.Color("GateRight"), m_Layout.Color("GateWrong"));
+  }
+
+  void BuildResult(engine::SceneObject& canvas) {
+    engine::SceneObject& safe = SafeArea("StageResult", canvas);
+    engine::SceneObject& panel = Rect("ResultPanel", safe);
+    Round(panel, m_Layout.Color("ResultPanel"), m_Layout.CornerRadius, m_Layout.CornerRadius * 0.6f);
+    auto& result = safe.Add<game::ClearResult>();
+    for (size_t i = 0; i < game::StageRecords::MAX_STARS; ++i) {
+      const std::string name = "ResultStar" + std::to_string(i + 1);
+      engine::SceneObject& star = Rect(name, panel);
+      Picture(star, "Graphics/ui_star_off").SetHitTarget(false);
+      engine::SceneObject& lit = Fill(name + "Lit", star);
+      Picture(lit, "Graphics/ui_star_on").SetHitTarget(false);
+      result.SetStar(i, &lit);
+    }
+    auto label = [&](const char* name) -> engine::Text& {
+      auto& text = Rect(name, panel).Add<engine::Text>();
+      text.SetFontSize(m_Layout.FontSize("Result"));
+      text.SetColor(m_Layout.Color("ResultText"));
+      text.SetHitTarget(false);
+      return text;
+    };
+    result.SetGatesText(&label("ResultGates"));
+    result.SetDiamondsText(&label("ResultDiamonds"));
+    engine::SceneObject& best = Rect("NewBest", panel);
+    Picture(best, "Graphics/ui_new_best").SetHitTarget(false);
+    result.SetNewBest(&best);
+    result.SetPanel(&panel);
+    result.SetRunTally(m_Tally);
+    result.SetStageRecords(Asset<game::StageRecords>(game::StageRecords::ASSET_NAME));
+    result.SetStageEvents(Asset<game::StageEvents>("StageEvents"));
+    result.SetLabels(m_Layout.ResultGatesLabel, m_Layout.ResultDiamondsLabel);
   }
 
   void BuildPause(engine::SceneObject& canvas) {
@@ -409,6 +454,7 @@ class Builder {
   engine::Scene& m_Scene;
   const RunUiLayout& m_Layout;
   engine::Assets& m_Assets;
+  game::RunTally* m_Tally = nullptr;
 };
 
 }  // namespace
@@ -448,11 +494,15 @@ void RegisterRunUiContent(engine::Engine& e) {
   if (!settings) settings = &assets.Add<game::GameSettings>(game::GameSettings::ASSET_NAME);
   settings->SetSensitivityScales(state.Layout.SensitivityScales);
   settings->Load();
+  auto* records = assets.Find<game::StageRecords>(game::StageRecords::ASSET_NAME);
+  if (!records) records = &assets.Add<game::StageRecords>(game::StageRecords::ASSET_NAME);
+  records->Load();
 }
 
 void BuildRunUiOver(engine::Scene& scene, engine::SceneObject& canvas, engine::Assets& assets) {
   Builder builder(scene, State().Layout, assets);
   builder.BuildProgressBar(canvas);
+  builder.BuildResult(canvas);
   builder.BuildPause(canvas);
 }
 

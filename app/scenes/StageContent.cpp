@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/MathUtil.h"
@@ -35,8 +33,10 @@
 #include "engine/render/SkyAndFog.h"
 #include "engine/render/SpriteDrawer.h"
 #include "engine/resources/ApplicationPaths.h"
+#include "engine/resources/ContentReader.h"
 #include "engine/resources/HtmlColor.h"
 #include "game/data/BackGroundColorDataTable.h"
+#include "game/data/ContentLimits.h"
 #include "game/data/DiamondPatternData.h"
 #include "game/data/DiamondTable.h"
 #include "game/data/GameProgressData.h"
@@ -76,69 +76,24 @@ namespace {
 using engine::Material;
 using engine::ObjectTemplate;
 using engine::SceneObject;
-using json = nlohmann::json;
 
 // ---------------------------------------------------------------- tuning ----
 
-[[noreturn]] void Fail(const std::string& table, const std::string& key, const std::string& what) {
-  throw std::runtime_error("Tuning table \"" + table + "\": " + what + " \"" + key + "\"");
-}
-
+// The stage's tuning files read with their bounds (engine/resources/ContentReader.h).
 struct Reader {
-  const json& J;
-  std::string Table;
-  const json& Key(const std::string& key) const {
-    if (!J.is_object() || !J.contains(key)) Fail(Table, key, "missing key");
-    return J.at(key);
+  engine::ContentNode J;
+  float Number(const std::string& key, float min = -game::limits::MAX_DISTANCE) const {
+    return J.Number(key, min, game::limits::MAX_DISTANCE);
   }
-  float Number(const std::string& key, float min = -1e9f, bool strictlyAbove = false) const {
-    const json& v = Key(key);
-    if (!v.is_number()) Fail(Table, key, "expected a number for key");
-    const float f = v.get<float>();
-    if (!std::isfinite(f) || f < min || (strictlyAbove && f <= min))
-      Fail(Table, key,
-           std::string("value out of range (") + (strictlyAbove ? "above " : "at least ") + std::to_string(min) +
-               ") for key");
-    return f;
-  }
-  float Positive(const std::string& key) const { return Number(key, 0.f, true); }
-  int32_t Int(const std::string& key, int32_t min) const {
-    const json& v = Key(key);
-    if (!v.is_number_integer() || v.get<int64_t>() < min)
-      Fail(Table, key, "expected an integer of at least " + std::to_string(min) + " for key");
-    return v.get<int32_t>();
-  }
-  glm::vec4 Color(const std::string& key) const {
-    const json& v = Key(key);
-    glm::vec4 c;
-    if (!v.is_string() || !engine::ParseHtmlColor(v.get<std::string>(), c))
-      Fail(Table, key, "expected an HTML colour for key");
-    return c;
-  }
-  std::vector<float> Floats(const std::string& key, size_t n, bool positive) const {
-    const json& v = Key(key);
-    if (!v.is_array() || v.size() != n) Fail(Table, key, "expected " + std::to_string(n) + " numbers for key");
-    std::vector<float> out;
-    for (const json& e : v) {
-      if (!e.is_number() || !std::isfinite(e.get<float>()) || (positive && e.get<float>() <= 0.f))
-        Fail(Table, key, positive ? "expected positive numbers for key" : "expected numbers for key");
-      out.push_back(e.get<float>());
-    }
-    return out;
-  }
+  float Positive(const std::string& key) const { return J.Positive(key, game::limits::MAX_DISTANCE); }
+  int32_t Int(const std::string& key, int32_t min, int32_t max) const { return J.Integer(key, min, max); }
+  glm::vec4 Color(const std::string& key) const { return J.Color(key); }
+  // Positive: every component above 0 (at least a ten-thousandth).
   glm::vec3 Vec3(const std::string& key, bool positive = false) const {
-    auto f = Floats(key, 3, positive);
-    return {f[0], f[1], f[2]};
+    return J.Vec3(key, positive ? 1e-4f : -game::limits::MAX_DISTANCE, game::limits::MAX_DISTANCE);
   }
-  glm::vec2 Vec2(const std::string& key) const {
-    auto f = Floats(key, 2, true);
-    return {f[0], f[1]};
-  }
-  Reader Sub(const std::string& key) const {
-    const json& v = Key(key);
-    if (!v.is_object()) Fail(Table, key, "expected an object for key");
-    return Reader{v, Table + "." + key};
-  }
+  glm::vec2 Vec2(const std::string& key) const { return J.Vec2(key, 1e-4f, game::limits::MAX_DISTANCE); }
+  Reader Sub(const std::string& key) const { return Reader{J.Object(key)}; }
 };
 
 struct ParticleLook {
@@ -180,21 +135,19 @@ struct StageTuning {
 };
 
 ParticleLook ReadParticle(const Reader& r) {
-  return {r.Int("m_Count", 1),  r.Positive("m_Lifetime"), r.Number("m_Speed", 0.f),
-          r.Positive("m_Size"), r.Number("m_Gravity"),    r.Color("m_Color")};
+  return {r.Int("m_Count", 1, 10000), r.Positive("m_Lifetime"), r.Number("m_Speed", 0.f),
+          r.Positive("m_Size"),       r.Number("m_Gravity"),    r.Color("m_Color")};
 }
 
-using TableSource = std::function<json(const std::string& table)>;
-
-StageTuning ReadStageTuning(const TableSource& source) {
+StageTuning ReadStageTuning(const engine::ContentFile& layoutFile, const engine::ContentFile& gateFile,
+                            const engine::ContentFile& sceneryFile) {
   StageTuning t;
-  const json layoutJson = source("StageLayout");
-  const Reader l{layoutJson, "StageLayout"};
+  const Reader l{layoutFile.Root().AsObject()};
   t.StartOffset = l.Number("m_GenerateStartOffset");
   t.GateInterval = l.Number("m_GenerateInterval");
   t.GoalInterval = l.Number("m_ToGoalInterval");
   t.TileLength = l.Positive("m_FloorTileLength");
-  t.MaxStageCount = l.Int("m_MaxStageCount", 1);
+  t.MaxStageCount = l.Int("m_MaxStageCount", 1, game::limits::MAX_STAGE_COUNT);
   t.FloorsWidth = l.Positive("m_FloorsWidth");
   t.FloorStartZ = l.Number("m_FloorStartZ");
   t.FloorThickness = l.Positive("m_FloorThickness");
@@ -210,8 +163,7 @@ StageTuning ReadStageTuning(const TableSource& source) {
   t.BuildingFrontViewHeight = l.Number("m_BuildingFrontViewHeight", 0.f);
   t.GoalCameraPoint = l.Vec3("m_GoalCameraPoint");
 
-  const json gateJson = source("QuizGate");
-  const Reader g{gateJson, "QuizGate"};
+  const Reader g{gateFile.Root().AsObject()};
   t.PanelHeight = g.Positive("m_PanelHeight");
   t.PanelDepth = g.Positive("m_PanelDepth");
   t.PanelRight = g.Color("m_PanelColorRight");
@@ -233,12 +185,11 @@ StageTuning ReadStageTuning(const TableSource& source) {
   t.Break = ReadParticle(g.Sub("m_BreakParticle"));
   t.Hit = ReadParticle(g.Sub("m_HitParticle"));
   if (t.SetterOffset <= t.DecisionOffset)
-    Fail("QuizGate", "m_WallSetterOffset", "the slab setter must stand ahead of the answer-decision trigger:");
+    g.J.Fail("m_WallSetterOffset", "the slab setter must stand ahead of the answer-decision trigger");
   if (t.DecisionOffset <= t.PanelDepth * 0.5f + t.DecisionDepth * 0.5f)
-    Fail("QuizGate", "m_DecisionOffset", "the answer-decision trigger must stand clear in front of the panels:");
+    g.J.Fail("m_DecisionOffset", "the answer-decision trigger must stand clear in front of the panels");
 
-  const json sceneryJson = source("StageScenery");
-  const Reader s{sceneryJson, "StageScenery"};
+  const Reader s{sceneryFile.Root().AsObject()};
   t.SkyTint = s.Color("m_SkyTint");
   t.Ambient = s.Color("m_AmbientLight");
   t.SunColor = s.Color("m_SunColor");
@@ -246,37 +197,30 @@ StageTuning ReadStageTuning(const TableSource& source) {
   t.SunAngles = s.Vec3("m_SunAngles");
   t.FogStart = s.Number("m_FogStart", 0.f);
   t.FogEnd = s.Positive("m_FogEnd");
-  if (t.FogEnd <= t.FogStart) Fail("StageScenery", "m_FogEnd", "the fog must end beyond its start:");
+  if (t.FogEnd <= t.FogStart) s.J.Fail("m_FogEnd", "the fog must end beyond its start");
   t.FloorColor = s.Color("m_FloorColor");
   t.StripeColor = s.Color("m_FloorStripeColor");
   t.GroundColor = s.Color("m_GroundColor");
   t.GroundSize = s.Vec2("m_GroundSize");
   t.SideWallColor = s.Color("m_SideWallColor");
   t.GoalColor = s.Color("m_GoalColor");
-  const json& finish = s.Key("m_FinishColors");
-  if (!finish.is_array() || finish.size() != 2) Fail("StageScenery", "m_FinishColors", "expected two colours for key");
-  const json f0 = {{"a", finish[0]}, {"b", finish[1]}};
-  const Reader fr{f0, "StageScenery.m_FinishColors"};
-  t.Finish0 = fr.Color("a");
-  t.Finish1 = fr.Color("b");
+  const std::vector<engine::ContentNode> finish = s.J.List("m_FinishColors", 2, 2);
+  t.Finish0 = finish.size() == 2 ? finish[0].AsColor() : glm::vec4(0.f);
+  t.Finish1 = finish.size() == 2 ? finish[1].AsColor() : glm::vec4(0.f);
   t.DiamondSpacing = s.Positive("m_DiamondSpacing");
   t.BuildingColor = s.Color("m_BuildingColor");
   t.WindowColor = s.Color("m_WindowColor");
   t.FogBankSize = s.Vec2("m_FogBankSize");
   t.FogBankDistance = s.Positive("m_FogBankDistance");
-  const json& buildings = s.Key("m_Buildings");
-  if (!buildings.is_array() || buildings.empty())
-    Fail("StageScenery", "m_Buildings", "expected at least one building for key");
-  for (size_t i = 0; i < buildings.size(); ++i) {
-    const Reader b{buildings[i], "StageScenery.m_Buildings[" + std::to_string(i) + "]"};
+  for (const engine::ContentNode& node : s.J.List("m_Buildings", 64, 1)) {
+    const Reader b{node.AsObject()};
     BuildingShape shape;
-    const json& name = b.Key("m_Name");
-    if (!name.is_string() || name.get<std::string>().empty()) Fail(b.Table, "m_Name", "expected a name for key");
-    shape.Name = name.get<std::string>();
+    shape.Name = b.J.Text("m_Name", 64);
+    if (shape.Name.empty() && b.J.Member("m_Name").IsText()) b.J.Fail("m_Name", "expected a name");
     shape.Size = b.Vec3("m_Size", true);
-    shape.Rows = b.Int("m_WindowRows", 0);
-    shape.Columns = b.Int("m_WindowColumns", 0);
-    if (buildings[i].contains("m_Top")) {
+    shape.Rows = b.Int("m_WindowRows", 0, 100);
+    shape.Columns = b.Int("m_WindowColumns", 0, 100);
+    if (b.J.Has("m_Top")) {
       shape.HasTop = true;
       shape.Top = b.Vec3("m_Top", true);
     }
@@ -691,7 +635,9 @@ void RegisterStageContent(engine::Engine& e) {
   Asset<game::SoundTable>(e, game::SoundTable::ASSET_NAME);
   Asset<game::DiamondPatternData>(e, game::DiamondPatternData::ASSET_NAME);
 
-  MakeLook(ReadStageTuning([](const std::string& table) { return game::TuningLoader::ReadTable(table); }));
+  using game::TuningLoader;
+  MakeLook(ReadStageTuning(TuningLoader::ReadTable("StageLayout"), TuningLoader::ReadTable("QuizGate"),
+                           TuningLoader::ReadTable("StageScenery")));
   ObjectTemplate& breakFx = ParticleTemplate(e, "WallBreakParticle", s_Look->Tuning.Break);
   ObjectTemplate& hitFx = ParticleTemplate(e, "WallHitParticle", s_Look->Tuning.Hit);
   BuildGateTemplate(e, breakFx, hitFx, game::BreakableWallTuning::Load());
@@ -877,24 +823,19 @@ void BuildStageInGameScene(engine::Scene& scene) {
 
 bool CheckStageContent(const std::string& contentDir, std::ostream& out) {
   const std::string dir = contentDir.empty() ? engine::ApplicationPaths::ContentDir() : contentDir;
-  try {
-    ReadStageTuning([&](const std::string& table) {
-      const std::string path = dir + "/Tuning/" + table + ".json";
-      std::ifstream in(path);
-      if (!in) throw std::runtime_error("Tuning table \"" + table + "\": cannot read \"" + path + "\"");
-      std::stringstream text;
-      text << in.rdbuf();
-      try {
-        return json::parse(text.str());
-      } catch (const json::parse_error& e) {
-        throw std::runtime_error("Tuning table \"" + table + "\": " + e.what());
-      }
-    });
-  } catch (const std::exception& e) {
-    out << "content: " << e.what() << "\n";
-    return game::CheckBreakableWallTuning(contentDir, out) && false;
-  }
-  return game::CheckBreakableWallTuning(contentDir, out);
+  // Each file is read on its own: one broken file does not hide the others' problems.
+  std::vector<engine::ContentFile> files;
+  for (const char* table : {"StageLayout", "QuizGate", "StageScenery"})
+    files.push_back(engine::ContentFile::FromFolder(dir, std::string("Tuning/") + table + ".json",
+                                                    engine::ContentMode::CollectAll));
+  ReadStageTuning(files[0], files[1], files[2]);
+  bool ok = true;
+  for (const engine::ContentFile& file : files)
+    for (const auto& p : file.Problems()) {
+      out << p.what() << "\n";
+      ok = false;
+    }
+  return game::CheckBreakableWallTuning(dir, out) && ok;
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FileText.h"
 #include "engine/core/Log.h"
+#include "engine/resources/ContentReader.h"
 
 namespace engine {
 namespace {
@@ -29,7 +30,7 @@ TextRequest::Result ReadFromRoots(const std::string& path, const std::vector<std
       const std::filesystem::path full = std::filesystem::path(root) / (path + ext);
       // Anything but a missing file stops the search: a FIFO, a directory or
       // an oversized file under the name is reported, not skipped.
-      FileText::Result file = FileText::Read(full.string());
+      FileText::Result file = FileText::Read(full.string(), ContentFile::MAX_FILE_BYTES);
       if (file.Problem == FileText::Fault::Missing) continue;
       result.text = std::move(file.Text);
       result.error = std::move(file.Error);

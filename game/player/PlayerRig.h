@@ -2,13 +2,13 @@
 // The authored set-up of the runner's scene objects, read from the tuning file
 // "Tuning/PlayerRig": where it starts, its rigid body and collider, the goal
 // camera point, the steering keys' delta, the two follow cameras and the
-// diamonds' float and spin. Parse throws std::runtime_error naming the key
-// at fault; Check lists every problem instead.
+// diamonds' float and spin. Read through the content reader: every number
+// has its bounds, and a fault is a problem naming the file and the key.
 #include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
-#include <nlohmann/json.hpp>
+#include "engine/resources/ContentReader.h"
 
 namespace game {
 
@@ -49,9 +49,7 @@ struct PlayerRig {
   float DiamondTriggerSize = 0.8f;
 
   static constexpr const char* TABLE = "PlayerRig";
-  static PlayerRig Parse(const nlohmann::json& json);
-  // Every problem of the table, empty when it is sound.
-  static std::vector<std::string> Check(const nlohmann::json& json);
+  static PlayerRig Parse(const engine::ContentNode& json);
 };
 
 }  // namespace game
