@@ -9,6 +9,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/ObjectTemplate.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/MeshHolder.h"
 #include "engine/render/Primitives.h"
@@ -297,6 +298,18 @@ TEST_F(StageLayoutTest, CutBuildingFrontsKeepEverythingACameraInTheCorridorSees)
   EXPECT_GT(checked, 0);
   EXPECT_GT(windowsChecked, 0);
   EXPECT_GT(cut, 0) << "no front was cut";
+  // The cameras the game has: the follow camera (below FOLLOW_HEIGHT) leaves
+  // "HighView" out, the bird's-eye one shows it.
+  const uint32_t highBit = 1u << uint32_t(highView);
+  engine::SceneObject *follow = nullptr, *bird = nullptr;
+  for (engine::Scene* scene : Eng().Scenes().LoadedScenes()) {
+    if (!follow) follow = scene->FindRoot("FollowCamera");
+    if (!bird) bird = scene->FindRoot("BirdViewCamera");
+  }
+  ASSERT_TRUE(follow && bird);
+  EXPECT_LT(follow->GetTransform().Position().y, FOLLOW_HEIGHT);
+  EXPECT_EQ(follow->Find<engine::Camera>()->VisibleLayers() & highBit, 0u);
+  EXPECT_NE(bird->Find<engine::Camera>()->VisibleLayers() & highBit, 0u);
 }
 
 TEST_F(StageLayoutTest, GoalRaisesOnceForThePlayerOnly) {
