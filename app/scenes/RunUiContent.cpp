@@ -1,5 +1,6 @@
 #include "app/scenes/RunUiContent.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/SoundEmitter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -20,13 +22,28 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTransform.h"
+#include "game/data/GameProgressData.h"
 #include "game/data/GameSettings.h"
+#include "game/data/SoundClips.h"
+#include "game/data/StageRecords.h"
+#include "game/frame/PlayerEvents.h"
+#include "game/frame/SceneEvents.h"
 #include "game/frame/StageEvents.h"
 #include "game/frame/UIEvents.h"
+#include "game/player/Player.h"
+#include "game/stage/Goal.h"
+#include "game/stage/Quiz.h"
+#include "game/stage/QuizGenerator.h"
 #include "game/ui/ButtonController.h"
+#include "game/ui/ClearResult.h"
 #include "game/ui/PaddingSafeArea.h"
 #include "game/ui/PauseMenu.h"
+#include "game/ui/RunSounds.h"
+#include "game/ui/RunTally.h"
+#include "game/ui/RunVibration.h"
 #include "game/ui/SettingsMenu.h"
+#include "game/ui/StageProgressBar.h"
+#include "game/ui/SteerHint.h"
 
 namespace app {
 namespace {
@@ -43,11 +60,22 @@ const char* const PICTURES[] = {
     "Graphics/ui_setting_music",
     "Graphics/ui_setting_vibration",
     "Graphics/ui_setting_steering",
+    "Graphics/ui_goal_mark",
+    "Graphics/ui_star_on",
+    "Graphics/ui_star_off",
+    "Graphics/ui_new_best",
+    "Graphics/ui_hand",
+    "Graphics/ui_drag_hint",
 };
-const char* const RECTS[] = {"PauseButton",    "PausedTitle",   "ResumeButton",  "RestartButton",
-                             "SettingsButton", "SettingsPanel", "SettingsTitle", "BackButton"};
-const char* const COLORS[] = {"Overlay", "SettingsPanel", "On", "Off", "ValueText"};
-const char* const FONT_SIZES[] = {"Value"};
+const char* const RECTS[] = {"PauseButton",   "PausedTitle",   "ResumeButton",   "RestartButton", "SettingsButton",
+                             "SettingsPanel", "SettingsTitle", "BackButton",     "ProgressBar",   "GateMark",
+                             "RunnerMark",    "GoalMark",      "ResultPanel",    "ResultStar1",   "ResultStar2",
+                             "ResultStar3",   "ResultGates",   "ResultDiamonds", "NewBest",       "Hint",
+                             "HintHand",      "HintText"};
+const char* const COLORS[] = {"Overlay",    "SettingsPanel", "On",        "Off",       "ValueText",
+                              "BarTrack",   "BarFill",       "GateOpen",  "GateRight", "GateWrong",
+                              "RunnerMark", "ResultPanel",   "ResultText"};
+const char* const FONT_SIZES[] = {"Value", "Result"};
 
 struct RectLayout {
   glm::vec2 AnchorMin{0.5f}, AnchorMax{0.5f}, Size{100.f}, Position{0.f}, Pivot{0.5f};
@@ -61,7 +89,10 @@ struct RunUiLayout {
   std::map<std::string, float> FontSizes;
   float RowTop = -130.f, RowHeight = 80.f, RowGap = 16.f, LabelWidth = 230.f, ValueWidth = 180.f;
   float CornerRadius = 18.f;
+  int32_t GateMarks = 12;
+  float HintReach = 120.f, HintSeconds = 1.6f;
   std::array<std::string, game::GameSettings::SENSITIVITY_STEPS> SensitivityNames{"GENTLE", "NORMAL", "QUICK"};
+  std::string ResultGatesLabel = "RIGHT FIRST TIME ", ResultDiamondsLabel = "DIAMONDS ";
   std::array<float, game::GameSettings::SENSITIVITY_STEPS> SensitivityScales{0.6f, 1.f, 1.5f};
   std::vector<std::string> Problems;
 
@@ -162,6 +193,17 @@ RunUiLayout ParseRunUiLayout(const std::string& text) {
     r.Number(*rows, "ValueWidth", where, l.ValueWidth, 1.f, 2000.f);
   }
   r.Number(j, "CornerRadius", t, l.CornerRadius, 0.f, 100.f);
+  if (const auto* sweep = r.At(j, "HintSweep", t)) {
+    r.Number(*sweep, "Reach", t + ".HintSweep", l.HintReach, 0.f, 1000.f);
+    r.Number(*sweep, "Seconds", t + ".HintSweep", l.HintSeconds, 0.1f, 20.f);
+  }
+  float marks = float(l.GateMarks);
+  if (r.Number(j, "GateMarks", t, marks, 1.f, 64.f)) {
+    if (marks == std::floor(marks))
+      l.GateMarks = int32_t(marks);
+    else
+      l.Problems.push_back(t + ".GateMarks: expected a whole number");
+  }
   if (const auto* colors = r.At(j, "Colors", t)) {
     for (const char* name : COLORS) {
       const auto* v = r.At(*colors, name, t + ".Colors");
@@ -186,6 +228,8 @@ RunUiLayout ParseRunUiLayout(const std::string& text) {
       for (size_t i = 0; i < steps; ++i)
         r.Text((*names)[i], t + ".SensitivityNames[" + std::to_string(i) + "]", l.SensitivityNames[i]);
   }
+  if (const auto* v = r.At(j, "ResultGatesLabel", t)) r.Text(*v, t + ".ResultGatesLabel", l.ResultGatesLabel);
+  if (const auto* v = r.At(j, "ResultDiamondsLabel", t)) r.Text(*v, t + ".ResultDiamondsLabel", l.ResultDiamondsLabel);
   if (const auto* scales = r.At(j, "SensitivityScales", t)) {
     float v[game::GameSettings::SENSITIVITY_STEPS];
     if (r.Vec(*scales, steps, t + ".SensitivityScales", v)) {
@@ -200,8 +244,65 @@ RunUiLayout ParseRunUiLayout(const std::string& text) {
   return l;
 }
 
+// The sound around a run (content/Tuning/RunSounds.json): every key required.
+struct RunSoundsTuning {
+  std::array<std::string, game::RunSounds::CUE_COUNT> Cues;
+  std::string MusicBase, MusicDrive;
+  game::RunSounds::Music Music;
+  game::RunVibration::Pulse Wrong{1.f, 150}, Correct{0.35f, 40};
+  std::vector<std::string> Problems;
+};
+
+RunSoundsTuning ParseRunSounds(const std::string& text) {
+  RunSoundsTuning s;
+  Reader r{s.Problems};
+  const std::string t = "RunSounds";
+  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    s.Problems.push_back(t + ": expected a JSON object");
+    return s;
+  }
+  if (const auto* cues = r.At(j, "Cues", t))
+    for (int32_t i = 0; i < game::RunSounds::CUE_COUNT; ++i) {
+      const char* name = game::RunSounds::CueName(game::RunSounds::Cue(i));
+      if (const auto* v = r.At(*cues, name, t + ".Cues")) r.Text(*v, t + ".Cues." + name, s.Cues[size_t(i)]);
+    }
+  if (const auto* v = r.At(j, "MusicBase", t)) r.Text(*v, t + ".MusicBase", s.MusicBase);
+  if (const auto* v = r.At(j, "MusicDrive", t)) r.Text(*v, t + ".MusicDrive", s.MusicDrive);
+  r.Number(j, "MusicVolume", t, s.Music.Volume, 0.f, 1.f);
+  r.Number(j, "DriveFullRise", t, s.Music.DriveFullRise, 0.01f, 10.f);
+  r.Number(j, "DuckVolume", t, s.Music.DuckVolume, 0.f, 1.f);
+  r.Number(j, "DuckSeconds", t, s.Music.DuckSeconds, 0.f, 30.f);
+  r.Number(j, "FadeSeconds", t, s.Music.FadeSeconds, 0.f, 10.f);
+  auto pulse = [&](const char* key, game::RunVibration::Pulse& out) {
+    const auto* v = r.At(j, key, t);
+    if (!v) return;
+    float ms = float(out.Milliseconds);
+    r.Number(*v, "Strength", t + "." + key, out.Strength, 0.f, 1.f);
+    if (r.Number(*v, "Milliseconds", t + "." + key, ms, 0.f, 2000.f)) out.Milliseconds = int32_t(ms);
+  };
+  pulse("VibrateWrong", s.Wrong);
+  pulse("VibrateCorrect", s.Correct);
+  return s;
+}
+
+// The sound clips sounds.json describes, by resource name ("Sounds/<Name>").
+std::set<std::string> DescribedSounds(const std::string& contentDir, std::ostream& out, bool& ok) {
+  std::set<std::string> names;
+  try {
+    std::ifstream in(contentDir + "/Sounds/sounds.json");
+    const auto description = nlohmann::json::parse(in);
+    for (const auto& s : description.at("Sounds")) names.insert("Sounds/" + s.at("Name").get<std::string>());
+  } catch (const nlohmann::json::exception& e) {
+    out << contentDir << "/Sounds/sounds.json: " << e.what() << "\n";
+    ok = false;
+  }
+  return names;
+}
+
 struct RunUiState {
   RunUiLayout Layout;
+  RunSoundsTuning Sounds;
   std::map<std::string, std::shared_ptr<engine::Picture>> Pictures;
 };
 RunUiState& State() {
@@ -264,6 +365,120 @@ class Builder {
   template <class T>
   T* Asset(const char* name) {
     return m_Assets.Find<T>(name);
+  }
+
+  engine::Image& Round(engine::SceneObject& go, glm::vec4 color, float radius, float shadow = 0.f) {
+    auto& image = go.Add<engine::Image>();
+    image.SetColor(color);
+    image.SetCornerRadius(radius);
+    image.SetShadowSize(shadow);
+    image.SetHitTarget(false);
+    return image;
+  }
+
+  void BuildProgressBar(engine::SceneObject& canvas) {
+    engine::SceneObject& safe = SafeArea("StageProgress", canvas);
+    auto& tally = safe.Add<game::RunTally>();
+    m_Tally = &tally;
+    tally.SetGameProgressData(Asset<game::GameProgressData>(game::GameProgressData::ASSET_NAME));
+    tally.SetPlayerEvents(Asset<game::PlayerEvents>("PlayerEvents"));
+    tally.SetSceneEvents(Asset<game::SceneEvents>("SceneEvents"));
+    engine::SceneObject& bar = Rect("ProgressBar", safe);
+    const float barRadius = m_Layout.Rect("ProgressBar").Size.y * 0.5f;
+    Round(bar, m_Layout.Color("BarTrack"), barRadius);
+    RectLayout fillRect;
+    fillRect.AnchorMin = {0.f, 0.f};
+    fillRect.AnchorMax = {0.f, 1.f};
+    fillRect.Size = {0.f, 0.f};
+    engine::SceneObject& fill = Object("ProgressFill", bar, fillRect);
+    Round(fill, m_Layout.Color("BarFill"), barRadius);
+    auto& progress = safe.Add<game::StageProgressBar>();
+    // The runner under the gate marks: at a gate it rims that gate's mark.
+    engine::SceneObject& runner = Rect("RunnerMark", bar);
+    Round(runner, m_Layout.Color("RunnerMark"), m_Layout.Rect("RunnerMark").Size.x * 0.5f, 4.f);
+    const RectLayout mark = m_Layout.Rect("GateMark");
+    for (int32_t i = 0; i < m_Layout.GateMarks; ++i) {
+      engine::SceneObject& go = Object("GateMark" + std::to_string(i + 1), bar, mark);
+      progress.AddGateMark(&Round(go, m_Layout.Color("GateOpen"), mark.Size.x * 0.5f, 3.f));
+    }
+    Picture(Rect("GoalMark", bar), "Graphics/ui_goal_mark").SetHitTarget(false);
+    progress.SetRunTally(&tally);
+    progress.SetUIEvents(Asset<game::UIEvents>("UIEvents"));
+    progress.SetStageEvents(Asset<game::StageEvents>("StageEvents"));
+    progress.SetBar(&bar);
+    progress.SetFill(fill.Find<engine::UiTransform>());
+    progress.SetRunnerMark(runner.Find<engine::UiTransform>());
+    progress.SetColors(m_Layout.Color("GateOpen"), m_Layout.Color("GateRight"), m_Layout.Color("GateWrong"));
+  }
+
+  void BuildResult(engine::SceneObject& canvas) {
+    engine::SceneObject& safe = SafeArea("StageResult", canvas);
+    engine::SceneObject& panel = Rect("ResultPanel", safe);
+    Round(panel, m_Layout.Color("ResultPanel"), m_Layout.CornerRadius, m_Layout.CornerRadius * 0.6f);
+    auto& result = safe.Add<game::ClearResult>();
+    for (size_t i = 0; i < game::StageRecords::MAX_STARS; ++i) {
+      const std::string name = "ResultStar" + std::to_string(i + 1);
+      engine::SceneObject& star = Rect(name, panel);
+      Picture(star, "Graphics/ui_star_off").SetHitTarget(false);
+      engine::SceneObject& lit = Fill(name + "Lit", star);
+      Picture(lit, "Graphics/ui_star_on").SetHitTarget(false);
+      result.SetStar(i, &lit);
+    }
+    auto label = [&](const char* name) -> engine::Text& {
+      auto& text = Rect(name, panel).Add<engine::Text>();
+      text.SetFontSize(m_Layout.FontSize("Result"));
+      text.SetColor(m_Layout.Color("ResultText"));
+      text.SetHitTarget(false);
+      return text;
+    };
+    result.SetGatesText(&label("ResultGates"));
+    result.SetDiamondsText(&label("ResultDiamonds"));
+    engine::SceneObject& best = Rect("NewBest", panel);
+    Picture(best, "Graphics/ui_new_best").SetHitTarget(false);
+    result.SetNewBest(&best);
+    result.SetPanel(&panel);
+    result.SetRunTally(m_Tally);
+    result.SetStageRecords(Asset<game::StageRecords>(game::StageRecords::ASSET_NAME));
+    result.SetStageEvents(Asset<game::StageEvents>("StageEvents"));
+    result.SetLabels(m_Layout.ResultGatesLabel, m_Layout.ResultDiamondsLabel);
+  }
+
+  void BuildSounds(engine::SceneObject& canvas) {
+    const RunSoundsTuning& tuning = State().Sounds;
+    engine::SceneObject& go = m_Scene.CreateObject("RunSounds", &canvas);
+    auto& emitter = go.Add<engine::SoundEmitter>();
+    auto* settings = Asset<game::GameSettings>(game::GameSettings::ASSET_NAME);
+    auto& sounds = go.Add<game::RunSounds>();
+    sounds.SetGameSettings(settings);
+    sounds.SetPlayerEvents(Asset<game::PlayerEvents>("PlayerEvents"));
+    sounds.SetStageEvents(Asset<game::StageEvents>("StageEvents"));
+    sounds.SetEmitter(&emitter);
+    for (int32_t i = 0; i < game::RunSounds::CUE_COUNT; ++i)
+      if (!tuning.Cues[size_t(i)].empty())
+        sounds.SetClip(game::RunSounds::Cue(i), game::SoundClips::Get(tuning.Cues[size_t(i)]));
+    game::RunSounds::Music music = tuning.Music;
+    if (!tuning.MusicBase.empty()) music.Base = game::SoundClips::Get(tuning.MusicBase);
+    if (!tuning.MusicDrive.empty()) music.Drive = game::SoundClips::Get(tuning.MusicDrive);
+    sounds.SetMusic(music);
+    auto& vibration = go.Add<game::RunVibration>();
+    vibration.SetGameSettings(settings);
+    vibration.SetPlayerEvents(Asset<game::PlayerEvents>("PlayerEvents"));
+    vibration.SetPulses(tuning.Wrong, tuning.Correct);
+  }
+
+  void BuildHint(engine::SceneObject& canvas) {
+    engine::SceneObject& safe = SafeArea("SteerHint", canvas);
+    engine::SceneObject& hint = Rect("Hint", safe);
+    engine::SceneObject& hand = Rect("HintHand", hint);
+    Picture(hand, "Graphics/ui_hand").SetHitTarget(false);
+    Picture(Rect("HintText", hint), "Graphics/ui_drag_hint").SetHitTarget(false);
+    auto& steer = safe.Add<game::SteerHint>();
+    steer.SetPlayerEvents(Asset<game::PlayerEvents>("PlayerEvents"));
+    steer.SetStageEvents(Asset<game::StageEvents>("StageEvents"));
+    steer.SetUIEvents(Asset<game::UIEvents>("UIEvents"));
+    steer.SetHint(&hint);
+    steer.SetHand(hand.Find<engine::UiTransform>());
+    steer.SetSweep(m_Layout.HintReach, m_Layout.HintSeconds);
   }
 
   void BuildPause(engine::SceneObject& canvas) {
@@ -347,6 +562,7 @@ class Builder {
   engine::Scene& m_Scene;
   const RunUiLayout& m_Layout;
   engine::Assets& m_Assets;
+  game::RunTally* m_Tally = nullptr;
 };
 
 }  // namespace
@@ -360,20 +576,59 @@ void RegisterRunUiContent(engine::Engine& e) {
     state.Layout.Problems.push_back("RunUiLayout: the table \"" + std::string(RUN_UI_LAYOUT_TABLE) + "\" is missing");
   for (const std::string& p : state.Layout.Problems)
     engine::Log::Error("Tuning table \"RunUiLayout\" could not be loaded: " + p);
+  if (auto text = engine::Resources::ReadText(RUN_SOUNDS_TABLE))
+    state.Sounds = ParseRunSounds(*text);
+  else
+    state.Sounds.Problems.push_back("RunSounds: the table \"" + std::string(RUN_SOUNDS_TABLE) + "\" is missing");
+  for (const std::string& p : state.Sounds.Problems)
+    engine::Log::Error("Tuning table \"RunSounds\" could not be loaded: " + p);
+  // Read now, so the first shatter or the music does not read a file in its frame.
+  for (const std::string& cue : state.Sounds.Cues)
+    if (!cue.empty()) game::SoundClips::Get(cue);
+  for (const std::string& music : {state.Sounds.MusicBase, state.Sounds.MusicDrive})
+    if (!music.empty()) game::SoundClips::Get(music);
+  game::RunSounds::SpeedRateSource = [] {
+    const game::Player* player = game::Player::Instance();
+    return player ? player->AccelerationRate() : 1.f;
+  };
   for (const char* name : PICTURES) {
     auto picture = engine::Resources::ReadPicture(name);
     if (!picture) engine::Log::Warning(std::string("Interface picture \"") + name + "\" is missing");
     state.Pictures[name] = std::move(picture);
   }
+  // The run's tally reads the stage from the running scene.
+  game::RunTally::RunnerZSource = [] {
+    const game::Player* player = game::Player::Instance();
+    return player && player->Transform() ? player->Transform()->Position().z : 0.f;
+  };
+  game::RunTally::TrackSource = [] {
+    game::StageTrack track;
+    track.StartZ = game::RunTally::RunnerZSource();
+    if (const game::QuizGenerator* quiz = game::QuizGenerator::Instance())
+      for (const game::Quiz* gate : quiz->Gates()) track.GateZ.push_back(gate->GetTransform().Position().z);
+    std::sort(track.GateZ.begin(), track.GateZ.end());
+    if (engine::Engine* engine = engine::Engine::Current())
+      if (const game::Goal* goal = engine->Scenes().FindLive<game::Goal>())
+        track.GoalZ = goal->GetTransform().Position().z;
+    return track;
+  };
   auto& assets = e.SharedAssets();
   auto* settings = assets.Find<game::GameSettings>(game::GameSettings::ASSET_NAME);
   if (!settings) settings = &assets.Add<game::GameSettings>(game::GameSettings::ASSET_NAME);
   settings->SetSensitivityScales(state.Layout.SensitivityScales);
   settings->Load();
+  auto* records = assets.Find<game::StageRecords>(game::StageRecords::ASSET_NAME);
+  if (!records) records = &assets.Add<game::StageRecords>(game::StageRecords::ASSET_NAME);
+  records->Load();
 }
 
 void BuildRunUiOver(engine::Scene& scene, engine::SceneObject& canvas, engine::Assets& assets) {
-  Builder(scene, State().Layout, assets).BuildPause(canvas);
+  Builder builder(scene, State().Layout, assets);
+  builder.BuildProgressBar(canvas);
+  builder.BuildResult(canvas);
+  builder.BuildHint(canvas);
+  builder.BuildPause(canvas);
+  builder.BuildSounds(canvas);
 }
 
 bool CheckRunUiContent(const std::string& contentDir, std::ostream& out) {
@@ -402,7 +657,29 @@ bool CheckRunUiContent(const std::string& contentDir, std::ostream& out) {
     out << contentDir << "/Graphics/pictures.json: " << e.what() << "\n";
     picturesOk = false;
   }
-  return layout.Problems.empty() && picturesOk;
+  // The sound tuning: its keys, and every clip it names described in sounds.json.
+  const std::string soundsPath = contentDir + "/" + RUN_SOUNDS_TABLE + ".json";
+  std::ifstream soundsIn(soundsPath);
+  bool soundsOk = bool(soundsIn);
+  if (!soundsIn) {
+    out << soundsPath << ": missing\n";
+  } else {
+    std::stringstream soundsText;
+    soundsText << soundsIn.rdbuf();
+    const RunSoundsTuning sounds = ParseRunSounds(soundsText.str());
+    for (const std::string& p : sounds.Problems) out << soundsPath << ": " << p << "\n";
+    soundsOk = sounds.Problems.empty();
+    const std::set<std::string> described = DescribedSounds(contentDir, out, soundsOk);
+    std::vector<std::string> named(sounds.Cues.begin(), sounds.Cues.end());
+    named.push_back(sounds.MusicBase);
+    named.push_back(sounds.MusicDrive);
+    for (const std::string& clip : named)
+      if (!clip.empty() && !described.count(clip)) {
+        out << soundsPath << ": the sound \"" << clip << "\" is not described in Sounds/sounds.json\n";
+        soundsOk = false;
+      }
+  }
+  return layout.Problems.empty() && picturesOk && soundsOk;
 }
 
 }  // namespace app

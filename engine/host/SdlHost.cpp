@@ -16,6 +16,7 @@
 #include <map>
 #include <thread>
 
+#include "engine/core/Haptics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/host/FramePacer.h"
@@ -182,6 +183,14 @@ struct SdlHost::Impl {
   std::set<Key> Held;
   bool Quit = false;
   bool SdlStarted = false;
+  bool ControllersStarted = false;
+  SDL_GameController* Controller = nullptr;  // the first one plugged in: its rumble is the game's vibration
+
+  void OpenController() {
+    if (!ControllersStarted || Controller) return;
+    for (int i = 0; i < SDL_NumJoysticks() && !Controller; ++i)
+      if (SDL_IsGameController(i)) Controller = SDL_GameControllerOpen(i);
+  }
 
   glm::ivec2 DrawableSize() const {
     int w = Options.Width, h = Options.Height;
@@ -204,6 +213,16 @@ struct SdlHost::Impl {
       switch (e.type) {
         case SDL_QUIT:
           Quit = true;
+          break;
+        case SDL_CONTROLLERDEVICEADDED:
+          OpenController();
+          break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+          if (Controller && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(Controller)) == e.cdevice.which) {
+            SDL_GameControllerClose(Controller);
+            Controller = nullptr;
+            OpenController();
+          }
           break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
@@ -258,6 +277,9 @@ SdlHost::~SdlHost() {
   s.Renderer.reset();  // needs the context
   if (s.Context) SDL_GL_DeleteContext(s.Context);
   if (s.Window) SDL_DestroyWindow(s.Window);
+  Haptics::SetBackend(nullptr);
+  if (s.Controller) SDL_GameControllerClose(s.Controller);
+  if (s.ControllersStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (s.SdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -273,6 +295,28 @@ bool SdlHost::Open() {
     return false;
   }
   s.SdlStarted = true;
+#ifdef __EMSCRIPTEN__
+  // The page's vibration call, where the browser has one (phones).
+  Haptics::SetBackend([](float, int32_t ms) {
+    EM_ASM(
+        {
+          if (navigator.vibrate) navigator.vibrate($0);
+        },
+        ms);
+  });
+#else
+  // A game controller's rumble, where one is plugged in (a window only).
+  if (!s.Offscreen && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    s.ControllersStarted = true;
+    s.OpenController();
+    Impl* impl = &s;
+    Haptics::SetBackend([impl](float strength, int32_t ms) {
+      if (!impl->Controller) return;
+      const auto level = Uint16(strength * 65535.f);
+      SDL_GameControllerRumble(impl->Controller, level, level, Uint32(ms));
+    });
+  }
+#endif
 #ifdef __EMSCRIPTEN__
   // The page owns the canvas's size (BrowserCanvasSize): SDL must neither
   // follow the pixel ratio nor resize it.
@@ -412,7 +456,7 @@ int SdlHost::Run(Engine& engine, FrameInputSource& input) {
   // The browser calls back once per animation frame and this call does not
   // return; the loop's state lives as long as the page.
   static Loop* running = nullptr;
-  running = new Loop{s, engine, input, fixed, fixedDt, wantShots};
+  running = new Loop{s, engine, input, fixed, fixedDt, wantShots, {}, {}};
   emscripten_set_main_loop(
       [] {
         if (!running->Step()) {
@@ -423,7 +467,7 @@ int SdlHost::Run(Engine& engine, FrameInputSource& input) {
       0, true);
   return 0;
 #else
-  Loop loop{s, engine, input, fixed, fixedDt, wantShots};
+  Loop loop{s, engine, input, fixed, fixedDt, wantShots, {}, {}};
   while (loop.Step()) {}
   return loop.Code;
 #endif

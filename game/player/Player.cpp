@@ -1,6 +1,9 @@
 #include "game/player/Player.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
@@ -17,6 +20,8 @@ using AnimState = PlayerAnimation::AnimState;
 constexpr float ANIM_TRANSITION = 0.1f;
 // Below this length the knocked-back body counts as stopped.
 constexpr float STAND_UP_SPEED = 0.1f;
+// The floor's friction and the fixed steps take a little off the slide.
+constexpr float KNOCK_BACK_MARGIN = 1.15f;
 
 void RaiseIfHeard(const ChannelEvent& e) {
   if (e.HasListeners()) e.Invoke();
@@ -89,7 +94,14 @@ void Player::BehaviourUpdate() {
 
 void Player::InputUpdate() {
   m_CurrentTouchPositionDelta = glm::vec2(0.f);
-  if (engine::Input::TouchCount() > 0) m_CurrentTouchPositionDelta = engine::Input::TouchAt(0).Delta;
+  if (engine::Input::TouchCount() > 0) {
+    // Screen pixels this frame to reference pixels per reference frame.
+    const float width = engine::Input::ScreenSize().x;
+    const float frame = engine::Time::RealDelta();
+    const float toReference =
+        (width > 0.f ? REFERENCE_WIDTH / width : 1.f) * (frame > 0.f ? REFERENCE_FRAME_TIME / frame : 1.f);
+    m_CurrentTouchPositionDelta = engine::Input::TouchAt(0).Delta * toReference;
+  }
   // Desktop steering: a held key adds the delta of a brisk swipe to the same path.
   using engine::Input;
   using engine::Key;
@@ -151,7 +163,8 @@ void Player::InCorrectUpdate() {
   PlayerData* data = m_PlayerData.Get();
   engine::PhysicsBody* body = m_Rigidbody.Get();
   if (!data || !body) return;
-  body->ApplyAcceleration(data->Acceleration() * (glm::vec3(0.f) - body->Velocity()));
+  const float brake = m_KnockBackBrake > 0.f ? m_KnockBackBrake : data->Acceleration();
+  body->ApplyAcceleration(brake * (glm::vec3(0.f) - body->Velocity()));
   const glm::vec3 v = body->Velocity();
   if (v.z < 0.f && glm::length(v) <= STAND_UP_SPEED) {
     m_PlayerState = PlayerState::Run;
@@ -180,11 +193,25 @@ void Player::OnCollideCorrectWall() {
   PlaySE(SoundType::Correct);
 }
 
+float Player::KnockBackSpeed() const {
+  const PlayerData* data = m_PlayerData.Get();
+  if (!data) return 0.f;
+  const float tuned = data->IncorrectImpulsePower();
+  const float k = data->Acceleration();
+  if (!(m_StandUpRunTime > 0.f) || !(k > 0.f)) return tuned;
+  // Running from rest at speed v with gain k covers v (T - (1 - e^-kT) / k)
+  // in T seconds; braked at gain b from speed u the body slides u / b back.
+  const float v = std::max(data->ForwardMoveSpeed() * DEFFAULT_ACCELERATION_RATE, 0.f);
+  const float T = m_StandUpRunTime;
+  const float distance = v * (T - (1.f - std::exp(-k * T)) / k);
+  const float brake = m_KnockBackBrake > 0.f ? m_KnockBackBrake : k;
+  return std::max(tuned, brake * distance * KNOCK_BACK_MARGIN);
+}
+
 void Player::OnCollideInCorrectWall() {
   if (engine::PhysicsBody* body = m_Rigidbody.Get()) {
     body->SetVelocity(glm::vec3(0.f));
-    const float power = m_PlayerData ? m_PlayerData->IncorrectImpulsePower() : 0.f;
-    body->ChangeVelocity(-glm::vec3(0.f, 0.f, 1.f) * power);  // world backwards, whatever the root's turn
+    body->ChangeVelocity(-glm::vec3(0.f, 0.f, 1.f) * KnockBackSpeed());  // world backwards, whatever the root's turn
   }
   m_PlayerState = PlayerState::InCorrect;
   if (PlayerAnimation* anim = m_PlayerAnimation.Get())
@@ -220,6 +247,8 @@ void Player::OnGetDiamond() { PlaySE(SoundType::GetDiamond); }
 
 void Player::PlaySE(SoundType type) {
   if (!m_SoundTable || !m_AudioSource) return;
+  if (const GameSettings* s = m_GameSettings.Get(); s && !s->SoundOn()) return;
+  EventLog::Record("Sound", {{"name", SoundTypeName(type)}});
   if (auto clip = SoundClips::Get(m_SoundTable->GetSE(type))) m_AudioSource->PlayOnce(clip);
 }
 
@@ -245,6 +274,16 @@ void Player::ChangeSkin(const engine::ObjectTemplate& model, std::shared_ptr<con
 void Player::ChangeColor(const std::shared_ptr<engine::Material>& mat) {
   if (engine::CharacterDrawer* r = m_ModelRenderer.Get(); r && mat)
     r->SetMaterial(std::make_shared<engine::Material>(*mat));
+}
+
+void Player::CollectDebugView(DebugViewAttribute& view) const {
+  view.Field("m_CurrentForwardMoveSpeed", m_CurrentForwardMoveSpeed);
+  view.Field("m_CurrentVelocity", m_CurrentVelocity);
+  view.Field("m_CurrentDirection", m_CurrentDirection);
+  view.Field("m_CurrentTouchPositionDelta", m_CurrentTouchPositionDelta);
+  view.Field("m_IsPlayable", m_IsPlayable);
+  view.Field("m_AccelerationRate", m_AccelerationRate);
+  view.Field("m_CurrentMoveSpeed", m_CurrentMoveSpeed);
 }
 
 }  // namespace game

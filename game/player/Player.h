@@ -10,7 +10,7 @@
 // never turns.
 //
 // Driven by UpdateManager: the frame pass reads input (touch 0's delta in
-// pixels, plus the desktop steering keys), polls the animation lock and places
+// reference pixels per reference frame, plus the desktop steering keys), polls the animation lock and places
 // the goal camera point; the fixed-step pass moves the body by state (Run:
 // follow the wanted velocity; InCorrect: brake and stand up; Goal: turn to
 // face world −z). Nothing happens before the start tap (m_IsPlayable). It
@@ -39,6 +39,7 @@
 #include "game/data/GameSettings.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SoundTable.h"
+#include "game/frame/DebugViewAttribute.h"
 #include "game/frame/PlayerEvents.h"
 #include "game/frame/SceneEvents.h"
 #include "game/frame/StageEvents.h"
@@ -48,16 +49,23 @@
 
 namespace game {
 
-class Player final : public UpdatableSingletonComponent<Player> {
+class Player final : public UpdatableSingletonComponent<Player>, public IDebugView {
  public:
   ENGINE_COMPONENT(Player)
+  void CollectDebugView(DebugViewAttribute& view) const override;  // the fields marked for the debug view
 
   enum class PlayerState : int32_t { Init = 0, Run = 1, InCorrect = 2, Goal = 3, Stop = 4 };
 
   static constexpr float DEFFAULT_ACCELERATION_RATE = 1.0f;
-  // Horizontal delta, in pixels per frame, that a held steering key adds to
-  // touch 0's delta: about a brisk swipe (540 px in 0.75 s at 30 frames per
-  // second), enough for full side speed with the shipped tuning.
+  // Steering reads touch 0's horizontal movement in reference pixels per
+  // reference frame: the screen's pixels scaled to a screen REFERENCE_WIDTH
+  // wide, per REFERENCE_FRAME_TIME seconds. So a swipe across the same share
+  // of any screen in the same time steers the same at any frame rate.
+  static constexpr float REFERENCE_WIDTH = 540.f;
+  static constexpr float REFERENCE_FRAME_TIME = 1.f / 30.f;
+  // Horizontal delta, in reference pixels per reference frame, that a held
+  // steering key adds to touch 0's delta: about a brisk swipe (540 px in
+  // 0.75 s), enough for full side speed with the shipped tuning.
   static constexpr float DEFAULT_KEY_STEER_DELTA = 24.f;
 
   // --- authoring (the references are not owned) ---
@@ -70,6 +78,17 @@ class Player final : public UpdatableSingletonComponent<Player> {
   void SetAudioSource(engine::SoundEmitter* source) { m_AudioSource.Reset(source); }
   void SetGoalDanceRotateSpeed(float radiansPerSecond) { m_GoalDanceRotateSpeed = radiansPerSecond; }
   void SetKeySteerDelta(float pixelsPerFrame) { m_KeySteerDelta = pixelsPerFrame; }
+  // The knock-back: brake is the gain that stops the knocked-back body (0:
+  // the running gain, PlayerData's Acceleration); runSeconds the least time
+  // of running, at the speed after a wrong wall, from standing up to the
+  // panels again. The knock-back speed is the tuned impulse or, when that is
+  // too short for it, the speed that carries the runner far enough back.
+  void SetKnockBack(float brake, float runSeconds) {
+    m_KnockBackBrake = brake;
+    m_StandUpRunTime = runSeconds;
+  }
+  // The backward speed a wrong wall gives the runner now.
+  float KnockBackSpeed() const;
   // The player's steering sensitivity scales the finger's (and the keys') movement.
   void SetGameSettings(GameSettings* settings) { m_GameSettings.Reset(settings); }
 
@@ -145,7 +164,7 @@ class Player final : public UpdatableSingletonComponent<Player> {
   engine::Ref<engine::CharacterDrawer> m_ModelRenderer;
   engine::Ref<engine::Transform> m_GoalCameraPoint;
   engine::Ref<engine::SoundEmitter> m_AudioSource;
-  float m_CurrentForwardMoveSpeed = 0.f;
+  float m_CurrentForwardMoveSpeed = 0.f;  // part of the design; only the debug view reads it
   glm::vec3 m_CurrentVelocity{0.f};
   glm::vec3 m_CurrentDirection{0.f};
   glm::vec2 m_CurrentTouchPositionDelta{0.f};
@@ -154,6 +173,8 @@ class Player final : public UpdatableSingletonComponent<Player> {
   float m_CurrentMoveSpeed = 0.f;
   glm::vec3 m_GoalCameraPointDifference{0.f};
   float m_KeySteerDelta = DEFAULT_KEY_STEER_DELTA;
+  float m_KnockBackBrake = 0.f;
+  float m_StandUpRunTime = 0.f;
   engine::Ref<GameSettings> m_GameSettings;
 };
 

@@ -47,12 +47,13 @@
 #include "engine/core/MeshData.h"
 #include "engine/core/Object.h"
 #include "engine/core/ReferenceVisitor.h"
+#include "game/frame/DebugViewAttribute.h"
 #include "game/frame/UpdatableBehaviour.h"
 #include "game/geometry/VoronoiDiagram.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
-#include <nlohmann/json_fwd.hpp>
+#include "engine/resources/ContentReader.h"
 
 #include <cstdint>
 #include <ostream>
@@ -81,8 +82,8 @@ struct BreakableWallTuning {
   float SideBrakeForcePowerRate = 0.5f;
   float LifeTime = 2.0f;
 
-  // Throws std::runtime_error naming the key for a missing or out-of-range value.
-  static BreakableWallTuning Parse(const nlohmann::json& json);
+  // A missing or out-of-range value is a problem naming the file and key.
+  static BreakableWallTuning Parse(const engine::ContentNode& json);
   // Reads "Tuning/BreakableWall" from the content.
   static BreakableWallTuning Load();
 };
@@ -90,9 +91,10 @@ struct BreakableWallTuning {
 // --check-content: checks <contentDir>/Tuning/BreakableWall.json; prints each problem.
 bool CheckBreakableWallTuning(const std::string& contentDir, std::ostream& out);
 
-class BreakableSurface final : public UpdatableBehaviour {
+class BreakableSurface final : public UpdatableBehaviour, public IDebugView {
  public:
   ENGINE_COMPONENT(BreakableSurface)
+  void CollectDebugView(DebugViewAttribute& view) const override;  // the fields marked for the debug view
   // A copy (a gate from its template, a shard from its slab) points the body, collider,
   // mesh and renderer at its own; the panel stays the one outside the copy.
   void VisitReferences(engine::ReferenceVisitor& visitor) override;

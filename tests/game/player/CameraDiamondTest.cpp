@@ -83,16 +83,30 @@ class FollowCameraTest : public testsupport::PlayerFixture {
   }
 };
 
-TEST_F(FollowCameraTest, FollowCameraKeepsItsOffsetAndBirdViewOnlyFollowsAlongTheCorridor) {
+TEST_F(FollowCameraTest, FollowCameraKeepsItsOffsetEasesAShareOfASwerveAndBirdViewOnlyFollowsAlongTheCorridor) {
   const glm::vec3 followOffset = Follow().PlayerToCameraDifference();
   const glm::vec3 birdStart = Bird().Owner().GetTransform().Position();
   const glm::quat followTurn = Follow().Owner().GetTransform().Rotation();
+  const float share = Follow().SideFollow();
+  ASSERT_GT(share, 0.f);
+  ASSERT_LT(share, 1.f);
   StartRun();
   Touches({{15.f, 0.f}});
   Frames(45);
-  const glm::vec3 p = Runner().Transform()->Position();
+  glm::vec3 p = Runner().Transform()->Position();
   ASSERT_GT(p.x, 1.f);
-  EXPECT_NEAR(glm::distance(Follow().Owner().GetTransform().Position(), p + followOffset), 0.f, 1e-4f);
+  glm::vec3 c = Follow().Owner().GetTransform().Position();
+  // Height and the corridor exactly; sideways only part of the way, behind the share.
+  EXPECT_NEAR(c.y, p.y + followOffset.y, 1e-4f);
+  EXPECT_NEAR(c.z, p.z + followOffset.z, 1e-4f);
+  EXPECT_GT(c.x, followOffset.x);
+  EXPECT_LE(c.x, followOffset.x + share * p.x + 1e-4f);
+  // Held on one line, the camera settles on the share of the offset.
+  Touches({{0.f, 0.f}});
+  Frames(60);
+  p = Runner().Transform()->Position();
+  c = Follow().Owner().GetTransform().Position();
+  EXPECT_NEAR(c.x, followOffset.x + share * p.x, 0.02f * p.x);
   EXPECT_NEAR(std::abs(glm::dot(Follow().Owner().GetTransform().Rotation(), followTurn)), 1.f, 1e-6f);
   const glm::vec3 b = Bird().Owner().GetTransform().Position();
   EXPECT_FLOAT_EQ(b.x, birdStart.x);
@@ -100,6 +114,26 @@ TEST_F(FollowCameraTest, FollowCameraKeepsItsOffsetAndBirdViewOnlyFollowsAlongTh
   EXPECT_NEAR(b.z, p.z + Bird().PlayerToCameraDifference().z, 1e-4f);
   // The follow camera is the main one as authored.
   EXPECT_EQ(Cameras::Instance()->Main(), Follow().CameraDriven());
+}
+
+TEST_F(FollowCameraTest, AWrongWallShakesTheFollowCameraBrieflyThenItFollowsAgain) {
+  const glm::vec3 offset = Follow().PlayerToCameraDifference();
+  StartRun();
+  Frames(10);
+  auto off = [&] {
+    const glm::vec3 c = Follow().Owner().GetTransform().Position();
+    return std::abs(c.y - (Runner().Transform()->Position().y + offset.y));
+  };
+  EXPECT_LT(off(), 1e-4f);
+  PEvents().OnCollideInCorrectWall.Invoke();
+  float most = 0.f;
+  for (int frame = 0; frame < 6; ++frame) {
+    Frames(1);
+    most = std::max(most, off());
+  }
+  EXPECT_GE(most, 0.1f) << "a shake the eye cannot miss";
+  Frames(30);
+  EXPECT_LT(off(), 1e-4f) << "and then it is over";
 }
 
 TEST_F(FollowCameraTest, CorrectEffectPlaysOnlyOnTheMainCamera) {

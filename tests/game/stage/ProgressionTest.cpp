@@ -68,7 +68,9 @@ TEST_F(ProgressionTest, StageIsBuiltInTheFourthFramePassAndLoadCompletedFollowsT
     stage = game::StageGenerator::Instance();
     gates.push_back(int(quiz->Gates().size()));
     tiles.push_back(int(stage->Floors().size()));
-    if (frame == 3) EXPECT_EQ(m_Loaded.Count, 0);
+    if (frame == 3) {
+      EXPECT_EQ(m_Loaded.Count, 0);
+    }
   }
   // Frame 1: loaders and save; 2: tables seen, gates; 3: corridor; 4: loaded.
   EXPECT_EQ(gates[0], 0);
@@ -104,6 +106,17 @@ TEST_F(ProgressionTest, SavedStageBeyondTheTableStartsAtStageOne) {
   LoadStage();
   EXPECT_EQ(Eng().SharedAssets().Get<game::GameProgressData>("GameProgressData").StageNumber(), 1);
   EXPECT_EQ(Logs().CountContaining("Saved stage 99 is beyond"), 1);
+}
+
+// A stage chosen on the command line is played once: a later reload of the game
+// scene plays the saved stage.
+TEST_F(ProgressionTest, AChosenStageAppliesToTheFirstLoadOnly) {
+  WriteSave(6, 0, 5);
+  auto& progress = Eng().SharedAssets().Get<game::GameProgressData>("GameProgressData");
+  LoadStage(3);
+  EXPECT_EQ(progress.StageNumber(), 3);
+  LoadStage();
+  EXPECT_EQ(progress.StageNumber(), 6) << "the reload plays the saved stage";
 }
 
 TEST_F(ProgressionTest, GoalAdvancesWrapsSavesAndReportsTheMilestoneOnce) {
