@@ -440,8 +440,14 @@ int SdlHost::Run(Engine& engine, FrameInputSource& input) {
         S.Renderer->PresentToDefaultFramebuffer(size);
         SDL_GL_SwapWindow(S.Window);
       }
-#ifndef __EMSCRIPTEN__
-      // In a browser the page's animation frames pace the loop.
+#ifdef __EMSCRIPTEN__
+      // The page counts the game's frames (its benchmark reads the rate and
+      // the longest gap).
+      EM_ASM({
+        if (Module.onGameFrame) Module.onGameFrame();
+      });
+#else
+      // Paced by sleeping (a browser page is paced by its animation frames).
       if (!S.Offscreen) {
         int32_t fps = Time::TargetFps();
         auto period = std::chrono::duration<double>(1.0 / double(fps > 0 ? fps : 60));
