@@ -80,12 +80,17 @@ std::shared_ptr<const SkinnedModel> RunnerModel() {
   bones[1].BindPosition = glm::vec3(0.f, 0.7f, 0.f);
   auto skeleton = std::make_shared<const Skeleton>("DemoRunner", std::move(bones));
   std::vector<ModelPart> parts(2);
-  parts[0] = ModelPart{
-      "Body", 0, glm::mat4(1.f), SkinnedModel::BoxMesh({0.5f, 1.0f, 0.3f}, {0.f, 0.f, 0.f}), {0.9f, 0.2f, 0.25f, 1.f},
-      {},     {}};
-  parts[1] = ModelPart{
-      "Head", 1, glm::mat4(1.f), SkinnedModel::BoxMesh({0.35f, 0.35f, 0.35f}, {0.f, 0.f, 0.f}), {1.f, 0.85f, 0.7f, 1.f},
-      {},     {}};
+  // Each part keeps its own colour (untinted).
+  parts[0].Name = "Body";
+  parts[0].Bone = 0;
+  parts[0].Mesh = SkinnedModel::BoxMesh({0.5f, 1.0f, 0.3f}, {0.f, 0.f, 0.f});
+  parts[0].Color = {0.9f, 0.2f, 0.25f, 1.f};
+  parts[0].Tinted = false;
+  parts[1].Name = "Head";
+  parts[1].Bone = 1;
+  parts[1].Mesh = SkinnedModel::BoxMesh({0.35f, 0.35f, 0.35f}, {0.f, 0.f, 0.f});
+  parts[1].Color = {1.f, 0.85f, 0.7f, 1.f};
+  parts[1].Tinted = false;
   return std::make_shared<const SkinnedModel>("DemoRunner", skeleton, std::move(parts));
 }
 

@@ -14,7 +14,9 @@
 
 #include "app/Autoplay.h"
 #include "app/Demo.h"
+#include "app/FrameTrace.h"
 #include "app/GameScenes.h"
+#include "app/PictureExport.h"
 #include "app/scenes/SceneDump.h"
 #include "app/scenes/UiContent.h"
 #include "engine/core/Engine.h"
@@ -23,6 +25,7 @@
 #include "engine/host/Host.h"
 #include "engine/host/HostOptions.h"
 #include "engine/resources/ApplicationPaths.h"
+#include "engine/resources/Resources.h"
 #include "game/data/ContentChecker.h"
 #include "game/data/SaveDataManager.h"
 #include "game/frame/EventLog.h"
@@ -35,6 +38,7 @@ struct AppOptions {
   engine::HostOptions Host;
   bool Help = false;
   std::optional<std::string> CheckContent;  // set: check this content folder ("" = shipped) and exit
+  std::string RenderPictures;               // set: write the catalogue's pictures as PNG there and exit
   std::string DataDir;
   bool Demo = false;
   std::string EventLog;
@@ -42,6 +46,7 @@ struct AppOptions {
   std::string Autoplay;  // mode; empty: a person plays
   int32_t Stages = 0;    // goals (stage loads for idle) before an autoplay ends; 0: default
   std::string DumpScene;
+  std::string Trace;
   int64_t Stage = 0;  // 0: the saved stage
 };
 
@@ -57,10 +62,14 @@ engine::CommandTable AppOptionTable(AppOptions& o) {
                                     o.CheckContent = v;
                                     return std::string();
                                   }),
+      TextOption("--render-pictures", "DIR", "write every picture of the picture catalogue to DIR as PNG and exit",
+                 o.RenderPictures),
       SwitchOption("--demo", "the engine's demo scene instead of the game", o.Demo),
       TextOption("--event-log", "FILE", "write every game event as a JSON line to FILE", o.EventLog),
       TextOption("--dump-scene", "FILE", "write the game scene's object tree as JSON to FILE once the stage is built",
                  o.DumpScene),
+      TextOption("--trace", "FILE",
+                 "write the drawn camera and runner of every frame as a JSON line to FILE (headless too)", o.Trace),
       engine::IntOption("--stage", "N", "play stage N first (the save file is not changed)", 1, 100000, o.Stage),
       SwitchOption("--no-debug-menu", "no debug panel button (a release-looking run)", o.NoDebugMenu),
       TextOption("--autoplay", "MODE",
@@ -138,6 +147,7 @@ int main(int argc, char** argv) {
   }
   if (options.NoDebugMenu) app::SetDebugMenuShown(false);
   if (options.CheckContent) return game::RunContentCheck(*options.CheckContent, std::cout, app::CheckGameContent);
+  if (!options.RenderPictures.empty()) return app::RenderPictures(options.RenderPictures, std::cout, std::cerr);
 
   engine::HostOptions& host = options.Host;
   if (!host.Headless && !host.Offscreen && !HasDisplay()) {
@@ -150,6 +160,8 @@ int main(int argc, char** argv) {
   // Without a window there is nobody to hear: keep the sound system quiet
   // instead of probing for a device.
   if (host.Headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // Nothing is drawn: pictures drawn from text are only painted if asked for.
+  if (host.Headless) engine::Resources::SetDrawsAhead(false);
   if (!options.DataDir.empty()) engine::ApplicationPaths::SetPersistentDir(options.DataDir);
   if (!options.EventLog.empty()) {
     engine::OutputFile::Fault fault = engine::OutputFile::Fault::None;
@@ -187,7 +199,12 @@ int main(int argc, char** argv) {
     if (!app::OpenSceneDump(options.DumpScene, error, fault)) return OutputError("--dump-scene", error, fault);
   }
   if (options.Stage > 0) game::GameInit::SetStageOverride(int32_t(options.Stage));
+  if (!options.Trace.empty() && !app::OpenFrameTrace(options.Trace, error)) {
+    std::fprintf(stderr, "quizrunner: --trace: %s\n", error.c_str());
+    return 1;
+  }
   int code = engine::RunHost(host, [&bot, &options](engine::Engine& e) {
+    app::InstallFrameTrace(e);
     app::RegisterGameScenes(e);
     if (!options.DumpScene.empty()) app::InstallSceneDump(e);
     if (bot) bot->Install(e);

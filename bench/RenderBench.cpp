@@ -82,6 +82,11 @@ thread_local bool t_Counting = false;
 std::atomic<int64_t> g_Allocations{0};
 }  // namespace
 
+// GCC pairs the inlined malloc with the free below and takes them for a
+// mismatched new/delete; they are this file's own matched pair.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t n) {
   if (t_Counting) g_Allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n ? n : 1)) return p;
@@ -89,9 +94,9 @@ void* operator new(std::size_t n) {
 }
 void* operator new[](std::size_t n) { return operator new(n); }
 void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -229,10 +234,10 @@ class StageRun {
 
 // The real stage's figures, for the summary after the table.
 struct RealStageSummary {
-  bool Done = false;
   double Median = 0, Worst = 0, ShatterMedian = 0, ShatterWorst = 0, Floor = 0, Frame = 0;
+  std::vector<GlRenderBackend::SurfaceFigures> Figures;
 };
-RealStageSummary g_RealStage;
+std::vector<RealStageSummary> g_RealStage;  // one per round
 
 // Wall and CPU time of a chunk of frames, per frame.
 struct ChunkTimes {
@@ -335,6 +340,10 @@ class RealStageRun {
     ++m_Frame;
     SetInput();
     const bool running = m_Running;
+    // One frame of the running stage is counted (surfaces, triangles,
+    // fragments) instead of timed: the queries wait for every draw.
+    const bool counted = running && ++m_RunningFrames == COUNTED_FRAME;
+    if (counted) m_Renderer.SetCounting(true);
     auto t0 = std::chrono::steady_clock::now();
     m_Engine->Step(1.f / 30.f);
     auto t1 = std::chrono::steady_clock::now();
@@ -351,6 +360,11 @@ class RealStageRun {
     auto tr = std::chrono::steady_clock::now();
     m_Renderer.Finish();
     auto t2 = std::chrono::steady_clock::now();
+    if (counted) {
+      Figures = m_Renderer.LastFigures();
+      m_Renderer.SetCounting(false);
+      return;
+    }
     AnyWorst = std::max(AnyWorst, std::chrono::duration<double, std::milli>(t2 - t1).count());
     if (!running || !m_Running) return;  // the stage started or ended during this frame
     const double stepMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
@@ -370,7 +384,10 @@ class RealStageRun {
   double DrawCallsPerFrame() const { return Draw.empty() ? 0.0 : double(m_DrawCalls) / double(Draw.size()); }
   int32_t Stages() const { return m_Stages; }
 
+  // The running stage's frame that is counted (the first gate is in sight).
+  static constexpr int64_t COUNTED_FRAME = 150;
   double AnyWorst = 0.0;  // the slowest drawing of any frame (loads, start and goal screens too)
+  std::vector<GlRenderBackend::SurfaceFigures> Figures;             // of the counted frame
   std::vector<double> Draw, Submit, Whole, ShatterDraw, SubmitCpu;  // milliseconds per kept frame
 
  private:
@@ -398,6 +415,7 @@ class RealStageRun {
   bool m_Running = false;
   int32_t m_Stages = 0;
   int64_t m_Frame = 0, m_LastShatter = -1000000, m_DrawAllocs = 0, m_UiAllocs = 0, m_DrawCalls = 0;
+  int64_t m_RunningFrames = 0;
 };
 
 double Quantile(std::vector<double> v, double q) {
@@ -443,13 +461,16 @@ void BM_RealStageVsFloor(benchmark::State& state) {
     state.counters["draw_calls"] = run.DrawCallsPerFrame();
     state.counters["allocs_draw"] = run.DrawAllocsPerFrame();
     state.counters["allocs_ui"] = run.UiAllocsPerFrame();
-    g_RealStage = RealStageSummary{true,
-                                   drawMs,
-                                   Quantile(run.Draw, 1.0),
-                                   Quantile(run.ShatterDraw, 0.5),
-                                   Quantile(run.ShatterDraw, 1.0),
-                                   floorMs,
-                                   Quantile(run.Whole, 0.5)};
+    int64_t fragments = 0, triangles = 0;
+    for (const auto& f : run.Figures) {
+      fragments += std::max<int64_t>(f.Fragments, 0);
+      triangles += f.Triangles;
+    }
+    state.counters["fragments_per_pixel"] = double(fragments) / double(W * H);
+    state.counters["triangles"] = double(triangles);
+    g_RealStage.push_back(RealStageSummary{drawMs, Quantile(run.Draw, 1.0), Quantile(run.ShatterDraw, 0.5),
+                                           Quantile(run.ShatterDraw, 1.0), floorMs, Quantile(run.Whole, 0.5),
+                                           run.Figures});
   }
 }
 
@@ -478,11 +499,40 @@ class RatioReporter final : public benchmark::ConsoleReporter {
           "  round %zu: engine %.2f ms, floor %.2f ms, ratio %.2f (CPU per frame: main %.2f ms, process %.2f ms)\n",
           i + 1, r.Engine, r.Floor, r.Floor > 0.0 ? r.Engine / r.Floor : 0.0, r.Main, r.Process);
     }
-    if (const RealStageSummary& s = g_RealStage; s.Done && s.Floor > 0.0)
+    if (!g_RealStage.empty())
       std::printf(
-          "real stage / fill-rate floor: drawing %.2f ms (worst %.2f), floor %.2f ms, ratio %.2f (worst %.2f); "
-          "frames with a shatter %.2f ms (worst %.2f); whole frame with the engine step %.2f ms\n",
-          s.Median, s.Worst, s.Floor, s.Median / s.Floor, s.Worst / s.Floor, s.ShatterMedian, s.ShatterWorst, s.Frame);
+          "real stage / fill-rate floor (rasteriser threads: %s; the surfaces of the running stage's frame %d)\n",
+          threads ? threads : "default", int(RealStageRun::COUNTED_FRAME));
+    for (size_t i = 0; i < g_RealStage.size(); ++i) {
+      const RealStageSummary& s = g_RealStage[i];
+      if (s.Floor <= 0.0) continue;
+      int64_t fragments = 0, triangles = 0, draws = 0;
+      bool counted = false;
+      for (const auto& f : s.Figures) {
+        counted |= f.Fragments >= 0;
+        fragments += std::max<int64_t>(f.Fragments, 0);
+        triangles += f.Triangles;
+        draws += f.Draws;
+      }
+      std::string surfaces;
+      auto figures = s.Figures;
+      std::sort(figures.begin(), figures.end(), [](const auto& a, const auto& b) {
+        return a.Fragments != b.Fragments ? a.Fragments > b.Fragments : a.Triangles > b.Triangles;
+      });
+      for (const auto& f : figures) {
+        char part[160];
+        std::snprintf(part, sizeof part, "; %s %.2fx %lld tri %d draws", f.Name.c_str(),
+                      double(std::max<int64_t>(f.Fragments, 0)) / double(W * H), (long long)f.Triangles, f.Draws);
+        surfaces += part;
+      }
+      char frag[64] = "fragments not counted";
+      if (counted) std::snprintf(frag, sizeof frag, "fragments %.2fx the pixels", double(fragments) / double(W * H));
+      std::printf(
+          "  round %zu: drawing %.2f ms (worst %.2f), floor %.2f ms, ratio %.2f (worst %.2f); shatter frames %.2f ms "
+          "(worst %.2f); with the engine step %.2f ms; %s, %lld triangles, %lld draws%s\n",
+          i + 1, s.Median, s.Worst, s.Floor, s.Median / s.Floor, s.Worst / s.Floor, s.ShatterMedian, s.ShatterWorst,
+          s.Frame, frag, (long long)triangles, (long long)draws, surfaces.c_str());
+    }
   }
 
  private:
@@ -524,10 +574,13 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->MinTime(2.0);
-  benchmark::RegisterBenchmark("BM_RealStageVsFloor", BM_RealStageVsFloor)
-      ->Iterations(1)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
+  for (int round = 1; round <= ROUNDS; ++round)
+    benchmark::RegisterBenchmark("BM_RealStageVsFloor", BM_RealStageVsFloor)
+        ->ArgName("round")
+        ->Arg(round)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
   benchmark::AddCustomContext("frame", label);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -21,7 +21,7 @@ build() {  # dir, extra cmake args...
 }
 
 echo "== plain build"
-build "$root/build/release"
+build "$root/build/release" -DQR_WERROR=ON
 ctest --test-dir "$root/build/release" --output-on-failure -j "$jobs"
 
 echo "== shipped content and a headless run"
@@ -30,7 +30,7 @@ rm -rf "$root/build/test-data"
 "$root/build/release/app/quizrunner" --headless --autoplay correct --stages 2 --seed 1 --data-dir "$root/build/test-data"
 
 echo "== sanitizer build (ASan + UBSan)"
-build "$root/build/asan" -DQR_SANITIZE=ON -DQR_BUILD_BENCH=OFF
+build "$root/build/asan" -DQR_SANITIZE=ON -DQR_BUILD_BENCH=OFF -DQR_WERROR=ON
 ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs"
 
 echo "== soak: three stages of random autoplay under the sanitizers"

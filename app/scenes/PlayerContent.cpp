@@ -94,6 +94,7 @@ game::FollowCameraBase& AddFollowCamera(engine::Scene& scene, const char* name, 
   go.GetTransform().SetPose(playerStart + rig.Offset, engine::EulerDegrees(rig.Rotation));
   auto& camera = go.Add<engine::Camera>();
   camera.SetFieldOfView(rig.FieldOfView);
+  camera.SetLeastWidthFieldOfView(rig.LeastWidthFieldOfView);
   go.Add<engine::Hearing>();
   game::FollowCameraBase& follow = birdView ? static_cast<game::FollowCameraBase&>(go.Add<game::PlayerBirdViewCamera>())
                                             : go.Add<game::PlayerCamera>();
@@ -101,6 +102,7 @@ game::FollowCameraBase& AddFollowCamera(engine::Scene& scene, const char* name, 
   follow.SetChannels(&assets.Get<game::StageEvents>("StageEvents"), &assets.Get<game::PlayerEvents>("PlayerEvents"));
   follow.SetCamera(&camera, &go.GetTransform());
   follow.SetGoalCameraMoveTime(all.GoalCameraMoveTime);
+  follow.SetSideFollow(rig.SideFollow, rig.SideFollowTime);
   // Effects in front of the lens: sparkles for a correct wall, confetti at the goal view.
   auto& correct =
       AddEffect(scene, go, "CorrectEffect", {0.f, -0.4f, 3.f}, game::PlayerEffects::CorrectSparkles(), true);
@@ -117,17 +119,17 @@ void RegisterPlayerContent(engine::Engine& e) {
   engine::Assets& assets = e.SharedAssets();
   game::CharacterSkins::Register(assets);
   using game::TuningLoader;
-  TuningLoader::LoadPlayerData(TuningLoader::ReadTable(game::PlayerData::ASSET_NAME),
+  TuningLoader::LoadPlayerData(TuningLoader::ReadTable(game::PlayerData::ASSET_NAME).Root(),
                                Ensure<game::PlayerData>(assets, game::PlayerData::ASSET_NAME));
-  TuningLoader::LoadModelData(TuningLoader::ReadTable(game::ModelData::ASSET_NAME),
+  TuningLoader::LoadModelData(TuningLoader::ReadTable(game::ModelData::ASSET_NAME).Root(),
                               Ensure<game::ModelData>(assets, game::ModelData::ASSET_NAME), assets);
-  TuningLoader::LoadSoundTable(TuningLoader::ReadTable(game::SoundTable::ASSET_NAME),
+  TuningLoader::LoadSoundTable(TuningLoader::ReadTable(game::SoundTable::ASSET_NAME).Root(),
                                Ensure<game::SoundTable>(assets, game::SoundTable::ASSET_NAME));
   game::SoundClips::Preload(assets.Get<game::SoundTable>(game::SoundTable::ASSET_NAME));
   Ensure<game::GameProgressData>(assets, game::GameProgressData::ASSET_NAME);
 
   Loaded loaded;
-  loaded.Rig = game::PlayerRig::Parse(TuningLoader::ReadTable(game::PlayerRig::TABLE));
+  loaded.Rig = game::PlayerRig::Parse(TuningLoader::ReadTable(game::PlayerRig::TABLE).Root());
   loaded.Controller = LoadController();
   loaded.Gem = std::make_shared<engine::Mesh>(game::GemMesh::Build(), "Gem");
   loaded.GemMaterial = game::GemMesh::GemMaterial();
@@ -199,6 +201,7 @@ void BuildPlayerInGameScene(engine::Scene& scene) {
   player.SetAudioSource(&audio);
   player.SetGoalDanceRotateSpeed(rig.GoalDanceRotateSpeed);
   player.SetKeySteerDelta(rig.KeySteerDelta);
+  player.SetKnockBack(rig.KnockBackBrake, rig.StandUpRunTime);
   player.SetGameSettings(assets.Find<game::GameSettings>(game::GameSettings::ASSET_NAME));
 
   // The cameras: the follow camera behind and above the runner is the main one.
@@ -245,10 +248,11 @@ bool CheckPlayerContent(const std::string& contentDir, std::ostream& out) {
   std::vector<std::string> roots = oldRoots;
   if (!contentDir.empty()) roots.insert(roots.begin(), contentDir);
   engine::Resources::SetRoots(roots);
-  try {
-    for (auto& p : game::PlayerRig::Check(game::TuningLoader::ReadTable(game::PlayerRig::TABLE))) report(p);
-  } catch (const std::exception& ex) {
-    report(ex.what());
+  {
+    const auto rig = engine::ContentFile::FromResource(std::string("Tuning/") + game::PlayerRig::TABLE,
+                                                       engine::ContentMode::CollectAll);
+    game::PlayerRig::Parse(rig.Root());
+    for (const auto& p : rig.Problems()) report(p.what());
   }
   for (auto& p : game::CharacterSkins::Check()) report(p);
   for (auto& p : game::PlayerEffects::Check()) report(p);
@@ -258,7 +262,8 @@ bool CheckPlayerContent(const std::string& contentDir, std::ostream& out) {
     engine::Assets templates;
     game::CharacterSkins::Register(templates);
     game::ModelData models;
-    game::TuningLoader::LoadModelData(game::TuningLoader::ReadTable(game::ModelData::ASSET_NAME), models, templates);
+    game::TuningLoader::LoadModelData(game::TuningLoader::ReadTable(game::ModelData::ASSET_NAME).Root(), models,
+                                      templates);
     for (size_t i = 0; i < models.CharacterModels().size(); ++i) {
       const game::CharacterModel& m = models.CharacterModels()[i];
       const std::string at = "Tuning/ModelData m_CharacterModels[" + std::to_string(i) + "]: ";
@@ -276,7 +281,7 @@ bool CheckPlayerContent(const std::string& contentDir, std::ostream& out) {
   // Every sound the table names resolves to a clip (the build synthesises them).
   try {
     game::SoundTable sounds;
-    game::TuningLoader::LoadSoundTable(game::TuningLoader::ReadTable(game::SoundTable::ASSET_NAME), sounds);
+    game::TuningLoader::LoadSoundTable(game::TuningLoader::ReadTable(game::SoundTable::ASSET_NAME).Root(), sounds);
     for (const auto& entry : sounds.SoundParamList())
       if (!engine::Resources::Resolve(entry.AudioClip(), {".wav"}))
         report("Tuning/SoundTable: sound \"" + entry.AudioClip() + "\" is missing (built by qr-sndgen)");

@@ -1,5 +1,6 @@
 #include "app/scenes/RunUiContent.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -20,13 +21,24 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTransform.h"
+#include "game/data/GameProgressData.h"
 #include "game/data/GameSettings.h"
+#include "game/data/StageRecords.h"
+#include "game/frame/PlayerEvents.h"
+#include "game/frame/SceneEvents.h"
 #include "game/frame/StageEvents.h"
 #include "game/frame/UIEvents.h"
+#include "game/player/Player.h"
+#include "game/stage/Goal.h"
+#include "game/stage/Quiz.h"
+#include "game/stage/QuizGenerator.h"
 #include "game/ui/ButtonController.h"
+#include "game/ui/ClearResult.h"
 #include "game/ui/PaddingSafeArea.h"
 #include "game/ui/PauseMenu.h"
+#include "game/ui/RunTally.h"
 #include "game/ui/SettingsMenu.h"
+#include "game/ui/StageProgressBar.h"
 
 namespace app {
 namespace {
@@ -43,11 +55,19 @@ const char* const PICTURES[] = {
     "Graphics/ui_setting_music",
     "Graphics/ui_setting_vibration",
     "Graphics/ui_setting_steering",
+    "Graphics/ui_goal_mark",
+    "Graphics/ui_star_on",
+    "Graphics/ui_star_off",
+    "Graphics/ui_new_best",
 };
-const char* const RECTS[] = {"PauseButton",    "PausedTitle",   "ResumeButton",  "RestartButton",
-                             "SettingsButton", "SettingsPanel", "SettingsTitle", "BackButton"};
-const char* const COLORS[] = {"Overlay", "SettingsPanel", "On", "Off", "ValueText"};
-const char* const FONT_SIZES[] = {"Value"};
+const char* const RECTS[] = {"PauseButton",   "PausedTitle",   "ResumeButton",   "RestartButton", "SettingsButton",
+                             "SettingsPanel", "SettingsTitle", "BackButton",     "ProgressBar",   "GateMark",
+                             "RunnerMark",    "GoalMark",      "ResultPanel",    "ResultStar1",   "ResultStar2",
+                             "ResultStar3",   "ResultGates",   "ResultDiamonds", "NewBest"};
+const char* const COLORS[] = {"Overlay",    "SettingsPanel", "On",        "Off",       "ValueText",
+                              "BarTrack",   "BarFill",       "GateOpen",  "GateRight", "GateWrong",
+                              "RunnerMark", "ResultPanel",   "ResultText"};
+const char* const FONT_SIZES[] = {"Value", "Result"};
 
 struct RectLayout {
   glm::vec2 AnchorMin{0.5f}, AnchorMax{0.5f}, Size{100.f}, Position{0.f}, Pivot{0.5f};
@@ -61,7 +81,9 @@ struct RunUiLayout {
   std::map<std::string, float> FontSizes;
   float RowTop = -130.f, RowHeight = 80.f, RowGap = 16.f, LabelWidth = 230.f, ValueWidth = 180.f;
   float CornerRadius = 18.f;
+  int32_t GateMarks = 12;
   std::array<std::string, game::GameSettings::SENSITIVITY_STEPS> SensitivityNames{"GENTLE", "NORMAL", "QUICK"};
+  std::string ResultGatesLabel = "RIGHT FIRST TIME ", ResultDiamondsLabel = "DIAMONDS ";
   std::array<float, game::GameSettings::SENSITIVITY_STEPS> SensitivityScales{0.6f, 1.f, 1.5f};
   std::vector<std::string> Problems;
 
@@ -162,6 +184,13 @@ RunUiLayout ParseRunUiLayout(const std::string& text) {
     r.Number(*rows, "ValueWidth", where, l.ValueWidth, 1.f, 2000.f);
   }
   r.Number(j, "CornerRadius", t, l.CornerRadius, 0.f, 100.f);
+  float marks = float(l.GateMarks);
+  if (r.Number(j, "GateMarks", t, marks, 1.f, 64.f)) {
+    if (marks == std::floor(marks))
+      l.GateMarks = int32_t(marks);
+    else
+      l.Problems.push_back(t + ".GateMarks: expected a whole number");
+  }
   if (const auto* colors = r.At(j, "Colors", t)) {
     for (const char* name : COLORS) {
       const auto* v = r.At(*colors, name, t + ".Colors");
@@ -186,6 +215,8 @@ RunUiLayout ParseRunUiLayout(const std::string& text) {
       for (size_t i = 0; i < steps; ++i)
         r.Text((*names)[i], t + ".SensitivityNames[" + std::to_string(i) + "]", l.SensitivityNames[i]);
   }
+  if (const auto* v = r.At(j, "ResultGatesLabel", t)) r.Text(*v, t + ".ResultGatesLabel", l.ResultGatesLabel);
+  if (const auto* v = r.At(j, "ResultDiamondsLabel", t)) r.Text(*v, t + ".ResultDiamondsLabel", l.ResultDiamondsLabel);
   if (const auto* scales = r.At(j, "SensitivityScales", t)) {
     float v[game::GameSettings::SENSITIVITY_STEPS];
     if (r.Vec(*scales, steps, t + ".SensitivityScales", v)) {
@@ -264,6 +295,82 @@ class Builder {
   template <class T>
   T* Asset(const char* name) {
     return m_Assets.Find<T>(name);
+  }
+
+  engine::Image& Round(engine::SceneObject& go, glm::vec4 color, float radius, float shadow = 0.f) {
+    auto& image = go.Add<engine::Image>();
+    image.SetColor(color);
+    image.SetCornerRadius(radius);
+    image.SetShadowSize(shadow);
+    image.SetHitTarget(false);
+    return image;
+  }
+
+  void BuildProgressBar(engine::SceneObject& canvas) {
+    engine::SceneObject& safe = SafeArea("StageProgress", canvas);
+    auto& tally = safe.Add<game::RunTally>();
+    m_Tally = &tally;
+    tally.SetGameProgressData(Asset<game::GameProgressData>(game::GameProgressData::ASSET_NAME));
+    tally.SetPlayerEvents(Asset<game::PlayerEvents>("PlayerEvents"));
+    tally.SetSceneEvents(Asset<game::SceneEvents>("SceneEvents"));
+    engine::SceneObject& bar = Rect("ProgressBar", safe);
+    const float barRadius = m_Layout.Rect("ProgressBar").Size.y * 0.5f;
+    Round(bar, m_Layout.Color("BarTrack"), barRadius);
+    RectLayout fillRect;
+    fillRect.AnchorMin = {0.f, 0.f};
+    fillRect.AnchorMax = {0.f, 1.f};
+    fillRect.Size = {0.f, 0.f};
+    engine::SceneObject& fill = Object("ProgressFill", bar, fillRect);
+    Round(fill, m_Layout.Color("BarFill"), barRadius);
+    auto& progress = safe.Add<game::StageProgressBar>();
+    // The runner under the gate marks: at a gate it rims that gate's mark.
+    engine::SceneObject& runner = Rect("RunnerMark", bar);
+    Round(runner, m_Layout.Color("RunnerMark"), m_Layout.Rect("RunnerMark").Size.x * 0.5f, 4.f);
+    const RectLayout mark = m_Layout.Rect("GateMark");
+    for (int32_t i = 0; i < m_Layout.GateMarks; ++i) {
+      engine::SceneObject& go = Object("GateMark" + std::to_string(i + 1), bar, mark);
+      progress.AddGateMark(&Round(go, m_Layout.Color("GateOpen"), mark.Size.x * 0.5f, 3.f));
+    }
+    Picture(Rect("GoalMark", bar), "Graphics/ui_goal_mark").SetHitTarget(false);
+    progress.SetRunTally(&tally);
+    progress.SetUIEvents(Asset<game::UIEvents>("UIEvents"));
+    progress.SetStageEvents(Asset<game::StageEvents>("StageEvents"));
+    progress.SetBar(&bar);
+    progress.SetFill(fill.Find<engine::UiTransform>());
+    progress.SetRunnerMark(runner.Find<engine::UiTransform>());
+    progress.SetColors(m_Layout.Color("GateOpen"), m_Layout.Color("GateRight"), m_Layout.Color("GateWrong"));
+  }
+
+  void BuildResult(engine::SceneObject& canvas) {
+    engine::SceneObject& safe = SafeArea("StageResult", canvas);
+    engine::SceneObject& panel = Rect("ResultPanel", safe);
+    Round(panel, m_Layout.Color("ResultPanel"), m_Layout.CornerRadius, m_Layout.CornerRadius * 0.6f);
+    auto& result = safe.Add<game::ClearResult>();
+    for (size_t i = 0; i < game::StageRecords::MAX_STARS; ++i) {
+      const std::string name = "ResultStar" + std::to_string(i + 1);
+      engine::SceneObject& star = Rect(name, panel);
+      Picture(star, "Graphics/ui_star_off").SetHitTarget(false);
+      engine::SceneObject& lit = Fill(name + "Lit", star);
+      Picture(lit, "Graphics/ui_star_on").SetHitTarget(false);
+      result.SetStar(i, &lit);
+    }
+    auto label = [&](const char* name) -> engine::Text& {
+      auto& text = Rect(name, panel).Add<engine::Text>();
+      text.SetFontSize(m_Layout.FontSize("Result"));
+      text.SetColor(m_Layout.Color("ResultText"));
+      text.SetHitTarget(false);
+      return text;
+    };
+    result.SetGatesText(&label("ResultGates"));
+    result.SetDiamondsText(&label("ResultDiamonds"));
+    engine::SceneObject& best = Rect("NewBest", panel);
+    Picture(best, "Graphics/ui_new_best").SetHitTarget(false);
+    result.SetNewBest(&best);
+    result.SetPanel(&panel);
+    result.SetRunTally(m_Tally);
+    result.SetStageRecords(Asset<game::StageRecords>(game::StageRecords::ASSET_NAME));
+    result.SetStageEvents(Asset<game::StageEvents>("StageEvents"));
+    result.SetLabels(m_Layout.ResultGatesLabel, m_Layout.ResultDiamondsLabel);
   }
 
   void BuildPause(engine::SceneObject& canvas) {
@@ -347,6 +454,7 @@ class Builder {
   engine::Scene& m_Scene;
   const RunUiLayout& m_Layout;
   engine::Assets& m_Assets;
+  game::RunTally* m_Tally = nullptr;
 };
 
 }  // namespace
@@ -365,15 +473,37 @@ void RegisterRunUiContent(engine::Engine& e) {
     if (!picture) engine::Log::Warning(std::string("Interface picture \"") + name + "\" is missing");
     state.Pictures[name] = std::move(picture);
   }
+  // The run's tally reads the stage from the running scene.
+  game::RunTally::RunnerZSource = [] {
+    const game::Player* player = game::Player::Instance();
+    return player && player->Transform() ? player->Transform()->Position().z : 0.f;
+  };
+  game::RunTally::TrackSource = [] {
+    game::StageTrack track;
+    track.StartZ = game::RunTally::RunnerZSource();
+    if (const game::QuizGenerator* quiz = game::QuizGenerator::Instance())
+      for (const game::Quiz* gate : quiz->Gates()) track.GateZ.push_back(gate->GetTransform().Position().z);
+    std::sort(track.GateZ.begin(), track.GateZ.end());
+    if (engine::Engine* engine = engine::Engine::Current())
+      if (const game::Goal* goal = engine->Scenes().FindLive<game::Goal>())
+        track.GoalZ = goal->GetTransform().Position().z;
+    return track;
+  };
   auto& assets = e.SharedAssets();
   auto* settings = assets.Find<game::GameSettings>(game::GameSettings::ASSET_NAME);
   if (!settings) settings = &assets.Add<game::GameSettings>(game::GameSettings::ASSET_NAME);
   settings->SetSensitivityScales(state.Layout.SensitivityScales);
   settings->Load();
+  auto* records = assets.Find<game::StageRecords>(game::StageRecords::ASSET_NAME);
+  if (!records) records = &assets.Add<game::StageRecords>(game::StageRecords::ASSET_NAME);
+  records->Load();
 }
 
 void BuildRunUiOver(engine::Scene& scene, engine::SceneObject& canvas, engine::Assets& assets) {
-  Builder(scene, State().Layout, assets).BuildPause(canvas);
+  Builder builder(scene, State().Layout, assets);
+  builder.BuildProgressBar(canvas);
+  builder.BuildResult(canvas);
+  builder.BuildPause(canvas);
 }
 
 bool CheckRunUiContent(const std::string& contentDir, std::ostream& out) {

@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/MathUtil.h"
@@ -35,8 +33,10 @@
 #include "engine/render/SkyAndFog.h"
 #include "engine/render/SpriteDrawer.h"
 #include "engine/resources/ApplicationPaths.h"
+#include "engine/resources/ContentReader.h"
 #include "engine/resources/HtmlColor.h"
 #include "game/data/BackGroundColorDataTable.h"
+#include "game/data/ContentLimits.h"
 #include "game/data/DiamondPatternData.h"
 #include "game/data/DiamondTable.h"
 #include "game/data/GameProgressData.h"
@@ -76,69 +76,24 @@ namespace {
 using engine::Material;
 using engine::ObjectTemplate;
 using engine::SceneObject;
-using json = nlohmann::json;
 
 // ---------------------------------------------------------------- tuning ----
 
-[[noreturn]] void Fail(const std::string& table, const std::string& key, const std::string& what) {
-  throw std::runtime_error("Tuning table \"" + table + "\": " + what + " \"" + key + "\"");
-}
-
+// The stage's tuning files read with their bounds (engine/resources/ContentReader.h).
 struct Reader {
-  const json& J;
-  std::string Table;
-  const json& Key(const std::string& key) const {
-    if (!J.is_object() || !J.contains(key)) Fail(Table, key, "missing key");
-    return J.at(key);
+  engine::ContentNode J;
+  float Number(const std::string& key, float min = -game::limits::MAX_DISTANCE) const {
+    return J.Number(key, min, game::limits::MAX_DISTANCE);
   }
-  float Number(const std::string& key, float min = -1e9f, bool strictlyAbove = false) const {
-    const json& v = Key(key);
-    if (!v.is_number()) Fail(Table, key, "expected a number for key");
-    const float f = v.get<float>();
-    if (!std::isfinite(f) || f < min || (strictlyAbove && f <= min))
-      Fail(Table, key,
-           std::string("value out of range (") + (strictlyAbove ? "above " : "at least ") + std::to_string(min) +
-               ") for key");
-    return f;
-  }
-  float Positive(const std::string& key) const { return Number(key, 0.f, true); }
-  int32_t Int(const std::string& key, int32_t min) const {
-    const json& v = Key(key);
-    if (!v.is_number_integer() || v.get<int64_t>() < min)
-      Fail(Table, key, "expected an integer of at least " + std::to_string(min) + " for key");
-    return v.get<int32_t>();
-  }
-  glm::vec4 Color(const std::string& key) const {
-    const json& v = Key(key);
-    glm::vec4 c;
-    if (!v.is_string() || !engine::ParseHtmlColor(v.get<std::string>(), c))
-      Fail(Table, key, "expected an HTML colour for key");
-    return c;
-  }
-  std::vector<float> Floats(const std::string& key, size_t n, bool positive) const {
-    const json& v = Key(key);
-    if (!v.is_array() || v.size() != n) Fail(Table, key, "expected " + std::to_string(n) + " numbers for key");
-    std::vector<float> out;
-    for (const json& e : v) {
-      if (!e.is_number() || !std::isfinite(e.get<float>()) || (positive && e.get<float>() <= 0.f))
-        Fail(Table, key, positive ? "expected positive numbers for key" : "expected numbers for key");
-      out.push_back(e.get<float>());
-    }
-    return out;
-  }
+  float Positive(const std::string& key) const { return J.Positive(key, game::limits::MAX_DISTANCE); }
+  int32_t Int(const std::string& key, int32_t min, int32_t max) const { return J.Integer(key, min, max); }
+  glm::vec4 Color(const std::string& key) const { return J.Color(key); }
+  // Positive: every component above 0 (at least a ten-thousandth).
   glm::vec3 Vec3(const std::string& key, bool positive = false) const {
-    auto f = Floats(key, 3, positive);
-    return {f[0], f[1], f[2]};
+    return J.Vec3(key, positive ? 1e-4f : -game::limits::MAX_DISTANCE, game::limits::MAX_DISTANCE);
   }
-  glm::vec2 Vec2(const std::string& key) const {
-    auto f = Floats(key, 2, true);
-    return {f[0], f[1]};
-  }
-  Reader Sub(const std::string& key) const {
-    const json& v = Key(key);
-    if (!v.is_object()) Fail(Table, key, "expected an object for key");
-    return Reader{v, Table + "." + key};
-  }
+  glm::vec2 Vec2(const std::string& key) const { return J.Vec2(key, 1e-4f, game::limits::MAX_DISTANCE); }
+  Reader Sub(const std::string& key) const { return Reader{J.Object(key)}; }
 };
 
 struct ParticleLook {
@@ -159,7 +114,7 @@ struct StageTuning {
   // StageLayout
   float StartOffset, GateInterval, GoalInterval, TileLength, FloorsWidth, FloorStartZ, FloorThickness;
   float StartAreaLength, GoalApronLength, SideWallHeight, SideWallThickness;
-  float BuildingGap, BuildingScale, BuildingRowOffset, BuildingRowStartZ;
+  float BuildingGap, BuildingScale, BuildingRowOffset, BuildingRowStartZ, BuildingFrontSight, BuildingFrontViewHeight;
   int32_t MaxStageCount;
   glm::vec3 GoalCameraPoint;
   // QuizGate
@@ -180,21 +135,19 @@ struct StageTuning {
 };
 
 ParticleLook ReadParticle(const Reader& r) {
-  return {r.Int("m_Count", 1),  r.Positive("m_Lifetime"), r.Number("m_Speed", 0.f),
-          r.Positive("m_Size"), r.Number("m_Gravity"),    r.Color("m_Color")};
+  return {r.Int("m_Count", 1, 10000), r.Positive("m_Lifetime"), r.Number("m_Speed", 0.f),
+          r.Positive("m_Size"),       r.Number("m_Gravity"),    r.Color("m_Color")};
 }
 
-using TableSource = std::function<json(const std::string& table)>;
-
-StageTuning ReadStageTuning(const TableSource& source) {
+StageTuning ReadStageTuning(const engine::ContentFile& layoutFile, const engine::ContentFile& gateFile,
+                            const engine::ContentFile& sceneryFile) {
   StageTuning t;
-  const json layoutJson = source("StageLayout");
-  const Reader l{layoutJson, "StageLayout"};
+  const Reader l{layoutFile.Root().AsObject()};
   t.StartOffset = l.Number("m_GenerateStartOffset");
   t.GateInterval = l.Number("m_GenerateInterval");
   t.GoalInterval = l.Number("m_ToGoalInterval");
   t.TileLength = l.Positive("m_FloorTileLength");
-  t.MaxStageCount = l.Int("m_MaxStageCount", 1);
+  t.MaxStageCount = l.Int("m_MaxStageCount", 1, game::limits::MAX_STAGE_COUNT);
   t.FloorsWidth = l.Positive("m_FloorsWidth");
   t.FloorStartZ = l.Number("m_FloorStartZ");
   t.FloorThickness = l.Positive("m_FloorThickness");
@@ -206,10 +159,11 @@ StageTuning ReadStageTuning(const TableSource& source) {
   t.BuildingScale = l.Positive("m_BuildingScaleMultiply");
   t.BuildingRowOffset = l.Number("m_BuildingRowOffset", 0.f);
   t.BuildingRowStartZ = l.Number("m_BuildingRowStartZ");
+  t.BuildingFrontSight = l.Number("m_BuildingFrontSight", 0.f);
+  t.BuildingFrontViewHeight = l.Number("m_BuildingFrontViewHeight", 0.f);
   t.GoalCameraPoint = l.Vec3("m_GoalCameraPoint");
 
-  const json gateJson = source("QuizGate");
-  const Reader g{gateJson, "QuizGate"};
+  const Reader g{gateFile.Root().AsObject()};
   t.PanelHeight = g.Positive("m_PanelHeight");
   t.PanelDepth = g.Positive("m_PanelDepth");
   t.PanelRight = g.Color("m_PanelColorRight");
@@ -231,12 +185,11 @@ StageTuning ReadStageTuning(const TableSource& source) {
   t.Break = ReadParticle(g.Sub("m_BreakParticle"));
   t.Hit = ReadParticle(g.Sub("m_HitParticle"));
   if (t.SetterOffset <= t.DecisionOffset)
-    Fail("QuizGate", "m_WallSetterOffset", "the slab setter must stand ahead of the answer-decision trigger:");
+    g.J.Fail("m_WallSetterOffset", "the slab setter must stand ahead of the answer-decision trigger");
   if (t.DecisionOffset <= t.PanelDepth * 0.5f + t.DecisionDepth * 0.5f)
-    Fail("QuizGate", "m_DecisionOffset", "the answer-decision trigger must stand clear in front of the panels:");
+    g.J.Fail("m_DecisionOffset", "the answer-decision trigger must stand clear in front of the panels");
 
-  const json sceneryJson = source("StageScenery");
-  const Reader s{sceneryJson, "StageScenery"};
+  const Reader s{sceneryFile.Root().AsObject()};
   t.SkyTint = s.Color("m_SkyTint");
   t.Ambient = s.Color("m_AmbientLight");
   t.SunColor = s.Color("m_SunColor");
@@ -244,37 +197,30 @@ StageTuning ReadStageTuning(const TableSource& source) {
   t.SunAngles = s.Vec3("m_SunAngles");
   t.FogStart = s.Number("m_FogStart", 0.f);
   t.FogEnd = s.Positive("m_FogEnd");
-  if (t.FogEnd <= t.FogStart) Fail("StageScenery", "m_FogEnd", "the fog must end beyond its start:");
+  if (t.FogEnd <= t.FogStart) s.J.Fail("m_FogEnd", "the fog must end beyond its start");
   t.FloorColor = s.Color("m_FloorColor");
   t.StripeColor = s.Color("m_FloorStripeColor");
   t.GroundColor = s.Color("m_GroundColor");
   t.GroundSize = s.Vec2("m_GroundSize");
   t.SideWallColor = s.Color("m_SideWallColor");
   t.GoalColor = s.Color("m_GoalColor");
-  const json& finish = s.Key("m_FinishColors");
-  if (!finish.is_array() || finish.size() != 2) Fail("StageScenery", "m_FinishColors", "expected two colours for key");
-  const json f0 = {{"a", finish[0]}, {"b", finish[1]}};
-  const Reader fr{f0, "StageScenery.m_FinishColors"};
-  t.Finish0 = fr.Color("a");
-  t.Finish1 = fr.Color("b");
+  const std::vector<engine::ContentNode> finish = s.J.List("m_FinishColors", 2, 2);
+  t.Finish0 = finish.size() == 2 ? finish[0].AsColor() : glm::vec4(0.f);
+  t.Finish1 = finish.size() == 2 ? finish[1].AsColor() : glm::vec4(0.f);
   t.DiamondSpacing = s.Positive("m_DiamondSpacing");
   t.BuildingColor = s.Color("m_BuildingColor");
   t.WindowColor = s.Color("m_WindowColor");
   t.FogBankSize = s.Vec2("m_FogBankSize");
   t.FogBankDistance = s.Positive("m_FogBankDistance");
-  const json& buildings = s.Key("m_Buildings");
-  if (!buildings.is_array() || buildings.empty())
-    Fail("StageScenery", "m_Buildings", "expected at least one building for key");
-  for (size_t i = 0; i < buildings.size(); ++i) {
-    const Reader b{buildings[i], "StageScenery.m_Buildings[" + std::to_string(i) + "]"};
+  for (const engine::ContentNode& node : s.J.List("m_Buildings", 64, 1)) {
+    const Reader b{node.AsObject()};
     BuildingShape shape;
-    const json& name = b.Key("m_Name");
-    if (!name.is_string() || name.get<std::string>().empty()) Fail(b.Table, "m_Name", "expected a name for key");
-    shape.Name = name.get<std::string>();
+    shape.Name = b.J.Text("m_Name", 64);
+    if (shape.Name.empty() && b.J.Member("m_Name").IsText()) b.J.Fail("m_Name", "expected a name");
     shape.Size = b.Vec3("m_Size", true);
-    shape.Rows = b.Int("m_WindowRows", 0);
-    shape.Columns = b.Int("m_WindowColumns", 0);
-    if (buildings[i].contains("m_Top")) {
+    shape.Rows = b.Int("m_WindowRows", 0, 100);
+    shape.Columns = b.Int("m_WindowColumns", 0, 100);
+    if (b.J.Has("m_Top")) {
       shape.HasTop = true;
       shape.Top = b.Vec3("m_Top", true);
     }
@@ -302,6 +248,9 @@ std::unique_ptr<StageLook> s_Look;
 
 // Where the goal waits until the quiz generator places it: past the far end of any stage.
 constexpr float GOAL_WAITING_Z = 100000.f;
+// The ground: how far it reaches behind the start, and its height under the floor's top.
+constexpr float GROUND_BEHIND = 200.f;
+constexpr float GROUND_Y = -0.03f;
 
 engine::MeshData Shifted(engine::MeshData m, glm::vec3 offset) {
   for (auto& p : m.Positions) p += offset;
@@ -338,6 +287,7 @@ void MakeLook(StageTuning tuning) {
   look->BuildingMaterial = Lit("Building", t.BuildingColor);
   look->Window = Lit("BuildingWindow", t.WindowColor);
   look->Ground = Lit("Ground", t.GroundColor);
+  look->Ground->SetBackdrop(true);  // under everything, seen only between the buildings
   look->Fog =
       std::make_shared<Material>("Fog", Material::ShaderKind::TransparentUnlit, glm::vec4(1.f, 1.f, 1.f, 0.55f));
   s_Look = std::move(look);
@@ -578,45 +528,65 @@ void BuildDiamondTemplates(engine::Engine& e) {
       {{-1.2f, 0.f}, {1.2f, 0.f}, {-1.2f, 1.f}, {1.2f, 1.f}, {-1.2f, 2.f}, {1.2f, 2.f}, {-1.2f, 3.f}, {1.2f, 3.f}});
 }
 
+// One flat face (centre c, outward normal n, up; half-sizes along right = n x
+// up and along up), wound to be seen from outside.
+void AddFace(engine::MeshData& m, glm::vec3 c, glm::vec3 n, glm::vec3 up, glm::vec2 half) {
+  const glm::vec3 right = glm::cross(n, up);
+  const auto first = uint32_t(m.Positions.size());
+  for (const glm::vec2 k : {glm::vec2(-1.f, -1.f), glm::vec2(1.f, -1.f), glm::vec2(1.f, 1.f), glm::vec2(-1.f, 1.f)}) {
+    m.Positions.push_back(c + right * (k.x * half.x) + up * (k.y * half.y));
+    m.Normals.push_back(n);
+    m.Uvs.emplace_back(k.x * 0.5f + 0.5f, 0.5f - k.y * 0.5f);
+  }
+  m.Indices.insert(m.Indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+}
+
 // Buildings: the root's renderer takes the shared building material (tinted
-// per stage); window rows on the faces, and an upper tier where authored.
+// per stage) on a body of four faces (the sides, the back and the roof; the
+// bottom stands on the ground), the front (-z) is the child "Front" (a quad
+// the generator may cut to what its neighbour leaves in sight), the windows
+// one child mesh of flat panes just off the long sides and the front; an
+// upper tier where authored.
 void BuildBuildingTemplates(engine::Engine& e) {
   const StageLook& look = *s_Look;
+  const auto front = std::make_shared<engine::Mesh>(engine::Primitives::Quad(1.f, 1.f), "BuildingFront");
   for (const BuildingShape& b : look.Tuning.Buildings) {
     ObjectTemplate& tmpl = Template(e, b.Name);
     SceneObject& root = tmpl.Root();
     root.GetTransform().SetLocalScale(glm::vec3(1.f));
     // The body is the root's own mesh, sized by its mesh (the root's scale stays
     // free for the generator's factor).
-    auto mesh =
-        std::make_shared<engine::Mesh>(Shifted(engine::Primitives::Box(b.Size), {0.f, b.Size.y * 0.5f, 0.f}), b.Name);
-    Draw(root, mesh, look.BuildingMaterial);
+    const glm::vec3 h = b.Size * 0.5f, mid(0.f, h.y, 0.f), up(0.f, 1.f, 0.f);
+    engine::MeshData body;
+    AddFace(body, mid + glm::vec3(-h.x, 0.f, 0.f), {-1.f, 0.f, 0.f}, up, {h.z, h.y});
+    AddFace(body, mid + glm::vec3(h.x, 0.f, 0.f), {1.f, 0.f, 0.f}, up, {h.z, h.y});
+    AddFace(body, mid + glm::vec3(0.f, 0.f, h.z), {0.f, 0.f, 1.f}, up, {h.x, h.y});
+    AddFace(body, mid + glm::vec3(0.f, h.y, 0.f), up, {0.f, 0.f, 1.f}, {h.x, h.z});
+    Draw(root, std::make_shared<engine::Mesh>(std::move(body), b.Name), look.BuildingMaterial);
+    SceneObject& face = tmpl.CreateChild("Front");
+    face.GetTransform().SetLocalPosition(mid + glm::vec3(0.f, 0.f, -h.z));
+    face.GetTransform().SetLocalScale({b.Size.x, b.Size.y, 1.f});
+    Draw(face, front, look.BuildingMaterial).SetReceivesShadows(false);
     if (b.HasTop) {
       SceneObject& top = tmpl.CreateChild("Top");
       top.GetTransform().SetLocalPosition({0.f, b.Size.y + b.Top.y * 0.5f, 0.f});
       top.GetTransform().SetLocalScale(b.Top);
       Draw(top, look.Box, look.BuildingMaterial);
     }
-    // The windows are one mesh (one object to copy and draw, not one each).
-    const float rowH = b.Size.y / float(b.Rows + 1);
+    // The windows are one mesh (one object to copy and draw, not one each),
+    // each a pane (two triangles) a little in front of its face.
+    constexpr float OUT = 0.02f;
+    const float rowH = b.Size.y / float(b.Rows + 1), winH = rowH * 0.55f;
     engine::MeshData windows;
-    const auto addWindow = [&](glm::vec3 center, glm::vec3 size) {
-      const auto first = uint32_t(windows.Positions.size());
-      for (const glm::vec3& p : look.BoxData.Positions) windows.Positions.push_back(center + p * size);
-      windows.Normals.insert(windows.Normals.end(), look.BoxData.Normals.begin(), look.BoxData.Normals.end());
-      windows.Uvs.insert(windows.Uvs.end(), look.BoxData.Uvs.begin(), look.BoxData.Uvs.end());
-      for (uint32_t i : look.BoxData.Indices) windows.Indices.push_back(first + i);
-    };
     for (int32_t r = 0; r < b.Rows; ++r) {
       const float y = rowH * float(r + 1);
       for (int32_t c = 0; c < b.Columns; ++c) {
         const float u = (float(c) + 0.5f) / float(b.Columns) - 0.5f;
-        const float winH = rowH * 0.55f;
-        // Faces at -x, +x (along z) and -z (along x).
         for (float side : {-1.f, 1.f})
-          addWindow({side * (b.Size.x * 0.5f + 0.02f), y, u * b.Size.z},
-                    {0.04f, winH, b.Size.z / float(b.Columns) * 0.6f});
-        addWindow({u * b.Size.x, y, -(b.Size.z * 0.5f + 0.02f)}, {b.Size.x / float(b.Columns) * 0.6f, winH, 0.04f});
+          AddFace(windows, {side * (h.x + OUT), y, u * b.Size.z}, {side, 0.f, 0.f}, up,
+                  {b.Size.z / float(b.Columns) * 0.3f, winH * 0.5f});
+        AddFace(windows, {u * b.Size.x, y, -(h.z + OUT)}, {0.f, 0.f, -1.f}, up,
+                {b.Size.x / float(b.Columns) * 0.3f, winH * 0.5f});
       }
     }
     if (!windows.Positions.empty()) {
@@ -665,7 +635,9 @@ void RegisterStageContent(engine::Engine& e) {
   Asset<game::SoundTable>(e, game::SoundTable::ASSET_NAME);
   Asset<game::DiamondPatternData>(e, game::DiamondPatternData::ASSET_NAME);
 
-  MakeLook(ReadStageTuning([](const std::string& table) { return game::TuningLoader::ReadTable(table); }));
+  using game::TuningLoader;
+  MakeLook(ReadStageTuning(TuningLoader::ReadTable("StageLayout"), TuningLoader::ReadTable("QuizGate"),
+                           TuningLoader::ReadTable("StageScenery")));
   ObjectTemplate& breakFx = ParticleTemplate(e, "WallBreakParticle", s_Look->Tuning.Break);
   ObjectTemplate& hitFx = ParticleTemplate(e, "WallHitParticle", s_Look->Tuning.Hit);
   BuildGateTemplate(e, breakFx, hitFx, game::BreakableWallTuning::Load());
@@ -704,12 +676,26 @@ void BuildStageInGameScene(engine::Scene& scene) {
   light.SetIntensity(t.SunIntensity);
 
   // The ground the corridor and the buildings stand on, and the start area
-  // behind the first tile.
+  // behind the first tile. The ground leaves out what the corridor covers: a
+  // strip each side from the walls outwards, and the width of the corridor
+  // behind the start area (beyond the goal's apron the goal brings its own).
   SceneObject& course = scene.CreateObject("Course");
-  SceneObject& ground =
-      Part(course, "Ground", {0.f, -0.03f, t.GroundSize.y * 0.5f - 200.f}, {t.GroundSize.x, 1.f, t.GroundSize.y});
-  Draw(ground, look.Plane, look.Ground);
-  FloorStrip(course, "StartArea", t.FloorStartZ - t.StartAreaLength, t.StartAreaLength);
+  const float groundZ0 = -GROUND_BEHIND, groundZ1 = t.GroundSize.y - GROUND_BEHIND;
+  const float corridorHalf = t.FloorsWidth * 0.5f + t.SideWallThickness;
+  const float sideWidth = std::max(t.GroundSize.x * 0.5f - corridorHalf, 1.f);
+  for (float side : {-1.f, 1.f}) {
+    SceneObject& strip = Part(course, side < 0.f ? "GroundLeft" : "GroundRight",
+                              {side * (corridorHalf + sideWidth * 0.5f), GROUND_Y, (groundZ0 + groundZ1) * 0.5f},
+                              {sideWidth, 1.f, groundZ1 - groundZ0});
+    Draw(strip, look.Plane, look.Ground);
+  }
+  const float startArea = t.FloorStartZ - t.StartAreaLength;
+  if (startArea > groundZ0) {
+    SceneObject& behind = Part(course, "GroundBehind", {0.f, GROUND_Y, (groundZ0 + startArea) * 0.5f},
+                               {corridorHalf * 2.f, 1.f, startArea - groundZ0});
+    Draw(behind, look.Plane, look.Ground);
+  }
+  FloorStrip(course, "StartArea", startArea, t.StartAreaLength);
 
   SceneObject& quizStart = scene.CreateObject("QuizStartPoint");
   SceneObject& gates = scene.CreateObject("Gates");
@@ -758,6 +744,9 @@ void BuildStageInGameScene(engine::Scene& scene) {
       Draw(sq, look.Plane, (i + row) % 2 == 0 ? look.Finish0 : look.Finish1);
     }
   FloorStrip(goalGo, "GoalApron", 0.f, t.GoalApronLength);
+  SceneObject& beyond = Part(goalGo, "GroundBeyond", {0.f, GROUND_Y, t.GoalApronLength + t.GroundSize.y * 0.5f},
+                             {corridorHalf * 2.f, 1.f, t.GroundSize.y});
+  Draw(beyond, look.Plane, look.Ground);
   SceneObject& goalCamera = Part(goalGo, "GoalCameraPoint", t.GoalCameraPoint);
   goalCamera.GetTransform().SetForward({0.f, -0.25f, -1.f});
   SceneObject& fog = Part(goalGo, "Fog", {0.f, t.FogBankSize.y * 0.5f - 2.f, t.FogBankDistance});
@@ -803,6 +792,8 @@ void BuildStageInGameScene(engine::Scene& scene) {
   buildings.SetUseMaterial(look.BuildingMaterial);
   buildings.SetFogMaterial(look.Fog);
   buildings.SetScaleMultiply(t.BuildingScale);
+  buildings.SetFrontSight(t.BuildingFrontSight);
+  buildings.SetFrontViewHeight(t.BuildingFrontViewHeight);
   std::vector<engine::Ref<ObjectTemplate>> list;
   for (const BuildingShape& b : t.Buildings) list.emplace_back(assets.Find<ObjectTemplate>(b.Name));
   buildings.SetBuildingList(list);
@@ -832,24 +823,19 @@ void BuildStageInGameScene(engine::Scene& scene) {
 
 bool CheckStageContent(const std::string& contentDir, std::ostream& out) {
   const std::string dir = contentDir.empty() ? engine::ApplicationPaths::ContentDir() : contentDir;
-  try {
-    ReadStageTuning([&](const std::string& table) {
-      const std::string path = dir + "/Tuning/" + table + ".json";
-      std::ifstream in(path);
-      if (!in) throw std::runtime_error("Tuning table \"" + table + "\": cannot read \"" + path + "\"");
-      std::stringstream text;
-      text << in.rdbuf();
-      try {
-        return json::parse(text.str());
-      } catch (const json::parse_error& e) {
-        throw std::runtime_error("Tuning table \"" + table + "\": " + e.what());
-      }
-    });
-  } catch (const std::exception& e) {
-    out << "content: " << e.what() << "\n";
-    return game::CheckBreakableWallTuning(contentDir, out) && false;
-  }
-  return game::CheckBreakableWallTuning(contentDir, out);
+  // Each file is read on its own: one broken file does not hide the others' problems.
+  std::vector<engine::ContentFile> files;
+  for (const char* table : {"StageLayout", "QuizGate", "StageScenery"})
+    files.push_back(engine::ContentFile::FromFolder(dir, std::string("Tuning/") + table + ".json",
+                                                    engine::ContentMode::CollectAll));
+  ReadStageTuning(files[0], files[1], files[2]);
+  bool ok = true;
+  for (const engine::ContentFile& file : files)
+    for (const auto& p : file.Problems()) {
+      out << p.what() << "\n";
+      ok = false;
+    }
+  return game::CheckBreakableWallTuning(dir, out) && ok;
 }
 
 }  // namespace app

@@ -10,14 +10,13 @@
 #include <sstream>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/audio/SoundEmitter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/resources/ContentReader.h"
 #include "engine/resources/HtmlColor.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
@@ -105,142 +104,79 @@ struct UiLayout {
   }
 };
 
-// A JSON number that a float holds (finite, within float range).
-bool IsFloat(const nlohmann::json& v) {
-  if (!v.is_number()) return false;
-  const double d = v.get<double>();
-  return std::isfinite(d) && std::abs(d) <= double(std::numeric_limits<float>::max());
-}
-
-// Readers that describe what is wrong instead of throwing.
+// The layout read through the content reader in its collect-all mode: a
+// value at fault is a problem of the file and keeps its neutral fallback.
 struct Reader {
-  std::vector<std::string>& Problems;
-  const nlohmann::json* At(const nlohmann::json& j, const std::string& key, const std::string& where) {
-    if (!j.is_object() || !j.contains(key)) {
-      Problems.push_back(where + ": missing key \"" + key + "\"");
-      return nullptr;
-    }
-    return &j[key];
-  }
-  bool Number(const nlohmann::json& j, const std::string& key, const std::string& where, float& out) {
-    const nlohmann::json* v = At(j, key, where);
-    if (!v) return false;
-    if (!IsFloat(*v)) {
-      Problems.push_back(where + "." + key + ": expected a number");
-      return false;
-    }
-    out = v->get<float>();
-    return true;
-  }
-  bool Positive(const nlohmann::json& j, const std::string& key, const std::string& where, float& out) {
-    float v = out;
-    if (!Number(j, key, where, v)) return false;
-    if (v <= 0.f) {
-      Problems.push_back(where + "." + key + ": expected a number above 0");
-      return false;
-    }
+  const engine::ContentFile& File;
+  template <class T, class Read>
+  bool Keep(T& out, Read read) const {
+    const size_t before = File.Problems().size();
+    T v = read();
+    if (File.Problems().size() != before) return false;
     out = v;
     return true;
   }
-  bool Vec(const nlohmann::json& v, size_t n, const std::string& where, float* out) {
-    if (!v.is_array() || v.size() != n) {
-      Problems.push_back(where + ": expected " + std::to_string(n) + " numbers");
-      return false;
-    }
-    for (size_t i = 0; i < n; ++i)
-      if (!IsFloat(v[i])) {
-        Problems.push_back(where + ": expected " + std::to_string(n) + " numbers");
-        return false;
-      }
-    for (size_t i = 0; i < n; ++i) out[i] = v[i].get<float>();
-    return true;
+  bool Number(const engine::ContentNode& j, const std::string& key, float& out, float min = -1e6f,
+              float max = 1e6f) const {
+    return Keep(out, [&] { return j.Number(key, min, max); });
+  }
+  bool Positive(const engine::ContentNode& j, const std::string& key, float& out) const {
+    return Keep(out, [&] { return j.Positive(key, 1e6f); });
+  }
+  bool Vec2(const engine::ContentNode& j, const std::string& key, glm::vec2& out, float min = -1e6f) const {
+    return Keep(out, [&] { return j.Vec2(key, min, 1e6f); });
   }
 };
 
-UiLayout ParseUiLayout(const nlohmann::json& j) {
+UiLayout ParseUiLayout(const engine::ContentFile& file) {
   UiLayout l;
-  Reader r{l.Problems};
-  const std::string t = "UiLayout";
-  if (!j.is_object()) {
-    l.Problems.push_back(t + ": expected an object");
-    return l;
-  }
-  if (const auto* v = r.At(j, "DesignResolution", t)) {
-    float res[2];
-    if (r.Vec(*v, 2, t + ".DesignResolution", res)) {
-      if (res[0] > 0.f && res[1] > 0.f)
-        l.DesignResolution = {res[0], res[1]};
-      else
-        l.Problems.push_back(t + ".DesignResolution: expected sizes above 0");
-    }
-  }
-  if (r.Number(j, "HeightMatch", t, l.HeightMatch) && (l.HeightMatch < 0.f || l.HeightMatch > 1.f))
-    l.Problems.push_back(t + ".HeightMatch: expected a number from 0 to 1");
-  if (const auto* rects = r.At(j, "Rects", t)) {
+  const Reader r{file};
+  const engine::ContentNode j = file.Root().AsObject();
+  if (!j.IsEmpty()) {
+    r.Vec2(j, "DesignResolution", l.DesignResolution, 1.f);
+    r.Number(j, "HeightMatch", l.HeightMatch, 0.f, 1.f);
+    const engine::ContentNode rects = j.Object("Rects");
     for (const char* name : RECTS) {
-      const std::string where = t + ".Rects." + name;
-      const auto* entry = r.At(*rects, name, t + ".Rects");
-      if (!entry) continue;
-      RectLayout s;
-      float a[4];
-      if (const auto* v = r.At(*entry, "Anchor", where); v && r.Vec(*v, 4, where + ".Anchor", a)) {
-        s.AnchorMin = {a[0], a[1]};
-        s.AnchorMax = {a[2], a[3]};
+      const engine::ContentNode entry = rects.IsEmpty() ? rects : rects.Object(name);
+      if (entry.IsEmpty()) continue;
+      RectLayout rect;
+      glm::vec4 a;
+      if (r.Keep(a, [&] { return entry.Vec4("Anchor", -1e6f, 1e6f); })) {
+        rect.AnchorMin = {a[0], a[1]};
+        rect.AnchorMax = {a[2], a[3]};
       }
-      if (entry->contains("Size")) r.Vec((*entry)["Size"], 2, where + ".Size", &s.Size.x);
-      if (entry->contains("Position")) r.Vec((*entry)["Position"], 2, where + ".Position", &s.Position.x);
-      if (entry->contains("Pivot")) r.Vec((*entry)["Pivot"], 2, where + ".Pivot", &s.Pivot.x);
-      l.Rects[name] = s;
+      if (entry.Has("Size")) r.Vec2(entry, "Size", rect.Size);
+      if (entry.Has("Position")) r.Vec2(entry, "Position", rect.Position);
+      if (entry.Has("Pivot")) r.Vec2(entry, "Pivot", rect.Pivot);
+      l.Rects[name] = rect;
     }
-  }
-  if (const auto* rows = r.At(j, "DebugRows", t)) {
-    const std::string where = t + ".DebugRows";
-    r.Number(*rows, "Top", where, l.RowTop);
-    r.Positive(*rows, "Height", where, l.RowHeight);
-    r.Number(*rows, "Gap", where, l.RowGap);
-    r.Positive(*rows, "LabelWidth", where, l.LabelWidth);
-    r.Positive(*rows, "ButtonWidth", where, l.ButtonWidth);
-    r.Positive(*rows, "ValueWidth", where, l.ValueWidth);
-  }
-  if (const auto* colors = r.At(j, "Colors", t)) {
-    for (const char* name : COLORS) {
-      const auto* v = r.At(*colors, name, t + ".Colors");
-      glm::vec4 c;
-      if (v && v->is_string() && engine::ParseHtmlColor(v->get<std::string>(), c))
-        l.Colors[name] = c;
-      else if (v)
-        l.Problems.push_back(t + ".Colors." + name + ": expected an HTML colour such as \"#FFFFFF\"");
+    if (const engine::ContentNode rows = j.Object("DebugRows"); !rows.IsEmpty()) {
+      r.Number(rows, "Top", l.RowTop);
+      r.Positive(rows, "Height", l.RowHeight);
+      r.Number(rows, "Gap", l.RowGap);
+      r.Positive(rows, "LabelWidth", l.LabelWidth);
+      r.Positive(rows, "ButtonWidth", l.ButtonWidth);
+      r.Positive(rows, "ValueWidth", l.ValueWidth);
     }
+    if (const engine::ContentNode colors = j.Object("Colors"); !colors.IsEmpty())
+      for (const char* name : COLORS) {
+        glm::vec4 c;
+        if (r.Keep(c, [&] { return colors.Color(name); })) l.Colors[name] = c;
+      }
+    if (const engine::ContentNode sizes = j.Object("FontSizes"); !sizes.IsEmpty())
+      for (const char* name : FONT_SIZES) {
+        float size = 24.f;
+        if (r.Positive(sizes, name, size)) l.FontSizes[name] = size;
+      }
+    r.Positive(j, "AnswerDisplayTime", l.AnswerDisplayTime);
+    r.Number(j, "HudPopScale", l.HudPopScale, 1.f);
+    r.Positive(j, "HudPopSeconds", l.HudPopSeconds);
+    r.Keep(l.HudStageLabel, [&] { return j.Text("HudStageLabel", 256); });
+    r.Positive(j, "PlayerSpeedStep", l.PlayerSpeedStep);
+    r.Positive(j, "SideSpeedStep", l.SideSpeedStep);
   }
-  if (const auto* sizes = r.At(j, "FontSizes", t)) {
-    for (const char* name : FONT_SIZES) {
-      float size = 24.f;
-      if (r.Positive(*sizes, name, t + ".FontSizes", size)) l.FontSizes[name] = size;
-    }
-  }
-  r.Positive(j, "AnswerDisplayTime", t, l.AnswerDisplayTime);
-  if (r.Number(j, "HudPopScale", t, l.HudPopScale) && l.HudPopScale < 1.f)
-    l.Problems.push_back(t + ".HudPopScale: expected a number of at least 1");
-  r.Positive(j, "HudPopSeconds", t, l.HudPopSeconds);
-  if (const auto* v = r.At(j, "HudStageLabel", t)) {
-    if (v->is_string())
-      l.HudStageLabel = v->get<std::string>();
-    else
-      l.Problems.push_back(t + ".HudStageLabel: expected a text");
-  }
-  r.Positive(j, "PlayerSpeedStep", t, l.PlayerSpeedStep);
-  r.Positive(j, "SideSpeedStep", t, l.SideSpeedStep);
+  for (const auto& p : file.Problems()) l.Problems.push_back(p.what());
   return l;
-}
-
-UiLayout ParseUiLayoutText(const std::string& text) {
-  try {
-    return ParseUiLayout(nlohmann::json::parse(text));
-  } catch (const nlohmann::json::exception& e) {
-    UiLayout l;
-    l.Problems.push_back(std::string("UiLayout: not valid JSON: ") + e.what());
-    return l;
-  }
 }
 
 // What RegisterUiContent read; the game scene is built from it.
@@ -624,13 +560,8 @@ void RegisterUiContent(engine::Engine& e) {
 
   UiState& state = State();
   state = UiState{};
-  if (auto text = engine::Resources::ReadText(UI_LAYOUT_TABLE)) {
-    state.Layout = ParseUiLayoutText(*text);
-  } else {
-    state.Layout.Problems.push_back("UiLayout: the table \"" + std::string(UI_LAYOUT_TABLE) + "\" is missing");
-  }
-  for (const std::string& p : state.Layout.Problems)
-    engine::Log::Error("Tuning table \"UiLayout\" could not be loaded: " + p);
+  state.Layout = ParseUiLayout(engine::ContentFile::FromResource(UI_LAYOUT_TABLE, engine::ContentMode::CollectAll));
+  for (const std::string& p : state.Layout.Problems) engine::Log::Error(p);
   for (const char* name : PICTURES) {
     auto picture = engine::Resources::ReadPicture(name);
     if (!picture) engine::Log::Warning(std::string("Interface picture \"") + name + "\" is missing");
@@ -659,32 +590,22 @@ void BuildUiInGameScene(engine::Scene& scene) {
 }
 
 bool CheckUiContent(const std::string& contentDir, std::ostream& out) {
-  const std::string path = contentDir + "/" + UI_LAYOUT_TABLE + ".json";
-  std::ifstream in(path);
-  if (!in) {
-    out << path << ": missing\n";
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  UiLayout layout = ParseUiLayoutText(text.str());
-  for (const std::string& p : layout.Problems) out << path << ": " << p << "\n";
+  const UiLayout layout = ParseUiLayout(engine::ContentFile::FromFolder(
+      contentDir, std::string(UI_LAYOUT_TABLE) + ".json", engine::ContentMode::CollectAll));
+  for (const std::string& p : layout.Problems) out << p << "\n";
   // The pictures come from the manifest the build renders.
-  bool picturesOk = true;
-  try {
-    std::ifstream m(contentDir + "/Graphics/pictures.json");
-    auto manifest = nlohmann::json::parse(m);
-    std::set<std::string> names;
-    for (const auto& p : manifest.at("Pictures")) names.insert("Graphics/" + p.at("Name").get<std::string>());
-    for (const char* name : PICTURES)
-      if (!names.count(name)) {
-        out << contentDir << "/Graphics/pictures.json: the interface picture \"" << name << "\" is not listed\n";
-        picturesOk = false;
-      }
-  } catch (const nlohmann::json::exception& e) {
-    out << contentDir << "/Graphics/pictures.json: " << e.what() << "\n";
-    picturesOk = false;
-  }
+  const auto manifest =
+      engine::ContentFile::FromFolder(contentDir, "Graphics/pictures.json", engine::ContentMode::CollectAll);
+  std::set<std::string> names;
+  for (const engine::ContentNode& p : manifest.Root().AsObject().List("Pictures", 100000))
+    names.insert("Graphics/" + p.AsObject().Text("Name"));
+  bool picturesOk = manifest.Problems().empty();
+  for (const auto& p : manifest.Problems()) out << p.what() << "\n";
+  for (const char* name : PICTURES)
+    if (picturesOk && !names.count(name)) {
+      out << "Graphics/pictures.json: -: the interface picture \"" << name << "\" is not listed\n";
+      picturesOk = false;
+    }
   return layout.Problems.empty() && picturesOk;
 }
 

@@ -19,13 +19,11 @@ void Animator::SetStateTable(std::shared_ptr<const AnimationStateTable> controll
   m_Controller = std::move(controller);
   m_Current = m_Next = Playing{};
   m_FadeDuration = m_FadeElapsed = 0.f;
-  m_HasLastRoot = false;
   Evaluate();
 }
 
 void Animator::SetSkeleton(std::shared_ptr<const Skeleton> avatar) {
   m_Avatar = std::move(avatar);
-  m_HasLastRoot = false;
   Evaluate();
 }
 

@@ -98,8 +98,6 @@ class Animator final : public Component {
   std::vector<BoneTransform> m_Pose;
   std::vector<BoneTransform> m_Scratch;
   std::vector<glm::mat4> m_Model;
-  glm::vec3 m_LastRoot{0.f};
-  bool m_HasLastRoot = false;
 };
 
 }  // namespace engine

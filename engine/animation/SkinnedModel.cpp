@@ -134,8 +134,29 @@ MeshData SkinnedModel::EllipsoidMesh(glm::vec3 radii, glm::vec3 center, int32_t 
 std::shared_ptr<const SkinnedModel> SkinnedModel::Load(const std::string& path) {
   const FileText::Result file = FileText::Read(path);
   if (!file.Text) throw std::runtime_error("Cannot read model: " + file.Error);
+  return Parse(*file.Text, path);
+}
+
+namespace {
+// A segment count: a whole number from least to MAX_SEGMENTS.
+int32_t ReadSegments(const nlohmann::json& v, int32_t least, const std::string& where) {
+  if (!v.is_number_integer() || v.get<int64_t>() < least || v.get<int64_t>() > SkinnedModel::MAX_SEGMENTS)
+    throw std::runtime_error(where + " must be a whole number from " + std::to_string(least) + " to " +
+                             std::to_string(SkinnedModel::MAX_SEGMENTS));
+  return v.get<int32_t>();
+}
+}  // namespace
+
+std::shared_ptr<const SkinnedModel> SkinnedModel::Parse(const std::string& text, const std::string& path) {
   try {
-    nlohmann::json j = nlohmann::json::parse(*file.Text);
+    nlohmann::json j = nlohmann::json::parse(text);
+    int32_t roundedSegments = ROUNDED_SEGMENTS, ellipsoidSegments = ELLIPSOID_SEGMENTS;
+    if (j.contains("segments")) {
+      const nlohmann::json& s = j["segments"];
+      if (!s.is_object()) throw std::runtime_error(path + ": segments must be an object");
+      if (s.contains("rounded")) roundedSegments = ReadSegments(s["rounded"], 1, path + ": segments.rounded");
+      if (s.contains("ellipsoid")) ellipsoidSegments = ReadSegments(s["ellipsoid"], 2, path + ": segments.ellipsoid");
+    }
     auto skeleton =
         Skeleton::Load((std::filesystem::path(path).parent_path() / j.at("skeleton").get<std::string>()).string());
     std::vector<ModelPart> parts;
@@ -150,19 +171,23 @@ std::shared_ptr<const SkinnedModel> SkinnedModel::Load(const std::string& path) 
         return shape.contains("center") ? ReadVec3(shape.at("center"), where + " center") : glm::vec3(0.f);
       };
       glm::vec3 center(0.f);
+      const auto segments = [&](int32_t fallback, int32_t least) {
+        return jp.contains("segments") ? ReadSegments(jp["segments"], least, where + " segments") : fallback;
+      };
       if (jp.contains("box")) {
         center = centerOf(jp["box"]);
         p.Mesh = BoxMesh(ReadVec3(jp["box"].at("size"), where + " size"), glm::vec3(0.f));
       } else if (jp.contains("rounded")) {
         auto& r = jp["rounded"];
         center = centerOf(r);
-        p.Mesh = RoundedBoxMesh(ReadVec3(r.at("size"), where + " size"), r.at("radius").get<float>(), glm::vec3(0.f));
+        p.Mesh = RoundedBoxMesh(ReadVec3(r.at("size"), where + " size"), r.at("radius").get<float>(), glm::vec3(0.f),
+                                segments(roundedSegments, 1));
       } else if (jp.contains("ellipsoid")) {
         center = centerOf(jp["ellipsoid"]);
         const glm::vec3 radii = ReadVec3(jp["ellipsoid"].at("radii"), where + " radii");
         if (!(radii.x > 0.f && radii.y > 0.f && radii.z > 0.f))
           throw std::runtime_error(where + ": radii must be positive");
-        p.Mesh = EllipsoidMesh(radii, glm::vec3(0.f));
+        p.Mesh = EllipsoidMesh(radii, glm::vec3(0.f), segments(ellipsoidSegments, 2));
       } else {
         throw std::runtime_error(where + ": no shape (box, rounded or ellipsoid)");
       }

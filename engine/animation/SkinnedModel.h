@@ -18,6 +18,11 @@
 // "rotation" (Euler degrees, optional) turns the shape about its centre.
 // "tint" (default true) says whether the renderer's material colour tints the
 // part (the shirt of a skin) or the part keeps its own colour (eyes, shoes).
+// How finely the curved shapes are cut: the model's "segments": {"rounded":
+// n, "ellipsoid": m} (each face of the shape an n x n grid; defaults
+// ROUNDED_SEGMENTS and ELLIPSOID_SEGMENTS), and a part's own "segments": n
+// for its shape (a glint a few pixels wide needs 2); 1 to MAX_SEGMENTS
+// (ellipsoids at least 2). Triangles: 12 n^2 per shape.
 // Errors throw std::runtime_error naming the file.
 #include <cstdint>
 #include <memory>
@@ -50,6 +55,12 @@ class SkinnedModel {
  public:
   SkinnedModel(std::string name, std::shared_ptr<const Skeleton> skeleton, std::vector<ModelPart> parts);
   static std::shared_ptr<const SkinnedModel> Load(const std::string& path);
+  // The same from text; path names it in errors and places the skeleton file.
+  static std::shared_ptr<const SkinnedModel> Parse(const std::string& text, const std::string& path);
+
+  static constexpr int32_t ROUNDED_SEGMENTS = 4;
+  static constexpr int32_t ELLIPSOID_SEGMENTS = 6;
+  static constexpr int32_t MAX_SEGMENTS = 16;
 
   const std::string& Name() const { return m_Name; }
   const std::shared_ptr<const Skeleton>& GetSkeleton() const { return m_Skeleton; }

@@ -18,7 +18,28 @@ struct Picture::Pending {
   bool Broken = false;
   std::string Path;
   std::vector<uint8_t> Rgba;
+  // Work not yet taken by a worker or a waiting reader (MakeInBackground).
+  std::function<std::vector<uint8_t>()> Make;
+  size_t Size = 0;
 };
+
+void Picture::RunIfUntaken(const std::shared_ptr<Pending>& pending) {
+  std::function<std::vector<uint8_t>()> make;
+  {
+    std::lock_guard<std::mutex> lock(pending->Mutex);
+    if (!pending->Make) return;
+    make = std::move(pending->Make);
+    pending->Make = nullptr;
+  }
+  std::vector<uint8_t> rgba = make();
+  const bool broken = rgba.size() != pending->Size;
+  if (broken) rgba.assign(pending->Size, 0);
+  std::lock_guard<std::mutex> lock(pending->Mutex);
+  pending->Rgba = std::move(rgba);
+  pending->Broken = broken;
+  pending->Finished = true;
+  pending->Done.notify_all();
+}
 
 Picture::Picture(int32_t width, int32_t height, std::vector<uint8_t> rgba)
     : m_Width(width), m_Height(height), m_Rgba(std::move(rgba)) {}
@@ -83,6 +104,26 @@ std::shared_ptr<Picture> Picture::LoadFileInBackground(const std::string& path) 
   return picture;
 }
 
+std::shared_ptr<Picture> Picture::MakeInBackground(int32_t width, int32_t height,
+                                                   std::function<std::vector<uint8_t>()> make, std::string what,
+                                                   bool ahead) {
+  if (width <= 0 || height <= 0 || !make) return nullptr;
+  auto picture = std::make_shared<Picture>();
+  picture->m_Width = width;
+  picture->m_Height = height;
+  auto pending = std::make_shared<Pending>();
+  pending->Path = std::move(what);
+  pending->Make = std::move(make);
+  pending->Size = size_t(width) * size_t(height) * 4;
+  picture->m_Pending = pending;
+  if (ahead)
+    BackgroundWorkers::Post([pending] {
+      // Nobody holds the picture any more (its stage was left): skip the work.
+      if (pending.use_count() > 1) RunIfUntaken(pending);
+    });
+  return picture;
+}
+
 bool Picture::IsDecoded() const {
   if (!m_Pending) return true;
   std::lock_guard<std::mutex> lock(m_Pending->Mutex);
@@ -92,6 +133,7 @@ bool Picture::IsDecoded() const {
 void Picture::Settle() const {
   if (!m_Pending) return;
   std::shared_ptr<Pending> pending = std::move(m_Pending);
+  RunIfUntaken(pending);  // not started yet: make it here rather than wait for a worker to get to it
   std::unique_lock<std::mutex> lock(pending->Mutex);
   pending->Done.wait(lock, [&] { return pending->Finished; });
   // A copy of this picture may share the work: leave the pixels for it too.

@@ -7,6 +7,7 @@
 // for them, IsDecoded() tells without waiting. Main thread only, like the
 // objects that hold pictures.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,18 +51,33 @@ class Picture {
   // broken, the pixels are transparent and a warning names the file.
   static std::shared_ptr<Picture> LoadFileInBackground(const std::string& path);
   static std::shared_ptr<Picture> Decode(const uint8_t* bytes, size_t size);
+  // A picture whose pixels make() draws (width x height x 4 bytes, or the
+  // picture stays transparent with a warning naming what). With ahead, a
+  // background worker starts on it at once; otherwise, or when nobody has
+  // asked for the pixels before, they are made by the first caller of
+  // Pixels(). make() must not touch scene objects.
+  static std::shared_ptr<Picture> MakeInBackground(int32_t width, int32_t height,
+                                                   std::function<std::vector<uint8_t>()> make, std::string what,
+                                                   bool ahead = true);
+  // The text the picture was drawn from (MakeInBackground's callers set it),
+  // empty for a picture read from a file.
+  const std::string& DrawnText() const { return m_DrawnText; }
+  void SetDrawnText(std::string text) { m_DrawnText = std::move(text); }
   // Writes a PNG; false on failure.
   bool SavePng(const std::string& path) const;
 
  private:
   struct Pending;  // shared with the worker decoding the pixels
   void Settle() const;
+  // Runs a made picture's job unless a worker or reader has taken it already.
+  static void RunIfUntaken(const std::shared_ptr<Pending>& pending);
 
   int32_t m_Width = 0;
   int32_t m_Height = 0;
   mutable std::vector<uint8_t> m_Rgba;
   mutable std::shared_ptr<Pending> m_Pending;
   uint32_t m_Revision = 0;
+  std::string m_DrawnText;
 };
 
 }  // namespace engine

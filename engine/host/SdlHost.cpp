@@ -365,7 +365,7 @@ int SdlHost::Run(Engine& engine, FrameInputSource& input) {
   // The browser calls back once per animation frame and this call does not
   // return; the loop's state lives as long as the page.
   static Loop* running = nullptr;
-  running = new Loop{s, engine, input, fixed, fixedDt, wantShots};
+  running = new Loop{s, engine, input, fixed, fixedDt, wantShots, {}, {}};
   emscripten_set_main_loop(
       [] {
         if (!running->Step()) {
@@ -376,7 +376,7 @@ int SdlHost::Run(Engine& engine, FrameInputSource& input) {
       0, true);
   return 0;
 #else
-  Loop loop{s, engine, input, fixed, fixedDt, wantShots};
+  Loop loop{s, engine, input, fixed, fixedDt, wantShots, {}, {}};
   while (loop.Step()) {}
   return loop.Code;
 #endif

@@ -1,79 +1,63 @@
 #include "engine/particles/ParticleEffectJson.h"
 
-#include <stdexcept>
-
-#include <nlohmann/json.hpp>
+#include <string>
 
 namespace engine {
 namespace {
 
-[[noreturn]] void Fail(const std::string& where, const std::string& key, const std::string& what) {
-  throw std::runtime_error(where + "." + key + ": " + what);
-}
-
-float Number(const nlohmann::json& v, const std::string& where, const std::string& key) {
-  if (!v.is_number()) Fail(where, key, "expected a number");
-  return v.get<float>();
-}
-
-int32_t Count(const nlohmann::json& v, const std::string& where, const std::string& key) {
-  if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 1000000)
-    Fail(where, key, "expected a whole number from 0 to 1000000");
-  return v.get<int32_t>();
-}
-
-glm::vec4 Color(const nlohmann::json& v, const std::string& where, const std::string& key) {
-  if (!v.is_array() || v.size() != 4) Fail(where, key, "expected [r, g, b, a]");
-  return {Number(v[0], where, key), Number(v[1], where, key), Number(v[2], where, key), Number(v[3], where, key)};
-}
+constexpr int32_t MAX_COUNT = 100000;
+constexpr float MAX_TIME = 3600.f;
+constexpr float MAX_MAGNITUDE = 10000.f;
 
 }  // namespace
 
-ParticleEffectTemplate ReadParticleEffect(const nlohmann::json& json, const std::string& where) {
-  if (!json.is_object()) throw std::runtime_error(where + ": expected an object");
+ParticleEffectTemplate ReadParticleEffect(const ContentNode& look) {
   ParticleEffectTemplate t;
-  for (auto it = json.begin(); it != json.end(); ++it) {
-    const std::string& k = it.key();
-    const nlohmann::json& v = it.value();
-    if (k == "Duration")
-      t.Duration = Number(v, where, k);
-    else if (k == "Loop" || k == "PlayOnCreate") {
-      if (!v.is_boolean()) Fail(where, k, "expected true or false");
-      (k == "Loop" ? t.Loop : t.PlayOnCreate) = v.get<bool>();
-    } else if (k == "MaxParticles")
-      t.MaxParticles = Count(v, where, k);
-    else if (k == "EmissionRate")
-      t.EmissionRate = Number(v, where, k);
-    else if (k == "Bursts") {
-      if (!v.is_array()) Fail(where, k, "expected [[time, count], ...]");
-      for (const nlohmann::json& b : v) {
-        if (!b.is_array() || b.size() != 2) Fail(where, k, "expected [[time, count], ...]");
-        t.Bursts.push_back({Number(b[0], where, k), Count(b[1], where, k)});
+  const ContentNode json = look.AsObject();
+  if (json.IsEmpty()) return t;
+  struct NumberKey {
+    const char* Key;
+    float ParticleEffectTemplate::*Field;
+    float Min, Max;
+  };
+  static const NumberKey NUMBERS[] = {
+      {"Duration", &ParticleEffectTemplate::Duration, 0.f, MAX_TIME},
+      {"EmissionRate", &ParticleEffectTemplate::EmissionRate, 0.f, MAX_COUNT},
+      {"StartLifetimeMin", &ParticleEffectTemplate::StartLifetimeMin, 0.f, MAX_TIME},
+      {"StartLifetimeMax", &ParticleEffectTemplate::StartLifetimeMax, 0.f, MAX_TIME},
+      {"StartSpeedMin", &ParticleEffectTemplate::StartSpeedMin, -MAX_MAGNITUDE, MAX_MAGNITUDE},
+      {"StartSpeedMax", &ParticleEffectTemplate::StartSpeedMax, -MAX_MAGNITUDE, MAX_MAGNITUDE},
+      {"SpreadAngle", &ParticleEffectTemplate::SpreadAngle, 0.f, 360.f},
+      {"StartSize", &ParticleEffectTemplate::StartSize, 0.f, MAX_MAGNITUDE},
+      {"EndSize", &ParticleEffectTemplate::EndSize, 0.f, MAX_MAGNITUDE},
+      {"GravityScale", &ParticleEffectTemplate::GravityScale, -MAX_MAGNITUDE, MAX_MAGNITUDE},
+      {"Drag", &ParticleEffectTemplate::Drag, 0.f, MAX_MAGNITUDE},
+  };
+  for (const std::string& k : json.Keys()) {
+    bool known = false;
+    for (const NumberKey& n : NUMBERS)
+      if (k == n.Key) {
+        t.*n.Field = json.Number(k, n.Min, n.Max);
+        known = true;
       }
-    } else if (k == "StartLifetimeMin")
-      t.StartLifetimeMin = Number(v, where, k);
-    else if (k == "StartLifetimeMax")
-      t.StartLifetimeMax = Number(v, where, k);
-    else if (k == "StartSpeedMin")
-      t.StartSpeedMin = Number(v, where, k);
-    else if (k == "StartSpeedMax")
-      t.StartSpeedMax = Number(v, where, k);
-    else if (k == "SpreadAngle")
-      t.SpreadAngle = Number(v, where, k);
-    else if (k == "StartSize")
-      t.StartSize = Number(v, where, k);
-    else if (k == "EndSize")
-      t.EndSize = Number(v, where, k);
-    else if (k == "StartColor")
-      t.StartColor = Color(v, where, k);
+    if (known) continue;
+    if (k == "Loop")
+      t.Loop = json.Flag(k);
+    else if (k == "PlayOnCreate")
+      t.PlayOnCreate = json.Flag(k);
+    else if (k == "MaxParticles")
+      t.MaxParticles = json.Count(k, MAX_COUNT);
+    else if (k == "Bursts") {
+      for (const ContentNode& b : json.List(k, 64)) {
+        const std::vector<ContentNode> pair = b.AsList(2, 2);
+        if (pair.size() == 2) t.Bursts.push_back({pair[0].AsNumber(0.f, MAX_TIME), pair[1].AsInteger(0, MAX_COUNT)});
+      }
+    } else if (k == "StartColor")
+      t.StartColor = json.Vec4(k, 0.f, 1.f);
     else if (k == "EndColor")
-      t.EndColor = Color(v, where, k);
-    else if (k == "GravityScale")
-      t.GravityScale = Number(v, where, k);
-    else if (k == "Drag")
-      t.Drag = Number(v, where, k);
+      t.EndColor = json.Vec4(k, 0.f, 1.f);
     else if (k == "WhenDone") {
-      const std::string a = v.is_string() ? v.get<std::string>() : "";
+      const std::string a = json.Member(k).IsText() ? json.Text(k) : "";
       if (a == "None")
         t.WhenDone = ParticleWhenDone::None;
       else if (a == "Destroy")
@@ -81,9 +65,9 @@ ParticleEffectTemplate ReadParticleEffect(const nlohmann::json& json, const std:
       else if (a == "Disable")
         t.WhenDone = ParticleWhenDone::Disable;
       else
-        Fail(where, k, "expected \"None\", \"Destroy\" or \"Disable\"");
+        json.Fail(k, "expected \"None\", \"Destroy\" or \"Disable\"");
     } else {
-      Fail(where, k, "unknown key");
+      json.Fail(k, "unknown key");
     }
   }
   return t;

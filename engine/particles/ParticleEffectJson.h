@@ -1,17 +1,15 @@
 #pragma once
-// A particle effect's settings as authored in JSON: an object whose keys are
-// the field names of ParticleEffectTemplate ("Duration", "Bursts": [[time,
-// count], ...], "StartColor": [r, g, b, a], "WhenDone": "Destroy", ...).
-// A key left out keeps the field's default; an unknown key or a value of the
-// wrong kind throws std::runtime_error naming where and the key.
-#include <string>
-
-#include <nlohmann/json_fwd.hpp>
-
+// A particle effect's settings as authored in a content file: an object whose
+// keys are the field names of ParticleEffectTemplate ("Duration", "Bursts":
+// [[time, count], ...], "StartColor": [r, g, b, a], "WhenDone": "Destroy",
+// ...), read through the content reader with their bounds. A key left out
+// keeps the field's default; an unknown key or a value of the wrong kind or
+// outside its bounds is a problem naming the file and the key.
 #include "engine/particles/ParticleEffectTemplate.h"
+#include "engine/resources/ContentReader.h"
 
 namespace engine {
 
-ParticleEffectTemplate ReadParticleEffect(const nlohmann::json& json, const std::string& where);
+ParticleEffectTemplate ReadParticleEffect(const ContentNode& json);
 
 }  // namespace engine

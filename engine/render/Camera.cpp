@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Transform.h"
@@ -19,6 +20,7 @@ Camera::Camera() { ListWhileEnabled(TheRegistry()); }
 Camera::Camera(const Camera& o)
     : Component(o),
       m_FieldOfView(o.m_FieldOfView),
+      m_LeastWidthFieldOfView(o.m_LeastWidthFieldOfView),
       m_Near(o.m_Near),
       m_Far(o.m_Far),
       m_Depth(o.m_Depth),
@@ -35,11 +37,19 @@ glm::mat4 Camera::ViewMatrix() const {
   return glm::scale(glm::mat4(1.f), glm::vec3(1.f, 1.f, -1.f)) * glm::inverse(world);
 }
 
+float Camera::FieldOfViewFor(float aspect) const {
+  if (!(m_LeastWidthFieldOfView > 0.f) || !(aspect > 0.f)) return m_FieldOfView;
+  const float halfWidth = glm::radians(std::min(m_LeastWidthFieldOfView, 179.f)) * 0.5f;
+  const float needed = glm::degrees(2.f * std::atan(std::tan(halfWidth) / aspect));
+  return std::min(std::max(m_FieldOfView, needed), 179.f);
+}
+
 glm::mat4 Camera::ProjectionMatrix(float aspect) const { return ProjectionMatrix(aspect, m_Far); }
 
 glm::mat4 Camera::ProjectionMatrix(float aspect, float farClip) const {
   float farPlane = std::clamp(farClip, m_Near * 1.001f, std::max(m_Far, m_Near * 1.001f));
-  return glm::perspective(glm::radians(m_FieldOfView), aspect > 0.f ? aspect : 1.f, m_Near, farPlane);
+  const float a = aspect > 0.f ? aspect : 1.f;
+  return glm::perspective(glm::radians(FieldOfViewFor(a)), a, m_Near, farPlane);
 }
 
 glm::vec3 Camera::ScreenPointOf(glm::vec3 world, glm::vec2 size) const {

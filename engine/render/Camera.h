@@ -28,6 +28,12 @@ class Camera final : public Component {
 
   float FieldOfView() const { return m_FieldOfView; }  // vertical, degrees
   void SetFieldOfView(float degrees) { m_FieldOfView = degrees; }
+  // The least horizontal field of view, degrees (0: none): on a screen too
+  // narrow for it the vertical field widens until the width shows this much.
+  float LeastWidthFieldOfView() const { return m_LeastWidthFieldOfView; }
+  void SetLeastWidthFieldOfView(float degrees) { m_LeastWidthFieldOfView = degrees; }
+  // The vertical field of view drawn on a target of this width / height.
+  float FieldOfViewFor(float aspect) const;
   float Near() const { return m_Near; }
   void SetNear(float d) { m_Near = d; }
   float Far() const { return m_Far; }
@@ -58,6 +64,7 @@ class Camera final : public Component {
 
  private:
   float m_FieldOfView = 60.f;
+  float m_LeastWidthFieldOfView = 0.f;
   float m_Near = 0.3f;
   float m_Far = 1000.f;
   float m_Depth = 0.f;

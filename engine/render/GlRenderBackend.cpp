@@ -416,6 +416,8 @@ struct GlRenderBackend::Impl {
   bool CpuMipmaps = false;
   size_t OpaqueInstanceCount = 0;
   GLsizei DomeIndexCount = 0;
+  GLuint FragmentQuery = 0;  // made when counting first asks for it
+  size_t Counted = 0;        // the figures the draw under way adds to
 
   GLuint DrawFbo() const { return Samples > 1 ? MsFbo : Fbo; }
 
@@ -748,6 +750,7 @@ GlRenderBackend::~GlRenderBackend() {
   for (StreamBuffer* b : {&g.FrameUbo, &g.Instances, &g.ParticleBuf, &g.ShadowBuf, &g.OverlayBuf})
     glDeleteBuffers(1, &b->Id);
   for (GLuint vao : {g.DomeVao, g.ParticleVao, g.ShadowVao, g.OverlayVao}) glDeleteVertexArrays(1, &vao);
+  if (g.FragmentQuery) glDeleteQueries(1, &g.FragmentQuery);
   if (g.Fbo) {
     glDeleteFramebuffers(1, &g.Fbo);
     glDeleteTextures(1, &g.ColorTex);
@@ -767,6 +770,7 @@ void GlRenderBackend::RenderFrame(glm::ivec2 size, const std::vector<ScreenQuad>
   Impl& g = *m_Impl;
   ++g.Frame;
   m_DrawCalls = 0;
+  if (m_Counting) m_Figures.clear();
   size = glm::max(size, glm::ivec2(1));
   m_Queue.Build(size);
   g.EnsureFramebuffer(size);
@@ -830,7 +834,9 @@ void GlRenderBackend::DrawOpaque(const CameraPass& pass) {
     g.BindInstances(first);
     glUniform4fv(p.Color, 1, glm::value_ptr(m.Color()));
     if (textured) glBindTexture(GL_TEXTURE_2D, g.TextureFor(m.MainTexture()));
+    BeginDraw(m.Name());
     glDrawElementsInstanced(GL_TRIANGLES, gm.IndexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.Instances.size()));
+    EndDraw(int64_t(gm.IndexCount / 3) * int64_t(b.Instances.size()));
     ++m_DrawCalls;
     first += b.Instances.size();
   }
@@ -847,7 +853,9 @@ void GlRenderBackend::DrawShadows(const CameraPass& pass) {
   glPolygonOffset(-1.f, -4.f);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ZERO, GL_SRC_COLOR);  // multiplies what lies on the ground
+  BeginDraw("Shadows");
   glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr, GLsizei(pass.Shadows.size()));
+  EndDraw(2 * int64_t(pass.Shadows.size()));
   ++m_DrawCalls;
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_BLEND);
@@ -862,7 +870,9 @@ void GlRenderBackend::DrawSky(const CameraPass&) {
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_LEQUAL);
+  BeginDraw("Sky");
   glDrawElements(GL_TRIANGLES, g.DomeIndexCount, GL_UNSIGNED_INT, nullptr);
+  EndDraw(g.DomeIndexCount / 3);
   ++m_DrawCalls;
   glDepthMask(GL_TRUE);
 }
@@ -887,7 +897,9 @@ void GlRenderBackend::DrawTransparent(const CameraPass& pass) {
       if (textured) glBindTexture(GL_TEXTURE_2D, g.TextureFor(t.Texture));
       glDisable(GL_CULL_FACE);
       glBlendFunc(GL_ONE, t.Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+      BeginDraw("Particles");
       glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr, GLsizei(t.ParticleCount));
+      EndDraw(2 * int64_t(t.ParticleCount));
       ++m_DrawCalls;
       continue;
     }
@@ -907,7 +919,9 @@ void GlRenderBackend::DrawTransparent(const CameraPass& pass) {
     glm::vec4 color = !picture && t.DrawnMaterial ? t.DrawnMaterial->Color() : glm::vec4(1.f);
     glUniform4fv(p.Color, 1, glm::value_ptr(color));
     if (textured) glBindTexture(GL_TEXTURE_2D, g.TextureFor(t.Texture));
+    if (m_Counting) BeginDraw(picture || !t.DrawnMaterial ? std::string("Pictures") : t.DrawnMaterial->Name());
     glDrawElementsInstanced(GL_TRIANGLES, gm.IndexCount, GL_UNSIGNED_INT, nullptr, 1);
+    EndDraw(gm.IndexCount / 3);
     ++m_DrawCalls;
   }
   glDepthMask(GL_TRUE);
@@ -964,7 +978,9 @@ void GlRenderBackend::DrawOverlay(glm::ivec2 size, const std::vector<ScreenQuad>
   auto draw = [&]() {
     if (at > start) {
       glBindTexture(GL_TEXTURE_2D, currentPtr ? g.TextureFor(*currentPtr) : g.WhiteTex);
+      BeginDraw("Overlay");
       glDrawArrays(GL_TRIANGLES, GLint(start), GLsizei(at - start));
+      EndDraw(int64_t(at - start) / 3);
       ++m_DrawCalls;
     }
     start = at;
@@ -1017,6 +1033,49 @@ void GlRenderBackend::PresentToDefaultFramebuffer(glm::ivec2 windowSize) {
   glBlitFramebuffer(0, 0, g.FboSize.x, g.FboSize.y, 0, 0, windowSize.x, windowSize.y, GL_COLOR_BUFFER_BIT,
                     g.FboSize == windowSize ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlRenderBackend::CanCountFragments() {
+#ifdef __EMSCRIPTEN__
+  return false;
+#else
+  return GlIsDesktop() && (epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query"));
+#endif
+}
+
+void GlRenderBackend::SetCounting(bool on) {
+  m_Counting = on;
+  m_Figures.clear();
+}
+
+void GlRenderBackend::BeginDraw(const std::string& name) {
+  if (!m_Counting) return;
+  Impl& g = *m_Impl;
+  auto it = std::find_if(m_Figures.begin(), m_Figures.end(), [&](const SurfaceFigures& f) { return f.Name == name; });
+  if (it == m_Figures.end()) it = m_Figures.insert(m_Figures.end(), SurfaceFigures{name});
+  g.Counted = size_t(it - m_Figures.begin());
+#ifndef __EMSCRIPTEN__
+  if (CanCountFragments()) {
+    if (!g.FragmentQuery) glGenQueries(1, &g.FragmentQuery);
+    glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, g.FragmentQuery);
+  }
+#endif
+}
+
+void GlRenderBackend::EndDraw(int64_t triangles) {
+  if (!m_Counting) return;
+  Impl& g = *m_Impl;
+  SurfaceFigures& f = m_Figures[g.Counted];
+  ++f.Draws;
+  f.Triangles += triangles;
+#ifndef __EMSCRIPTEN__
+  if (g.FragmentQuery) {
+    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    GLuint64 n = 0;
+    glGetQueryObjectui64v(g.FragmentQuery, GL_QUERY_RESULT, &n);  // waits for the draw
+    f.Fragments = std::max<int64_t>(f.Fragments, 0) + int64_t(n);
+  }
+#endif
 }
 
 void GlRenderBackend::Flush() { glFlush(); }

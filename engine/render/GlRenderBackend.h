@@ -15,6 +15,8 @@
 // Meshes and pictures are uploaded on first use and again when their revision
 // changes; uploads whose source is gone are dropped every few frames.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/render/RenderBackend.h"
 
@@ -54,6 +56,22 @@ class GlRenderBackend final : public RenderBackend {
 
   int32_t LastDrawCalls() const { return m_DrawCalls; }
 
+  // What the last frame drew, per kind of surface (a material's name, or
+  // "Sky", "Shadows", "Particles", "Pictures", "Overlay"): draw calls,
+  // triangles and fragment shader invocations. Kept only while counting is on,
+  // which puts a statistics query around every draw and so slows the frame:
+  // for benchmarks, not for play. Fragments stay -1 where the driver has no
+  // pipeline-statistics query.
+  struct SurfaceFigures {
+    std::string Name;
+    int32_t Draws = 0;
+    int64_t Triangles = 0;
+    int64_t Fragments = -1;
+  };
+  static bool CanCountFragments();
+  void SetCounting(bool on);
+  const std::vector<SurfaceFigures>& LastFigures() const { return m_Figures; }
+
  private:
   struct Impl;
   void DrawPass(const CameraPass& pass);
@@ -62,8 +80,13 @@ class GlRenderBackend final : public RenderBackend {
   void DrawSky(const CameraPass& pass);
   void DrawTransparent(const CameraPass& pass);
   void DrawOverlay(glm::ivec2 size, const std::vector<ScreenQuad>& overlay);
+  // Counts one draw of triangles for the surface name (when counting is on).
+  void BeginDraw(const std::string& name);
+  void EndDraw(int64_t triangles);
   std::unique_ptr<Impl> m_Impl;
   int32_t m_DrawCalls = 0;
+  bool m_Counting = false;
+  std::vector<SurfaceFigures> m_Figures;
 };
 
 }  // namespace engine

@@ -15,7 +15,8 @@ Material::Material(const Material& other)
       m_Kind(other.m_Kind),
       m_Color(other.m_Color),
       m_Colors(other.m_Colors),
-      m_MainTexture(other.m_MainTexture) {}
+      m_MainTexture(other.m_MainTexture),
+      m_Backdrop(other.m_Backdrop) {}
 
 void Material::SetColor(const std::string& property, glm::vec4 color) {
   if (property == "_Color")

@@ -43,6 +43,12 @@ class Material {
   glm::vec4 GetColor(const std::string& property) const;  // (0,0,0,0) if never set
   bool HasColor(const std::string& property) const;
 
+  // A backdrop (the ground under a whole level) is drawn after the other
+  // opaque surfaces, whatever its distance: it is mostly hidden behind them,
+  // and drawn last only the part that shows is shaded.
+  bool IsBackdrop() const { return m_Backdrop; }
+  void SetBackdrop(bool on) { m_Backdrop = on; }
+
   const std::shared_ptr<Picture>& MainTexture() const { return m_MainTexture; }
   void SetMainTexture(std::shared_ptr<Picture> texture) { m_MainTexture = std::move(texture); }
 
@@ -56,6 +62,7 @@ class Material {
   glm::vec4 m_Color{1.f};
   std::map<std::string, glm::vec4> m_Colors;
   std::shared_ptr<Picture> m_MainTexture;
+  bool m_Backdrop = false;
   uint64_t m_Id = NextId();
 };
 

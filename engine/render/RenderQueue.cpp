@@ -239,7 +239,10 @@ class RenderQueue::PassBuilder final : public DrawSink {
     for (size_t i = 0; i < m_Batches.size(); ++i)
       if (!m_Batches[i].Instances.empty()) m_Order.push_back(uint32_t(i));
     std::sort(m_Order.begin(), m_Order.end(), [&](uint32_t a, uint32_t b) {
-      if (m_Batches[a].Nearest != m_Batches[b].Nearest) return m_Batches[a].Nearest < m_Batches[b].Nearest;
+      const MeshBatch &x = m_Batches[a], &y = m_Batches[b];
+      const bool xBack = x.DrawnMaterial->IsBackdrop(), yBack = y.DrawnMaterial->IsBackdrop();
+      if (xBack != yBack) return yBack;
+      if (x.Nearest != y.Nearest) return x.Nearest < y.Nearest;
       return a < b;
     });
     // Swapping keeps every batch's storage alive across frames.

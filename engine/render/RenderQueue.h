@@ -7,7 +7,7 @@
 // culled against the view frustum, whose far plane stops at the fog's end when
 // there is fog (nothing behind it can be seen), grouped into batches of equal
 // mesh, material and shadow-receiving (one instanced draw each, nearest batch
-// first); shadow decals on the ground under the blob shadows; then transparent
+// first, backdrop materials after all others); shadow decals on the ground under the blob shadows; then transparent
 // items (pictures, transparent meshes, one item per particle effect) sorted back
 // to front.
 //

@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <future>
-
-#include "engine/core/FileText.h"
+#include <map>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FileText.h"
+#include "engine/core/Log.h"
+#include "engine/resources/ContentReader.h"
 
 namespace engine {
 namespace {
@@ -28,7 +30,7 @@ TextRequest::Result ReadFromRoots(const std::string& path, const std::vector<std
       const std::filesystem::path full = std::filesystem::path(root) / (path + ext);
       // Anything but a missing file stops the search: a FIFO, a directory or
       // an oversized file under the name is reported, not skipped.
-      FileText::Result file = FileText::Read(full.string());
+      FileText::Result file = FileText::Read(full.string(), ContentFile::MAX_FILE_BYTES);
       if (file.Problem == FileText::Fault::Missing) continue;
       result.text = std::move(file.Text);
       result.error = std::move(file.Error);
@@ -44,6 +46,72 @@ TextRequest::Result ReadFromRoots(const std::string& path, const std::vector<std
 const std::vector<std::string>& Resources::Roots() { return RootList(); }
 void Resources::SetRoots(std::vector<std::string> roots) { RootList() = std::move(roots); }
 void Resources::ResetRoots() { RootList() = DefaultRoots(); }
+
+namespace {
+
+// The catalogue read for one list of roots; read again when the roots change.
+struct CatalogueCache {
+  std::optional<std::vector<std::string>> Roots;
+  PictureCatalogue Catalogue;
+  std::vector<PictureCatalogue::Problem> Problems;
+  PictureCatalogue Added;
+  bool DrawsAhead = true;
+  std::map<std::string, std::shared_ptr<const PicturePainter>> Painters;  // by font path; null: unreadable
+};
+
+CatalogueCache& Cache() {
+  static CatalogueCache cache;
+  if (cache.Roots != Resources::Roots()) {
+    cache.Roots = Resources::Roots();
+    cache.Problems.clear();
+    const auto text = Resources::ReadText(Resources::PICTURE_CATALOGUE);
+    cache.Catalogue = text ? PictureCatalogue::Parse(*text, &cache.Problems) : PictureCatalogue();
+    for (const auto& p : cache.Problems)
+      Log::Warning(std::string(Resources::PICTURE_CATALOGUE) + ": " + p.Position + ": " + p.Reason + " (skipped)");
+  }
+  return cache;
+}
+
+}  // namespace
+
+const PictureCatalogue& Resources::Catalogue() { return Cache().Catalogue; }
+const std::vector<PictureCatalogue::Problem>& Resources::CatalogueProblems() { return Cache().Problems; }
+
+std::shared_ptr<const PicturePainter> Resources::Painter() {
+  CatalogueCache& cache = Cache();
+  const std::string font = cache.Catalogue.FontPath().empty() ? DEFAULT_PICTURE_FONT : cache.Catalogue.FontPath();
+  auto [it, fresh] = cache.Painters.try_emplace(font);
+  if (fresh) {
+    auto painter = std::make_shared<PicturePainter>();
+    if (painter->LoadFile(font))
+      it->second = std::move(painter);
+    else
+      Log::Warning("Pictures cannot be drawn: the font \"" + font + "\" cannot be read (package fonts-dejavu-core)");
+  }
+  return it->second;
+}
+
+const PictureRecipe* Resources::DrawnPictureRecipe(const std::string& path) {
+  constexpr std::string_view PREFIX = "Graphics/";
+  if (path.compare(0, PREFIX.size(), PREFIX) != 0 || Resolve(path, {".png"})) return nullptr;
+  const std::string name = path.substr(PREFIX.size());
+  CatalogueCache& cache = Cache();
+  if (const PictureRecipe* added = cache.Added.Find(name)) return added;
+  return cache.Catalogue.Find(name);
+}
+
+float Resources::DrawnTextHeight(const std::string& path) {
+  const PictureRecipe* recipe = DrawnPictureRecipe(path);
+  const auto painter = recipe ? Painter() : nullptr;
+  if (!painter) return 0.f;
+  PictureRecipe uncapped = *recipe;
+  uncapped.TextHeightCap = 0.f;
+  return painter->TextHeight(uncapped);
+}
+
+void Resources::AddPictureRecipe(PictureRecipe recipe) { Cache().Added.Add(std::move(recipe)); }
+void Resources::ClearAddedPictures() { Cache().Added = PictureCatalogue(); }
+void Resources::SetDrawsAhead(bool ahead) { Cache().DrawsAhead = ahead; }
 
 bool Resources::IsConfinedPath(std::string_view path) {
   if (path.empty() || path.find('\0') != std::string_view::npos) return false;
@@ -99,10 +167,21 @@ std::shared_ptr<TextRequest> Resources::ReadTextAsync(const std::string& path) {
 
 std::optional<std::string> Resources::ReadText(const std::string& path) { return ReadFromRoots(path, Roots()).text; }
 
-std::shared_ptr<Picture> Resources::ReadPicture(const std::string& path) {
-  const auto file = Resolve(path, {".png"});
-  if (!file) return nullptr;
-  return Picture::LoadFileInBackground(*file);
+std::shared_ptr<Picture> Resources::ReadPicture(const std::string& path, float textHeightCap) {
+  if (const auto file = Resolve(path, {".png"})) return Picture::LoadFileInBackground(*file);
+  const PictureRecipe* found = DrawnPictureRecipe(path);
+  if (!found) return nullptr;
+  auto painter = Painter();
+  if (!painter) return nullptr;
+  PictureRecipe recipe = *found;
+  recipe.TextHeightCap = textHeightCap;
+  const int32_t w = recipe.Width, h = recipe.Height;
+  std::string text = recipe.Text;
+  auto picture = Picture::MakeInBackground(
+      w, h, [painter = std::move(painter), recipe = std::move(recipe)] { return painter->Paint(recipe); }, path,
+      Cache().DrawsAhead);
+  picture->SetDrawnText(std::move(text));
+  return picture;
 }
 
 }  // namespace engine

@@ -10,6 +10,12 @@
 // the game read outside its content. Text resources are "<path>.json" (or
 // ".txt"); pictures are "<path>.png". Main thread only for the root list; the
 // requests themselves read on a worker thread.
+//
+// A picture under "Graphics/" that has no file but an entry in the picture
+// catalogue ("Graphics/pictures" in the roots, see PictureCatalogue) is drawn
+// from its entry with the catalogue's font: its size is known at once and its
+// pixels are painted on a background worker, so a file of the same name always
+// wins and drawing never holds up a frame.
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/Picture.h"
+#include "engine/resources/PictureCatalogue.h"
 #include "engine/resources/TextRequest.h"
 
 namespace engine {
@@ -50,8 +57,32 @@ class Resources {
   // A picture, decoded on a background worker (its size is known at once, its
   // pixels are waited for when first used); nullptr ("nothing") when it is
   // missing, not a picture or the path leaves the roots. Works without any
-  // renderer.
-  static std::shared_ptr<Picture> ReadPicture(const std::string& path);
+  // renderer. A picture drawn from the catalogue has its text no taller than
+  // textHeightCap pixels when that is above 0, and tells its text (DrawnText).
+  static std::shared_ptr<Picture> ReadPicture(const std::string& path, float textHeightCap = 0.f);
+
+  // The catalogue entry ReadPicture would draw path from (no file of that
+  // name exists), or null. Valid until the roots or the added entries change.
+  static const PictureRecipe* DrawnPictureRecipe(const std::string& path);
+  // The height path's text would be drawn at, uncapped (PicturePainter::
+  // TextHeight), or 0 when it is not drawn from text or does not fit.
+  static float DrawnTextHeight(const std::string& path);
+  // Entries added at run time (a question pack's texts), found like the
+  // catalogue's own under "Graphics/<Name>" until ClearAddedPictures.
+  static void AddPictureRecipe(PictureRecipe recipe);
+  static void ClearAddedPictures();
+  // Whether drawn pictures are painted on a worker at once (the default) or
+  // only when their pixels are first asked for (runs that never draw).
+  static void SetDrawsAhead(bool ahead);
+  // The catalogue as read from the roots, and the problems found in it.
+  static const PictureCatalogue& Catalogue();
+  static const std::vector<PictureCatalogue::Problem>& CatalogueProblems();
+  // The painter for the catalogue's font (loaded once), or null when the font
+  // cannot be read.
+  static std::shared_ptr<const PicturePainter> Painter();
+
+  static constexpr const char* PICTURE_CATALOGUE = "Graphics/pictures";
+  static constexpr const char* DEFAULT_PICTURE_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 };
 
 }  // namespace engine

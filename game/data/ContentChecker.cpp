@@ -8,14 +8,16 @@
 #include <set>
 
 #include <glm/vec4.hpp>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/FileText.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/resources/ApplicationPaths.h"
+#include "engine/resources/ContentReader.h"
 #include "engine/resources/HtmlColor.h"
+#include "engine/resources/PictureCatalogue.h"
 #include "engine/resources/Resources.h"
 #include "game/data/BackGroundColorData.h"
+#include "game/data/ContentLimits.h"
 #include "game/data/DataTableParser.h"
 #include "game/data/DiamondData.h"
 #include "game/data/QuizQuestionData.h"
@@ -28,7 +30,6 @@ namespace game {
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 
 constexpr const char* RANGE_TABLE = "DataTable/QuizRangeTable";
 constexpr const char* QUESTIONS_TABLE = "DataTable/QuizQuestionsTable";
@@ -56,130 +57,99 @@ struct ContentChecker::Impl {
     int32_t maxStageCount = 10;
   };
 
-  // The text of a table file: a regular file within the game's read cap.
-  std::optional<std::string> ReadText(const std::string& table) {
-    const fs::path file = fs::path(c.m_Dir) / (table + ".json");
-    engine::FileText::Result read = engine::FileText::Read(file.string());
-    if (!read.Text)
-      c.Add(table, "-", "table-readable",
-            read.Problem == engine::FileText::Fault::Missing ? "missing file " + file.string() : read.Error);
-    return std::move(read.Text);
+  // A file of the folder read in the collect-all mode; its problems become
+  // violations of rule (the file's own are kept when report is false: another
+  // part of the check reports them).
+  engine::ContentFile Read(const std::string& table, const char* rule = "table-readable", bool report = true) {
+    engine::ContentFile file =
+        engine::ContentFile::FromFolder(c.m_Dir, table + ".json", engine::ContentMode::CollectAll);
+    if (report) Report(table, file, rule);
+    return file;
   }
 
-  std::optional<json> ReadJson(const std::string& table) {
-    const auto text = ReadText(table);
-    if (!text) return std::nullopt;
-    std::string error;
-    auto j = DataTableParser::ParseText(*text, error);
-    if (!j) {
-      // error is "line L, column C: reason"; the position goes in its column.
-      const size_t colon = error.find(": ");
-      c.Add(table, error.substr(0, colon), "table-readable",
-            colon == std::string::npos ? error : error.substr(colon + 2));
+  void Report(const std::string& table, const engine::ContentFile& file, const char* rule, size_t from = 0) {
+    for (size_t i = from; i < file.Problems().size(); ++i) {
+      const engine::ContentError& e = file.Problems()[i];
+      c.Add(table, e.Key(), rule, e.Reason());
     }
-    return j;
+    for (const engine::ContentError& w : file.Warnings())
+      c.m_Warnings.push_back({table, w.Key(), "unread-key", w.Reason()});
   }
 
+  // A table's root record, or nothing when the file has a problem.
   template <class Root>
   std::optional<Root> ReadTable(const std::string& table) {
-    auto j = ReadJson(table);
-    if (!j) return std::nullopt;
-    try {
-      return table::ReadRoot<Root>(*j);
-    } catch (const TableFieldError& e) {
-      c.Add(table, e.Position().empty() ? "-" : e.Position(), "table-readable", e.Reason());
-      return std::nullopt;
-    }
+    const engine::ContentFile file = Read(table, "table-readable", false);
+    Root root = table::ReadRoot<Root>(file);
+    Report(table, file, "table-readable");
+    if (!file.Problems().empty()) return std::nullopt;
+    return root;
   }
 
-  // A number under key of a tuning object that fits a float, or nothing (reported).
-  std::optional<float> Number(const json& j, const std::string& table, const std::string& key) {
-    const auto it = j.find(key);
-    if (it == j.end() || !it->is_number()) {
-      c.Add(table, key, "tuning-readable", "missing or non-numeric key \"" + key + "\"");
-      return std::nullopt;
-    }
-    const double d = it->get<double>();
-    if (!(std::fabs(d) <= double(std::numeric_limits<float>::max()))) {
-      c.Add(table, key, "tuning-readable", "number " + table::Quote(*it) + " is beyond the float range");
-      return std::nullopt;
-    }
-    return float(d);
-  }
-
-  // An integer under key of a tuning object within the 32-bit range, or nothing (reported).
-  std::optional<int32_t> Integer(const json& j, const std::string& table, const std::string& key) {
-    const auto it = j.find(key);
-    if (it == j.end()) {
-      c.Add(table, key, "tuning-readable", "missing key \"" + key + "\"");
-      return std::nullopt;
-    }
-    try {
-      int32_t value = 0;
-      table::Read(*it, value);
-      return value;
-    } catch (const TableFieldError& e) {
-      c.Add(table, key, "tuning-readable", e.Reason());
-      return std::nullopt;
-    }
-  }
-
-  void RequireKeys(const json& j, const std::string& table, const std::string& position,
-                   std::initializer_list<const char*> keys) {
-    if (!j.is_object()) {
-      c.Add(table, position, "tuning-readable", "expected an object");
-      return;
-    }
-    for (const char* key : keys)
-      if (!j.contains(key)) c.Add(table, position, "tuning-readable", std::string("missing key \"") + key + "\"");
+  // The text of a file: a regular file within the reader's cap.
+  std::optional<std::string> ReadText(const std::string& table) {
+    engine::FileText::Result read =
+        engine::FileText::Read((fs::path(c.m_Dir) / (table + ".json")).string(), engine::ContentFile::MAX_FILE_BYTES);
+    if (!read.Text)
+      c.Add(table, "-", "table-readable",
+            read.Problem == engine::FileText::Fault::Missing ? "missing file" : read.Error);
+    return std::move(read.Text);
   }
 
   // Placeholders under the template names the game registers, for the loaders:
   // the diamond groups, and one template per character skin that the skin
-  // catalogue (Characters/Skins: "m_Skins"[i]."m_Name") declares.
+  // catalogue (Characters/Skins: "m_Skins"[i]."m_Name") declares. The
+  // catalogue's own problems are the player content's check's.
   engine::Assets KnownTemplates() {
     engine::Assets templates;
     for (const char* name : DIAMOND_GROUP_TEMPLATE_NAMES) templates.Add<engine::ObjectTemplate>(name, name);
-    const fs::path skins = fs::path(c.m_Dir) / (std::string(SKIN_CATALOGUE) + ".json");
-    engine::FileText::Result read = engine::FileText::Read(skins.string());
-    if (read.Problem == engine::FileText::Fault::Missing) return templates;
-    if (!read.Text) {
-      c.Add(SKIN_CATALOGUE, "-", "tuning-readable", read.Error);
-      return templates;
-    }
-    try {
-      const json j = json::parse(*read.Text);
-      for (const json& skin : j.at("m_Skins")) {
-        const std::string name = skin.at("m_Name").get<std::string>();
+    const engine::ContentFile skins = Read(SKIN_CATALOGUE, "tuning-readable", false);
+    const engine::ContentNode root = skins.Root();
+    if (root.IsObject() && root.Member("m_Skins").IsArray())
+      for (const engine::ContentNode& skin : root.List("m_Skins", limits::MAX_SKINS)) {
+        if (!skin.IsObject() || !skin.Member("m_Name").IsText()) continue;
+        const std::string name = skin.Text("m_Name");
         if (!templates.Find<engine::ObjectTemplate>(name)) templates.Add<engine::ObjectTemplate>(name, name);
       }
-    } catch (const std::exception& e) {
-      c.Add(SKIN_CATALOGUE, "-", "tuning-readable", std::string("skin names unreadable: ") + e.what());
-    }
     return templates;
   }
 
   // Runs the game's own loader on a tuning table: what passes here loads in the game.
   template <class Load>
-  void LoadTuning(const std::string& table, const std::string& name, Load load) {
-    const auto text = ReadText(table);
-    if (!text) return;
-    try {
-      load(TuningLoader::ParseTable(name, *text));
-    } catch (const std::exception& e) {
-      c.Add(table, "-", "tuning-readable", e.what());
+  void LoadTuning(const std::string& table, Load load) {
+    const engine::ContentFile file = Read(table, "tuning-readable", false);
+    if (file.IsParsed()) {
+      try {
+        load(file.Root());
+      } catch (const std::exception& e) {
+        c.Add(table, "-", "tuning-readable", e.what());
+      }
     }
+    Report(table, file, "tuning-readable");
   }
 
+  // The catalogue's names, read by the game's own parser: an entry the game
+  // would skip is named here and does not count as present.
   std::set<std::string> Pictures() {
     std::set<std::string> names;
-    if (auto manifest = ReadJson(MANIFEST)) {
-      if (manifest->is_object() && manifest->contains("Pictures") && (*manifest)["Pictures"].is_array()) {
-        for (const auto& p : (*manifest)["Pictures"])
-          if (p.is_object() && p.contains("Name") && p["Name"].is_string()) names.insert(p["Name"].get<std::string>());
-      } else {
-        c.Add(MANIFEST, "-", "table-readable", "expected an object with the array \"Pictures\"");
-      }
+    const auto text = ReadText(MANIFEST);
+    if (!text) return names;
+    std::vector<engine::PictureCatalogue::Problem> problems;
+    const engine::PictureCatalogue catalogue = engine::PictureCatalogue::Parse(*text, &problems);
+    for (const auto& p : problems) c.Add(MANIFEST, p.Position, "picture-entry-valid", p.Reason);
+    engine::PicturePainter painter;
+    const std::string font =
+        catalogue.FontPath().empty() ? engine::Resources::DEFAULT_PICTURE_FONT : catalogue.FontPath();
+    const bool canDraw = painter.LoadFile(font);
+    if (!canDraw) c.Add(MANIFEST, "Font", "picture-font-readable", "the font \"" + font + "\" cannot be read");
+    for (const auto& [name, recipe] : catalogue.Entries()) {
+      names.insert(name);
+      std::error_code ec;
+      const bool hasFile = fs::is_regular_file(fs::path(c.m_Dir) / ("Graphics/" + name + ".png"), ec);
+      if (canDraw && !hasFile && !recipe.Text.empty() && painter.TextHeight(recipe) <= 0.f)
+        c.Add(MANIFEST, name, "picture-text-fits",
+              "the text \"" + recipe.Text + "\" does not fit its " + std::to_string(recipe.Width) + "x" +
+                  std::to_string(recipe.Height) + " picture at a legible size");
     }
     return names;
   }
@@ -216,25 +186,36 @@ struct ContentChecker::Impl {
       if (!PicturePresent(pictures, name))
         c.Add(MANIFEST, name, "picture-present", std::string("fallback picture \"Graphics/") + name + "\" is missing");
     CheckColors();
-    const std::set<int32_t> amounts = CheckDiamondPatterns();
+    const std::set<int32_t> amounts = CheckTuningLoads();
     CheckDiamonds(ranges ? &*ranges : nullptr, layout, amounts);
-    CheckSounds();
-    CheckTuningLoads();
   }
 
+  // The values the corridor length comes from (the rest of the file is the
+  // stage content's check's).
   Layout CheckLayout() {
     Layout l;
-    auto j = ReadJson(STAGE_LAYOUT);
-    if (!j) return l;
-    l.startOffset = Number(*j, STAGE_LAYOUT, "m_GenerateStartOffset").value_or(0.f);
-    l.interval = Number(*j, STAGE_LAYOUT, "m_GenerateInterval").value_or(0.f);
-    l.toGoal = Number(*j, STAGE_LAYOUT, "m_ToGoalInterval").value_or(0.f);
-    if (auto tile = Number(*j, STAGE_LAYOUT, "m_FloorTileLength")) {
-      l.tileLength = *tile;
-      if (!(l.tileLength > 0.f))
-        c.Add(STAGE_LAYOUT, "m_FloorTileLength", "tile-length-positive", "the floor tile length must be above 0");
-    }
-    if (auto max = Integer(*j, STAGE_LAYOUT, "m_MaxStageCount")) l.maxStageCount = *max;
+    const engine::ContentFile file = Read(STAGE_LAYOUT, "tuning-readable", false);
+    struct ReportAtEnd {
+      Impl& impl;
+      const engine::ContentFile& file;
+      ~ReportAtEnd() { impl.Report(STAGE_LAYOUT, file, "tuning-readable"); }
+    } report{*this, file};
+    const engine::ContentNode j = file.Root();
+    if (!j.IsObject()) return l;
+    auto value = [&](const char* key, float& out) {
+      const size_t before = file.Problems().size();
+      const float v = j.Number(key, -limits::MAX_DISTANCE, limits::MAX_DISTANCE);
+      if (file.Problems().size() == before) out = v;
+      return file.Problems().size() == before;
+    };
+    value("m_GenerateStartOffset", l.startOffset);
+    value("m_GenerateInterval", l.interval);
+    value("m_ToGoalInterval", l.toGoal);
+    if (value("m_FloorTileLength", l.tileLength) && !(l.tileLength > 0.f))
+      c.Add(STAGE_LAYOUT, "m_FloorTileLength", "tile-length-positive", "the floor tile length must be above 0");
+    const size_t before = file.Problems().size();
+    const int32_t max = j.Integer("m_MaxStageCount", 1, limits::MAX_STAGE_COUNT);
+    if (file.Problems().size() == before) l.maxStageCount = max;
     return l;
   }
 
@@ -252,9 +233,6 @@ struct ContentChecker::Impl {
                                   At(".QuizQuestionsDataList", q) + " (ID " + std::to_string(question.ID) + ")";
           if (auto [it, fresh] = ids.emplace(question.ID, pos); !fresh)
             c.Add(QUESTIONS_TABLE, pos, "unique-question-id", "ID also used by " + it->second);
-          if (question.AnswerCount < 2)
-            c.Add(QUESTIONS_TABLE, pos, "answer-count",
-                  "AnswerCount " + std::to_string(question.AnswerCount) + " is below 2 (the gate would not be set up)");
           if (question.AnswerCount >= 2 && int64_t(question.InCorrectAnswers.size()) < question.AnswerCount - 1)
             c.Add(QUESTIONS_TABLE, pos, "enough-incorrect-answers",
                   std::to_string(question.InCorrectAnswers.size()) + " InCorrectAnswers for AnswerCount " +
@@ -328,7 +306,6 @@ struct ContentChecker::Impl {
     const auto table = ReadTable<BackGroundColorDatas>(COLOR_TABLE);
     if (!table) return;
     const auto& list = table->BackGroundColorDataList;
-    if (list.empty()) c.Add(COLOR_TABLE, "BackGroundColorDataList", "colour-table-not-empty", "no colour set");
     for (size_t i = 0; i < list.size(); ++i) {
       const std::pair<const char*, const std::string*> fields[] = {
           {"Color", &list[i].Color}, {"BuildingColor", &list[i].BuildingColor}, {"FogColor", &list[i].FogColor}};
@@ -339,27 +316,6 @@ struct ContentChecker::Impl {
                 "\"" + *value + "\" is not an HTML colour");
       }
     }
-  }
-
-  std::set<int32_t> CheckDiamondPatterns() {
-    std::set<int32_t> amounts;
-    auto j = ReadJson(PATTERN_TABLE);
-    if (!j) return amounts;
-    if (!j->is_object() || !j->contains("m_DiamondSpawnPatternList") || !(*j)["m_DiamondSpawnPatternList"].is_array()) {
-      c.Add(PATTERN_TABLE, "-", "tuning-readable", "missing array \"m_DiamondSpawnPatternList\"");
-      return amounts;
-    }
-    const auto& list = (*j)["m_DiamondSpawnPatternList"];
-    for (size_t p = 0; p < list.size(); ++p) {
-      const std::string pos = At("m_DiamondSpawnPatternList", p);
-      RequireKeys(list[p], PATTERN_TABLE, pos, {"m_DiamondTemplateList", "m_SpawnAmount"});
-      if (!list[p].is_object() || !list[p].contains("m_SpawnAmount")) continue;
-      const auto amount = Integer(list[p], PATTERN_TABLE, "m_SpawnAmount");
-      if (!amount) continue;
-      if (*amount >= 1 && !amounts.insert(*amount).second)
-        c.Add(PATTERN_TABLE, pos, "unique-spawn-amount", "amount " + std::to_string(*amount) + " is listed twice");
-    }
-    return amounts;
   }
 
   void CheckDiamonds(const QuizRangeDatas* ranges, const Layout& layout, const std::set<int32_t>& patterns) {
@@ -397,54 +353,31 @@ struct ContentChecker::Impl {
     }
   }
 
-  void CheckSounds() {
-    auto j = ReadJson(SOUND_TABLE);
-    if (!j) return;
-    if (!j->is_object() || !j->contains("m_SoundParamList") || !(*j)["m_SoundParamList"].is_array()) {
-      c.Add(SOUND_TABLE, "-", "tuning-readable", "missing array \"m_SoundParamList\"");
-      return;
-    }
-    const auto& list = (*j)["m_SoundParamList"];
-    std::set<std::string> seen;
-    for (size_t p = 0; p < list.size(); ++p) {
-      const std::string pos = At("m_SoundParamList", p);
-      RequireKeys(list[p], SOUND_TABLE, pos, {"m_SoundType", "m_AudioClip"});
-      if (!list[p].is_object() || !list[p].contains("m_SoundType")) continue;
-      const json& type = list[p]["m_SoundType"];
-      std::optional<SoundType> parsed;
-      if (type.is_string()) parsed = ParseSoundType(type.get<std::string>());
-      if (type.is_number_integer() && type.get<int64_t>() >= 0 && type.get<int64_t>() < SOUND_TYPE_COUNT)
-        parsed = SoundType(type.get<int32_t>());
-      if (!parsed) {
-        c.Add(SOUND_TABLE, pos, "tuning-readable", "unknown sound type " + type.dump());
-        continue;
-      }
-      if (p < size_t(SOUND_TYPE_COUNT) && !seen.insert(std::string(SoundTypeName(*parsed))).second)
-        c.Add(SOUND_TABLE, pos, "unique-sound-type",
-              "sound type " + std::string(SoundTypeName(*parsed)) + " is listed twice");
-    }
-  }
-
-  // The four tuning assets loaded exactly as the game loads them.
-  void CheckTuningLoads() {
+  // The tuning assets loaded exactly as the game loads them; the spawn
+  // amounts the diamond patterns offer.
+  std::set<int32_t> CheckTuningLoads() {
     const engine::LogCapture quiet;  // the after-load steps' log lines are no findings
     const engine::Assets templates = KnownTemplates();
-    LoadTuning(PLAYER_TABLE, PlayerData::ASSET_NAME, [](const json& j) {
+    std::set<int32_t> amounts;
+    LoadTuning(PLAYER_TABLE, [](const engine::ContentNode& j) {
       PlayerData asset;
       TuningLoader::LoadPlayerData(j, asset);
     });
-    LoadTuning(MODEL_TABLE, ModelData::ASSET_NAME, [&](const json& j) {
+    LoadTuning(MODEL_TABLE, [&](const engine::ContentNode& j) {
       ModelData asset;
       TuningLoader::LoadModelData(j, asset, templates);
     });
-    LoadTuning(SOUND_TABLE, SoundTable::ASSET_NAME, [](const json& j) {
+    LoadTuning(SOUND_TABLE, [](const engine::ContentNode& j) {
       SoundTable asset;
       TuningLoader::LoadSoundTable(j, asset);
     });
-    LoadTuning(PATTERN_TABLE, DiamondPatternData::ASSET_NAME, [&](const json& j) {
+    LoadTuning(PATTERN_TABLE, [&](const engine::ContentNode& j) {
       DiamondPatternData asset;
       TuningLoader::LoadDiamondPatternData(j, asset, templates);
+      for (const DiamondSpawnPattern& p : asset.DiamondSpawnPatternList())
+        if (p.SpawnAmount() >= 1) amounts.insert(p.SpawnAmount());
     });
+    return amounts;
   }
 };
 
@@ -456,6 +389,7 @@ void ContentChecker::Add(std::string table, std::string position, std::string ru
 
 void ContentChecker::Run() {
   m_Violations.clear();
+  m_Warnings.clear();
   m_StageCount = m_QuestionCount = 0;
   Impl{*this}.Run();
 }
@@ -466,6 +400,8 @@ int RunContentCheck(const std::string& dir, std::ostream& out, const ExtraConten
   checker.Run();
   for (const auto& v : checker.Violations())
     out << v.Table << " " << v.Position << ": " << v.Rule << ": " << v.Detail << "\n";
+  for (const auto& w : checker.Warnings())
+    out << "warning: " << w.Table << " " << w.Position << ": " << w.Rule << ": " << w.Detail << "\n";
   const bool extraOk = !extra || extra(folder, out);
   if (!extraOk && checker.Violations().empty()) {
     out << "content problems in " << folder << " (see above)\n";

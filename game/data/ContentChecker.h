@@ -35,6 +35,9 @@ class ContentChecker {
   // Runs every check; the violations are kept in Violations().
   void Run();
   const std::vector<Violation>& Violations() const { return m_Violations; }
+  // Keys a record carries that nothing reads, left out: the game plays, the
+  // check warns (rule "unread-key") and passes.
+  const std::vector<Violation>& Warnings() const { return m_Warnings; }
   // Stages, questions and pictures seen (for the summary line).
   int32_t StageCount() const { return m_StageCount; }
   int32_t QuestionCount() const { return m_QuestionCount; }
@@ -45,6 +48,7 @@ class ContentChecker {
 
   std::string m_Dir;
   std::vector<Violation> m_Violations;
+  std::vector<Violation> m_Warnings;
   int32_t m_StageCount = 0;
   int32_t m_QuestionCount = 0;
 };

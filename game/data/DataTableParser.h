@@ -1,19 +1,20 @@
 #pragma once
-// Turns the text of a data table into its root record. On any fault (missing
-// or unreadable resource, text that is not JSON or holds a number beyond the
-// double range, a missing field or a value of the wrong type or range) it logs
-// one error naming the resource and the line, column and reason (JSON) or the
-// record and field (TableRecord.h), and returns nothing: the loader then stays
-// incomplete.
+// Turns the text of a data table into its root record through the content
+// reader. On any fault (missing or unreadable resource, text that is not JSON,
+// nested too deep or holding a number beyond the double range, a missing
+// field or a value of the wrong type or outside its bounds) it logs one error
+// in the reader's format, naming the file, the key (or the line and column)
+// and the reason, and returns nothing: the loader then stays incomplete.
 #include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
+#include "engine/resources/ContentReader.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextRequest.h"
 #include "game/data/TableRecord.h"
@@ -22,46 +23,42 @@ namespace game {
 
 class DataTableParser {
  public:
-  // "line L, column C" of a byte offset into text (both from 1).
-  static std::string DescribePosition(const std::string& text, size_t byteOffset);
-  // Parses text as JSON. On any error the JSON library raises (syntax, a
-  // number out of range, bad UTF-8, ...) returns nothing and sets error to
-  // "line L, column C: <reason>" (the position where the parser stopped).
+  // Parses text as JSON under the reader's rules (nesting depth). On any
+  // error returns nothing and sets error to "line L, column C: <reason>".
   static std::optional<nlohmann::json> ParseText(const std::string& text, std::string& error);
-  // ParseText that logs its error against resource.
-  static std::optional<nlohmann::json> ParseJson(const std::string& resource, const std::string& text);
-  static void LogFailure(const std::string& resource, const std::string& reason);
+  static void LogFailure(const std::string& line);
 
   // The last text of each kind of table that parsed without fault is kept with
   // its record: every stage load reads its tables again, and an unchanged
   // text is copied, not parsed. A faulty text is never kept, so its error is
-  // logged every time.
+  // logged every time. file names the table in messages
+  // ("DataTable/QuizRangeTable.json").
   template <class Root>
-  static std::optional<Root> Parse(const std::string& resource, const std::string& text) {
+  static std::optional<Root> Parse(const std::string& file, const std::string& text) {
     static std::string s_LastText;
     static std::optional<Root> s_LastRoot;
     if (s_LastRoot && s_LastText == text) return s_LastRoot;
-    auto json = ParseJson(resource, text);
-    if (!json) return std::nullopt;
     try {
-      Root root = table::ReadRoot<Root>(*json);
+      const engine::ContentFile content(file, text);
+      Root root = table::ReadRoot<Root>(content);
       s_LastText = text;
       s_LastRoot = root;
       return root;
-    } catch (const TableFieldError& e) {
-      LogFailure(resource, e.Describe());
+    } catch (const engine::ContentError& e) {
+      LogFailure(e.what());
       return std::nullopt;
     }
   }
 
   template <class Root>
   static std::optional<Root> Parse(engine::TextRequest& request) {
+    const std::string file = request.Path() + ".json";
     const std::string* text = request.Text();
     if (!text) {
-      LogFailure(request.Path(), request.Error());
+      LogFailure(engine::ContentError(file, "-", request.Error()).what());
       return std::nullopt;
     }
-    return Parse<Root>(request.Path(), *text);
+    return Parse<Root>(file, *text);
   }
 };
 

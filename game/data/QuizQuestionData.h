@@ -39,10 +39,31 @@ struct QuizQuestionDatas {
   QuizQuestionClassifiedData QuizQuestionClassifiedDatas;
 };
 
-QR_TABLE_RECORD(QuizQuestionData, ID, Genre, Difficult, Question, AnswerCount, CorrectAnswer, InCorrectAnswers)
+inline void ReadFields(const engine::ContentNode& node, QuizQuestionData& record) {
+  table::Field(node, "ID", record.ID);
+  table::Field(node, "Genre", record.Genre);
+  record.Difficult = node.Integer("Difficult", 0, limits::MAX_DIFFICULTY);
+  table::Field(node, "Question", record.Question);
+  record.AnswerCount = node.Integer("AnswerCount", limits::MIN_ANSWER_COUNT, limits::MAX_ANSWER_COUNT);
+  table::Field(node, "CorrectAnswer", record.CorrectAnswer);
+  for (const engine::ContentNode& e : node.List("InCorrectAnswers", limits::MAX_INCORRECT_ANSWERS))
+    record.InCorrectAnswers.push_back(e.AsText());
+}
 QR_TABLE_RECORD(QuizQuestionDifficultDatas, QuizQuestionsDataList)
-QR_TABLE_RECORD(QuizQuestionGenreDatas, QuizQuestionDifficultDatas)
-QR_TABLE_RECORD(QuizQuestionClassifiedData, QuizQuestionGenreDatas)
+inline void ReadFields(const engine::ContentNode& node, QuizQuestionGenreDatas& record) {
+  for (const engine::ContentNode& e : node.List("QuizQuestionDifficultDatas", size_t(limits::MAX_DIFFICULTY) + 1)) {
+    game::QuizQuestionDifficultDatas group;
+    table::Read(e, group);
+    record.QuizQuestionDifficultDatas.push_back(std::move(group));
+  }
+}
+inline void ReadFields(const engine::ContentNode& node, QuizQuestionClassifiedData& record) {
+  for (const engine::ContentNode& e : node.List("QuizQuestionGenreDatas", limits::MAX_GENRES)) {
+    game::QuizQuestionGenreDatas genre;
+    table::Read(e, genre);
+    record.QuizQuestionGenreDatas.push_back(std::move(genre));
+  }
+}
 QR_TABLE_RECORD(QuizQuestionDatas, QuizQuestionClassifiedDatas)
 
 }  // namespace game

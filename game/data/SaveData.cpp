@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/resources/ContentReader.h"
 #include "game/data/DataTableParser.h"
-#include "game/data/TableRecord.h"
 
 namespace game {
 namespace {
@@ -22,19 +22,20 @@ void ReadInt(const nlohmann::json& object, const char* key, int32_t& value, std:
   if (it == object.end()) return;
   constexpr int32_t lowest = std::numeric_limits<int32_t>::min(), highest = std::numeric_limits<int32_t>::max();
   if (it->is_number_unsigned() && it->get<uint64_t>() > uint64_t(highest)) {
-    Note(problems,
-         std::string(key) + " " + table::Quote(*it) + " is beyond the int range, using " + std::to_string(highest));
+    Note(problems, std::string(key) + " " + engine::ContentFile::Quote(*it) + " is beyond the int range, using " +
+                       std::to_string(highest));
     value = highest;
   } else if (it->is_number_integer() && !it->is_number_unsigned() &&
              (it->get<int64_t>() < lowest || it->get<int64_t>() > highest)) {
     const int32_t nearest = it->get<int64_t>() < 0 ? lowest : highest;
-    Note(problems,
-         std::string(key) + " " + table::Quote(*it) + " is beyond the int range, using " + std::to_string(nearest));
+    Note(problems, std::string(key) + " " + engine::ContentFile::Quote(*it) + " is beyond the int range, using " +
+                       std::to_string(nearest));
     value = nearest;
   } else if (it->is_number_integer()) {
     value = int32_t(it->get<int64_t>());
   } else {
-    Note(problems, std::string(key) + " " + table::Quote(*it) + " is not an integer, using " + std::to_string(value));
+    Note(problems, std::string(key) + " " + engine::ContentFile::Quote(*it) + " is not an integer, using " +
+                       std::to_string(value));
   }
 }
 

@@ -1,108 +1,81 @@
 #pragma once
-// Strict reading of the JSON tables into their plain records. A record type
-// lists its fields once with QR_TABLE_RECORD(Type, Field, ...); reading then
-// requires every field, an integer field takes only a JSON integer inside the
-// field's range (no booleans, no fractions, no wrapping), a string field only
-// a string and a list only an array. Any other value throws TableFieldError
-// whose position names the record and the field the way a table author finds
-// it ("QuizRangeDataList[3].QuestionCount"). Writing (to_json) is the plain
-// JSON mapper's.
+// Reading the JSON data tables into their plain records through the content
+// reader (engine/resources/ContentReader.h). A record type lists its fields
+// once with QR_TABLE_RECORD(Type, Field, ...), or writes its own
+// ReadFields(const engine::ContentNode&, Type&) when its fields carry bounds
+// (the limits of ContentLimits.h). Reading requires every field; an integer
+// field takes only a JSON integer inside its range (no booleans, no
+// fractions, no wrapping), a text field only a text, a list only an array of
+// at most MAX_TABLE_LIST elements. Anything else is a problem naming the file,
+// the record and the field the way a table author finds it
+// ("DataTable/QuizRangeTable.json: QuizRangeDataList[3].QuestionCount: ...").
 #include <cstdint>
 #include <limits>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/resources/ContentReader.h"
+#include "game/data/ContentLimits.h"
 
-namespace game {
+namespace game::table {
 
-class TableFieldError : public std::runtime_error {
- public:
-  TableFieldError(std::string position, const std::string& reason)
-      : std::runtime_error(reason), m_Position(std::move(position)), m_Reason(reason) {}
-  // "QuizRangeDataList[3].QuestionCount", or empty for the root itself.
-  const std::string& Position() const { return m_Position; }
-  const std::string& Reason() const { return m_Reason; }
-  // "<position>: <reason>"
-  std::string Describe() const { return (m_Position.empty() ? "" : m_Position + ": ") + m_Reason; }
-  // The same error one level further out (segment is a key or "[i]").
-  TableFieldError Within(const std::string& segment) const {
-    const bool join = !m_Position.empty() && m_Position.front() != '[';
-    return TableFieldError(segment + (join ? "." : "") + m_Position, m_Reason);
-  }
-
- private:
-  std::string m_Position;
-  std::string m_Reason;
-};
-
-namespace table {
-
-// A short quotation of a JSON value for messages.
-std::string Quote(const nlohmann::json& value);
-// An integer from lowest to highest, or TableFieldError.
-int64_t ReadInteger(const nlohmann::json& value, int64_t lowest, int64_t highest);
-
-inline void Read(const nlohmann::json& value, int32_t& out) {
-  out = int32_t(ReadInteger(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+inline void Read(const engine::ContentNode& value, int32_t& out) {
+  out = value.AsInteger(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
 }
-void Read(const nlohmann::json& value, std::string& out);
+inline void Read(const engine::ContentNode& value, std::string& out) { out = value.AsText(); }
 
 template <class T>
-concept Record = requires(const nlohmann::json& j, T& t) {
-  ReadFields(j, t);
+concept Record = requires(const engine::ContentNode& n, T& t) {
+  ReadFields(n, t);
 };
 
 template <Record T>
-void Read(const nlohmann::json& value, T& out) {
-  if (!value.is_object()) throw TableFieldError("", "expected an object, found " + Quote(value));
-  ReadFields(value, out);
+void Read(const engine::ContentNode& value, T& out) {
+  const engine::ContentNode object = value.AsObject();
+  if (!object.IsEmpty()) ReadFields(object, out);
 }
 
 template <class T>
-void Read(const nlohmann::json& value, std::vector<T>& out) {
-  if (!value.is_array()) throw TableFieldError("", "expected an array, found " + Quote(value));
+void Read(const engine::ContentNode& value, std::vector<T>& out) {
   out.clear();
-  out.reserve(value.size());
-  for (size_t i = 0; i < value.size(); ++i) {
+  const std::vector<engine::ContentNode> list = value.AsList(limits::MAX_TABLE_LIST);
+  out.reserve(list.size());
+  for (const engine::ContentNode& e : list) {
     T element{};
-    try {
-      Read(value[i], element);
-    } catch (const TableFieldError& e) {
-      throw e.Within("[" + std::to_string(i) + "]");
-    }
+    Read(e, element);
     out.push_back(std::move(element));
   }
 }
 
 template <class T>
-void Field(const nlohmann::json& object, const char* key, T& out) {
-  const auto it = object.find(key);
-  if (it == object.end()) throw TableFieldError(key, "missing field");
-  try {
-    Read(*it, out);
-  } catch (const TableFieldError& e) {
-    throw e.Within(key);
-  }
+void Field(const engine::ContentNode& object, const char* key, T& out) {
+  Read(object.Member(key), out);
 }
 
-// The whole root record of a table; throws TableFieldError.
+// The whole root record of a file (throws engine::ContentError in the game's
+// mode; collects in the checker's).
 template <class Root>
-Root ReadRoot(const nlohmann::json& json) {
+Root ReadRoot(const engine::ContentFile& file) {
   Root root{};
-  Read(json, root);
+  if (file.IsParsed()) Read(file.Root(), root);
   return root;
 }
 
-}  // namespace table
-}  // namespace game
+}  // namespace game::table
 
-#define QR_TABLE_READ_FIELD(field) ::game::table::Field(json, #field, record.field);
-#define QR_TABLE_RECORD(Type, ...)                                                    \
-  inline void ReadFields(const nlohmann::json& json, Type& record) {                  \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(QR_TABLE_READ_FIELD, __VA_ARGS__))       \
-  }                                                                                   \
-  inline void to_json(nlohmann::json& nlohmann_json_j, const Type& nlohmann_json_t) { \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, __VA_ARGS__))          \
-  }
+#define QR_TABLE_EXPAND(x) x
+#define QR_TABLE_FIELDS_1(f) ::game::table::Field(node, #f, record.f);
+#define QR_TABLE_FIELDS_2(f, ...) QR_TABLE_FIELDS_1(f) QR_TABLE_EXPAND(QR_TABLE_FIELDS_1(__VA_ARGS__))
+#define QR_TABLE_FIELDS_3(f, ...) QR_TABLE_FIELDS_1(f) QR_TABLE_EXPAND(QR_TABLE_FIELDS_2(__VA_ARGS__))
+#define QR_TABLE_FIELDS_4(f, ...) QR_TABLE_FIELDS_1(f) QR_TABLE_EXPAND(QR_TABLE_FIELDS_3(__VA_ARGS__))
+#define QR_TABLE_FIELDS_5(f, ...) QR_TABLE_FIELDS_1(f) QR_TABLE_EXPAND(QR_TABLE_FIELDS_4(__VA_ARGS__))
+#define QR_TABLE_FIELDS_6(f, ...) QR_TABLE_FIELDS_1(f) QR_TABLE_EXPAND(QR_TABLE_FIELDS_5(__VA_ARGS__))
+#define QR_TABLE_FIELDS_7(f, ...) QR_TABLE_FIELDS_1(f) QR_TABLE_EXPAND(QR_TABLE_FIELDS_6(__VA_ARGS__))
+#define QR_TABLE_FIELDS_8(f, ...) QR_TABLE_FIELDS_1(f) QR_TABLE_EXPAND(QR_TABLE_FIELDS_7(__VA_ARGS__))
+#define QR_TABLE_PICK(_1, _2, _3, _4, _5, _6, _7, _8, name, ...) name
+#define QR_TABLE_FIELDS(...)                                                                                \
+  QR_TABLE_EXPAND(QR_TABLE_PICK(__VA_ARGS__, QR_TABLE_FIELDS_8, QR_TABLE_FIELDS_7, QR_TABLE_FIELDS_6,       \
+                                QR_TABLE_FIELDS_5, QR_TABLE_FIELDS_4, QR_TABLE_FIELDS_3, QR_TABLE_FIELDS_2, \
+                                QR_TABLE_FIELDS_1)(__VA_ARGS__))
+#define QR_TABLE_RECORD(Type, ...) \
+  inline void ReadFields(const engine::ContentNode& node, Type& record) { QR_TABLE_FIELDS(__VA_ARGS__) }

@@ -1,155 +1,117 @@
 #include "game/data/TuningLoader.h"
 
-#include <cmath>
-#include <limits>
-#include <nlohmann/json.hpp>
-#include <stdexcept>
+#include <optional>
+#include <set>
 
-#include "engine/resources/Resources.h"
-#include "game/data/DataTableParser.h"
+#include "game/data/ContentLimits.h"
 #include "game/data/GameProgressData.h"
 #include "game/data/StageData.h"
 
 namespace game {
 namespace {
 
-[[noreturn]] void Fail(const std::string& table, const std::string& key, const std::string& what) {
-  throw std::runtime_error("Tuning table \"" + table + "\": " + what + " \"" + key + "\"");
-}
-
-const nlohmann::json& Key(const nlohmann::json& object, const std::string& table, const std::string& key) {
-  if (!object.is_object()) Fail(table, key, "expected an object holding key");
-  const auto it = object.find(key);
-  if (it == object.end()) Fail(table, key, "missing key");
-  return *it;
-}
-
-template <class T>
-T Value(const nlohmann::json& object, const std::string& table, const std::string& key) {
-  const nlohmann::json& v = Key(object, table, key);
-  try {
-    return v.get<T>();
-  } catch (const nlohmann::json::exception&) {
-    Fail(table, key, "wrong type of value for key");
-  }
-}
-
-// Only a JSON integer inside the 32-bit range: no booleans, fractions or wrapping.
-int32_t Integer(const nlohmann::json& object, const std::string& table, const std::string& key) {
-  const nlohmann::json& v = Key(object, table, key);
-  try {
-    int32_t value = 0;
-    table::Read(v, value);
-    return value;
-  } catch (const TableFieldError& e) {
-    Fail(table, key, e.Reason() + " for key");
-  }
-}
-
-float Number(const nlohmann::json& object, const std::string& table, const std::string& key) {
-  const nlohmann::json& v = Key(object, table, key);
-  if (!v.is_number()) Fail(table, key, "expected a number for key");
-  const double d = v.get<double>();
-  if (!(std::fabs(d) <= double(std::numeric_limits<float>::max())))
-    Fail(table, key, "number " + table::Quote(v) + " beyond the float range for key");
-  return float(d);
-}
-
-const nlohmann::json& Array(const nlohmann::json& object, const std::string& table, const std::string& key) {
-  const nlohmann::json& v = Key(object, table, key);
-  if (!v.is_array()) Fail(table, key, "expected an array for key");
-  return v;
-}
-
-engine::Ref<engine::ObjectTemplate> Template(const engine::Assets& templates, const std::string& name,
-                                             const std::string& table, const std::string& key) {
-  engine::ObjectTemplate* tmpl = templates.Find<engine::ObjectTemplate>(name);
-  if (!tmpl) Fail(table, key, "unknown object template \"" + name + "\" in key");
+engine::Ref<engine::ObjectTemplate> Template(const engine::Assets& templates, const engine::ContentNode& name) {
+  const std::string text = name.AsText();
+  engine::ObjectTemplate* tmpl = templates.Find<engine::ObjectTemplate>(text);
+  if (!tmpl && !name.IsEmpty() && name.IsText()) name.Fail("", "unknown object template \"" + text + "\"");
   return engine::Ref<engine::ObjectTemplate>(tmpl);
+}
+
+std::vector<std::string> Texts(const engine::ContentNode& list, size_t maxLength) {
+  std::vector<std::string> out;
+  for (const engine::ContentNode& e : list.AsList(maxLength)) out.push_back(e.AsText());
+  return out;
 }
 
 }  // namespace
 
-void TuningLoader::LoadPlayerData(const nlohmann::json& json, PlayerData& asset) {
-  const std::string t = PlayerData::ASSET_NAME;
-  asset.SetForwardMoveSpeed(Number(json, t, "m_ForwardMoveSpeed"));
-  asset.SetIsCorrectAcceleration(Value<bool>(json, t, "m_IsCorrectAcceleration"));
-  asset.SetCorrectAccelerationRate(Number(json, t, "m_CorrectAccelerationRate"));
-  asset.SetSideMoveSpeed(Number(json, t, "m_SideMoveSpeed"));
-  asset.SetAcceleration(Number(json, t, "m_Acceleration"));
-  asset.SetRotateSpeed(Number(json, t, "m_RotateSpeed"));
-  asset.SetIncorrectImpulsePower(Number(json, t, "m_IncorrectImpulsePower"));
+void TuningLoader::LoadPlayerData(const engine::ContentNode& json, PlayerData& asset) {
+  using limits::MAX_SPEED;
+  asset.SetForwardMoveSpeed(json.Positive("m_ForwardMoveSpeed", MAX_SPEED));
+  asset.SetIsCorrectAcceleration(json.Flag("m_IsCorrectAcceleration"));
+  asset.SetCorrectAccelerationRate(json.Number("m_CorrectAccelerationRate", 0.f, 100.f));
+  asset.SetSideMoveSpeed(json.Positive("m_SideMoveSpeed", MAX_SPEED));
+  asset.SetAcceleration(json.Positive("m_Acceleration", MAX_SPEED));
+  asset.SetRotateSpeed(json.Positive("m_RotateSpeed", MAX_SPEED));
+  asset.SetIncorrectImpulsePower(json.Number("m_IncorrectImpulsePower", 0.f, MAX_SPEED));
   asset.OnAfterLoad();
 }
 
-void TuningLoader::LoadModelData(const nlohmann::json& json, ModelData& asset, const engine::Assets& templates) {
-  const std::string t = ModelData::ASSET_NAME;
+void TuningLoader::LoadModelData(const engine::ContentNode& json, ModelData& asset, const engine::Assets& templates) {
   std::vector<CharacterModel> models;
-  for (const auto& entry : Array(json, t, "m_CharacterModels")) {
+  for (const engine::ContentNode& entry : json.List("m_CharacterModels", limits::MAX_SKINS, 1)) {
     CharacterModel model;
-    model.SetModel(Template(templates, Value<std::string>(entry, t, "m_Model"), t, "m_Model"));
-    model.SetSkeleton(Value<std::string>(entry, t, "m_Avatar"));
-    model.SetDeleteItems(Value<std::vector<std::string>>(entry, t, "m_DeleteItems"));
-    model.SetMaterials(Value<std::vector<std::string>>(entry, t, "m_Materials"));
+    model.SetModel(Template(templates, entry.Member("m_Model")));
+    model.SetSkeleton(entry.Text("m_Avatar"));
+    model.SetDeleteItems(Texts(entry.Member("m_DeleteItems"), limits::MAX_SKIN_MATERIALS));
+    model.SetMaterials(Texts(entry.Member("m_Materials"), limits::MAX_SKIN_MATERIALS));
     models.push_back(std::move(model));
   }
+  const int32_t last = std::max(int32_t(models.size()) - 1, 0);
   asset.SetCharacterModels(std::move(models));
-  asset.SetCurrentSkinIndex(Integer(json, t, "m_CurrentSkinIndex"));
-  asset.SetCurrentColorIndex(Integer(json, t, "m_CurrentColorIndex"));
+  asset.SetCurrentSkinIndex(json.Integer("m_CurrentSkinIndex", 0, last));
+  asset.SetCurrentColorIndex(json.Integer("m_CurrentColorIndex", 0, int32_t(limits::MAX_SKIN_MATERIALS) - 1));
   asset.OnAfterLoad();
 }
 
-void TuningLoader::LoadSoundTable(const nlohmann::json& json, SoundTable& asset) {
-  const std::string t = SoundTable::ASSET_NAME;
+void TuningLoader::LoadSoundTable(const engine::ContentNode& json, SoundTable& asset) {
   std::vector<SoundParam> params;
-  for (const auto& entry : Array(json, t, "m_SoundParamList")) {
+  std::set<SoundType> seen;  // the types filed: those of the first SOUND_TYPE_COUNT entries
+  bool faulty = false;
+  for (const engine::ContentNode& entry : json.List("m_SoundParamList", limits::MAX_SOUNDS)) {
     SoundParam param;
-    const nlohmann::json& type = Key(entry, t, "m_SoundType");
+    const engine::ContentNode type = entry.Member("m_SoundType");
     std::optional<SoundType> parsed;
-    if (type.is_string()) parsed = ParseSoundType(type.get<std::string>());
-    if (type.is_number_integer() && type.get<int64_t>() >= 0 && type.get<int64_t>() < SOUND_TYPE_COUNT)
-      parsed = SoundType(type.get<int32_t>());
-    if (!parsed) Fail(t, "m_SoundType", "unknown sound type in key");
-    param.SetSoundType(*parsed);
-    param.SetAudioClip(Value<std::string>(entry, t, "m_AudioClip"));
+    if (type.IsText()) parsed = ParseSoundType(type.AsText());
+    if (type.IsNumber()) parsed = SoundType(type.AsInteger(0, SOUND_TYPE_COUNT - 1));
+    if (!parsed && !type.IsEmpty()) type.Fail("", "unknown sound type " + engine::ContentFile::Quote(*type.Json()));
+    faulty = faulty || !parsed;
+    if (parsed && params.size() < size_t(SOUND_TYPE_COUNT) && !seen.insert(*parsed).second) {
+      type.Fail("", "sound type " + std::string(SoundTypeName(*parsed)) + " is listed twice");
+      faulty = true;
+    }
+    param.SetSoundType(parsed.value_or(SoundType::Other));
+    param.SetAudioClip(entry.Text("m_AudioClip"));
     params.push_back(std::move(param));
   }
+  // The sounds the game plays: a missing one would fail at its first use.
+  if (json.Has("m_SoundParamList") && json.Member("m_SoundParamList").IsArray())
+    for (SoundType played : {SoundType::Correct, SoundType::Incorrect, SoundType::Clear, SoundType::GetDiamond})
+      if (!seen.count(played) && !faulty) {
+        json.Fail("m_SoundParamList", "no sound of type " + std::string(SoundTypeName(played)));
+        faulty = true;
+      }
+  if (faulty) return;  // collected: the table stays as it was
   asset.SetSoundParamList(std::move(params));
   asset.OnAfterLoad();
 }
 
-void TuningLoader::LoadDiamondPatternData(const nlohmann::json& json, DiamondPatternData& asset,
+void TuningLoader::LoadDiamondPatternData(const engine::ContentNode& json, DiamondPatternData& asset,
                                           const engine::Assets& templates) {
-  const std::string t = DiamondPatternData::ASSET_NAME;
   std::vector<DiamondSpawnPattern> patterns;
-  for (const auto& entry : Array(json, t, "m_DiamondSpawnPatternList")) {
+  std::set<int32_t> amounts;
+  bool twice = false;
+  for (const engine::ContentNode& entry : json.List("m_DiamondSpawnPatternList", limits::MAX_DIAMOND_PATTERNS)) {
     DiamondSpawnPattern pattern;
     std::vector<engine::Ref<engine::ObjectTemplate>> list;
-    for (const auto& name : Array(entry, t, "m_DiamondTemplateList")) {
-      if (!name.is_string()) Fail(t, "m_DiamondTemplateList", "expected template names in key");
-      list.push_back(Template(templates, name.get<std::string>(), t, "m_DiamondTemplateList"));
-    }
+    for (const engine::ContentNode& name : entry.List("m_DiamondTemplateList", limits::MAX_DIAMOND_PATTERNS, 1))
+      list.push_back(Template(templates, name));
     pattern.SetDiamondTemplateList(std::move(list));
-    pattern.SetSpawnAmount(Integer(entry, t, "m_SpawnAmount"));
+    const int32_t amount = entry.Integer("m_SpawnAmount", 0, limits::MAX_DIAMONDS_PER_SECTION);
+    if (amount >= 1 && !amounts.insert(amount).second) {
+      entry.Fail("m_SpawnAmount", "amount " + std::to_string(amount) + " is listed twice");
+      twice = true;
+    }
+    pattern.SetSpawnAmount(amount);
     patterns.push_back(std::move(pattern));
   }
+  if (twice) return;  // collected: the table stays as it was
   asset.SetDiamondSpawnPatternList(std::move(patterns));
   asset.OnAfterLoad();
 }
 
-nlohmann::json TuningLoader::ParseTable(const std::string& table, const std::string& text) {
-  std::string error;
-  auto json = DataTableParser::ParseText(text, error);
-  if (!json) throw std::runtime_error("Tuning table \"" + table + "\": " + error);
-  return std::move(*json);
-}
-
-nlohmann::json TuningLoader::ReadTable(const std::string& table) {
-  const std::string path = "Tuning/" + table;
-  auto request = engine::Resources::ReadTextAsync(path);
-  const std::string* text = request->Text();
-  if (!text) throw std::runtime_error("Tuning table \"" + table + "\": resource \"" + path + "\": " + request->Error());
-  return ParseTable(table, *text);
+engine::ContentFile TuningLoader::ReadTable(const std::string& table) {
+  return engine::ContentFile::FromResource("Tuning/" + table);
 }
 
 namespace {
@@ -161,10 +123,10 @@ T& Ensure(engine::Assets& assets, const char* name) {
 }  // namespace
 
 void TuningLoader::LoadAll(engine::Assets& assets) {
-  LoadPlayerData(ReadTable(PlayerData::ASSET_NAME), Ensure<PlayerData>(assets, PlayerData::ASSET_NAME));
-  LoadModelData(ReadTable(ModelData::ASSET_NAME), Ensure<ModelData>(assets, ModelData::ASSET_NAME), assets);
-  LoadSoundTable(ReadTable(SoundTable::ASSET_NAME), Ensure<SoundTable>(assets, SoundTable::ASSET_NAME));
-  LoadDiamondPatternData(ReadTable(DiamondPatternData::ASSET_NAME),
+  LoadPlayerData(ReadTable(PlayerData::ASSET_NAME).Root(), Ensure<PlayerData>(assets, PlayerData::ASSET_NAME));
+  LoadModelData(ReadTable(ModelData::ASSET_NAME).Root(), Ensure<ModelData>(assets, ModelData::ASSET_NAME), assets);
+  LoadSoundTable(ReadTable(SoundTable::ASSET_NAME).Root(), Ensure<SoundTable>(assets, SoundTable::ASSET_NAME));
+  LoadDiamondPatternData(ReadTable(DiamondPatternData::ASSET_NAME).Root(),
                          Ensure<DiamondPatternData>(assets, DiamondPatternData::ASSET_NAME), assets);
   Ensure<GameProgressData>(assets, GameProgressData::ASSET_NAME);
   Ensure<StageData>(assets, StageData::ASSET_NAME).OnAfterLoad();

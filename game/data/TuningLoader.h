@@ -1,16 +1,17 @@
 #pragma once
 // Reads the authored tuning values (content/Tuning/<Asset>.json, keys are the
 // field names: "m_ForwardMoveSpeed", "m_SoundParamList", ...) into the shared
-// tuning assets and runs their after-load steps. Object templates are named
-// by their shared-asset name and must be registered before loading. Every
-// fault throws std::runtime_error naming the table and the key, for example
-// "Tuning table \"PlayerData\": missing key \"m_Acceleration\"". Numbers must
-// fit a float, integers must be JSON integers inside the 32-bit range.
+// tuning assets through the content reader, and runs their after-load steps.
+// Every value carries its bounds (ContentLimits.h); a fault is a problem in
+// the reader's format, for example
+// "Tuning/PlayerData.json: m_Acceleration: missing key" (thrown as
+// engine::ContentError in the game's mode, collected in the checker's).
+// Object templates are named by their shared-asset name and must be
+// registered before loading.
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/Asset.h"
+#include "engine/resources/ContentReader.h"
 #include "game/data/DiamondPatternData.h"
 #include "game/data/ModelData.h"
 #include "game/data/PlayerData.h"
@@ -20,21 +21,18 @@ namespace game {
 
 class TuningLoader {
  public:
-  static void LoadPlayerData(const nlohmann::json& json, PlayerData& asset);
-  static void LoadModelData(const nlohmann::json& json, ModelData& asset, const engine::Assets& templates);
-  static void LoadSoundTable(const nlohmann::json& json, SoundTable& asset);
-  static void LoadDiamondPatternData(const nlohmann::json& json, DiamondPatternData& asset,
+  static void LoadPlayerData(const engine::ContentNode& json, PlayerData& asset);
+  static void LoadModelData(const engine::ContentNode& json, ModelData& asset, const engine::Assets& templates);
+  static void LoadSoundTable(const engine::ContentNode& json, SoundTable& asset);
+  static void LoadDiamondPatternData(const engine::ContentNode& json, DiamondPatternData& asset,
                                      const engine::Assets& templates);
 
   // Reads "Tuning/<name>" for the four assets (and GameProgressData/StageData
   // are added fresh), adding each asset to assets when it is not there yet.
   static void LoadAll(engine::Assets& assets);
-  // Parses the text resource "Tuning/<table>"; throws when missing, not a
-  // regular file, too large or malformed.
-  static nlohmann::json ReadTable(const std::string& table);
-  // Parses text as the table's JSON; throws naming the table, line, column
-  // and reason for every error the JSON library raises.
-  static nlohmann::json ParseTable(const std::string& table, const std::string& text);
+  // Reads the resource "Tuning/<table>" (throws engine::ContentError when it
+  // is missing, not a regular file, too large, too deep or malformed).
+  static engine::ContentFile ReadTable(const std::string& table);
 };
 
 }  // namespace game

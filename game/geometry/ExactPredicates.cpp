@@ -59,12 +59,6 @@ void ExactProduct(double a, double b, double& high, double& low) {
   low = std::fma(a, b, -high);
 }
 
-int ExactOrientation(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c) {
-  // (b - a) x (c - a) = a x b + b x c + c x a, six exact products.
-  const std::array<double, 6> terms{P(a.x, b.y), -P(a.y, b.x), P(b.x, c.y), -P(b.y, c.x), P(c.x, a.y), -P(c.y, a.x)};
-  return SignOfSum(terms, terms.size());
-}
-
 // Adds the exact terms of s * l_p * (q x r), with l_p = px² + py² and q x r the cross
 // product of two points, to `terms`.
 void AddLiftedCross(const glm::vec2& p, const glm::vec2& q, const glm::vec2& r, double s, std::array<double, 96>& terms,

@@ -24,7 +24,8 @@ class Geom {
  public:
   Geom() = delete;
 
-  // |a - b| < 0.000001.
+  // |a - b| < 0.000001: an absolute distance, right for points of about unit size. The
+  // Voronoi diagram decides its coincident vertices exactly instead (at any scale).
   static bool AreCoincident(const glm::vec2& a, const glm::vec2& b);
   // p lies left of, or on, the directed line from l0 through l1 (exactly).
   static bool ToTheLeft(const glm::vec2& p, const glm::vec2& l0, const glm::vec2& l1) {

@@ -1,5 +1,6 @@
 #include "game/geometry/VoronoiCalculator.h"
 
+#include "game/geometry/ExactPredicates.h"
 #include "game/geometry/Geom.h"
 
 #include <algorithm>
@@ -30,16 +31,27 @@ int32_t CornerOf(const std::vector<int32_t>& tris, int32_t ti, int32_t site) {
   return 0;  // Unreachable: the entry was made from this triangle's corners.
 }
 
-// Two circumcentres a rounding step or so apart: they stand for one Voronoi vertex (four
-// or more sites on one circle), and the direction between them is noise. The spacing of
-// floats grows with their size, so "close" is taken relative to it.
-bool SameVertex(const glm::vec2& a, const glm::vec2& b) {
-  if (Geom::AreCoincident(a, b)) {
-    return true;
+// Two neighbouring triangles around a site stand for one Voronoi vertex exactly when
+// their four corners lie on one circle; then the segment between their circumcentres is
+// empty and its direction noise. Decided by the exact in-circle sign of the corner of `tn`
+// that is not a corner of `tc`, so the answer does not depend on the sites' scale.
+bool SameVertex(const std::vector<glm::vec2>& verts, const std::vector<int32_t>& tris, int32_t tc, int32_t tn) {
+  int32_t apart = -1;
+  for (int32_t c = 0; c < 3; ++c) {
+    const int32_t corner = tris[static_cast<std::size_t>(tn + c)];
+    if (corner != tris[static_cast<std::size_t>(tc)] && corner != tris[static_cast<std::size_t>(tc + 1)] &&
+        corner != tris[static_cast<std::size_t>(tc + 2)]) {
+      if (apart >= 0) {
+        return false;  // Two corners apart: the triangles share no edge.
+      }
+      apart = corner;
+    }
   }
-  const float size = std::max(std::max(std::fabs(a.x), std::fabs(a.y)), std::max(std::fabs(b.x), std::fabs(b.y)));
-  const glm::vec2 d = a - b;
-  return std::max(std::fabs(d.x), std::fabs(d.y)) <= size * 0x1p-20f;
+  if (apart < 0) {
+    return true;  // The same three corners.
+  }
+  return ExactPredicates::InCircle(Corner(verts, tris, tc), Corner(verts, tris, tc + 1), Corner(verts, tris, tc + 2),
+                                   verts[static_cast<std::size_t>(apart)]) == 0;
 }
 
 bool InLowerHalf(const glm::vec2& d) { return d.y < 0.0f || (d.y == 0.0f && d.x < 0.0f); }
@@ -215,7 +227,7 @@ void VoronoiCalculator::Calculate(const std::vector<glm::vec2>& inputVertices, V
         const glm::vec2 u1 = Corner(verts, tris, tn + b) - Corner(verts, tris, tn + (b + 1) % 3);
         edges.emplace_back(VoronoiDiagram::EdgeType::RayCCW, site, tc / 3, -1, Geom::RotateRightAngle(u0));
         edges.emplace_back(VoronoiDiagram::EdgeType::RayCW, site, tn / 3, -1, Geom::RotateRightAngle(u1));
-      } else if (!SameVertex(centers[static_cast<std::size_t>(tc / 3)], centers[static_cast<std::size_t>(tn / 3)])) {
+      } else if (!SameVertex(verts, tris, tc, tn)) {
         edges.emplace_back(VoronoiDiagram::EdgeType::Segment, site, tc / 3, tn / 3, glm::vec2(NaN, NaN));
       }
     }

@@ -4,7 +4,8 @@
 #include <map>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
+#include "engine/resources/ContentReader.h"
+#include "game/data/ContentLimits.h"
 
 #include "engine/animation/SkinnedModel.h"
 #include "engine/core/Log.h"
@@ -30,24 +31,11 @@ std::string ResolveJson(const std::string& name) {
   return *path;
 }
 
-nlohmann::json ReadTable() {
-  auto text = engine::Resources::ReadText(CharacterSkins::TABLE);
-  if (!text) throw std::runtime_error(std::string(CharacterSkins::TABLE) + ": missing");
-  try {
-    return nlohmann::json::parse(*text);
-  } catch (const nlohmann::json::exception& e) {
-    throw std::runtime_error(std::string(CharacterSkins::TABLE) + ": " + e.what());
-  }
-}
-
-glm::vec4 ReadColor(const nlohmann::json& c, const std::string& where) {
-  if (!c.is_array() || c.size() < 3 || c.size() > 4) throw std::runtime_error(where + ": expected [r, g, b(, a)]");
+// [r, g, b] or [r, g, b, a], components from 0 to 1.
+glm::vec4 ReadColor(const engine::ContentNode& c) {
   glm::vec4 out(1.f);
-  for (size_t i = 0; i < c.size(); ++i) {
-    if (!c[i].is_number()) throw std::runtime_error(where + ": expected [r, g, b(, a)]");
-    out[int(i)] = c[i].get<float>();
-    if (out[int(i)] < 0.f || out[int(i)] > 1.f) throw std::runtime_error(where + ": components run from 0 to 1");
-  }
+  const std::vector<engine::ContentNode> parts = c.AsList(4, 3);
+  for (size_t i = 0; i < parts.size(); ++i) out[int(i)] = parts[i].AsNumber(0.f, 1.f);
   return out;
 }
 
@@ -65,41 +53,45 @@ struct Parsed {
   std::vector<Skin> Skins;
 };
 
-Parsed Parse() {
-  const nlohmann::json j = ReadTable();
-  const std::string t = CharacterSkins::TABLE;
-  Parsed out;
-  try {
-    for (const auto& m : j.at("m_Materials")) {
-      const std::string name = m.at("m_Name").get<std::string>();
-      out.Materials.emplace_back(name, ReadColor(m.at("m_Color"), t + ": material \"" + name + "\""));
-    }
-    for (const auto& s : j.at("m_Skins")) {
-      Parsed::Skin skin;
-      skin.Name = s.at("m_Name").get<std::string>();
-      const std::string where = t + ": skin \"" + skin.Name + "\"";
-      try {
-        skin.Model = engine::SkinnedModel::Load(ResolveJson(s.at("m_Model").get<std::string>()));
-        for (const auto& i : s.value("m_Items", nlohmann::json::array())) {
-          Parsed::Item item{i.at("m_Name").get<std::string>(),
-                            engine::SkinnedModel::Load(ResolveJson(i.at("m_Model").get<std::string>()))};
-          skin.Items.push_back(std::move(item));
-        }
-      } catch (const std::runtime_error& e) {
-        throw std::runtime_error(where + ": " + e.what());
-      }
-      out.Skins.push_back(std::move(skin));
-    }
-  } catch (const nlohmann::json::exception& e) {
-    throw std::runtime_error(t + ": " + e.what());
+// Skins read their models, which throw std::runtime_error for a broken model
+// file: that becomes a problem of the skin in the catalogue's format.
+std::shared_ptr<const engine::SkinnedModel> LoadModel(const engine::ContentNode& name) {
+  if (!name.IsText()) {
+    name.AsText();
+    return nullptr;
   }
+  try {
+    return engine::SkinnedModel::Load(ResolveJson(name.AsText()));
+  } catch (const std::runtime_error& e) {
+    name.Fail("", e.what());
+    return nullptr;
+  }
+}
+
+Parsed Parse(const engine::ContentFile& file) {
+  const engine::ContentNode j = file.Root().AsObject();
+  Parsed out;
+  for (const engine::ContentNode& m : j.List("m_Materials", game::limits::MAX_SKIN_MATERIALS * 8)) {
+    const std::string name = m.Text("m_Name");
+    out.Materials.emplace_back(name, ReadColor(m.Member("m_Color")));
+  }
+  for (const engine::ContentNode& s : j.List("m_Skins", game::limits::MAX_SKINS)) {
+    Parsed::Skin skin;
+    skin.Name = s.Text("m_Name");
+    skin.Model = LoadModel(s.Member("m_Model"));
+    if (s.Has("m_Items"))
+      for (const engine::ContentNode& i : s.List("m_Items", game::limits::MAX_SKIN_MATERIALS))
+        skin.Items.push_back({i.Text("m_Name"), LoadModel(i.Member("m_Model"))});
+    out.Skins.push_back(std::move(skin));
+  }
+  if (!file.Problems().empty()) return {};
   return out;
 }
 
 }  // namespace
 
 void CharacterSkins::Register(engine::Assets& assets) {
-  Parsed parsed = Parse();
+  Parsed parsed = Parse(engine::ContentFile::FromResource(TABLE));
   for (auto& [name, color] : parsed.Materials)
     MaterialTable()[name] = std::make_shared<engine::Material>(name, engine::Material::ShaderKind::Lit, color);
   for (auto& skin : parsed.Skins) {
@@ -132,11 +124,9 @@ std::shared_ptr<engine::Material> CharacterSkins::MaterialNamed(const std::strin
 
 std::vector<std::string> CharacterSkins::Check() {
   std::vector<std::string> problems;
-  try {
-    Parse();
-  } catch (const std::runtime_error& e) {
-    problems.push_back(e.what());
-  }
+  const auto file = engine::ContentFile::FromResource(TABLE, engine::ContentMode::CollectAll);
+  Parse(file);
+  for (const auto& p : file.Problems()) problems.push_back(p.what());
   return problems;
 }
 

@@ -1,5 +1,7 @@
 #include "game/player/FollowCamera.h"
 
+#include <cmath>
+
 #include "engine/core/MathUtil.h"
 #include "engine/core/Time.h"
 #include "game/player/Cameras.h"
@@ -30,7 +32,14 @@ void FollowCameraBase::BehaviourLateUpdate() {
 }
 
 glm::vec3 PlayerCamera::Follow(glm::vec3 playerPosition) {
-  m_CurrentPosition = playerPosition + m_PlayerToCameraDifference;
+  const glm::vec3 exact = playerPosition + m_PlayerToCameraDifference;
+  const float side = m_PlayerToCameraDifference.x + playerPosition.x * m_SideFollow;
+  float x = side;
+  if (m_SideStarted && m_SideFollowTime > 0.f)
+    x = m_CurrentPosition.x +
+        (side - m_CurrentPosition.x) * (1.f - std::exp(-engine::Time::Delta() / m_SideFollowTime));
+  m_SideStarted = true;
+  m_CurrentPosition = glm::vec3(x, exact.y, exact.z);
   return m_CurrentPosition;
 }
 

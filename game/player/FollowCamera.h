@@ -1,9 +1,11 @@
 #pragma once
 // The two follow cameras. Each keeps its camera at the offset from the runner
-// that it had at start, placed exactly (no smoothing) in the late pass, after
-// every update of the frame; it must be registered for the late pass.
-// PlayerCamera follows on all three axes; PlayerBirdViewCamera only along the
-// corridor (world z), keeping its height and sideways position.
+// that it had at start, placed in the late pass, after every update of the
+// frame; it must be registered for the late pass. PlayerCamera follows height
+// and the corridor (world z) exactly and a share of the runner's sideways
+// offset (SetSideFollow), eased in so a swerve does not swing the view and
+// every panel of a gate stays in sight; PlayerBirdViewCamera follows only
+// along the corridor, keeping its height and sideways position.
 //
 // At the goal both stop following and fly in m_GoalCameraMoveTime seconds of
 // game time to the runner's goal camera point, turning to look along world +z
@@ -42,9 +44,16 @@ class FollowCameraBase : public UpdatableBehaviour {
     m_CorrectEffect.Reset(correct);
   }
   void SetGoalCameraMoveTime(float seconds) { m_GoalCameraMoveTime = seconds; }
+  // share: of the runner's sideways offset followed (1: one to one); seconds:
+  // the easing's time constant (0: at once).
+  void SetSideFollow(float share, float seconds) {
+    m_SideFollow = share;
+    m_SideFollowTime = seconds;
+  }
   // The marker of the stage's goal; kept for the debug view, not read here.
   void SetGoalCameraPoint(engine::Transform* point) { m_GoalCameraPoint.Reset(point); }
 
+  float SideFollow() const { return m_SideFollow; }
   CameraState State() const { return m_CameraState; }
   glm::vec3 PlayerToCameraDifference() const { return m_PlayerToCameraDifference; }
   engine::Camera* CameraDriven() const { return m_Camera.Get(); }
@@ -68,6 +77,9 @@ class FollowCameraBase : public UpdatableBehaviour {
   glm::vec3 m_CurrentPosition{0.f};
   float m_GoalCameraMoveTime = 1.0f;
   glm::vec3 m_PlayerToCameraDifference{0.f};
+  float m_SideFollow = 1.f;
+  float m_SideFollowTime = 0.f;
+  bool m_SideStarted = false;
   CameraState m_CameraState = CameraState::Play;
   engine::Ref<engine::Transform> m_GoalCameraPoint;
   engine::Ref<engine::ParticleEffect> m_objResultEffect;

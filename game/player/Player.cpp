@@ -1,6 +1,7 @@
 #include "game/player/Player.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
@@ -17,6 +18,8 @@ using AnimState = PlayerAnimation::AnimState;
 constexpr float ANIM_TRANSITION = 0.1f;
 // Below this length the knocked-back body counts as stopped.
 constexpr float STAND_UP_SPEED = 0.1f;
+// The floor's friction and the fixed steps take a little off the slide.
+constexpr float KNOCK_BACK_MARGIN = 1.15f;
 
 void RaiseIfHeard(const ChannelEvent& e) {
   if (e.HasListeners()) e.Invoke();
@@ -151,7 +154,8 @@ void Player::InCorrectUpdate() {
   PlayerData* data = m_PlayerData.Get();
   engine::PhysicsBody* body = m_Rigidbody.Get();
   if (!data || !body) return;
-  body->ApplyAcceleration(data->Acceleration() * (glm::vec3(0.f) - body->Velocity()));
+  const float brake = m_KnockBackBrake > 0.f ? m_KnockBackBrake : data->Acceleration();
+  body->ApplyAcceleration(brake * (glm::vec3(0.f) - body->Velocity()));
   const glm::vec3 v = body->Velocity();
   if (v.z < 0.f && glm::length(v) <= STAND_UP_SPEED) {
     m_PlayerState = PlayerState::Run;
@@ -180,11 +184,25 @@ void Player::OnCollideCorrectWall() {
   PlaySE(SoundType::Correct);
 }
 
+float Player::KnockBackSpeed() const {
+  const PlayerData* data = m_PlayerData.Get();
+  if (!data) return 0.f;
+  const float tuned = data->IncorrectImpulsePower();
+  const float k = data->Acceleration();
+  if (!(m_StandUpRunTime > 0.f) || !(k > 0.f)) return tuned;
+  // Running from rest at speed v with gain k covers v (T - (1 - e^-kT) / k)
+  // in T seconds; braked at gain b from speed u the body slides u / b back.
+  const float v = std::max(data->ForwardMoveSpeed() * DEFFAULT_ACCELERATION_RATE, 0.f);
+  const float T = m_StandUpRunTime;
+  const float distance = v * (T - (1.f - std::exp(-k * T)) / k);
+  const float brake = m_KnockBackBrake > 0.f ? m_KnockBackBrake : k;
+  return std::max(tuned, brake * distance * KNOCK_BACK_MARGIN);
+}
+
 void Player::OnCollideInCorrectWall() {
   if (engine::PhysicsBody* body = m_Rigidbody.Get()) {
     body->SetVelocity(glm::vec3(0.f));
-    const float power = m_PlayerData ? m_PlayerData->IncorrectImpulsePower() : 0.f;
-    body->ChangeVelocity(-glm::vec3(0.f, 0.f, 1.f) * power);  // world backwards, whatever the root's turn
+    body->ChangeVelocity(-glm::vec3(0.f, 0.f, 1.f) * KnockBackSpeed());  // world backwards, whatever the root's turn
   }
   m_PlayerState = PlayerState::InCorrect;
   if (PlayerAnimation* anim = m_PlayerAnimation.Get())

@@ -70,6 +70,17 @@ class Player final : public UpdatableSingletonComponent<Player> {
   void SetAudioSource(engine::SoundEmitter* source) { m_AudioSource.Reset(source); }
   void SetGoalDanceRotateSpeed(float radiansPerSecond) { m_GoalDanceRotateSpeed = radiansPerSecond; }
   void SetKeySteerDelta(float pixelsPerFrame) { m_KeySteerDelta = pixelsPerFrame; }
+  // The knock-back: brake is the gain that stops the knocked-back body (0:
+  // the running gain, PlayerData's Acceleration); runSeconds the least time
+  // of running, at the speed after a wrong wall, from standing up to the
+  // panels again. The knock-back speed is the tuned impulse or, when that is
+  // too short for it, the speed that carries the runner far enough back.
+  void SetKnockBack(float brake, float runSeconds) {
+    m_KnockBackBrake = brake;
+    m_StandUpRunTime = runSeconds;
+  }
+  // The backward speed a wrong wall gives the runner now.
+  float KnockBackSpeed() const;
   // The player's steering sensitivity scales the finger's (and the keys') movement.
   void SetGameSettings(GameSettings* settings) { m_GameSettings.Reset(settings); }
 
@@ -145,7 +156,7 @@ class Player final : public UpdatableSingletonComponent<Player> {
   engine::Ref<engine::CharacterDrawer> m_ModelRenderer;
   engine::Ref<engine::Transform> m_GoalCameraPoint;
   engine::Ref<engine::SoundEmitter> m_AudioSource;
-  float m_CurrentForwardMoveSpeed = 0.f;
+  [[maybe_unused]] float m_CurrentForwardMoveSpeed = 0.f;  // part of the design; nothing reads it
   glm::vec3 m_CurrentVelocity{0.f};
   glm::vec3 m_CurrentDirection{0.f};
   glm::vec2 m_CurrentTouchPositionDelta{0.f};
@@ -154,6 +165,8 @@ class Player final : public UpdatableSingletonComponent<Player> {
   float m_CurrentMoveSpeed = 0.f;
   glm::vec3 m_GoalCameraPointDifference{0.f};
   float m_KeySteerDelta = DEFAULT_KEY_STEER_DELTA;
+  float m_KnockBackBrake = 0.f;
+  float m_StandUpRunTime = 0.f;
   engine::Ref<GameSettings> m_GameSettings;
 };
 

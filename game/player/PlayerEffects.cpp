@@ -3,8 +3,6 @@
 #include <array>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/particles/ParticleEffectJson.h"
 #include "game/data/TuningLoader.h"
 
@@ -13,17 +11,15 @@ namespace {
 
 constexpr std::array<const char*, 4> LOOKS = {"CorrectSparkles", "GoalConfetti", "GemGlint", "PickUpSparkle"};
 
-engine::ParticleEffectTemplate ReadLook(const nlohmann::json& table, const std::string& look) {
-  const std::string where = std::string("Tuning/") + PlayerEffects::TABLE + " " + look;
-  if (!table.is_object() || !table.contains(look)) throw std::runtime_error(where + ": missing");
-  return engine::ReadParticleEffect(table.at(look), where);
+engine::ParticleEffectTemplate ReadLook(const engine::ContentFile& table, const std::string& look) {
+  return engine::ReadParticleEffect(table.Root().Object(look));
 }
 
 }  // namespace
 
 engine::ParticleEffectTemplate PlayerEffects::Named(const std::string& look) {
   // Read once for the run: every stage builds the same looks again.
-  static const nlohmann::json table = TuningLoader::ReadTable(TABLE);
+  static const engine::ContentFile table = TuningLoader::ReadTable(TABLE);
   return ReadLook(table, look);
 }
 
@@ -34,18 +30,9 @@ engine::ParticleEffectTemplate PlayerEffects::PickUpSparkle() { return Named("Pi
 
 std::vector<std::string> PlayerEffects::Check() {
   std::vector<std::string> problems;
-  try {
-    const nlohmann::json table = TuningLoader::ReadTable(TABLE);
-    for (const char* look : LOOKS) {
-      try {
-        ReadLook(table, look);
-      } catch (const std::exception& e) {
-        problems.push_back(e.what());
-      }
-    }
-  } catch (const std::exception& e) {
-    problems.push_back(e.what());
-  }
+  const auto table = engine::ContentFile::FromResource(std::string("Tuning/") + TABLE, engine::ContentMode::CollectAll);
+  for (const char* look : LOOKS) ReadLook(table, look);
+  for (const auto& p : table.Problems()) problems.push_back(p.what());
   return problems;
 }
 

@@ -1,97 +1,53 @@
 #include "game/player/PlayerRig.h"
 
-#include <cmath>
-#include <functional>
-#include <stdexcept>
+#include "game/data/ContentLimits.h"
 
 namespace game {
 namespace {
 
-struct Reader {
-  const nlohmann::json& json;
-  std::vector<std::string>* problems;  // null: throw on the first
+using limits::MAX_DISTANCE;
+using limits::MAX_SPEED;
 
-  void Fail(const std::string& key, const std::string& what) const {
-    std::string message = std::string("Tuning table \"") + PlayerRig::TABLE + "\": " + what + " \"" + key + "\"";
-    if (!problems) throw std::runtime_error(message);
-    problems->push_back(std::move(message));
-  }
-  const nlohmann::json* At(const nlohmann::json& obj, const std::string& key, const std::string& path) const {
-    if (!obj.is_object() || !obj.contains(key)) {
-      Fail(path, "missing key");
-      return nullptr;
-    }
-    return &obj[key];
-  }
-  // A finite number, above min (or at least min when inclusive).
-  void Number(const nlohmann::json& obj, const std::string& key, float& out, float min, bool inclusive,
-              const std::string& prefix = "") const {
-    const std::string path = prefix + key;
-    const nlohmann::json* v = At(obj, key, path);
-    if (!v) return;
-    if (!v->is_number() || !std::isfinite(v->get<float>())) return Fail(path, "expected a number for key");
-    const float f = v->get<float>();
-    if (inclusive ? f < min : f <= min) return Fail(path, "value out of range for key");
-    out = f;
-  }
-  void Vec3(const nlohmann::json& obj, const std::string& key, glm::vec3& out, const std::string& prefix = "") const {
-    const std::string path = prefix + key;
-    const nlohmann::json* v = At(obj, key, path);
-    if (!v) return;
-    if (!v->is_array() || v->size() != 3) return Fail(path, "expected [x, y, z] for key");
-    for (int i = 0; i < 3; ++i) {
-      if (!(*v)[size_t(i)].is_number() || !std::isfinite((*v)[size_t(i)].get<float>()))
-        return Fail(path, "expected [x, y, z] for key");
-      out[i] = (*v)[size_t(i)].get<float>();
-    }
-  }
-  void Camera(const std::string& key, PlayerRig::CameraRig& out) const {
-    const nlohmann::json* c = At(json, key, key);
-    if (!c) return;
-    Vec3(*c, "m_Offset", out.Offset, key + ".");
-    Vec3(*c, "m_Rotation", out.Rotation, key + ".");
-    Number(*c, "m_FieldOfView", out.FieldOfView, 1.f, true, key + ".");
-  }
-};
-
-void Read(const nlohmann::json& j, PlayerRig& rig, std::vector<std::string>* problems) {
-  const Reader r{j, problems};
-  if (!j.is_object()) return r.Fail("-", "expected an object, not");
-  const float inf = -INFINITY;
-  r.Vec3(j, "m_StartPosition", rig.StartPosition);
-  r.Number(j, "m_BodyMass", rig.BodyMass, 0.f, false);
-  r.Number(j, "m_BodyDrag", rig.BodyDrag, 0.f, true);
-  r.Vec3(j, "m_ColliderSize", rig.ColliderSize);
-  if (rig.ColliderSize.x <= 0.f || rig.ColliderSize.y <= 0.f || rig.ColliderSize.z <= 0.f)
-    r.Fail("m_ColliderSize", "sizes must be positive in key");
-  r.Vec3(j, "m_ColliderCenter", rig.ColliderCenter);
-  r.Vec3(j, "m_GoalCameraPointOffset", rig.GoalCameraPointOffset);
-  r.Number(j, "m_GoalDanceRotateSpeed", rig.GoalDanceRotateSpeed, 0.f, false);
-  r.Number(j, "m_KeySteerDelta", rig.KeySteerDelta, 0.f, true);
-  r.Number(j, "m_ShadowRadius", rig.ShadowRadius, 0.f, true);
-  r.Camera("m_FollowCamera", rig.FollowCamera);
-  r.Camera("m_BirdViewCamera", rig.BirdViewCamera);
-  r.Number(j, "m_GoalCameraMoveTime", rig.GoalCameraMoveTime, 0.f, false);
-  r.Number(j, "m_DiamondFloatFrequency", rig.DiamondFloatFrequency, inf, true);
-  r.Number(j, "m_DiamondFloatAmplitude", rig.DiamondFloatAmplitude, inf, true);
-  r.Vec3(j, "m_DiamondRotationSpeed", rig.DiamondRotationSpeed);
-  r.Vec3(j, "m_DiamondPositionOffset", rig.DiamondPositionOffset);
-  r.Number(j, "m_DiamondTriggerSize", rig.DiamondTriggerSize, 0.f, false);
+PlayerRig::CameraRig Camera(const engine::ContentNode& json, const std::string& key) {
+  PlayerRig::CameraRig rig;
+  const engine::ContentNode c = json.Object(key);
+  if (c.IsEmpty()) return rig;
+  rig.Offset = c.Vec3("m_Offset", -MAX_DISTANCE, MAX_DISTANCE);
+  rig.Rotation = c.Vec3("m_Rotation", -360.f, 360.f);
+  rig.FieldOfView = c.Number("m_FieldOfView", 1.f, 179.f);
+  // Optional keys: their defaults when absent.
+  if (c.Has("m_LeastWidthFieldOfView")) rig.LeastWidthFieldOfView = c.Number("m_LeastWidthFieldOfView", 0.f, 169.f);
+  if (c.Has("m_SideFollow")) rig.SideFollow = c.Number("m_SideFollow", 0.f, 1.f);
+  if (c.Has("m_SideFollowTime")) rig.SideFollowTime = c.Number("m_SideFollowTime", 0.f, 60.f);
+  return rig;
 }
 
 }  // namespace
 
-PlayerRig PlayerRig::Parse(const nlohmann::json& json) {
+PlayerRig PlayerRig::Parse(const engine::ContentNode& j) {
   PlayerRig rig;
-  Read(json, rig, nullptr);
+  const engine::ContentNode json = j.AsObject();
+  if (json.IsEmpty()) return rig;
+  rig.StartPosition = json.Vec3("m_StartPosition", -MAX_DISTANCE, MAX_DISTANCE);
+  rig.BodyMass = json.Positive("m_BodyMass", 10000.f);
+  rig.BodyDrag = json.Number("m_BodyDrag", 0.f, 1000.f);
+  rig.ColliderSize = json.Vec3("m_ColliderSize", 0.01f, 100.f);
+  rig.ColliderCenter = json.Vec3("m_ColliderCenter", -100.f, 100.f);
+  rig.GoalCameraPointOffset = json.Vec3("m_GoalCameraPointOffset", -MAX_DISTANCE, MAX_DISTANCE);
+  rig.GoalDanceRotateSpeed = json.Positive("m_GoalDanceRotateSpeed", MAX_SPEED);
+  rig.KeySteerDelta = json.Number("m_KeySteerDelta", 0.f, MAX_SPEED);
+  if (json.Has("m_KnockBackBrake")) rig.KnockBackBrake = json.Number("m_KnockBackBrake", 0.f, 100.f);
+  if (json.Has("m_StandUpRunTime")) rig.StandUpRunTime = json.Number("m_StandUpRunTime", 0.f, 5.f);
+  rig.ShadowRadius = json.Number("m_ShadowRadius", 0.f, 100.f);
+  rig.FollowCamera = Camera(json, "m_FollowCamera");
+  rig.BirdViewCamera = Camera(json, "m_BirdViewCamera");
+  rig.GoalCameraMoveTime = json.Positive("m_GoalCameraMoveTime", 60.f);
+  rig.DiamondFloatFrequency = json.Number("m_DiamondFloatFrequency", -100.f, 100.f);
+  rig.DiamondFloatAmplitude = json.Number("m_DiamondFloatAmplitude", -100.f, 100.f);
+  rig.DiamondRotationSpeed = json.Vec3("m_DiamondRotationSpeed", -MAX_SPEED, MAX_SPEED);
+  rig.DiamondPositionOffset = json.Vec3("m_DiamondPositionOffset", -100.f, 100.f);
+  rig.DiamondTriggerSize = json.Positive("m_DiamondTriggerSize", 100.f);
   return rig;
-}
-
-std::vector<std::string> PlayerRig::Check(const nlohmann::json& json) {
-  std::vector<std::string> problems;
-  PlayerRig rig;
-  Read(json, rig, &problems);
-  return problems;
 }
 
 }  // namespace game

@@ -2,13 +2,13 @@
 // The authored set-up of the runner's scene objects, read from the tuning file
 // "Tuning/PlayerRig": where it starts, its rigid body and collider, the goal
 // camera point, the steering keys' delta, the two follow cameras and the
-// diamonds' float and spin. Parse throws std::runtime_error naming the key
-// at fault; Check lists every problem instead.
+// diamonds' float and spin. Read through the content reader: every number
+// has its bounds, and a fault is a problem naming the file and the key.
 #include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
-#include <nlohmann/json.hpp>
+#include "engine/resources/ContentReader.h"
 
 namespace game {
 
@@ -17,6 +17,13 @@ struct PlayerRig {
     glm::vec3 Offset{0.f};     // from the runner's root
     glm::vec3 Rotation{0.f};   // Euler degrees
     float FieldOfView = 60.f;  // vertical, degrees
+    // Optional keys. The least horizontal field of view (degrees, 0: none): a
+    // narrower screen widens the vertical field until this much shows.
+    float LeastWidthFieldOfView = 0.f;
+    // The share of the runner's sideways offset the camera follows (1: all of
+    // it, one to one), eased in over SideFollowTime seconds (0: at once).
+    float SideFollow = 1.f;
+    float SideFollowTime = 0.f;
   };
 
   glm::vec3 StartPosition{0.f};
@@ -27,6 +34,10 @@ struct PlayerRig {
   glm::vec3 GoalCameraPointOffset{0.f, 1.8f, -4.f};
   float GoalDanceRotateSpeed = 50.f;
   float KeySteerDelta = 24.f;
+  // Optional: the knock-back's brake (0: the running gain) and the least
+  // running time from standing up to the panels (0: none).
+  float KnockBackBrake = 0.f;
+  float StandUpRunTime = 0.f;
   float ShadowRadius = 0.5f;
   CameraRig FollowCamera;
   CameraRig BirdViewCamera;
@@ -38,9 +49,7 @@ struct PlayerRig {
   float DiamondTriggerSize = 0.8f;
 
   static constexpr const char* TABLE = "PlayerRig";
-  static PlayerRig Parse(const nlohmann::json& json);
-  // Every problem of the table, empty when it is sound.
-  static std::vector<std::string> Check(const nlohmann::json& json);
+  static PlayerRig Parse(const engine::ContentNode& json);
 };
 
 }  // namespace game

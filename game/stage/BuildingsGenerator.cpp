@@ -1,5 +1,6 @@
 #include "game/stage/BuildingsGenerator.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -40,6 +41,33 @@ void BuildingsGenerator::GenerateBuildings() {
   }
   if (engine::Transform* right = m_RightBuildingsParent.Get()) GenerateRow(*right, 1.f, m_RightGeneratedBuildings);
   if (engine::Transform* left = m_LeftBuildingsParent.Get()) GenerateRow(*left, -1.f, m_LeftGeneratedBuildings);
+}
+
+void BuildingsGenerator::CutFront(engine::SceneObject& building, const engine::Bounds& body,
+                                  const engine::Bounds& before, float side) const {
+  if (!(m_FrontSight > 0.f) || before.Max().y < m_FrontViewHeight) return;
+  engine::SceneObject* front = nullptr;
+  for (engine::SceneObject* child : building.Children())
+    if (child->Name() == "Front") front = child;
+  if (!front || !front->Find<engine::MeshDrawer>()) return;
+  // Along the front: u from the corridor's side (0) outwards (width).
+  const float width = body.Size().x, top = body.Max().y, bottom = body.Min().y;
+  const float reach = side > 0.f ? before.Max().x - body.Min().x : body.Max().x - before.Min().x;
+  const float strip = std::clamp(m_GenerateInterval * m_FrontSight, 0.f, width);
+  const float hidden = std::clamp(reach, strip, width);  // the neighbour covers u in [strip, hidden]
+  const glm::vec3 scale = building.GetTransform().LocalScale();
+  const float z = front->GetTransform().Position().z;
+  // Places a piece of the front over u0..u1, y0..y1 (world units).
+  const auto place = [&](engine::SceneObject& piece, float u0, float u1, float y0, float y1) {
+    const float x0 = side > 0.f ? body.Min().x + u0 : body.Max().x - u1;
+    engine::Transform& t = piece.GetTransform();
+    t.SetPosition({x0 + (u1 - u0) * 0.5f, (y0 + y1) * 0.5f, z});
+    t.SetLocalScale(glm::vec3(u1 - u0, y1 - y0, 1.f) / glm::max(scale, glm::vec3(1e-6f)));
+  };
+  if (hidden < width) place(engine::Spawn(*front, &building.GetTransform()), hidden, width, bottom, top);
+  if (before.Max().y < top && hidden > strip)
+    place(engine::Spawn(*front, &building.GetTransform()), strip, hidden, before.Max().y, top);
+  place(*front, 0.f, strip, bottom, top);
 }
 
 void BuildingsGenerator::GenerateRow(engine::Transform& parent, float side,
@@ -98,6 +126,9 @@ void BuildingsGenerator::GenerateRow(engine::Transform& parent, float side,
       placed.emplace_back(renderer);
       return;
     }
+    if (!placed.empty())
+      if (engine::MeshDrawer* before = placed.back().Get())
+        CutFront(building, renderer->GetBounds(), before->GetBounds(), side);
     placed.emplace_back(renderer);
     Z += e.z + e.z + m_GenerateInterval;
     C += d + m_GenerateInterval;

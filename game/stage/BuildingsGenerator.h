@@ -6,7 +6,18 @@
 // along z with GenerateInterval between neighbours: the right row from its
 // anchor outwards (+x), the left row one gap further along and outwards (-x).
 // A row ends at the first building whose depth would bring the covered length
-// to TotalStageLength + 20; that building is destroyed. The shared building
+// to TotalStageLength + 20; that building is destroyed.
+//
+// A building's front (its child "Front", a quad facing -z) mostly lies
+// behind the building before it in the row. When that neighbour is at least
+// as tall as FrontViewHeight (no camera sees over it), the front is cut to
+// what a camera in the corridor can still see: a strip along the corridor's
+// side seen through the gap, the part beyond the neighbour's width and the
+// part above its roof. Looking ahead with at most FrontSight sideways per
+// unit forward (the tangent of half the horizontal view, plus room to turn),
+// the gap shows no more of the front than GenerateInterval x FrontSight from
+// its edge: that is the strip. The rest is never drawn. FrontSight 0 keeps
+// every front whole. The shared building
 // and fog materials are tinted with the stage's colour set. Not a singleton:
 // GameInit finds the live one.
 #include <memory>
@@ -55,10 +66,16 @@ class BuildingsGenerator : public engine::Component {
   void SetRightBuildingsParent(engine::Transform* t) { m_RightBuildingsParent.Reset(t); }
   void SetLeftBuildingsParent(engine::Transform* t) { m_LeftBuildingsParent.Reset(t); }
   void SetStageGenerator(StageGenerator* s) { m_StageGenerator.Reset(s); }
+  void SetFrontSight(float v) { m_FrontSight = v; }
+  void SetFrontViewHeight(float v) { m_FrontViewHeight = v; }
 
  private:
   // One row; side +1 (right) or -1 (left).
   void GenerateRow(engine::Transform& parent, float side, std::vector<engine::Ref<engine::MeshDrawer>>& placed);
+  // Cuts the front of building (its body's bounds) to what before (the body
+  // of the building before it in the row) leaves in sight.
+  void CutFront(engine::SceneObject& building, const engine::Bounds& body, const engine::Bounds& before,
+                float side) const;
 
   engine::Ref<GameProgressData> m_GameProgressData;
   int32_t m_BuildCount = 50;
@@ -67,6 +84,8 @@ class BuildingsGenerator : public engine::Component {
   std::shared_ptr<engine::Material> m_FogMaterial;
   float m_BuildInterval = 1.f;
   float m_ScaleMultiply = 1.f;
+  float m_FrontSight = 0.f;
+  float m_FrontViewHeight = 0.f;
   std::vector<engine::Ref<engine::ObjectTemplate>> m_BuildingList;
   engine::Ref<engine::Transform> m_RightBuildingsParent;
   engine::Ref<engine::Transform> m_LeftBuildingsParent;

@@ -1,22 +1,70 @@
 #include "game/stage/GameInit.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteDrawer.h"
 #include "game/data/SaveDataManager.h"
 #include "game/frame/EventLog.h"
 #include "game/stage/BuildingsGenerator.h"
 #include "game/stage/QuizGenerator.h"
 #include "game/stage/StageGenerator.h"
+#include "game/walls/InCorrectWall.h"
 
 namespace game {
 namespace {
 std::optional<int32_t> s_StageOverride;
+
+// The world box round everything drawn in object's tree, as the log writes it.
+nlohmann::json TreeBounds(const engine::SceneObject& object) {
+  std::vector<engine::Renderer*> drawers;
+  object.FindAllInTree(drawers, true);
+  engine::Bounds box = engine::Bounds::Empty();
+  for (const engine::Renderer* r : drawers) {
+    const engine::Bounds b = r->GetBounds();
+    if (b.IsEmpty()) continue;
+    if (box.IsEmpty())
+      box = b;
+    else {
+      box.Encapsulate(b.Min());
+      box.Encapsulate(b.Max());
+    }
+  }
+  const glm::vec3 lo = box.Min(), hi = box.Max();
+  return {{"min", {lo.x, lo.y, lo.z}}, {"max", {hi.x, hi.y, hi.z}}};
 }
+
+// The gate's board, its posts and its answer panels (left to right), as drawn.
+void AddGateBounds(const Quiz& gate, nlohmann::json& entry) {
+  const engine::SceneObject& root = gate.Owner();
+  if (const engine::Transform* board = root.GetTransform().FindChild("QuestionBoard"))
+    entry["board"] = TreeBounds(board->Owner());
+  nlohmann::json posts = nlohmann::json::array();
+  for (const char* name : {"PostLeft", "PostRight"})
+    if (const engine::Transform* post = root.GetTransform().FindChild(name)) posts.push_back(TreeBounds(post->Owner()));
+  entry["posts"] = posts;
+  std::vector<std::pair<float, nlohmann::json>> panels;
+  for (const engine::SceneObject* child : root.Children()) {
+    const bool correct = child == gate.CorrectWall();
+    if (!correct && !child->FindInTree<InCorrectWall>(true)) continue;
+    nlohmann::json panel = TreeBounds(*child);
+    panel["correct"] = correct;
+    panels.emplace_back(child->GetTransform().Position().x, std::move(panel));
+  }
+  std::stable_sort(panels.begin(), panels.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  nlohmann::json list = nlohmann::json::array();
+  for (auto& p : panels) list.push_back(std::move(p.second));
+  entry["panels"] = list;
+}
+}  // namespace
 
 void GameInit::SetStageOverride(std::optional<int32_t> stage) { s_StageOverride = stage; }
 
@@ -111,11 +159,18 @@ void GameInit::LogLoadCompleted() {
   if (!EventLog::IsOpen()) return;
   nlohmann::json gates = nlohmann::json::array();
   if (QuizGenerator* quiz = m_QuizGenerator.Get())
-    for (Quiz* gate : quiz->Gates())
-      gates.push_back({{"question", gate->QuizQuestionData().ID},
-                       {"answers", gate->QuizQuestionData().AnswerCount},
-                       {"slot", gate->CorrectSlot()},
-                       {"z", gate->GetTransform().Position().z}});
+    for (Quiz* gate : quiz->Gates()) {
+      nlohmann::json entry = {{"question", gate->QuizQuestionData().ID},
+                              {"answers", gate->QuizQuestionData().AnswerCount},
+                              {"slot", gate->CorrectSlot()},
+                              {"z", gate->GetTransform().Position().z}};
+      AddGateBounds(*gate, entry);
+      // What was asked, when the question picture was drawn from its text.
+      if (const engine::SpriteDrawer* sprite = gate->QuestionSprite())
+        if (const auto& picture = sprite->Sprite(); picture && !picture->DrawnText().empty())
+          entry["text"] = picture->DrawnText();
+      gates.push_back(std::move(entry));
+    }
   int32_t stage = 0;
   if (auto* progress = engine::Engine::Get().SharedAssets().Find<GameProgressData>(GameProgressData::ASSET_NAME))
     stage = progress->StageNumber();

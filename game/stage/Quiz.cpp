@@ -1,5 +1,6 @@
 #include "game/stage/Quiz.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -15,9 +16,9 @@
 namespace game {
 namespace {
 
-std::shared_ptr<engine::Picture> AnswerPicture(const std::string& name, const char* fallback) {
-  if (auto picture = engine::Resources::ReadPicture("Graphics/" + name)) return picture;
-  return engine::Resources::ReadPicture(fallback);
+std::shared_ptr<engine::Picture> AnswerPicture(const std::string& name, const char* fallback, float textHeight) {
+  if (auto picture = engine::Resources::ReadPicture("Graphics/" + name, textHeight)) return picture;
+  return engine::Resources::ReadPicture(fallback, textHeight);
 }
 
 void ShowAnswer(engine::SceneObject& panel, std::shared_ptr<engine::Picture> picture) {
@@ -39,11 +40,23 @@ void Quiz::SetQuiz() {
     m_QuizPoints.push_back(glm::vec3(W * (1.f / float(2 * n)) * float(2 * k + 1) + W * -0.5f, 0.f, 0.f));
   std::vector<glm::vec3> free = m_QuizPoints;
 
+  // The answers drawn from text share one text size, the largest at which
+  // every one of them fits: a long answer is not told apart by smaller type.
+  std::vector<std::string> answerNames = {m_QuizQuestionData.CorrectAnswer};
+  for (int32_t a = 0; a + 1 < n; ++a)
+    answerNames.push_back(size_t(a) < m_QuizQuestionData.InCorrectAnswers.size()
+                              ? m_QuizQuestionData.InCorrectAnswers[size_t(a)]
+                              : std::string());
+  float textHeight = 0.f;
+  for (const std::string& name : answerNames)
+    if (const float h = engine::Resources::DrawnTextHeight("Graphics/" + name); h > 0.f)
+      textHeight = textHeight > 0.f ? std::min(textHeight, h) : h;
+
   // Correct panel.
   if (engine::SceneObject* panel = m_CorrectWall.Get()) {
     const int32_t i = engine::Random::Between(0, int32_t(free.size()));
     panel->GetTransform().SetLocalPosition(free[size_t(i)]);
-    ShowAnswer(*panel, AnswerPicture(m_QuizQuestionData.CorrectAnswer, "Graphics/answer_illust_001"));
+    ShowAnswer(*panel, AnswerPicture(m_QuizQuestionData.CorrectAnswer, "Graphics/answer_illust_001", textHeight));
     if (game::CorrectWall* wall = panel->FindInTree<game::CorrectWall>(true)) {
       wall->SetQuiz(this);
       wall->SetWallSize(n);
@@ -63,7 +76,7 @@ void Quiz::SetQuiz() {
     panel->GetTransform().SetLocalPosition(free[size_t(j)]);
     const std::string name =
         a < m_QuizQuestionData.InCorrectAnswers.size() ? m_QuizQuestionData.InCorrectAnswers[a] : std::string();
-    ShowAnswer(*panel, AnswerPicture(name, "Graphics/answer_illust_002"));
+    ShowAnswer(*panel, AnswerPicture(name, "Graphics/answer_illust_002", textHeight));
     if (game::InCorrectWall* wall = panel->FindInTree<game::InCorrectWall>(true)) {
       wall->SetQuiz(this);
       wall->SetWallSize(n);

@@ -132,7 +132,10 @@ void QuizGenerator::GenerateQuiz() {
     m_UsedQuizQuestionDataList.push_back(question);
     if (!quiz) continue;
     auto picture = engine::Resources::ReadPicture("Graphics/" + question.Question);
-    if (!picture) picture = engine::Resources::ReadPicture("Graphics/question_illust_001");
+    if (!picture) {
+      picture = engine::Resources::ReadPicture("Graphics/question_illust_001");
+      if (picture) picture->SetDrawnText(std::string());  // the stand-in's text is not what was asked
+    }
     if (engine::SpriteDrawer* sprite = quiz->QuestionSprite()) sprite->SetSprite(picture);
     quiz->SetQuizQuestionData(question);
     quiz->SetQuiz();

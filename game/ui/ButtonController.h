@@ -67,7 +67,7 @@ class ButtonController final : public engine::Component,
   engine::Ref<ButtonManager> m_ButtonManager;
   bool m_EnableInterface = true;
   bool m_EnableButton = true;
-  bool m_IsClicked = false;
+  [[maybe_unused]] bool m_IsClicked = false;  // part of the design; nothing reads it
   int32_t m_TouchCount = 0;
   int32_t m_iButtonNum = UNNUMBERED;
 };

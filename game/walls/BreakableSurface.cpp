@@ -20,7 +20,6 @@
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -42,62 +41,29 @@ float RunnerSpeed() {
   return player != nullptr ? player->CurrentMoveSpeed() : 0.0f;
 }
 
-float ReadNumber(const nlohmann::json& json, const char* key, float min, float max) {
-  const auto it = json.find(key);
-  if (it == json.end()) {
-    throw std::runtime_error(std::string("Tuning table \"") + TUNING_TABLE + "\": missing key \"" + key + "\"");
-  }
-  if (!it->is_number()) {
-    throw std::runtime_error(std::string("Tuning table \"") + TUNING_TABLE + "\": \"" + key + "\" is not a number");
-  }
-  const double value = it->get<double>();
-  if (!(value >= min && value <= max)) {
-    throw std::runtime_error(std::string("Tuning table \"") + TUNING_TABLE + "\": \"" + key + "\" is " +
-                             std::to_string(value) + ", outside [" + std::to_string(min) + ", " + std::to_string(max) +
-                             "]");
-  }
-  return static_cast<float>(value);
-}
-
 }  // namespace
 
 // --- Tuning ------------------------------------------------------------------------------
 
-BreakableWallTuning BreakableWallTuning::Parse(const nlohmann::json& json) {
-  if (!json.is_object()) {
-    throw std::runtime_error(std::string("Tuning table \"") + TUNING_TABLE + "\": not a JSON object");
-  }
+BreakableWallTuning BreakableWallTuning::Parse(const engine::ContentNode& json) {
   BreakableWallTuning t;
-  t.MinImpactToBreak = ReadNumber(json, "MinImpactToBreak", 0.0f, 1000.0f);
-  t.MinBreakArea = ReadNumber(json, "MinBreakArea", 0.0f, 1000.0f);
-  const float divide = ReadNumber(json, "m_DivideCount", 3.0f, 200.0f);
-  if (divide != std::floor(divide)) {
-    throw std::runtime_error(std::string("Tuning table \"") + TUNING_TABLE +
-                             "\": \"m_DivideCount\" is not a whole number");
-  }
-  t.DivideCount = static_cast<int32_t>(divide);
-  t.ForwardBrakeForcePowerRate = ReadNumber(json, "m_ForwardBrakeForcePowerRate", 0.0f, 100.0f);
-  t.SideBrakeForcePowerRate = ReadNumber(json, "m_SideBrakeForcePowerRate", 0.0f, 100.0f);
-  t.LifeTime = ReadNumber(json, "m_LifeTime", 0.0f, 3600.0f);
+  t.MinImpactToBreak = json.Number("MinImpactToBreak", 0.0f, 1000.0f);
+  t.MinBreakArea = json.Number("MinBreakArea", 0.0f, 1000.0f);
+  t.DivideCount = json.Integer("m_DivideCount", 3, 200);
+  t.ForwardBrakeForcePowerRate = json.Number("m_ForwardBrakeForcePowerRate", 0.0f, 100.0f);
+  t.SideBrakeForcePowerRate = json.Number("m_SideBrakeForcePowerRate", 0.0f, 100.0f);
+  t.LifeTime = json.Number("m_LifeTime", 0.0f, 3600.0f);
   return t;
 }
 
-BreakableWallTuning BreakableWallTuning::Load() { return Parse(TuningLoader::ReadTable(TUNING_TABLE)); }
+BreakableWallTuning BreakableWallTuning::Load() { return Parse(TuningLoader::ReadTable(TUNING_TABLE).Root()); }
 
 bool CheckBreakableWallTuning(const std::string& contentDir, std::ostream& out) {
-  const std::string path = contentDir + "/Tuning/" + TUNING_TABLE + ".json";
-  std::ifstream file(path);
-  if (!file) {
-    out << path << ": missing\n";
-    return false;
-  }
-  try {
-    BreakableWallTuning::Parse(nlohmann::json::parse(file));
-  } catch (const std::exception& e) {
-    out << path << ": " << e.what() << "\n";
-    return false;
-  }
-  return true;
+  const auto file = engine::ContentFile::FromFolder(contentDir, std::string("Tuning/") + TUNING_TABLE + ".json",
+                                                    engine::ContentMode::CollectAll);
+  if (file.IsParsed()) BreakableWallTuning::Parse(file.Root().AsObject());
+  for (const auto& p : file.Problems()) out << p.what() << "\n";
+  return file.Problems().empty();
 }
 
 // --- Surface -----------------------------------------------------------------------------

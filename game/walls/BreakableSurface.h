@@ -52,7 +52,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
-#include <nlohmann/json_fwd.hpp>
+#include "engine/resources/ContentReader.h"
 
 #include <cstdint>
 #include <ostream>
@@ -81,8 +81,8 @@ struct BreakableWallTuning {
   float SideBrakeForcePowerRate = 0.5f;
   float LifeTime = 2.0f;
 
-  // Throws std::runtime_error naming the key for a missing or out-of-range value.
-  static BreakableWallTuning Parse(const nlohmann::json& json);
+  // A missing or out-of-range value is a problem naming the file and key.
+  static BreakableWallTuning Parse(const engine::ContentNode& json);
   // Reads "Tuning/BreakableWall" from the content.
   static BreakableWallTuning Load();
 };

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -70,6 +71,7 @@ class RunUiFixture : public ::testing::Test {
     m_Engine->SharedAssets()
         .Get<game::SceneEvents>("SceneEvents")
         .OnLoadCompleted.Subscribe(game::Action::Bind(this, &RunUiFixture::Loaded));
+    if (m_BeforeBoot) m_BeforeBoot(*m_Engine);
     app::BootGame(*m_Engine);
     WaitForLoad();
   }
@@ -185,6 +187,7 @@ class RunUiFixture : public ::testing::Test {
   std::unique_ptr<engine::LogCapture> m_Log;
   std::unique_ptr<engine::Engine> m_Engine;
   int m_Loads = 0;
+  std::function<void(engine::Engine&)> m_BeforeBoot;  // runs between registering the scenes and booting
 };
 
 }  // namespace runui

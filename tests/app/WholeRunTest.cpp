@@ -174,8 +174,11 @@ TEST_F(WholeRun, ARunKilledMidStageResumesFromTheLastSavedStage) {
   ASSERT_EQ(again.Code, 0) << again.Output;
   const auto events = Events(m_Dir / "again.jsonl");
   ASSERT_EQ(Count(events, "OnLoadCompleted"), 1);
-  for (const json& e : events)
-    if (e["event"] == "OnLoadCompleted") EXPECT_EQ(e["stage"], 3);
+  for (const json& e : events) {
+    if (e["event"] == "OnLoadCompleted") {
+      EXPECT_EQ(e["stage"], 3);
+    }
+  }
 }
 
 // Ctrl-C, a kill, a closed terminal and SIGQUIT end the run at the end of its

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 
 #include "FuzzSupport.h"
 #include "engine/core/ObjectTemplate.h"
@@ -26,35 +27,41 @@ template <class Load>
 void Try(Load load) {
   try {
     load();
-  } catch (const std::runtime_error&) {     // the loader's errors
+  } catch (const engine::ContentError&) {   // the reader's errors
   } catch (const std::invalid_argument&) {  // a key listed twice, found by an after-load step
   }
 }
 }  // namespace
 
+// Each loader runs in the game's mode (the first problem throws) and in the
+// checker's (every problem collected, the reading goes on past it).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::SilenceLog();
-  nlohmann::json json;
-  try {
-    json = game::TuningLoader::ParseTable("fuzz", fuzzsupport::Text(data, size));
-  } catch (const std::runtime_error&) {
-    return 0;
+  const std::string text = fuzzsupport::Text(data, size);
+  for (engine::ContentMode mode : {engine::ContentMode::FirstProblemThrows, engine::ContentMode::CollectAll}) {
+    std::optional<engine::ContentFile> parsed;
+    try {
+      parsed.emplace("fuzz.json", text, mode);
+    } catch (const engine::ContentError&) {
+      continue;
+    }
+    const engine::ContentNode json = parsed->Root();
+    Try([&] {
+      game::PlayerData asset;
+      game::TuningLoader::LoadPlayerData(json, asset);
+    });
+    Try([&] {
+      game::ModelData asset;
+      game::TuningLoader::LoadModelData(json, asset, Templates());
+    });
+    Try([&] {
+      game::SoundTable asset;
+      game::TuningLoader::LoadSoundTable(json, asset);
+    });
+    Try([&] {
+      game::DiamondPatternData asset;
+      game::TuningLoader::LoadDiamondPatternData(json, asset, Templates());
+    });
   }
-  Try([&] {
-    game::PlayerData asset;
-    game::TuningLoader::LoadPlayerData(json, asset);
-  });
-  Try([&] {
-    game::ModelData asset;
-    game::TuningLoader::LoadModelData(json, asset, Templates());
-  });
-  Try([&] {
-    game::SoundTable asset;
-    game::TuningLoader::LoadSoundTable(json, asset);
-  });
-  Try([&] {
-    game::DiamondPatternData asset;
-    game::TuningLoader::LoadDiamondPatternData(json, asset, Templates());
-  });
   return 0;
 }

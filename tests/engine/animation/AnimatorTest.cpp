@@ -257,6 +257,52 @@ TEST(AnimationContentTest, RunnerControllerHoldsTheGameStates) {
     for (auto& track : state.Clip->Tracks()) EXPECT_GE(sk.FindBone(track.Bone), 0) << state.Name << " " << track.Bone;
 }
 
+// How finely curved parts are cut: the model's counts, a part's own, the
+// defaults; counts out of range are refused with the key named.
+TEST(AnimationContentTest, SegmentCountsComeFromTheModelAndItsParts) {
+  const std::string skeleton = QR_TEST_CONTENT_DIR "/Characters/RunnerSkeleton.json";
+  const auto model = [&](const std::string& segments, const std::string& partSegments) {
+    return R"({"name": "T", "skeleton": ")" + skeleton + "\"" + segments + R"(, "parts": [
+      {"name": "R", "bone": "Head", "rounded": {"size": [0.2, 0.2, 0.2], "radius": 0.05})" +
+           partSegments + R"(},
+      {"name": "E", "bone": "Head", "ellipsoid": {"radii": [0.1, 0.1, 0.1]}},
+      {"name": "B", "bone": "Head", "box": {"size": [0.1, 0.1, 0.1]}}]})";
+  };
+  struct Case {
+    std::string Segments, PartSegments;
+    size_t Rounded, Ellipsoid;  // triangles: 12 n^2
+  };
+  const Case cases[] = {
+      {"", "", 12 * 4 * 4, 12 * 6 * 6},
+      {R"(, "segments": {"rounded": 2, "ellipsoid": 8})", "", 12 * 2 * 2, 12 * 8 * 8},
+      {R"(, "segments": {"ellipsoid": 3})", R"(, "segments": 5)", 12 * 5 * 5, 12 * 3 * 3},
+  };
+  for (const Case& c : cases) {
+    auto m = SkinnedModel::Parse(model(c.Segments, c.PartSegments), "t.json");
+    ASSERT_EQ(m->Parts().size(), 3u);
+    EXPECT_EQ(m->Parts()[0].Mesh.Indices.size() / 3, c.Rounded) << c.Segments << c.PartSegments;
+    EXPECT_EQ(m->Parts()[1].Mesh.Indices.size() / 3, c.Ellipsoid) << c.Segments << c.PartSegments;
+    EXPECT_EQ(m->Parts()[2].Mesh.Indices.size() / 3, 12u);
+  }
+  const std::pair<std::string, std::string> bad[] = {
+      {R"(, "segments": {"rounded": 0})", "segments.rounded"},
+      {R"(, "segments": {"ellipsoid": 1})", "segments.ellipsoid"},
+      {R"(, "segments": {"rounded": 17})", "segments.rounded"},
+      {R"(, "segments": {"rounded": 2.5})", "segments.rounded"},
+      {R"(, "segments": 4)", "segments must be an object"},
+  };
+  for (const auto& [segments, message] : bad) {
+    try {
+      SkinnedModel::Parse(model(segments, ""), "t.json");
+      ADD_FAILURE() << "no error for " << segments;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("t.json"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_THROW(SkinnedModel::Parse(model("", R"(, "segments": -1)"), "t.json"), std::runtime_error);
+}
+
 TEST(AnimationContentTest, BadContentNamesTheFault) {
   struct Case {
     const char* json;

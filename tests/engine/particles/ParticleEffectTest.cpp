@@ -153,10 +153,9 @@ TEST_F(ParticleTest, LoopingEffectKeepsEmittingUntilStopped) {
 // Authored looks: every field by its name, defaults for keys left out, and a
 // clear error for a typo or a value of the wrong kind.
 TEST(ParticleEffectJsonTest, ReadsFieldsByNameAndRefusesWhatItDoesNotKnow) {
-  const auto t = engine::ReadParticleEffect(
-      nlohmann::json::parse(R"({"Duration": 0.5, "Loop": true, "Bursts": [[0.0, 3], [0.25, 7]],
-        "StartColor": [1, 0.5, 0, 1], "WhenDone": "Destroy", "MaxParticles": 4})"),
-      "Look");
+  const auto t = engine::ReadParticleEffect(engine::ContentFile("Look.json", R"({"Duration": 0.5, "Loop": true,
+        "Bursts": [[0.0, 3], [0.25, 7]], "StartColor": [1, 0.5, 0, 1], "WhenDone": "Destroy", "MaxParticles": 4})")
+                                                .Root());
   EXPECT_FLOAT_EQ(t.Duration, 0.5f);
   EXPECT_TRUE(t.Loop);
   ASSERT_EQ(t.Bursts.size(), 2u);
@@ -171,14 +170,16 @@ TEST(ParticleEffectJsonTest, ReadsFieldsByNameAndRefusesWhatItDoesNotKnow) {
     const char* json;
     const char* says;
   };
-  for (const Case& c : std::vector<Case>{{R"({"Durtion": 1})", "Look.Durtion: unknown key"},
-                                         {R"({"Duration": "long"})", "Look.Duration: expected a number"},
-                                         {R"({"Bursts": [[0, -1]]})", "Look.Bursts: expected a whole number"},
-                                         {R"({"EndColor": [1, 1, 1]})", "Look.EndColor: expected [r, g, b, a]"},
-                                         {R"({"WhenDone": "Explode"})", "Look.WhenDone: expected"},
-                                         {R"([1, 2])", "Look: expected an object"}}) {
+  for (const Case& c :
+       std::vector<Case>{{R"({"Durtion": 1})", "Look.json: Durtion: unknown key"},
+                         {R"({"Duration": "long"})", "Look.json: Duration: expected a number"},
+                         {R"({"Bursts": [[0, -1]]})", "Look.json: Bursts[0][1]: expected a whole number"},
+                         {R"({"EndColor": [1, 1, 1]})", "Look.json: EndColor: expected 4 numbers, found an array of 3"},
+                         {R"({"StartColor": [1, 1, 1, 7]})", "Look.json: StartColor: expected a number from 0 to 1"},
+                         {R"({"WhenDone": "Explode"})", "Look.json: WhenDone: expected"},
+                         {R"([1, 2])", "Look.json: -: expected an object"}}) {
     try {
-      engine::ReadParticleEffect(nlohmann::json::parse(c.json), "Look");
+      engine::ReadParticleEffect(engine::ContentFile("Look.json", c.json).Root());
       ADD_FAILURE() << "accepted " << c.json;
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();

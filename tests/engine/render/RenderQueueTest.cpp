@@ -283,4 +283,27 @@ TEST_F(RenderQueueTest, BatchesComeNearestFirstAndLeaveWhenTheirRenderersDo) {
   EXPECT_EQ(one.Opaque[0].DrawnMaterial, m_Material);
 }
 
+TEST_F(RenderQueueTest, ABackdropUnderEverythingComesAfterTheOtherOpaqueBatches) {
+  AddCamera("Cam", true);
+  // A ground plane the camera stands over (nearest of all by its bounds), a
+  // box near and a box far.
+  auto ground = std::make_shared<Material>("Ground");
+  ground->SetBackdrop(true);
+  MeshDrawer& under = AddBox({0.f, -1.f, 50.f}, {200.f, 0.1f, 200.f});
+  under.SetMaterial(ground);
+  auto farMaterial = std::make_shared<Material>("Far");
+  AddBox({0.f, 0.f, 60.f}).SetMaterial(farMaterial);
+  AddBox({0.f, 0.f, 5.f});
+  const CameraPass& pass = OnlyPass();
+  ASSERT_EQ(pass.Opaque.size(), 3u);
+  EXPECT_EQ(pass.Opaque[0].DrawnMaterial, m_Material);
+  EXPECT_EQ(pass.Opaque[1].DrawnMaterial, farMaterial);
+  EXPECT_EQ(pass.Opaque[2].DrawnMaterial, ground);
+  // A renderer's own copy of a backdrop is a backdrop too.
+  under.OwnMaterialIn(0)->SetColor({0.5f, 0.5f, 0.5f, 1.f});
+  const CameraPass& copied = OnlyPass();
+  ASSERT_EQ(copied.Opaque.size(), 3u);
+  EXPECT_TRUE(copied.Opaque[2].DrawnMaterial->IsBackdrop());
+}
+
 }  // namespace

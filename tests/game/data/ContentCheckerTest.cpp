@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/data/ContentChecker.h"
+#include "game/data/ContentLimits.h"
 #include "tests/game/data/DataTestSupport.h"
 
 using namespace game;
@@ -92,7 +93,7 @@ TEST(ContentCheckerTest, EachBrokenRuleIsReportedWithTableAndPosition) {
            Genres(j)[3]["QuizQuestionDifficultDatas"][1]["QuizQuestionsDataList"] = json::array();
          });
        }},
-      {"answer-count", "DataTable/QuizQuestionsTable",
+      {"table-readable", "DataTable/QuizQuestionsTable",
        [](BrokenCopy& c) {
          c.Edit("DataTable/QuizQuestionsTable", [](json& j) {
            Genres(j)[0]["QuizQuestionDifficultDatas"][1]["QuizQuestionsDataList"][0]["AnswerCount"] = 1;
@@ -118,6 +119,12 @@ TEST(ContentCheckerTest, EachBrokenRuleIsReportedWithTableAndPosition) {
              if (p["Name"] == "answer_illust_002") p["Name"] = "answer_illust_003";
          });
        }},
+      {"picture-text-fits", "Graphics/pictures",
+       [](BrokenCopy& c) {
+         c.Edit("Graphics/pictures", [](json& j) { j["Pictures"][0]["Text"] = std::string(600, 'x'); });
+       }},
+      {"picture-entry-valid", "Graphics/pictures",
+       [](BrokenCopy& c) { c.Edit("Graphics/pictures", [](json& j) { j["Pictures"][3]["Style"] = "poster"; }); }},
       {"unique-question-id", "DataTable/QuizQuestionsTable",
        [](BrokenCopy& c) {
          c.Edit("DataTable/QuizQuestionsTable",
@@ -131,15 +138,15 @@ TEST(ContentCheckerTest, EachBrokenRuleIsReportedWithTableAndPosition) {
        [](BrokenCopy& c) {
          c.Edit("DataTable/DiamondTable", [](json& j) { j["DiamondDataList"][4]["DiamondAmountList"][1] = 4; });
        }},
-      {"unique-sound-type", "Tuning/SoundTable",
+      {"tuning-readable", "Tuning/SoundTable",
        [](BrokenCopy& c) {
          c.Edit("Tuning/SoundTable", [](json& j) { j["m_SoundParamList"][3]["m_SoundType"] = "Correct"; });
        }},
-      {"unique-spawn-amount", "Tuning/DiamondPatternData",
+      {"tuning-readable", "Tuning/DiamondPatternData",
        [](BrokenCopy& c) {
          c.Edit("Tuning/DiamondPatternData", [](json& j) { j["m_DiamondSpawnPatternList"][2]["m_SpawnAmount"] = 5; });
        }},
-      {"colour-table-not-empty", "DataTable/BackGroundColorTable",
+      {"table-readable", "DataTable/BackGroundColorTable",
        [](BrokenCopy& c) {
          c.Edit("DataTable/BackGroundColorTable", [](json& j) { j["BackGroundColorDataList"] = json::array(); });
        }},
@@ -223,7 +230,8 @@ TEST(ContentCheckerTest, EveryJsonLibraryErrorIsAReadableTableWithItsPosition) {
        "DataTable/QuizRangeTable line 4, column "},
       {"negative beyond double", Replace("DataTable/DiamondTable", "\"StageNumber\": 1", "\"StageNumber\": -1e330"),
        ": table-readable: [json.exception.out_of_range.406] number overflow"},
-      {"in a tuning table", Replace("Tuning/PlayerData", "12.0", "1e400"), "Tuning/PlayerData -: tuning-readable: "},
+      {"in a tuning table", Replace("Tuning/PlayerData", "12.0", "1e400"),
+       "Tuning/PlayerData line 2, column 28: tuning-readable: "},
       {"in the layout", Replace("Tuning/StageLayout", "30.0", "-1e330"), "Tuning/StageLayout line 2, column "},
       {"invalid UTF-8", Replace("DataTable/BackGroundColorTable", "#", "\xff"),
        ": table-readable: [json.exception.parse_error"},
@@ -244,18 +252,19 @@ TEST(ContentCheckerTest, IntegerFieldsTakeOnlyIntegersInTheirRange) {
   };
   std::vector<FindingCase> cases;
   for (const auto& [label, value] : values)
-    cases.push_back({label, SetRange("QuestionCount", value),
-                     "DataTable/QuizRangeTable QuizRangeDataList[0].QuestionCount: table-readable: expected an integer "
-                     "from -2147483648 to 2147483647, found "});
+    cases.push_back(
+        {label, SetRange("QuestionCount", value),
+         "DataTable/QuizRangeTable QuizRangeDataList[0].QuestionCount: table-readable: expected a whole number "
+         "from 0 to 50, found "});
   cases.push_back({"a genre weight",
                    Replace("DataTable/QuizRangeTable", "\"GenreWeightList\": [", "\"GenreWeightList\": [0.5, "),
-                   "QuizRangeDataList[0].GenreWeightList[0]: table-readable: expected an integer"});
+                   "QuizRangeDataList[0].GenreWeightList[0]: table-readable: expected a whole number"});
   cases.push_back({"a string field",
                    Replace("DataTable/BackGroundColorTable", "\"Color\": \"", "\"Color\": 7, \"x\": \""),
-                   "BackGroundColorDataList[0].Color: table-readable: expected a string, found 7"});
+                   "BackGroundColorDataList[0].Color: table-readable: expected a text, found 7"});
   cases.push_back({"the stage count",
                    Replace("Tuning/StageLayout", "\"m_MaxStageCount\": 10", "\"m_MaxStageCount\": 1e30"),
-                   "Tuning/StageLayout m_MaxStageCount: tuning-readable: expected an integer"});
+                   "Tuning/StageLayout m_MaxStageCount: tuning-readable: expected a whole number"});
   ExpectFindings(cases);
 
   // A value at the very ends of the range is an integer like any other.
@@ -267,14 +276,18 @@ TEST(ContentCheckerTest, IntegerFieldsTakeOnlyIntegersInTheirRange) {
 TEST(ContentCheckerTest, ExtremeButValidNumbersGiveFindingsNotUndefinedBehaviour) {
   // Each ran into signed overflow or an out-of-range float-to-int conversion.
   ExpectFindings({
-      {"the most gates", SetRange("QuestionCount", std::numeric_limits<int32_t>::max()),
+      {"the most gates", SetRange("QuestionCount", limits::MAX_GATES_PER_STAGE),
        "QuizRangeDataList[0]: enough-sections"},
+      {"gates beyond the bound", SetRange("QuestionCount", std::numeric_limits<int32_t>::max()),
+       "QuizRangeDataList[0].QuestionCount: table-readable: expected a whole number from 0 to 50, found 2147483647"},
+      {"negative gates", SetRange("QuestionCount", -1),
+       "QuizRangeDataList[0].QuestionCount: table-readable: expected a whole number from 0 to 50, found -1"},
       {"a corridor beyond the float range", Replace("Tuning/StageLayout", "50.0", "3e38"),
-       "DiamondDataList[0]: diamond-amount-per-section: 4 amounts for the 429496730 corridor sections of stage 1"},
+       "m_GenerateInterval: tuning-readable: expected a number from -100000 to 100000, found 3e+38"},
       {"a tile length near zero", Replace("Tuning/StageLayout", "10.0", "1e-38"), "diamond-amount-per-section"},
   });
   BrokenCopy fewest;
-  SetRange("QuestionCount", std::numeric_limits<int32_t>::min())(fewest);
+  SetRange("QuestionCount", 0)(fewest);
   EXPECT_EQ(Findings(fewest.Dir()), "");  // no gates: a short corridor, nothing missing
 }
 
@@ -289,15 +302,14 @@ TEST(ContentCheckerTest, TuningPassesOnlyWhatTheGamesLoaderLoads) {
   }
   ExpectFindings({
       {"a speed that is a word", Replace("Tuning/PlayerData", "12.0", "\"fast\""),
-       "Tuning/PlayerData -: tuning-readable: Tuning table \"PlayerData\": expected a number for key "
-       "\"m_ForwardMoveSpeed\""},
+       "Tuning/PlayerData m_ForwardMoveSpeed: tuning-readable: expected a number above 0 up to 1000, found \"fast\""},
       {"a switch that is a number", Replace("Tuning/PlayerData", "true", "1"),
-       "wrong type of value for key \"m_IsCorrectAcceleration\""},
+       "m_IsCorrectAcceleration: tuning-readable: expected true or false, found 1"},
       {"a speed beyond float", Replace("Tuning/PlayerData", "15.0", "1e300"),
-       "beyond the float range for key \"m_SideMoveSpeed\""},
+       "m_SideMoveSpeed: tuning-readable: expected a number above 0 up to 1000, found 1e+300"},
       {"a fractional skin index",
        Replace("Tuning/ModelData", "\"m_CurrentSkinIndex\": 0", "\"m_CurrentSkinIndex\": 0.5"),
-       "Tuning/ModelData -: tuning-readable: Tuning table \"ModelData\": expected an integer"},
+       "Tuning/ModelData m_CurrentSkinIndex: tuning-readable: expected a whole number"},
       {"a skin of an unknown template",
        [](BrokenCopy& c) {
          c.Edit("Tuning/ModelData", [](json& j) {
@@ -309,16 +321,15 @@ TEST(ContentCheckerTest, TuningPassesOnlyWhatTheGamesLoaderLoads) {
        },
        "unknown object template \"Nobody\""},
       {"an unknown diamond group", Replace("Tuning/DiamondPatternData", "DiamondGroup8Double", "DiamondGroup8Star"),
-       "Tuning/DiamondPatternData -: tuning-readable: Tuning table \"DiamondPatternData\": unknown object template "
-       "\"DiamondGroup8Star\""},
+       "Tuning/DiamondPatternData m_DiamondSpawnPatternList[2].m_DiamondTemplateList[0]: tuning-readable: unknown "
+       "object template \"DiamondGroup8Star\""},
       {"a fractional amount", Replace("Tuning/DiamondPatternData", "\"m_SpawnAmount\": 8", "\"m_SpawnAmount\": 8.5"),
-       "m_SpawnAmount: tuning-readable: expected an integer"},
+       "m_SpawnAmount: tuning-readable: expected a whole number"},
       {"an amount beyond int",
        Replace("Tuning/DiamondPatternData", "\"m_SpawnAmount\": 8", "\"m_SpawnAmount\": 4294967304"),
-       "m_SpawnAmount: tuning-readable: expected an integer"},
+       "m_SpawnAmount: tuning-readable: expected a whole number"},
       {"a sound clip that is a number", Replace("Tuning/SoundTable", "\"Sounds/clear\"", "3"),
-       "Tuning/SoundTable -: tuning-readable: Tuning table \"SoundTable\": wrong type of value for key "
-       "\"m_AudioClip\""},
+       "Tuning/SoundTable m_SoundParamList[2].m_AudioClip: tuning-readable: expected a text, found 3"},
   });
 }
 
@@ -364,10 +375,10 @@ TEST(ContentCheckerTest, TablesThatAreNotRegularFilesOrTooLargeAreRefusedAtOnce)
        "QuizRangeTable.json\" is a character device, not a regular file"},
       {"past the read cap",
        [](BrokenCopy& c) {
-         ASSERT_EQ(::truncate((c.Folder().Path() / "Tuning/SoundTable.json").c_str(), off_t(65) << 20), 0);
+         ASSERT_EQ(::truncate((c.Folder().Path() / "Tuning/SoundTable.json").c_str(), off_t(9) << 20), 0);
        },
-       "SoundTable.json\" is larger than the 67108864 bytes allowed"},
+       "SoundTable.json\" is larger than the 8388608 bytes allowed"},
       {"missing", [](BrokenCopy& c) { fs::remove(c.Folder().Path() / "Tuning/ModelData.json"); },
-       "Tuning/ModelData -: table-readable: missing file "},
+       "Tuning/ModelData -: tuning-readable: missing file"},
   });
 }

@@ -79,7 +79,7 @@ class DataTablesTest : public testsupport::EngineFixture {
   }
   // Until count load failures are logged (each loader logs its own once its worker is done).
   void FramesUntilFailures(int count, int maxFrames = 1000) {
-    for (int i = 0; i < maxFrames && Logs().CountContaining("could not be loaded") < count; ++i) {
+    for (int i = 0; i < maxFrames && Logs().CountContaining(".json: ") < count; ++i) {
       Frames(1);
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -179,18 +179,19 @@ TEST_F(DataTablesTest, BrokenTablesAreLoggedWithResourceAndPositionAndStayIncomp
   EXPECT_FALSE(ranges->IsLoadCompleted());
   EXPECT_FALSE(diamonds->IsLoadCompleted());
   EXPECT_FALSE(colors->IsLoadCompleted());
-  EXPECT_EQ(Logs().CountContaining("Data table \"DataTable/QuizRangeTable\" could not be loaded: line 3, column 21"),
-            1);
-  EXPECT_EQ(Logs().CountContaining("Data table \"DataTable/DiamondTable\" could not be loaded"), 1);
+  EXPECT_EQ(Logs().CountContaining("DataTable/QuizRangeTable.json: line 3, column 21"), 1);
+  EXPECT_EQ(Logs().CountContaining("DataTable/DiamondTable.json: "), 1);
   EXPECT_EQ(Logs().CountContaining("DiamondAmountList"), 1);  // names the missing key
-  EXPECT_EQ(
-      Logs().CountContaining("Data table \"DataTable/BackGroundColorTable\" could not be loaded: no such resource"), 1);
+  EXPECT_EQ(Logs().CountContaining("DataTable/BackGroundColorTable.json: -: no such resource"), 1);
 }
 
 TEST_F(DataTablesTest, ValuesOutsideAFieldsTypeAreErrorsNamingTableRecordAndField) {
   const std::pair<std::string, std::string> cases[] = {
-      {"true", "QuizRangeDataList[1].QuestionCount: expected an integer from -2147483648 to 2147483647, found true"},
-      {"2.9", "QuizRangeDataList[1].QuestionCount: expected an integer from -2147483648 to 2147483647, found 2.9"},
+      {"true", "QuizRangeDataList[1].QuestionCount: expected a whole number from 0 to 50, found true"},
+      {"2.9", "QuizRangeDataList[1].QuestionCount: expected a whole number from 0 to 50, found 2.9"},
+      {"-1", "found -1"},
+      {"51", "found 51"},
+      {"2147483647", "found 2147483647"},
       {"4294967298", "found 4294967298"},
       {"2147483648", "found 2147483648"},
       {"-2147483649", "found -2147483649"},
@@ -204,8 +205,8 @@ TEST_F(DataTablesTest, ValuesOutsideAFieldsTypeAreErrorsNamingTableRecordAndFiel
     std::string text = RANGES;
     text.replace(text.rfind("\"QuestionCount\":2"), 17, "\"QuestionCount\":" + value);
     Logs().Clear();
-    EXPECT_FALSE(DataTableParser::Parse<QuizRangeDatas>("DataTable/QuizRangeTable", text)) << value;
-    EXPECT_EQ(Logs().CountContaining("Data table \"DataTable/QuizRangeTable\" could not be loaded: " +
+    EXPECT_FALSE(DataTableParser::Parse<QuizRangeDatas>("DataTable/QuizRangeTable.json", text)) << value;
+    EXPECT_EQ(Logs().CountContaining("DataTable/QuizRangeTable.json: " +
                                      std::string(error.rfind("Quiz", 0) == 0 ? error : "")),
               1)
         << value;
@@ -216,18 +217,17 @@ TEST_F(DataTablesTest, ValuesOutsideAFieldsTypeAreErrorsNamingTableRecordAndFiel
   Logs().Clear();
   std::string text = QUESTIONS;
   text.replace(text.find("\"AnswerCount\":2"), 15, "\"AnswerCount\":false");
-  EXPECT_FALSE(DataTableParser::Parse<QuizQuestionDatas>("Q", text));
-  EXPECT_EQ(Logs().CountContaining(
-                "Data table \"Q\" could not be loaded: QuizQuestionClassifiedDatas.QuizQuestionGenreDatas[0]"
-                ".QuizQuestionDifficultDatas[0].QuizQuestionsDataList[0].AnswerCount: expected an "
-                "integer"),
+  EXPECT_FALSE(DataTableParser::Parse<QuizQuestionDatas>("Q.json", text));
+  EXPECT_EQ(Logs().CountContaining("Q.json: QuizQuestionClassifiedDatas.QuizQuestionGenreDatas[0]"
+                                   ".QuizQuestionDifficultDatas[0].QuizQuestionsDataList[0].AnswerCount: expected a "
+                                   "whole number from 2 to 8"),
             1);
-  // The ends of the range are integers like any other.
+  // The ends of the bounds are values like any other.
   text = RANGES;
-  text.replace(text.rfind("\"QuestionCount\":2"), 17, "\"QuestionCount\":-2147483648");
+  text.replace(text.rfind("\"QuestionCount\":2"), 17, "\"QuestionCount\":50");
   const auto parsed = DataTableParser::Parse<QuizRangeDatas>("R", text);
   ASSERT_TRUE(parsed);
-  EXPECT_EQ(parsed->QuizRangeDataList[1].QuestionCount, std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(parsed->QuizRangeDataList[1].QuestionCount, 50);
 }
 
 TEST_F(DataTablesTest, ATableReadAgainUnchangedGivesTheSameRecordAndAChangedOneIsParsedAfresh) {
@@ -244,7 +244,7 @@ TEST_F(DataTablesTest, ATableReadAgainUnchangedGivesTheSameRecordAndAChangedOneI
   for (int i = 0; i < 2; ++i) {  // a broken text is reported each time it is read
     Logs().Clear();
     EXPECT_FALSE(DataTableParser::Parse<QuizRangeDatas>("R", text));
-    EXPECT_EQ(Logs().CountContaining("Data table \"R\" could not be loaded"), 1);
+    EXPECT_EQ(Logs().CountContaining("R: line "), 1);
   }
   EXPECT_EQ(DataTableParser::Parse<QuizRangeDatas>("R", RANGES)->QuizRangeDataList[1].QuestionCount, 2);
 }
@@ -259,7 +259,7 @@ TEST_F(DataTablesTest, TablesThatAreNotRegularFilesLeaveTheLoaderIncomplete) {
   FramesUntilFailures(2);
   EXPECT_FALSE(diamonds->IsLoadCompleted());
   EXPECT_FALSE(colors->IsLoadCompleted());
-  EXPECT_EQ(Logs().CountContaining("Data table \"DataTable/DiamondTable\" could not be loaded: \""), 1);
+  EXPECT_EQ(Logs().CountContaining("DataTable/DiamondTable.json: -: \""), 1);
   EXPECT_EQ(Logs().CountContaining("DiamondTable.json\" is a directory, not a regular file"), 1);
   EXPECT_EQ(Logs().CountContaining("BackGroundColorTable.json\" is a FIFO, not a regular file"), 1);
 }

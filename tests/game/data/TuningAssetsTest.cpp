@@ -11,10 +11,12 @@
 #include "game/data/GameProgressData.h"
 #include "game/data/StageData.h"
 #include "game/data/TuningLoader.h"
+#include "support/ContentOf.h"
 #include "support/EngineFixture.h"
 
 using namespace game;
 using nlohmann::json;
+using testsupport::ContentOf;
 
 namespace {
 std::string ErrorOf(const std::function<void()>& fn) {
@@ -55,24 +57,35 @@ TEST(TuningAssetsTest, FreshAssetsHoldTheirDefaults) {
 
 TEST(TuningAssetsTest, SoundTableFilesByTypeOnlyTheFirstFiveEntries) {
   SoundTable table;
-  TuningLoader::LoadSoundTable({{"m_SoundParamList",
-                                 {Sound("Clear", "clear"), Sound("Correct", "correct"), Sound("Incorrect", "wrong"),
-                                  Sound("GetDiamond", "gem"), Sound("Other", "other"), Sound("Correct", "sixth")}}},
-                               table);
+  TuningLoader::LoadSoundTable(
+      ContentOf({{"m_SoundParamList",
+                  {Sound("Clear", "clear"), Sound("Correct", "correct"), Sound("Incorrect", "wrong"),
+                   Sound("GetDiamond", "gem"), Sound("Other", "other"), Sound("Correct", "sixth")}}})
+          .Root(),
+      table);
   EXPECT_EQ(table.GetSE(SoundType::Correct), "correct");  // found by type; the sixth is not filed
   EXPECT_EQ(table.GetSE(SoundType::Clear), "clear");
   EXPECT_EQ(table.GetSE(SoundType::Other), "other");
 
-  SoundTable partial;
-  TuningLoader::LoadSoundTable({{"m_SoundParamList", {Sound("Clear", "clear")}}}, partial);
-  EXPECT_EQ(ErrorOf([&] { partial.GetSE(SoundType::GetDiamond); }), "SoundTable: no entry for sound type GetDiamond");
+  // A sound the game plays that the table lacks would fail at its first use:
+  // the table is refused instead (an empty list too).
+  for (const json& list : {json::array({Sound("Clear", "clear")}), json::array()}) {
+    SoundTable partial;
+    EXPECT_EQ(
+        ErrorOf([&] {
+          TuningLoader::LoadSoundTable(ContentOf({{"m_SoundParamList", list}}, "SoundTable.json").Root(), partial);
+        }),
+        "SoundTable.json: m_SoundParamList: no sound of type Correct")
+        << list.dump();
+  }
 
   SoundTable repeated;
-  EXPECT_NE(
-      ErrorOf([&] {
-        TuningLoader::LoadSoundTable({{"m_SoundParamList", {Sound("Clear", "a"), Sound("Clear", "b")}}}, repeated);
-      }).find("SoundTable: sound type Clear is listed twice"),
-      std::string::npos);
+  EXPECT_EQ(ErrorOf([&] {
+              TuningLoader::LoadSoundTable(
+                  ContentOf({{"m_SoundParamList", {Sound("Clear", "a"), Sound("Clear", "b")}}}, "S.json").Root(),
+                  repeated);
+            }),
+            "S.json: m_SoundParamList[1].m_SoundType: sound type Clear is listed twice");
 }
 
 class DiamondPatternTest : public testsupport::EngineFixture {
@@ -82,30 +95,31 @@ class DiamondPatternTest : public testsupport::EngineFixture {
     for (const char* name : {"G3a", "G3b", "G5"}) Eng().SharedAssets().Add<engine::ObjectTemplate>(name, name);
   }
   void Load(DiamondPatternData& data, json list) {
-    TuningLoader::LoadDiamondPatternData({{"m_DiamondSpawnPatternList", std::move(list)}}, data, Eng().SharedAssets());
+    TuningLoader::LoadDiamondPatternData(
+        ContentOf({{"m_DiamondSpawnPatternList", std::move(list)}}, "DiamondPatternData.json").Root(), data,
+        Eng().SharedAssets());
   }
 };
 
 TEST_F(DiamondPatternTest, PatternsAreFiledByAmountAndLookUpsFollowTheRules) {
   DiamondPatternData data;
-  Load(data, {Pattern(0, {"G5"}), Pattern(-5, {}), Pattern(3, {"G3a", "G3b"}), Pattern(4, {})});
+  Load(data, {Pattern(0, {"G5"}), Pattern(0, {"G5"}), Pattern(3, {"G3a", "G3b"}), Pattern(4, {"G5"})});
   EXPECT_EQ(Logs().Count(DiamondPatternData::DESERIALIZED_LOG), 1);
   const auto& map = data.DiamondSpawnPatternData();
   ASSERT_EQ(map.size(), 4u);
   EXPECT_EQ(map.at(0).SpawnAmount(), 0);  // amounts below 1 go under -position
-  EXPECT_EQ(map.at(-1).SpawnAmount(), -5);
+  EXPECT_EQ(map.at(-1).SpawnAmount(), 0);
   EXPECT_EQ(map.at(3).SpawnAmount(), 3);
 
   EXPECT_EQ(data.GetDiamondPatternRandom(0), nullptr);
   EXPECT_EQ(data.GetDiamondPatternRandom(-3), nullptr);
   EXPECT_EQ(data.GetDiamondPatternList(0), nullptr);
 
-  // An empty template list gives nothing and draws no random number.
-  engine::Random::Seed(7);
-  const uint32_t expected = engine::Random::NextU32();
-  engine::Random::Seed(7);
-  EXPECT_EQ(data.GetDiamondPatternRandom(4), nullptr);
-  EXPECT_EQ(engine::Random::NextU32(), expected);
+  // An empty template list is refused: a pattern must offer a group.
+  DiamondPatternData empty;
+  EXPECT_EQ(ErrorOf([&] { Load(empty, {Pattern(4, {})}); }),
+            "DiamondPatternData.json: m_DiamondSpawnPatternList[0].m_DiamondTemplateList: expected from 1 to 100 "
+            "elements, found 0");
 
   std::set<std::string> seen;
   for (int i = 0; i < 64; ++i) seen.insert(data.GetDiamondPatternRandom(3)->Root().Name());
@@ -116,10 +130,10 @@ TEST_F(DiamondPatternTest, PatternsAreFiledByAmountAndLookUpsFollowTheRules) {
   EXPECT_EQ(ErrorOf([&] { data.GetDiamondPatternList(6); }), "DiamondPatternData: no pattern for amount 6");
 
   DiamondPatternData twice;
-  EXPECT_NE(ErrorOf([&] {
+  EXPECT_EQ(ErrorOf([&] {
               Load(twice, {Pattern(3, {"G3a"}), Pattern(3, {"G3b"})});
-            }).find("DiamondPatternData: amount 3 is listed twice"),
-            std::string::npos);
+            }),
+            "DiamondPatternData.json: m_DiamondSpawnPatternList[1].m_SpawnAmount: amount 3 is listed twice");
 }
 
 TEST_F(DiamondPatternTest, LoaderErrorsNameTheTableAndTheKey) {
@@ -130,19 +144,20 @@ TEST_F(DiamondPatternTest, LoaderErrorsNameTheTableAndTheKey) {
                  {"m_RotateSpeed", 3},
                  {"m_IncorrectImpulsePower", 4}};
   PlayerData p;
-  EXPECT_EQ(ErrorOf([&] { TuningLoader::LoadPlayerData(player, p); }),
-            "Tuning table \"PlayerData\": missing key \"m_Acceleration\"");
+  auto load = [&] { TuningLoader::LoadPlayerData(ContentOf(player, "PlayerData.json").Root(), p); };
+  EXPECT_EQ(ErrorOf(load), "PlayerData.json: m_Acceleration: missing key");
   player["m_Acceleration"] = "fast";
-  EXPECT_EQ(ErrorOf([&] { TuningLoader::LoadPlayerData(player, p); }),
-            "Tuning table \"PlayerData\": expected a number for key \"m_Acceleration\"");
+  EXPECT_EQ(ErrorOf(load), "PlayerData.json: m_Acceleration: expected a number above 0 up to 1000, found \"fast\"");
   DiamondPatternData d;
   EXPECT_EQ(ErrorOf([&] { Load(d, {Pattern(3, {"Nope"})}); }),
-            "Tuning table \"DiamondPatternData\": unknown object template \"Nope\" in key \"m_DiamondTemplateList\"");
+            "DiamondPatternData.json: m_DiamondSpawnPatternList[0].m_DiamondTemplateList[0]: unknown object "
+            "template \"Nope\"");
   SoundTable s;
   EXPECT_EQ(ErrorOf([&] {
-              TuningLoader::LoadSoundTable({{"m_SoundParamList", {{{"m_SoundType", "Clear"}}}}}, s);
+              TuningLoader::LoadSoundTable(
+                  ContentOf({{"m_SoundParamList", {{{"m_SoundType", "Clear"}}}}}, "SoundTable.json").Root(), s);
             }),
-            "Tuning table \"SoundTable\": missing key \"m_AudioClip\"");
+            "SoundTable.json: m_SoundParamList[0].m_AudioClip: missing key");
 }
 
 TEST_F(DiamondPatternTest, ShippedTuningLoadsIntoTheSharedAssets) {
@@ -161,40 +176,52 @@ TEST_F(DiamondPatternTest, ShippedTuningLoadsIntoTheSharedAssets) {
   EXPECT_NE(assets.Find<StageData>(StageData::ASSET_NAME), nullptr);
 }
 
-TEST_F(DiamondPatternTest, NumbersOutsideTheirTypeAreErrorsNamingTableAndKey) {
-  // Every error the JSON library raises reads like a syntax error: table, line, column, reason.
+TEST_F(DiamondPatternTest, NumbersOutsideTheirBoundsAreErrorsNamingFileAndKey) {
+  // Every error the JSON library raises reads like a syntax error: file, line, column, reason.
   const std::pair<const char*, const char*> texts[] = {
-      {"{\n \"m_ForwardMoveSpeed\": 1e400}", "Tuning table \"PlayerData\": line 2, column "},
+      {"{\n \"m_ForwardMoveSpeed\": 1e400}", "PlayerData.json: line 2, column "},
       {"{\"m_ForwardMoveSpeed\": -1e330}", "number overflow parsing '-1e330'"},
-      {"{\"m_ForwardMoveSpeed\": 1,,}", "Tuning table \"PlayerData\": line 1, column 26: [json.exception.parse_error"},
+      {"{\"m_ForwardMoveSpeed\": 1,,}", "PlayerData.json: line 1, column 26: [json.exception.parse_error"},
   };
-  for (const auto& [text, error] : texts)
-    EXPECT_NE(ErrorOf([&] { TuningLoader::ParseTable("PlayerData", text); }).find(error), std::string::npos) << text;
+  for (const auto& [text, error] : texts) {
+    const char* table = text;
+    EXPECT_NE(ErrorOf([&] { engine::ContentFile("PlayerData.json", table); }).find(error), std::string::npos) << text;
+  }
 
   ModelData m;
-  for (const json& index : {json(true), json(1.5), json(4294967296LL), json(2147483648LL), json(1e30), json("0")})
-    EXPECT_NE(ErrorOf([&] {
-                TuningLoader::LoadModelData(
-                    {{"m_CharacterModels", json::array()}, {"m_CurrentSkinIndex", index}, {"m_CurrentColorIndex", 0}},
-                    m, Eng().SharedAssets());
-              }).find("Tuning table \"ModelData\": expected an integer from -2147483648 to 2147483647"),
-              std::string::npos)
+  for (const json& index :
+       {json(true), json(1.5), json(4294967296LL), json(2147483648LL), json(1e30), json("0"), json(1), json(-1)})
+    EXPECT_EQ(ErrorOf([&] {
+                TuningLoader::LoadModelData(ContentOf({{"m_CharacterModels",
+                                                        {{{"m_Model", "G5"},
+                                                          {"m_Avatar", "a"},
+                                                          {"m_DeleteItems", json::array()},
+                                                          {"m_Materials", json::array()}}}},
+                                                       {"m_CurrentSkinIndex", index},
+                                                       {"m_CurrentColorIndex", 0}},
+                                                      "ModelData.json")
+                                                .Root(),
+                                            m, Eng().SharedAssets());
+              }),
+              "ModelData.json: m_CurrentSkinIndex: expected a whole number from 0 to 0, found " + index.dump())
         << index.dump();
   DiamondPatternData d;
   EXPECT_NE(ErrorOf([&] {
-              Load(d, {{{"m_SpawnAmount", 3.5}, {"m_DiamondTemplateList", json::array()}}});
-            }).find("for key \"m_SpawnAmount\""),
+              Load(d, {{{"m_SpawnAmount", 3.5}, {"m_DiamondTemplateList", {"G5"}}}});
+            }).find("m_DiamondSpawnPatternList[0].m_SpawnAmount: expected a whole number from 0 to 100"),
             std::string::npos);
-  PlayerData p;
-  json player = {{"m_ForwardMoveSpeed", 1e300},
-                 {"m_IsCorrectAcceleration", true},
-                 {"m_CorrectAccelerationRate", 0.1},
-                 {"m_SideMoveSpeed", 2},
-                 {"m_Acceleration", 1},
-                 {"m_RotateSpeed", 3},
-                 {"m_IncorrectImpulsePower", 4}};
-  EXPECT_EQ(ErrorOf([&] { TuningLoader::LoadPlayerData(player, p); }),
-            "Tuning table \"PlayerData\": number 1e+300 beyond the float range for key \"m_ForwardMoveSpeed\"");
-  player["m_ForwardMoveSpeed"] = 3.4e38;
-  EXPECT_EQ(ErrorOf([&] { TuningLoader::LoadPlayerData(player, p); }), "");
+  // Speeds the runner cannot run at: none, backwards, or beyond any corridor.
+  for (const json& speed : {json(0), json(-1), json(2147483647), json(1e300)}) {
+    PlayerData p;
+    json player = {{"m_ForwardMoveSpeed", speed},
+                   {"m_IsCorrectAcceleration", true},
+                   {"m_CorrectAccelerationRate", 0.1},
+                   {"m_SideMoveSpeed", 2},
+                   {"m_Acceleration", 1},
+                   {"m_RotateSpeed", 3},
+                   {"m_IncorrectImpulsePower", 4}};
+    EXPECT_EQ(ErrorOf([&] { TuningLoader::LoadPlayerData(ContentOf(player, "PlayerData.json").Root(), p); }),
+              "PlayerData.json: m_ForwardMoveSpeed: expected a number above 0 up to 1000, found " + speed.dump())
+        << speed;
+  }
 }

@@ -261,6 +261,17 @@ void ExpectCellsTile(const Points& sites, const Points& outline, double relative
     }
     EXPECT_GE(AreaOf(cell), 0) << "site " << s;
     total += AreaOf(cell);
+    // A site inside the (convex, counter-clockwise) outline lies in its own cell.
+    bool inside = true;
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+      inside = inside && test::Orientation(outline[i], outline[(i + 1) % outline.size()], sites[s]) > 0;
+    }
+    if (inside) {
+      ASSERT_GE(cell.size(), 3u) << "site " << s << " has no cell";
+      for (std::size_t i = 0; i < cell.size(); ++i) {
+        EXPECT_GE(test::Orientation(cell[i], cell[(i + 1) % cell.size()], sites[s]), 0) << "site " << s;
+      }
+    }
   }
   const long double area = AreaOf(outline);
   EXPECT_NEAR(static_cast<double>(total), static_cast<double>(area), static_cast<double>(area) * relativeTolerance);
@@ -293,6 +304,31 @@ TEST(VoronoiRobustness, CellsTileTheOutlineForSmallAndCoCircularSites) {
     }
     SCOPED_TRACE(k);
     ExpectCellsTile(sites, square, 1e-6);
+  }
+}
+
+TEST(VoronoiRobustness, CellsTileTheOutlineForSitesSpreadAtAnyScale) {
+  // Thirty sites in a cluster of width `spread`: neighbouring circumcentres far closer
+  // together than a millionth of a unit are still distinct vertices of the diagram, so
+  // every site keeps a cell around itself and no two cells overlap. The outline is a
+  // square four spreads wide around the cluster.
+  const struct {
+    glm::vec2 centre;
+    float spread;
+  } clusters[] = {{{0.25f, -0.4f}, 1e-2f}, {{0, 0}, 1e-5f}, {{0, 0}, 1e-9f}, {{0, 0}, 1e-20f}};
+  for (const auto& cluster : clusters) {
+    SCOPED_TRACE(cluster.spread);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    Points sites;
+    for (int i = 0; i < 30; ++i) {
+      sites.push_back(cluster.centre + cluster.spread * glm::vec2(unit(rng), unit(rng)));
+    }
+    Points outline;
+    for (const glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
+      outline.push_back(cluster.centre + 4.0f * cluster.spread * corner);
+    }
+    ExpectCellsTile(sites, outline, 1e-4);
   }
 }
 

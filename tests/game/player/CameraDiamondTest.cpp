@@ -83,16 +83,30 @@ class FollowCameraTest : public testsupport::PlayerFixture {
   }
 };
 
-TEST_F(FollowCameraTest, FollowCameraKeepsItsOffsetAndBirdViewOnlyFollowsAlongTheCorridor) {
+TEST_F(FollowCameraTest, FollowCameraKeepsItsOffsetEasesAShareOfASwerveAndBirdViewOnlyFollowsAlongTheCorridor) {
   const glm::vec3 followOffset = Follow().PlayerToCameraDifference();
   const glm::vec3 birdStart = Bird().Owner().GetTransform().Position();
   const glm::quat followTurn = Follow().Owner().GetTransform().Rotation();
+  const float share = Follow().SideFollow();
+  ASSERT_GT(share, 0.f);
+  ASSERT_LT(share, 1.f);
   StartRun();
   Touches({{15.f, 0.f}});
   Frames(45);
-  const glm::vec3 p = Runner().Transform()->Position();
+  glm::vec3 p = Runner().Transform()->Position();
   ASSERT_GT(p.x, 1.f);
-  EXPECT_NEAR(glm::distance(Follow().Owner().GetTransform().Position(), p + followOffset), 0.f, 1e-4f);
+  glm::vec3 c = Follow().Owner().GetTransform().Position();
+  // Height and the corridor exactly; sideways only part of the way, behind the share.
+  EXPECT_NEAR(c.y, p.y + followOffset.y, 1e-4f);
+  EXPECT_NEAR(c.z, p.z + followOffset.z, 1e-4f);
+  EXPECT_GT(c.x, followOffset.x);
+  EXPECT_LE(c.x, followOffset.x + share * p.x + 1e-4f);
+  // Held on one line, the camera settles on the share of the offset.
+  Touches({{0.f, 0.f}});
+  Frames(60);
+  p = Runner().Transform()->Position();
+  c = Follow().Owner().GetTransform().Position();
+  EXPECT_NEAR(c.x, followOffset.x + share * p.x, 0.02f * p.x);
   EXPECT_NEAR(std::abs(glm::dot(Follow().Owner().GetTransform().Rotation(), followTurn)), 1.f, 1e-6f);
   const glm::vec3 b = Bird().Owner().GetTransform().Position();
   EXPECT_FLOAT_EQ(b.x, birdStart.x);

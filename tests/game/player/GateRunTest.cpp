@@ -5,6 +5,7 @@
 // decision trigger again.
 #include <gtest/gtest.h>
 
+#include "engine/core/Time.h"
 #include "game/player/PlayerFixture.h"
 #include "game/walls/AnswerDecisionCollider.h"
 #include "game/walls/InCorrectWall.h"
@@ -15,9 +16,14 @@ using AnimState = game::PlayerAnimation::AnimState;
 
 struct EventCounter : engine::Object {
   std::vector<std::string>* log;
-  void Decision() { log->push_back("decision"); }
-  void Wrong() { log->push_back("wrong"); }
-  void StandUp() { log->push_back("standup"); }
+  std::vector<float>* times = nullptr;  // game time of each entry, when given
+  void Note(const char* what) {
+    log->push_back(what);
+    if (times) times->push_back(engine::Time::GameTime());
+  }
+  void Decision() { Note("decision"); }
+  void Wrong() { Note("wrong"); }
+  void StandUp() { Note("standup"); }
 };
 
 class GateRunTest : public testsupport::PlayerFixture {
@@ -79,6 +85,32 @@ TEST_F(GateRunTest, WrongPanelKnocksBackOutOfTheDecisionTriggerAndTheNextApproac
   EXPECT_EQ(log.back(), "wrong");
 
   PEvents().OnCollideAnswerDecisionWall.Unsubscribe(game::Action::Bind(&counter, &EventCounter::Decision));
+  PEvents().OnCollideInCorrectWall.Unsubscribe(game::Action::Bind(&counter, &EventCounter::Wrong));
+  PEvents().OnPlayerStandUp.Unsubscribe(game::Action::Bind(&counter, &EventCounter::StandUp));
+}
+
+TEST_F(GateRunTest, AfterAKnockBackTheRunnerRunsAtLeastEightTenthsOfASecondBeforeReachingThePanelAgain) {
+  std::vector<std::string> log;
+  std::vector<float> times;
+  EventCounter counter;
+  counter.log = &log;
+  counter.times = &times;
+  PEvents().OnCollideInCorrectWall.Subscribe(game::Action::Bind(&counter, &EventCounter::Wrong));
+  PEvents().OnPlayerStandUp.Subscribe(game::Action::Bind(&counter, &EventCounter::StandUp));
+  StartRun();
+  // The shipped speed, and faster ones the debug menu can set.
+  for (float speed : {12.f, 18.f, 26.f}) {
+    Data().SetForwardMoveSpeed(speed);
+    log.clear();
+    times.clear();
+    for (int frame = 0; frame < 600 && log.size() < 4; ++frame) Frames(1);
+    ASSERT_EQ(log, (std::vector<std::string>{"wrong", "standup", "wrong", "standup"})) << speed;
+    EXPECT_GE(times[2] - times[1], 0.8f) << "at " << speed << " units a second";
+    // Standing again: back to the start for the next speed.
+    Body().SetVelocity(glm::vec3(0.f));
+    Runner().Transform()->SetPosition({0.f, 0.f, 0.f});
+    Frames(1);
+  }
   PEvents().OnCollideInCorrectWall.Unsubscribe(game::Action::Bind(&counter, &EventCounter::Wrong));
   PEvents().OnPlayerStandUp.Unsubscribe(game::Action::Bind(&counter, &EventCounter::StandUp));
 }

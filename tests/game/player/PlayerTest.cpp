@@ -121,7 +121,8 @@ TEST_F(PlayerTest, KnockBackAlongWorldBackwardsThenStandsUpWhenAlmostStopped) {
   PEvents().OnPlayerStandUp.Subscribe(game::Action::Bind(&listener, &Listener::On));
   PEvents().OnCollideInCorrectWall.Invoke();
   EXPECT_EQ(Runner().State(), Player::PlayerState::InCorrect);
-  EXPECT_NEAR(glm::distance(Body().Velocity(), glm::vec3(0.f, 0.f, -Data().IncorrectImpulsePower())), 0.f, 1e-4f);
+  EXPECT_GE(Runner().KnockBackSpeed(), Data().IncorrectImpulsePower());
+  EXPECT_NEAR(glm::distance(Body().Velocity(), glm::vec3(0.f, 0.f, -Runner().KnockBackSpeed())), 0.f, 1e-4f);
   EXPECT_EQ(Runner().Animation()->EAnimState(), AnimState::Dead);
   Touches({{300.f, 0.f}});  // read, but no effect while knocked back
   int frames = 0;

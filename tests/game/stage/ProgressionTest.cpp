@@ -68,7 +68,9 @@ TEST_F(ProgressionTest, StageIsBuiltInTheFourthFramePassAndLoadCompletedFollowsT
     stage = game::StageGenerator::Instance();
     gates.push_back(int(quiz->Gates().size()));
     tiles.push_back(int(stage->Floors().size()));
-    if (frame == 3) EXPECT_EQ(m_Loaded.Count, 0);
+    if (frame == 3) {
+      EXPECT_EQ(m_Loaded.Count, 0);
+    }
   }
   // Frame 1: loaders and save; 2: tables seen, gates; 3: corridor; 4: loaded.
   EXPECT_EQ(gates[0], 0);

@@ -2,6 +2,7 @@
 // and goal placement, slots and clones, and the fallbacks for broken tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "engine/core/Random.h"
@@ -205,6 +206,48 @@ TEST_F(GateLayoutTest, OneAnswerLeavesTheGateAsAuthored) {
 }
 
 }  // namespace
+
+TEST_F(GateLayoutTest, AnswersDrawnFromTextShareOneSizeAndTheQuestionTellsItsText) {
+  auto recipe = [](std::string name, std::string text) {
+    engine::PictureRecipe r;
+    r.Name = std::move(name);
+    r.Text = std::move(text);
+    return r;
+  };
+  // The question with four answers (ID 41) is drawn from text, one answer long.
+  const std::vector<engine::PictureRecipe> answers = {recipe("c41", "7"), recipe("w41_1", "8"),
+                                                      recipe("w41_2", "a rather long answer"), recipe("w41_3", "9")};
+  for (const auto& r : answers) engine::Resources::AddPictureRecipe(r);
+  engine::Resources::AddPictureRecipe(recipe("no_such_question_41", "What is 3 + 4?"));
+  UseTables({{3, 0, 0}, {1, 0, 0}}, 2);
+  m_Generator->GenerateQuiz();
+  const auto painter = engine::Resources::Painter();
+  ASSERT_TRUE(painter);
+  float shared = 1e9f;
+  for (const auto& r : answers) shared = std::min(shared, painter->TextHeight(r));
+  ASSERT_LT(shared, painter->TextHeight(answers[0])) << "the long answer sets a smaller size";
+
+  game::Quiz& gate = *m_Generator->Gates()[0];
+  EXPECT_EQ(gate.QuestionSprite()->Sprite()->DrawnText(), "What is 3 + 4?");
+  std::vector<game::AnswerWall*> panels;
+  gate.Owner().FindAllInTree(panels, true);
+  ASSERT_EQ(panels.size(), 4u);
+  std::set<std::string> shown;
+  for (game::AnswerWall* panel : panels) {
+    const auto& picture = panel->AnswerSprite()->Sprite();
+    ASSERT_TRUE(picture);
+    shown.insert(picture->DrawnText());
+    auto capped = *std::find_if(answers.begin(), answers.end(),
+                                [&](const engine::PictureRecipe& r) { return r.Text == picture->DrawnText(); });
+    capped.TextHeightCap = shared;
+    EXPECT_EQ(picture->Pixels(), painter->Paint(capped)) << capped.Text << " is drawn at the shared size";
+  }
+  EXPECT_EQ(shown, (std::set<std::string>{"7", "8", "9", "a rather long answer"}));
+  // Without an entry of its own the question shows the stand-in, which tells no text.
+  game::Quiz& plain = *m_Generator->Gates()[1];
+  EXPECT_EQ(plain.QuestionSprite()->Sprite()->DrawnText(), "");
+  engine::Resources::ClearAddedPictures();
+}
 
 namespace {
 

@@ -27,24 +27,26 @@ TEST(StageContentCheck, ShippedTuningPassesAndBrokenCopiesNameTableAndKey) {
     const char* Expect;
   };
   const Case cases[] = {
-      {"StageLayout", [](json& j) { j.erase("m_FloorsWidth"); }, "\"StageLayout\": missing key \"m_FloorsWidth\""},
-      {"StageLayout", [](json& j) { j["m_FloorsWidth"] = 0; }, "\"m_FloorsWidth\""},
-      {"QuizGate", [](json& j) { j["m_PanelColorLeft"] = "not a colour"; }, "\"m_PanelColorLeft\""},
+      {"StageLayout", [](json& j) { j.erase("m_FloorsWidth"); }, "Tuning/StageLayout.json: m_FloorsWidth: missing key"},
+      {"StageLayout", [](json& j) { j["m_FloorsWidth"] = 0; }, "m_FloorsWidth: expected a number above 0"},
+      {"QuizGate", [](json& j) { j["m_PanelColorLeft"] = "not a colour"; },
+       "Tuning/QuizGate.json: m_PanelColorLeft: expected an HTML colour"},
       {"QuizGate", [](json& j) { j["m_WallSetterOffset"] = 1.0; }, "slab setter must stand ahead"},
       {"QuizGate", [](json& j) { j["m_DecisionOffset"] = 0.2; }, "stand clear in front of the panels"},
-      {"StageScenery", [](json& j) { j["m_FogEnd"] = 10.0; }, "\"m_FogEnd\""},
-      {"StageScenery", [](json& j) { j["m_Buildings"] = json::array(); }, "\"m_Buildings\""},
+      {"StageScenery", [](json& j) { j["m_FogEnd"] = 10.0; }, "Tuning/StageScenery.json: m_FogEnd: the fog must end"},
+      {"StageScenery", [](json& j) { j["m_Buildings"] = json::array(); },
+       "Tuning/StageScenery.json: m_Buildings: expected from 1 to 64 elements, found 0"},
       {"StageScenery",
        [](json& j) {
          j["m_Buildings"][0]["m_Size"] = {1, -2, 3};
        },
-       "m_Buildings[0]"},
+       "m_Buildings[0].m_Size: expected a number from"},
   };
   const fs::path dir = fs::temp_directory_path() / ("qr-stage-check-" + std::to_string(getpid()));
   for (const Case& c : cases) {
     fs::remove_all(dir);
     fs::create_directories(dir / "Tuning");
-    for (const char* t : {"StageLayout", "QuizGate", "StageScenery"})
+    for (const char* t : {"StageLayout", "QuizGate", "StageScenery", "BreakableWall"})
       fs::copy_file(fs::path(QR_CONTENT_DIR) / "Tuning" / (std::string(t) + ".json"),
                     dir / "Tuning" / (std::string(t) + ".json"));
     const fs::path file = dir / "Tuning" / (std::string(c.Table) + ".json");

@@ -2,6 +2,10 @@
 // templates with layout values and tables of the tests' own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "engine/core/Layers.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/render/MeshDrawer.h"
@@ -158,6 +162,71 @@ TEST_F(StageLayoutTest, BuildingRowsCoverTheStagePlusTwentyAndTheLeftRowStartsOn
     EXPECT_EQ(right.Children().size(), 10u);
     EXPECT_EQ(left.Children().size(), 10u);
   }
+}
+
+// Whether the segment from a to b passes through the box (slab test).
+bool SegmentHitsBox(glm::vec3 a, glm::vec3 b, const engine::Bounds& box) {
+  float t0 = 0.f, t1 = 1.f;
+  for (int k = 0; k < 3; ++k) {
+    const float d = b[k] - a[k];
+    if (std::abs(d) < 1e-9f) {
+      if (a[k] < box.Min()[k] || a[k] > box.Max()[k]) return false;
+      continue;
+    }
+    float n = (box.Min()[k] - a[k]) / d, f = (box.Max()[k] - a[k]) / d;
+    if (n > f) std::swap(n, f);
+    t0 = std::max(t0, n);
+    t1 = std::min(t1, f);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+// The shipped stage's rows: every point of a building's front that a camera
+// in the corridor (up to the bird's-eye view's height, looking ahead with up
+// to 45 degrees to the side: a landscape window) sees past the building
+// before it is drawn, and some fronts are cut all the same.
+TEST_F(StageLayoutTest, CutBuildingFrontsKeepEverythingACameraInTheCorridorSees) {
+  auto* buildings = Game().FindRoot("Buildings")->Find<game::BuildingsGenerator>();
+  ASSERT_NE(buildings, nullptr);
+  constexpr float SIGHT = 1.f, CORRIDOR_HALF = 3.f;
+  int32_t cut = 0, checked = 0;
+  for (const auto* row : {&buildings->RightGeneratedBuildings(), &buildings->LeftGeneratedBuildings()}) {
+    ASSERT_GT(row->size(), 4u);
+    for (size_t i = 1; i < row->size(); ++i) {
+      const engine::Bounds body = (*row)[i]->GetBounds(), before = (*row)[i - 1]->GetBounds();
+      std::vector<engine::Bounds> pieces;
+      float area = 0.f;
+      for (engine::SceneObject* child : (*row)[i]->Owner().Children())
+        if (child->Name() == "Front" && child->IsOnInTree()) {
+          pieces.push_back(child->Find<engine::MeshDrawer>()->GetBounds());
+          area += pieces.back().Size().x * pieces.back().Size().y;
+        }
+      ASSERT_FALSE(pieces.empty());
+      if (area < body.Size().x * body.Size().y * 0.99f) ++cut;
+      const float zFront = body.Min().z;
+      for (float cx = -CORRIDOR_HALF; cx <= CORRIDOR_HALF; cx += 1.5f)
+        for (float cy : {1.f, 3.5f, 8.f, 13.f})
+          for (float back = 0.5f; back < 80.f; back *= 1.25f) {
+            const glm::vec3 eye(cx, cy, zFront - back);
+            for (int u = 0; u < 16; ++u)
+              for (int v = 0; v < 16; ++v) {
+                const glm::vec3 p(glm::mix(body.Min().x, body.Max().x, (float(u) + 0.5f) / 16.f),
+                                  glm::mix(body.Min().y, body.Max().y, (float(v) + 0.5f) / 16.f), zFront);
+                if (std::abs(p.x - eye.x) > SIGHT * back || SegmentHitsBox(eye, p, before)) continue;
+                ++checked;
+                bool drawn = false;
+                for (const engine::Bounds& b : pieces)
+                  drawn |= p.x >= b.Min().x - 1e-3f && p.x <= b.Max().x + 1e-3f && p.y >= b.Min().y - 1e-3f &&
+                           p.y <= b.Max().y + 1e-3f;
+                ASSERT_TRUE(drawn) << "building " << i << " front point (" << p.x << ", " << p.y << ") seen from ("
+                                   << eye.x << ", " << eye.y << ", " << eye.z << ") is not drawn";
+              }
+          }
+    }
+  }
+  EXPECT_GT(checked, 0);
+  EXPECT_GT(cut, 0) << "no front was cut";
 }
 
 TEST_F(StageLayoutTest, GoalRaisesOnceForThePlayerOnly) {

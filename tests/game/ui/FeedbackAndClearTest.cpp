@@ -58,7 +58,9 @@ TEST_F(Feedback, FadesInOverThreeFramesHoldsASecondAndFadesOutOverSix) {
   while (image->Enabled() && fadeFrames < 20) {
     Frames(1);
     ++fadeFrames;
-    if (image->Enabled()) EXPECT_LT(image->Color().w, 1.f);
+    if (image->Enabled()) {
+      EXPECT_LT(image->Color().w, 1.f);
+    }
   }
   EXPECT_EQ(fadeFrames, 7);  // six fade steps, then the frame that disables it
   EXPECT_LE(image->Color().w, 0.01f);

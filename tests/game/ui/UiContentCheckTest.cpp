@@ -51,7 +51,8 @@ TEST_F(UiContentCheck, EachMistakeIsNamed) {
     std::function<void(nlohmann::json&)> change;
     const char* expect;
   } cases[] = {
-      {"missing rectangle", [](nlohmann::json& j) { j["Rects"].erase("Title"); }, "missing key \"Title\""},
+      {"missing rectangle", [](nlohmann::json& j) { j["Rects"].erase("Title"); },
+       "Tuning/UiLayout.json: Rects.Title: missing key"},
       {"short anchor",
        [](nlohmann::json& j) {
          j["Rects"]["Clear"]["Anchor"] = {0, 1};
@@ -61,7 +62,7 @@ TEST_F(UiContentCheck, EachMistakeIsNamed) {
       {"zero font size", [](nlohmann::json& j) { j["FontSizes"]["Hud"] = 0; },
        "FontSizes.Hud: expected a number above 0"},
       {"text for a number", [](nlohmann::json& j) { j["AnswerDisplayTime"] = "one"; },
-       "AnswerDisplayTime: expected a number"},
+       "AnswerDisplayTime: expected a number above 0"},
       {"pop that shrinks", [](nlohmann::json& j) { j["HudPopScale"] = 0.5; }, "HudPopScale"},
       {"zero resolution",
        [](nlohmann::json& j) {
@@ -87,7 +88,7 @@ TEST_F(UiContentCheck, BrokenJsonAndAMissingPictureAreReported) {
   std::ofstream(m_Dir / "Tuning" / "UiLayout.json") << "{\"Rects\": ";
   std::ostringstream out;
   EXPECT_FALSE(app::CheckUiContent(m_Dir.string(), out));
-  EXPECT_NE(out.str().find("not valid JSON"), std::string::npos);
+  EXPECT_NE(out.str().find("Tuning/UiLayout.json: line 1, column "), std::string::npos) << out.str();
 
   bool ok = true;
   nlohmann::json manifest;

@@ -33,8 +33,8 @@ class BreakableSurfacePanelTest : public testsupport::PlayerFixture {
 
   void BuildExtra(engine::Scene& s) override {
     engine::Random::Seed(77);
-    std::ifstream file(std::string(QR_CONTENT_DIR) + "/Tuning/BreakableWall.json");
-    const BreakableWallTuning tuning = BreakableWallTuning::Parse(nlohmann::json::parse(file));
+    const BreakableWallTuning tuning =
+        BreakableWallTuning::Parse(engine::ContentFile::FromFolder(QR_CONTENT_DIR, "Tuning/BreakableWall.json").Root());
 
     engine::SceneObject& panel = s.CreateObject("CorrectWall");
     panel.GetTransform().SetPosition({0, 0, PANEL_Z});

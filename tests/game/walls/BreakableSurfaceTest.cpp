@@ -1,6 +1,7 @@
 // The breakable slab with real physics: a box "runner" driven into it at various speeds,
 // UpdateManager driving the surface's three passes, and the shards that come out.
 #include "game/walls/BreakableSurface.h"
+#include "support/ContentOf.h"
 
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
@@ -561,7 +562,7 @@ TEST(BreakableWallTuning, ShippedFileChecksAndFaultsAreNamed) {
                                {"m_ForwardBrakeForcePowerRate", 0.5},
                                {"m_SideBrakeForcePowerRate", 0.5},
                                {"m_LifeTime", 2}};
-  const BreakableWallTuning t = BreakableWallTuning::Parse(good);
+  const BreakableWallTuning t = BreakableWallTuning::Parse(testsupport::ContentOf(good).Root());
   EXPECT_FLOAT_EQ(t.MinImpactToBreak, 5.0f);
   EXPECT_EQ(t.DivideCount, 12);
   struct Fault {
@@ -570,16 +571,16 @@ TEST(BreakableWallTuning, ShippedFileChecksAndFaultsAreNamed) {
     const char* message;
   };
   const Fault faults[] = {
-      {"m_DivideCount", 2, "\"m_DivideCount\" is 2"},
-      {"m_DivideCount", 10.5, "not a whole number"},
-      {"MinImpactToBreak", "fast", "\"MinImpactToBreak\" is not a number"},
-      {"m_LifeTime", -1, "\"m_LifeTime\" is -1"},
+      {"m_DivideCount", 2, "m_DivideCount: expected a whole number from 3 to 200, found 2"},
+      {"m_DivideCount", 10.5, "m_DivideCount: expected a whole number from 3 to 200, found 10.5"},
+      {"MinImpactToBreak", "fast", "MinImpactToBreak: expected a number from 0 to 1000, found \"fast\""},
+      {"m_LifeTime", -1, "m_LifeTime: expected a number from 0 to 3600, found -1"},
   };
   for (const Fault& f : faults) {
     nlohmann::json bad = good;
     bad[f.key] = f.value;
     try {
-      BreakableWallTuning::Parse(bad);
+      BreakableWallTuning::Parse(testsupport::ContentOf(bad).Root());
       ADD_FAILURE() << f.key;
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find(f.message), std::string::npos) << e.what();
@@ -587,7 +588,7 @@ TEST(BreakableWallTuning, ShippedFileChecksAndFaultsAreNamed) {
   }
   nlohmann::json missing = good;
   missing.erase("m_LifeTime");
-  EXPECT_THROW(BreakableWallTuning::Parse(missing), std::runtime_error);
+  EXPECT_THROW(BreakableWallTuning::Parse(testsupport::ContentOf(missing).Root()), engine::ContentError);
 }
 
 }  // namespace

@@ -1,47 +1,81 @@
-#include "tools/qr-picgen/PictureRenderer.h"
+#include "engine/resources/PicturePainter.h"
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 #include <stb/stb_truetype.h>
 #include <glm/vec3.hpp>
 
 #include "engine/core/FileText.h"
 
-namespace qrtools {
+namespace engine {
 
-struct PictureRenderer::FontInfo {
+struct PicturePainter::FontInfo {
   stbtt_fontinfo info;
 };
 
-bool PictureRenderer::LoadFont(const std::string& path) {
+bool PicturePainter::LoadFile(const std::string& path) {
   const engine::FileText::Result file = engine::FileText::Read(path);
   if (!file.Text) return false;
   m_FontData.assign(file.Text->begin(), file.Text->end());
-  m_Font = std::make_shared<FontInfo>();
-  return stbtt_InitFont(&m_Font->info, m_FontData.data(), stbtt_GetFontOffsetForIndex(m_FontData.data(), 0)) != 0;
+  auto font = std::make_shared<FontInfo>();
+  const int offset = stbtt_GetFontOffsetForIndex(m_FontData.data(), 0);
+  if (offset < 0 || stbtt_InitFont(&font->info, m_FontData.data(), offset) == 0) {
+    m_FontData.clear();
+    m_Font.reset();
+    return false;
+  }
+  m_Font = std::move(font);
+  return true;
 }
 
-float PictureRenderer::LineWidth(const std::string& line, float scale) const {
+std::u32string PicturePainter::Decode(const std::string& utf8) {
+  std::u32string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto b = (unsigned char)utf8[i];
+    const int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+    char32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+    bool good = extra >= 0 && i + size_t(extra) < utf8.size();
+    for (int k = 1; good && k <= extra; ++k) {
+      const auto c = (unsigned char)utf8[i + size_t(k)];
+      good = (c & 0xC0) == 0x80;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    if (!good) {
+      out.push_back(U'\uFFFD');
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += size_t(extra) + 1;
+  }
+  return out;
+}
+
+float PicturePainter::LineWidth(const std::u32string& line, float scale) const {
   float x = 0.f;
   for (size_t i = 0; i < line.size(); ++i) {
     int advance = 0, lsb = 0;
-    stbtt_GetCodepointHMetrics(&m_Font->info, (unsigned char)line[i], &advance, &lsb);
+    stbtt_GetCodepointHMetrics(&m_Font->info, int(line[i]), &advance, &lsb);
     x += float(advance) * scale;
     if (i + 1 < line.size())
-      x += float(stbtt_GetCodepointKernAdvance(&m_Font->info, (unsigned char)line[i], (unsigned char)line[i + 1])) *
-           scale;
+      x += float(stbtt_GetCodepointKernAdvance(&m_Font->info, int(line[i]), int(line[i + 1]))) * scale;
   }
   return x;
 }
 
-std::vector<std::string> PictureRenderer::Wrap(const std::string& text, float scale, float maxWidth) const {
-  std::istringstream words(text);
-  std::vector<std::string> lines;
-  std::string word, line;
-  while (words >> word) {
-    const std::string candidate = line.empty() ? word : line + " " + word;
+std::vector<std::u32string> PicturePainter::Wrap(const std::u32string& text, float scale, float maxWidth) const {
+  std::vector<std::u32string> lines;
+  std::u32string line;
+  auto isSpace = [](char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r'; };
+  for (size_t i = 0; i < text.size();) {
+    while (i < text.size() && isSpace(text[i])) ++i;
+    size_t end = i;
+    while (end < text.size() && !isSpace(text[end])) ++end;
+    if (end == i) break;
+    const std::u32string word = text.substr(i, end - i);
+    i = end;
+    const std::u32string candidate = line.empty() ? word : line + U" " + word;
     if (!line.empty() && LineWidth(candidate, scale) > maxWidth) {
       lines.push_back(line);
       line = word;
@@ -53,35 +87,72 @@ std::vector<std::string> PictureRenderer::Wrap(const std::string& text, float sc
   return lines;
 }
 
-bool IsKnownStyle(const std::string& style) {
+bool PicturePainter::IsKnownStyle(const std::string& style) {
   return style == "card" || style == "label" || style == "badge" || style == "backdrop" || style == "flash" ||
-         style == "gem";
+         style == "gem" || style == "star";
 }
-bool IsKnownIcon(const std::string& icon) { return icon.empty() || icon == "tick" || icon == "cross"; }
+bool PicturePainter::IsKnownIcon(const std::string& icon) { return icon.empty() || icon == "tick" || icon == "cross"; }
 
-std::vector<float> PictureRenderer::TextCoverage(const std::string& text, int32_t w, int32_t h, float x0, float y0,
-                                                 float x1, float y1, float maxPixelHeight) const {
-  std::vector<float> cov(size_t(w) * h, 0.f);
-  const float maxWidth = x1 - x0, maxHeight = y1 - y0;
+PicturePainter::TextBox PicturePainter::BoxOf(const PictureRecipe& pic) {
+  const float w = float(pic.Width), h = float(pic.Height);
+  if (pic.Style == "label") {
+    const float pad = std::min(w, h) * 0.08f;
+    return {pad, pad, w - pad, h - pad, h * 0.8f};
+  }
+  if (pic.Style == "badge") return {w * 0.04f, h * 0.69f, w * 0.96f, h * 0.99f, h * 0.28f};
+  if (pic.Style == "backdrop") return {w * 0.1f, h * 0.42f, w * 0.9f, h * 0.58f, h * 0.08f};
+  if (pic.Style == "flash" || pic.Style == "gem") return {};
+  // The card: inside its border, clear of the rounded corners.
+  const float radius = std::min(w, h) * 0.12f, border = std::min(w, h) * 0.035f;
+  const float mx = border + radius * 0.6f, my = border + radius * 0.4f;
+  return {mx, my, w - mx, h - my, h * 0.55f};
+}
+
+PicturePainter::Fit PicturePainter::FitText(const std::u32string& text, const TextBox& box, float cap,
+                                            float minHeight) const {
+  Fit fit;
+  const float maxWidth = box.X1 - box.X0, maxHeight = box.Y1 - box.Y0;
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&m_Font->info, &ascent, &descent, &gap);
-  float pixelHeight = maxPixelHeight;
-  std::vector<std::string> lines;
-  float scale = 0.f;
-  for (; pixelHeight > 8.f; pixelHeight *= 0.94f) {
-    scale = stbtt_ScaleForPixelHeight(&m_Font->info, pixelHeight);
-    lines = Wrap(text, scale, maxWidth);
+  fit.PixelHeight = cap > 0.f ? std::min(box.MaxPixelHeight, cap) : box.MaxPixelHeight;
+  // The largest size, in steps of 6 %, whose wrapped lines fit the box.
+  for (; fit.PixelHeight > 8.f; fit.PixelHeight *= 0.94f) {
+    fit.Scale = stbtt_ScaleForPixelHeight(&m_Font->info, fit.PixelHeight);
+    fit.Lines = Wrap(text, fit.Scale, maxWidth);
     float widest = 0.f;
-    for (const auto& l : lines) widest = std::max(widest, LineWidth(l, scale));
-    const float lineHeight = float(ascent - descent + gap) * scale;
-    if (widest <= maxWidth && lineHeight * float(lines.size()) <= maxHeight) break;
+    for (const auto& l : fit.Lines) widest = std::max(widest, LineWidth(l, fit.Scale));
+    const float lineHeight = float(ascent - descent + gap) * fit.Scale;
+    if (widest <= maxWidth && lineHeight * float(fit.Lines.size()) <= maxHeight) {
+      fit.Fits = fit.PixelHeight >= minHeight;
+      break;
+    }
   }
+  return fit;
+}
+
+float PicturePainter::TextHeight(const PictureRecipe& recipe) const {
+  if (!m_Font) return 0.f;
+  const std::u32string text = Decode(recipe.Text);
+  const TextBox box = BoxOf(recipe);
+  if (text.empty() || box.MaxPixelHeight <= 0.f) return 0.f;
+  const Fit fit = FitText(text, box, recipe.TextHeightCap, box.MaxPixelHeight * MIN_TEXT_HEIGHT_SHARE);
+  return fit.Fits && !fit.Lines.empty() ? fit.PixelHeight : 0.f;
+}
+
+std::vector<float> PicturePainter::TextCoverage(const std::u32string& text, int32_t w, int32_t h, const TextBox& box,
+                                                float cap) const {
+  std::vector<float> cov(size_t(w) * h, 0.f);
+  const float maxWidth = box.X1 - box.X0, maxHeight = box.Y1 - box.Y0;
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&m_Font->info, &ascent, &descent, &gap);
+  const Fit fit = FitText(text, box, cap, 0.f);
+  const float scale = fit.Scale;
   const float lineHeight = float(ascent - descent + gap) * scale;
-  float baseline = y0 + (maxHeight - lineHeight * float(lines.size())) * 0.5f + float(ascent) * scale;
-  for (const auto& line : lines) {
-    float x = x0 + (maxWidth - LineWidth(line, scale)) * 0.5f;
+  float baseline = box.Y0 + (maxHeight - lineHeight * float(fit.Lines.size())) * 0.5f + float(ascent) * scale;
+  for (const auto& line : fit.Lines) {
+    float x = box.X0 + (maxWidth - LineWidth(line, scale)) * 0.5f;
     for (size_t i = 0; i < line.size(); ++i) {
-      const int cp = (unsigned char)line[i];
+      const int cp = int(line[i]);
       int gw = 0, gh = 0, xoff = 0, yoff = 0;
       const float shift = x - std::floor(x);
       unsigned char* bitmap =
@@ -97,8 +168,7 @@ std::vector<float> PictureRenderer::TextCoverage(const std::string& text, int32_
       int advance = 0, lsb = 0;
       stbtt_GetCodepointHMetrics(&m_Font->info, cp, &advance, &lsb);
       x += float(advance) * scale;
-      if (i + 1 < line.size())
-        x += float(stbtt_GetCodepointKernAdvance(&m_Font->info, cp, (unsigned char)line[i + 1])) * scale;
+      if (i + 1 < line.size()) x += float(stbtt_GetCodepointKernAdvance(&m_Font->info, cp, int(line[i + 1]))) * scale;
     }
     baseline += lineHeight;
   }
@@ -132,6 +202,10 @@ std::vector<float> Dilate(const std::vector<float>& cov, int32_t w, int32_t h, i
   return out;
 }
 
+// 0..1 to 0..255, rounded (a plain add and cut: a call to lround per channel
+// was a third of the drawing).
+uint8_t ToByte(float v) { return uint8_t(int32_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f)); }
+
 float SegmentDistance(float px, float py, float ax, float ay, float bx, float by) {
   const float vx = bx - ax, vy = by - ay, wx = px - ax, wy = py - ay;
   const float t = std::clamp((wx * vx + wy * vy) / (vx * vx + vy * vy), 0.f, 1.f);
@@ -141,8 +215,11 @@ float SegmentDistance(float px, float py, float ax, float ay, float bx, float by
 
 }  // namespace
 
-std::vector<uint8_t> PictureRenderer::Render(const PictureSpec& pic) const {
+std::vector<uint8_t> PicturePainter::Paint(const PictureRecipe& pic) const {
   const int32_t w = pic.Width, h = pic.Height;
+  if (w <= 0 || h <= 0) return {};
+  const std::u32string text = m_Font ? Decode(pic.Text) : std::u32string();
+  const TextBox box = BoxOf(pic);
   std::vector<float> rgba(size_t(w) * h * 4, 0.f);
   auto blend = [&](int32_t x, int32_t y, const glm::vec4& c, float coverage) {
     if (x < 0 || y < 0 || x >= w || y >= h || coverage <= 0.f) return;
@@ -156,11 +233,10 @@ std::vector<uint8_t> PictureRenderer::Render(const PictureSpec& pic) const {
       for (int32_t x = 0; x < w; ++x) blend(x, y, c, cov[size_t(y) * w + x]);
   };
   // Outlined text: a soft drop shadow, the outline, then the fill.
-  auto outlinedText = [&](float x0, float y0, float x1, float y1, float maxPx, const glm::vec4& fill,
-                          const glm::vec4& outline) {
-    if (pic.Text.empty()) return;
-    const auto cov = TextCoverage(pic.Text, w, h, x0, y0, x1, y1, maxPx);
-    const int32_t radius = std::max(2, int32_t(std::lround(std::min(x1 - x0, y1 - y0) * 0.035f)));
+  auto outlinedText = [&](const glm::vec4& fill, const glm::vec4& outline) {
+    if (text.empty()) return;
+    const auto cov = TextCoverage(text, w, h, box, pic.TextHeightCap);
+    const int32_t radius = std::max(2, int32_t(std::lround(std::min(box.X1 - box.X0, box.Y1 - box.Y0) * 0.035f)));
     const auto grown = Dilate(cov, w, h, radius);
     std::vector<float> shadow(grown.size(), 0.f);
     const int32_t off = radius;
@@ -172,8 +248,7 @@ std::vector<uint8_t> PictureRenderer::Render(const PictureSpec& pic) const {
   };
 
   if (pic.Style == "label") {
-    const float pad = float(std::min(w, h)) * 0.08f;
-    outlinedText(pad, pad, float(w) - pad, float(h) - pad, float(h) * 0.8f, pic.Foreground, pic.Background);
+    outlinedText(pic.Foreground, pic.Background);
   } else if (pic.Style == "badge") {
     // The badge in the upper part, the caption below it.
     const float r = float(h) * 0.3f, cx = float(w) * 0.5f, cy = float(h) * 0.36f;
@@ -196,8 +271,7 @@ std::vector<uint8_t> PictureRenderer::Render(const PictureSpec& pic) const {
         }
         blend(x, y, glm::vec4(1.f), std::clamp(stroke - iconDistance, 0.f, 1.f));
       }
-    outlinedText(float(w) * 0.04f, float(h) * 0.69f, float(w) * 0.96f, float(h) * 0.99f, float(h) * 0.28f,
-                 pic.Background, glm::vec4(1.f));
+    outlinedText(pic.Background, glm::vec4(1.f));
   } else if (pic.Style == "backdrop") {
     for (int32_t y = 0; y < h; ++y)
       for (int32_t x = 0; x < w; ++x) {
@@ -210,9 +284,7 @@ std::vector<uint8_t> PictureRenderer::Render(const PictureSpec& pic) const {
         c.w = 1.f;
         blend(x, y, c, 1.f);
       }
-    if (!pic.Text.empty())
-      outlinedText(float(w) * 0.1f, float(h) * 0.42f, float(w) * 0.9f, float(h) * 0.58f, float(h) * 0.08f,
-                   glm::vec4(1.f), pic.Foreground);
+    outlinedText(glm::vec4(1.f), pic.Foreground);
   } else if (pic.Style == "flash") {
     const float cx = float(w) * 0.5f, cy = float(h) * 0.5f, r = float(std::min(w, h)) * 0.5f;
     for (int32_t y = 0; y < h; ++y)
@@ -223,6 +295,35 @@ std::vector<uint8_t> PictureRenderer::Render(const PictureSpec& pic) const {
         const float glow = std::clamp(1.f - d, 0.f, 1.f);
         const float a = std::clamp(glow * glow * (0.55f + 0.45f * rays) + glow * 0.3f, 0.f, 1.f);
         blend(x, y, pic.Background, a);
+      }
+  } else if (pic.Style == "star") {
+    // A five-pointed star in Background with a Foreground rim and a soft shadow.
+    const float cx = float(w) * 0.5f, cy = float(h) * 0.53f, r = float(std::min(w, h)) * 0.46f;
+    float px[10], py[10];
+    for (int i = 0; i < 10; ++i) {
+      const float a = -1.5707964f + float(i) * 0.62831855f;
+      const float k = i % 2 == 0 ? r : r * 0.45f;
+      px[i] = cx + k * std::cos(a);
+      py[i] = cy + k * std::sin(a);
+    }
+    // Signed distance to the outline: negative inside.
+    auto distance = [&](float x, float y) {
+      float d = 1e9f;
+      bool inside = false;
+      for (int i = 0, j = 9; i < 10; j = i++) {
+        d = std::min(d, SegmentDistance(x, y, px[j], py[j], px[i], py[i]));
+        if ((py[i] > y) != (py[j] > y) && x < (px[j] - px[i]) * (y - py[i]) / (py[j] - py[i]) + px[i]) inside = !inside;
+      }
+      return inside ? -d : d;
+    };
+    const float rim = r * 0.07f, shadow = r * 0.05f;
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        const float fx = float(x) + 0.5f, fy = float(y) + 0.5f;
+        blend(x, y, glm::vec4(0.f, 0.f, 0.f, 0.3f), std::clamp(0.5f - distance(fx - shadow, fy - shadow), 0.f, 1.f));
+        const float d = distance(fx, fy);
+        blend(x, y, pic.Foreground, std::clamp(0.5f - d, 0.f, 1.f));
+        blend(x, y, pic.Background, std::clamp(-d - rim + 0.5f, 0.f, 1.f));
       }
   } else if (pic.Style == "gem") {
     // A cut gem: a rhombus in Background, its upper facets lighter.
@@ -253,19 +354,17 @@ std::vector<uint8_t> PictureRenderer::Render(const PictureSpec& pic) const {
       }
     }
     // The largest text size whose wrapped lines fit inside the border.
-    const float mx = border + radius * 0.6f, my = border + radius * 0.4f;
-    paint(TextCoverage(pic.Text, w, h, mx, my, float(w) - mx, float(h) - my, float(h) * 0.55f), pic.Foreground);
+    if (!text.empty()) paint(TextCoverage(text, w, h, box, pic.TextHeightCap), pic.Foreground);
   }
 
   std::vector<uint8_t> out(rgba.size());
   for (size_t i = 0; i < rgba.size(); i += 4) {
     // Stored straight (not premultiplied) alpha.
     const float a = rgba[i + 3];
-    for (int k = 0; k < 3; ++k)
-      out[i + k] = uint8_t(std::lround(std::clamp(a > 0.f ? rgba[i + k] / a : 0.f, 0.f, 1.f) * 255.f));
-    out[i + 3] = uint8_t(std::lround(std::clamp(a, 0.f, 1.f) * 255.f));
+    for (int k = 0; k < 3; ++k) out[i + k] = ToByte(a > 0.f ? rgba[i + k] / a : 0.f);
+    out[i + 3] = ToByte(a);
   }
   return out;
 }
 
-}  // namespace qrtools
+}  // namespace engine

@@ -1,0 +1,137 @@
+// Pictures drawn from the picture catalogue: the same bytes every time and on
+// any thread, the order in which a picture is found (file, then catalogue
+// entry, then nothing), and text kept inside its margin.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/Picture.h"
+#include "engine/resources/PictureCatalogue.h"
+#include "engine/resources/PicturePainter.h"
+#include "engine/resources/Resources.h"
+#include "support/TempDir.h"
+
+using engine::PicturePainter;
+using engine::PictureRecipe;
+using engine::Resources;
+
+namespace {
+
+PictureRecipe Recipe(std::string name, std::string text, std::string style = "card", int32_t w = 256, int32_t h = 192) {
+  PictureRecipe r;
+  r.Name = std::move(name);
+  r.Text = std::move(text);
+  r.Style = std::move(style);
+  r.Width = w;
+  r.Height = h;
+  r.Background = {1.f, 0.9f, 0.5f, 1.f};
+  r.Foreground = {0.2f, 0.1f, 0.f, 1.f};
+  if (r.Style == "badge") r.Icon = "tick";
+  return r;
+}
+
+class DrawnPictureTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    Resources::ClearAddedPictures();
+    Resources::ResetRoots();
+  }
+  testsupport::TempDir m_Dir;
+};
+
+}  // namespace
+
+TEST_F(DrawnPictureTest, EveryStyleDrawsTheSameBytesWithAnyPainterOnAnyThread) {
+  PicturePainter a, b;
+  ASSERT_TRUE(a.LoadFile(Resources::DEFAULT_PICTURE_FONT));
+  ASSERT_TRUE(b.LoadFile(Resources::DEFAULT_PICTURE_FONT));
+  const PictureRecipe recipes[] = {
+      Recipe("card", "Which planet is the largest?"),
+      Recipe("label", "STAGE CLEAR!", "label"),
+      Recipe("badge", "CORRECT!", "badge"),
+      Recipe("backdrop", "LOADING...", "backdrop"),
+      Recipe("flash", "", "flash"),
+      Recipe("gem", "", "gem"),
+      Recipe("accents", "Ça coûte 5 € à Zürich"),
+  };
+  for (const PictureRecipe& r : recipes) {
+    const auto first = a.Paint(r);
+    ASSERT_EQ(first.size(), size_t(r.Width) * r.Height * 4) << r.Name;
+    EXPECT_EQ(first, b.Paint(r)) << r.Name << ": a second painter";
+    EXPECT_EQ(first, a.Paint(r)) << r.Name << ": a second time";
+    // Drawn on a background worker, as the game loads it.
+    Resources::AddPictureRecipe(r);
+    const auto loaded = Resources::ReadPicture("Graphics/" + r.Name);
+    ASSERT_TRUE(loaded) << r.Name;
+    EXPECT_EQ(loaded->Pixels(), first) << r.Name << ": on a worker";
+    EXPECT_EQ(loaded->DrawnText(), r.Text);
+  }
+  // Text makes a difference (the card is not blank).
+  EXPECT_NE(a.Paint(recipes[0]), a.Paint(Recipe("card", "")));
+}
+
+TEST_F(DrawnPictureTest, AFileWinsOverItsEntryAndAnEntryOverNothing) {
+  m_Dir.Write("Graphics/pictures.json", R"({"Pictures": [
+      {"Name": "both", "Text": "from text", "Width": 64, "Height": 32},
+      {"Name": "text_only", "Text": "from text", "Width": 64, "Height": 32},
+      {"Name": "bad_size", "Text": "x", "Width": 4}]})");
+  engine::Picture(2, 2, std::vector<uint8_t>(16, 200)).SavePng(m_Dir.File("Graphics/both.png"));
+  Resources::SetRoots({m_Dir.Str()});
+
+  const auto file = Resources::ReadPicture("Graphics/both");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->Width(), 2);
+  EXPECT_EQ(file->DrawnText(), "");
+  EXPECT_EQ(Resources::DrawnPictureRecipe("Graphics/both"), nullptr);
+
+  const auto drawn = Resources::ReadPicture("Graphics/text_only");
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(drawn->Width(), 64);
+  EXPECT_EQ(drawn->Height(), 32);
+  EXPECT_EQ(drawn->DrawnText(), "from text");
+
+  EXPECT_EQ(Resources::ReadPicture("Graphics/none"), nullptr);
+  // A bad entry is named and left out; the rest of the catalogue stays.
+  EXPECT_EQ(Resources::ReadPicture("Graphics/bad_size"), nullptr);
+  ASSERT_EQ(Resources::CatalogueProblems().size(), 1u);
+  EXPECT_NE(Resources::CatalogueProblems()[0].Position.find("bad_size"), std::string::npos);
+  // An entry added at run time is found like the catalogue's own; a file still wins.
+  Resources::AddPictureRecipe(Recipe("both", "added"));
+  EXPECT_EQ(Resources::ReadPicture("Graphics/both")->Width(), 2);
+  Resources::AddPictureRecipe(Recipe("added", "added"));
+  EXPECT_EQ(Resources::ReadPicture("Graphics/added")->DrawnText(), "added");
+}
+
+TEST_F(DrawnPictureTest, TextStaysInsideAMarginAndUnderItsCap) {
+  PicturePainter painter;
+  ASSERT_TRUE(painter.LoadFile(Resources::DEFAULT_PICTURE_FONT));
+  const std::string texts[] = {"4", "Mount Kilimanjaro", "Which gas do plants take in from the air to make food?",
+                               "WWWWWWWW", "H₂O"};
+  for (const std::string& text : texts)
+    for (const auto& [w, h] : {std::pair{512, 384}, std::pair{1024, 384}}) {
+      const PictureRecipe r = Recipe("t", text, "card", w, h);
+      ASSERT_GT(painter.TextHeight(r), 0.f) << text;
+      const auto with = painter.Paint(r), without = painter.Paint(Recipe("t", "", "card", w, h));
+      const int32_t margin = int32_t(0.08f * float(std::min(w, h)));
+      int32_t changed = 0;
+      for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+          const size_t i = (size_t(y) * w + x) * 4;
+          if (std::equal(&with[i], &with[i] + 4, &without[i])) continue;
+          ++changed;
+          EXPECT_TRUE(x >= margin && y >= margin && x < w - margin && y < h - margin)
+              << text << " reaches the edge at " << x << "," << y;
+          if (::testing::Test::HasFailure()) return;
+        }
+      EXPECT_GT(changed, 0) << text;
+    }
+  // A cap draws the text smaller, never larger.
+  PictureRecipe big = Recipe("t", "4", "card", 512, 384);
+  const float natural = painter.TextHeight(big);
+  big.TextHeightCap = natural * 0.5f;
+  EXPECT_LE(painter.TextHeight(big), natural * 0.5f);
+  big.TextHeightCap = natural * 2.f;
+  EXPECT_EQ(painter.TextHeight(big), natural);
+  // Too much text for the picture does not count as fitting.
+  EXPECT_EQ(painter.TextHeight(Recipe("t", std::string(2000, 'x'), "card", 512, 384)), 0.f);
+}
