@@ -206,11 +206,18 @@ TEST_F(WholeRun, AnInterruptedHeadlessRunEndsAtOnceAndFinishesItsSave) {
     }
     ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
     EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
-    EXPECT_EQ(Save()["stage_num"], 2);
+    // Every save begun (the goal's "Save" line) was finished and landed: the
+    // file holds the last one, however far the run got before the signal.
     const auto events = Events(log);
-    ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.back()["event"], "SaveFinished");
-    EXPECT_EQ(events.back()["ok"], true);
+    json lastSave;
+    int finished = 0;
+    for (const json& e : events) {
+      if (e["event"] == "Save") lastSave = e;
+      if (e["event"] == "SaveFinished") finished += e["ok"] == true ? 1 : 0;
+    }
+    ASSERT_FALSE(lastSave.is_null());
+    EXPECT_EQ(finished, Count(events, "Save"));
+    EXPECT_EQ(Save()["stage_num"], lastSave["stage_num"]);
   }
 }
 
@@ -228,7 +235,7 @@ TEST_F(WholeRun, AClosedOutputPipeAndAStatusSignalLeaveTheRunPlaying) {
     close(out[1]);
     const std::string data = (m_Dir / "data").string();
     execl(QR_QUIZRUNNER, QR_QUIZRUNNER, "--headless", "--data-dir", data.c_str(), "--event-log", log.c_str(),
-          "--autoplay", "correct", "--stages", "2", static_cast<char*>(nullptr));
+          "--autoplay", "correct", "--stages", "3", static_cast<char*>(nullptr));
     _exit(127);
   }
   ASSERT_GT(pid, 0);
@@ -251,7 +258,7 @@ TEST_F(WholeRun, AClosedOutputPipeAndAStatusSignalLeaveTheRunPlaying) {
   EXPECT_NE(told.find("quizrunner: frame "), std::string::npos) << told;
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(Save()["stage_num"], 3);
+  EXPECT_EQ(Save()["stage_num"], 4);
 }
 
 // Runs that did not do what they were asked say what failed and exit 1.
