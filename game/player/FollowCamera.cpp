@@ -80,4 +80,9 @@ engine::Routine FollowCameraBase::GoalCameraCoroutine() {
   if (IsMain() && m_objResultEffect) m_objResultEffect->Play();
 }
 
+void FollowCameraBase::CollectDebugView(DebugViewAttribute& view) const {
+  view.Field("m_PlayerToCameraDifference", m_PlayerToCameraDifference);
+  view.FieldEnum("m_CameraState", m_CameraState);
+}
+
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleEffect.h"
 #include "engine/render/Camera.h"
+#include "game/frame/DebugViewAttribute.h"
 #include "game/frame/PlayerEvents.h"
 #include "game/frame/StageEvents.h"
 #include "game/frame/UpdatableBehaviour.h"
@@ -27,9 +28,10 @@ namespace game {
 
 enum class CameraState : int32_t { Play = 0, Goal = 1 };
 
-class FollowCameraBase : public UpdatableBehaviour {
+class FollowCameraBase : public UpdatableBehaviour, public IDebugView {
  public:
   FollowCameraBase() { SetAddUpdateList(true); }
+  void CollectDebugView(DebugViewAttribute& view) const override;  // the fields marked for the debug view
 
   void SetChannels(StageEvents* stage, PlayerEvents* player) {
     m_StageEvents.Reset(stage);

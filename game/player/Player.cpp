@@ -265,4 +265,14 @@ void Player::ChangeColor(const std::shared_ptr<engine::Material>& mat) {
     r->SetMaterial(std::make_shared<engine::Material>(*mat));
 }
 
+void Player::CollectDebugView(DebugViewAttribute& view) const {
+  view.Field("m_CurrentForwardMoveSpeed", m_CurrentForwardMoveSpeed);
+  view.Field("m_CurrentVelocity", m_CurrentVelocity);
+  view.Field("m_CurrentDirection", m_CurrentDirection);
+  view.Field("m_CurrentTouchPositionDelta", m_CurrentTouchPositionDelta);
+  view.Field("m_IsPlayable", m_IsPlayable);
+  view.Field("m_AccelerationRate", m_AccelerationRate);
+  view.Field("m_CurrentMoveSpeed", m_CurrentMoveSpeed);
+}
+
 }  // namespace game

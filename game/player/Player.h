@@ -39,6 +39,7 @@
 #include "game/data/GameSettings.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SoundTable.h"
+#include "game/frame/DebugViewAttribute.h"
 #include "game/frame/PlayerEvents.h"
 #include "game/frame/SceneEvents.h"
 #include "game/frame/StageEvents.h"
@@ -48,9 +49,10 @@
 
 namespace game {
 
-class Player final : public UpdatableSingletonComponent<Player> {
+class Player final : public UpdatableSingletonComponent<Player>, public IDebugView {
  public:
   ENGINE_COMPONENT(Player)
+  void CollectDebugView(DebugViewAttribute& view) const override;  // the fields marked for the debug view
 
   enum class PlayerState : int32_t { Init = 0, Run = 1, InCorrect = 2, Goal = 3, Stop = 4 };
 
@@ -156,7 +158,7 @@ class Player final : public UpdatableSingletonComponent<Player> {
   engine::Ref<engine::CharacterDrawer> m_ModelRenderer;
   engine::Ref<engine::Transform> m_GoalCameraPoint;
   engine::Ref<engine::SoundEmitter> m_AudioSource;
-  [[maybe_unused]] float m_CurrentForwardMoveSpeed = 0.f;  // part of the design; nothing reads it
+  float m_CurrentForwardMoveSpeed = 0.f;  // part of the design; only the debug view reads it
   glm::vec3 m_CurrentVelocity{0.f};
   glm::vec3 m_CurrentDirection{0.f};
   glm::vec2 m_CurrentTouchPositionDelta{0.f};

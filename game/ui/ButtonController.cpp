@@ -48,4 +48,10 @@ void ButtonController::OnHoverEnd(const engine::PointerEvent&) { OnPointerExit()
 void ButtonController::OnRelease(const engine::PointerEvent&) {}
 void ButtonController::OnHoverBegin(const engine::PointerEvent&) {}
 
+void ButtonController::CollectDebugView(DebugViewAttribute& view) const { view.Field("m_TouchCount", m_TouchCount); }
+
+void ButtonManager::CollectDebugView(DebugViewAttribute& view) const {
+  view.Reference("m_ActiveButton", m_ActiveButton.Get());
+}
+
 }  // namespace game

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "engine/ui/PointerHandlers.h"
+#include "game/frame/DebugViewAttribute.h"
 #include "game/frame/MulticastCallback.h"
 #include "game/ui/ButtonManager.h"
 
@@ -23,9 +24,11 @@ class ButtonController final : public engine::Component,
                                public engine::IReleaseReceiver,
                                public engine::IClickReceiver,
                                public engine::IHoverBeginReceiver,
-                               public engine::IHoverEndReceiver {
+                               public engine::IHoverEndReceiver,
+                               public IDebugView {
  public:
   ENGINE_COMPONENT(ButtonController)
+  void CollectDebugView(DebugViewAttribute& view) const override;  // the fields marked for the debug view
   static constexpr int32_t UNNUMBERED = -9999;
 
   ButtonController() = default;
