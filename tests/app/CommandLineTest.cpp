@@ -156,7 +156,7 @@ TEST_F(QuizrunnerCommandLine, OutputsThatAreNotFilesAreRefusedAtOnce) {
       {"--event-log /dev/null --dump-scene /dev/null", 0, "frames=5"},
   };
   for (const auto& c : cases) {
-    Result r = RunQuizrunner("--headless --frames 5 --data-dir " + Dir("data") + " " + c.args, false, "timeout 20 ");
+    Result r = RunQuizrunner("--headless --frames 5 --data-dir " + Dir("data") + " " + c.args, false, "timeout -k 2 20 ");
     EXPECT_EQ(r.Code, c.code) << c.args << "\n" << r.Output;
     EXPECT_NE(r.Output.find(c.says), std::string::npos) << c.args << "\n" << r.Output;
   }
