@@ -20,6 +20,7 @@
 #include "engine/resources/ApplicationPaths.h"
 #include "engine/ui/UiTransform.h"
 #include "game/data/GameProgressData.h"
+#include "game/data/QuestionPack.h"
 #include "game/data/SaveDataManager.h"
 #include "game/frame/PlayerEvents.h"
 #include "game/frame/SceneEvents.h"
@@ -484,7 +485,7 @@ void Autoplay::PrintSummary(std::ostream& out) const {
       break;
   }
   const std::filesystem::path save =
-      std::filesystem::path(engine::ApplicationPaths::PersistentDir()) / game::SaveDataManager::SAVE_FILE_NAME;
+      std::filesystem::path(engine::ApplicationPaths::PersistentDir()) / game::QuestionPack::ProgressFileName();
   const engine::FileText::Result read = engine::FileText::Read(save.string());
   const std::string text = read.Text ? *read.Text : std::string();
   out << " saved=" << (text.empty() ? std::string("none") : text) << "\n";

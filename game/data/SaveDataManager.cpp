@@ -1,5 +1,7 @@
 #include "game/data/SaveDataManager.h"
 
+#include "game/data/QuestionPack.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -52,7 +54,8 @@ std::string RejectedCopyPath(const std::string& path) {
 SaveDataManager::SaveOutcome SaveDataManager::LastSaveOutcome() { return s_LastSaveOutcome; }
 
 std::string SaveDataManager::GetSavePath() const {
-  return engine::ApplicationPaths::PersistentDir() + "/" + SAVE_FILE_NAME;
+  // A question pack keeps its progress in a file of its own.
+  return engine::ApplicationPaths::PersistentDir() + "/" + QuestionPack::ProgressFileName();
 }
 
 GameProgressData& SaveDataManager::Progress() const {

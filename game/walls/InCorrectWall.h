@@ -41,6 +41,7 @@ class InCorrectWall : public engine::Component, public IDebugView {
   void SetIncorrectCollider(engine::BoxCollider* c) { m_IncorrectCollider.Reset(c); }
   engine::BoxCollider* IncorrectCollider() const { return m_IncorrectCollider.Get(); }
   void SetWallMaterials(std::array<std::shared_ptr<engine::Material>, 2> m) { m_wallMaterials = std::move(m); }
+  const std::array<std::shared_ptr<engine::Material>, 2>& WallMaterials() const { return m_wallMaterials; }
   void SetWallHitParticle(engine::ObjectTemplate* t) { m_WallHitParticle.Reset(t); }
   void SetParticlePlayTransform(engine::Transform* t) { m_ParticlePlayTransform.Reset(t); }
 
