@@ -148,6 +148,7 @@ int RunFailures(int code) {
     fail("the progress could not be saved (the last save did not land)");
   if (const std::string& why = game::EventLog::WriteError(); !why.empty()) fail("--event-log: write failed: " + why);
   if (const std::string& why = app::SceneDumpError(); !why.empty()) fail("--dump-scene: write failed: " + why);
+  if (const std::string& why = app::FrameTraceError(); !why.empty()) fail("--trace: write failed: " + why);
   return code;
 }
 
@@ -249,9 +250,9 @@ int main(int argc, char** argv) {
     if (!app::OpenSceneDump(options.DumpScene, error, fault)) return OutputError("--dump-scene", error, fault);
   }
   if (options.Stage > 0) game::GameInit::SetStageOverride(int32_t(options.Stage));
-  if (!options.Trace.empty() && !app::OpenFrameTrace(options.Trace, error)) {
-    std::fprintf(stderr, "quizrunner: --trace: %s\n", error.c_str());
-    return 1;
+  if (!options.Trace.empty()) {
+    engine::OutputFile::Fault fault = engine::OutputFile::Fault::None;
+    if (!app::OpenFrameTrace(options.Trace, error, &fault)) return OutputError("--trace", error, fault);
   }
   int code = engine::RunHost(host, [&bot, &options](engine::Engine& e) {
     app::InstallFrameTrace(e);

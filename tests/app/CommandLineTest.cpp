@@ -149,14 +149,16 @@ TEST_F(QuizrunnerCommandLine, OutputsThatAreNotFilesAreRefusedAtOnce) {
   const std::vector<Case> cases = {
       {"--event-log " + Dir("fifo"), 2, "--event-log: \"" + Dir("fifo") + "\" is a FIFO"},
       {"--dump-scene " + Dir("fifo"), 2, "--dump-scene: \"" + Dir("fifo") + "\" is a FIFO"},
+      {"--trace " + Dir("fifo"), 2, "--trace: \"" + Dir("fifo") + "\" is a FIFO"},
       {"--event-log " + Dir("folder"), 2, "is a directory"},
       {"--event-log /dev/full", 2, "--event-log: \"/dev/full\" is a character device, not a regular file"},
       {"--dump-scene " + Dir("missing/dump.json"), 1, "--dump-scene: cannot open \""},
       {"--event-log " + Dir("missing/log.jsonl"), 1, "--event-log: cannot open \""},
-      {"--event-log /dev/null --dump-scene /dev/null", 0, "frames=5"},
+      {"--event-log /dev/null --dump-scene /dev/null --trace /dev/null", 0, "frames=5"},
   };
   for (const auto& c : cases) {
-    Result r = RunQuizrunner("--headless --frames 5 --data-dir " + Dir("data") + " " + c.args, false, "timeout -k 2 20 ");
+    Result r =
+        RunQuizrunner("--headless --frames 5 --data-dir " + Dir("data") + " " + c.args, false, "timeout -k 2 20 ");
     EXPECT_EQ(r.Code, c.code) << c.args << "\n" << r.Output;
     EXPECT_NE(r.Output.find(c.says), std::string::npos) << c.args << "\n" << r.Output;
   }

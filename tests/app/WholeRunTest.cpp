@@ -292,8 +292,9 @@ TEST_F(WholeRun, ARunThatFailedSaysWhatAndExitsOne) {
       // Every file write fails as on a full disk (the size limit's signal ignored).
       {"full-disk",
        [] { return std::string("trap '' XFSZ; ulimit -f 0; exec "); },
-       "--dump-scene " + (m_Dir / "dump.json").string(),
-       {"saved=failed", "--event-log: write failed: File too large", "--dump-scene: write failed: File too large"}},
+       "--dump-scene " + (m_Dir / "dump.json").string() + " --trace " + (m_Dir / "trace.jsonl").string(),
+       {"saved=failed", "--event-log: write failed: File too large", "--dump-scene: write failed: File too large",
+        "--trace: write failed: File too large"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
