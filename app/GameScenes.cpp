@@ -36,6 +36,7 @@ void RegisterGameScenes(engine::Engine& e) {
   RegisterRunUiContent(e);
   // Tuning last: it names templates that the parts above register.
   game::TuningLoader::LoadAll(assets);
+  WearChosenOutfit(e);
 
   e.Scenes().Register(game::InitializeLoader::InitializeSceneName, [](engine::Scene& s) {
     // PauseManager first: UpdateManager takes it when it starts.
