@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/SoundEmitter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/UiTransform.h"
 #include "game/data/GameProgressData.h"
 #include "game/data/GameSettings.h"
+#include "game/data/SoundClips.h"
 #include "game/data/StageRecords.h"
 #include "game/frame/PlayerEvents.h"
 #include "game/frame/SceneEvents.h"
@@ -36,7 +38,9 @@
 #include "game/ui/ClearResult.h"
 #include "game/ui/PaddingSafeArea.h"
 #include "game/ui/PauseMenu.h"
+#include "game/ui/RunSounds.h"
 #include "game/ui/RunTally.h"
+#include "game/ui/RunVibration.h"
 #include "game/ui/SettingsMenu.h"
 #include "game/ui/StageProgressBar.h"
 
@@ -231,8 +235,65 @@ RunUiLayout ParseRunUiLayout(const std::string& text) {
   return l;
 }
 
+// The sound around a run (content/Tuning/RunSounds.json): every key required.
+struct RunSoundsTuning {
+  std::array<std::string, game::RunSounds::CUE_COUNT> Cues;
+  std::string MusicBase, MusicDrive;
+  game::RunSounds::Music Music;
+  game::RunVibration::Pulse Wrong{1.f, 150}, Correct{0.35f, 40};
+  std::vector<std::string> Problems;
+};
+
+RunSoundsTuning ParseRunSounds(const std::string& text) {
+  RunSoundsTuning s;
+  Reader r{s.Problems};
+  const std::string t = "RunSounds";
+  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    s.Problems.push_back(t + ": expected a JSON object");
+    return s;
+  }
+  if (const auto* cues = r.At(j, "Cues", t))
+    for (int32_t i = 0; i < game::RunSounds::CUE_COUNT; ++i) {
+      const char* name = game::RunSounds::CueName(game::RunSounds::Cue(i));
+      if (const auto* v = r.At(*cues, name, t + ".Cues")) r.Text(*v, t + ".Cues." + name, s.Cues[size_t(i)]);
+    }
+  if (const auto* v = r.At(j, "MusicBase", t)) r.Text(*v, t + ".MusicBase", s.MusicBase);
+  if (const auto* v = r.At(j, "MusicDrive", t)) r.Text(*v, t + ".MusicDrive", s.MusicDrive);
+  r.Number(j, "MusicVolume", t, s.Music.Volume, 0.f, 1.f);
+  r.Number(j, "DriveFullRise", t, s.Music.DriveFullRise, 0.01f, 10.f);
+  r.Number(j, "DuckVolume", t, s.Music.DuckVolume, 0.f, 1.f);
+  r.Number(j, "DuckSeconds", t, s.Music.DuckSeconds, 0.f, 30.f);
+  r.Number(j, "FadeSeconds", t, s.Music.FadeSeconds, 0.f, 10.f);
+  auto pulse = [&](const char* key, game::RunVibration::Pulse& out) {
+    const auto* v = r.At(j, key, t);
+    if (!v) return;
+    float ms = float(out.Milliseconds);
+    r.Number(*v, "Strength", t + "." + key, out.Strength, 0.f, 1.f);
+    if (r.Number(*v, "Milliseconds", t + "." + key, ms, 0.f, 2000.f)) out.Milliseconds = int32_t(ms);
+  };
+  pulse("VibrateWrong", s.Wrong);
+  pulse("VibrateCorrect", s.Correct);
+  return s;
+}
+
+// The sound clips sounds.json describes, by resource name ("Sounds/<Name>").
+std::set<std::string> DescribedSounds(const std::string& contentDir, std::ostream& out, bool& ok) {
+  std::set<std::string> names;
+  try {
+    std::ifstream in(contentDir + "/Sounds/sounds.json");
+    const auto description = nlohmann::json::parse(in);
+    for (const auto& s : description.at("Sounds")) names.insert("Sounds/" + s.at("Name").get<std::string>());
+  } catch (const nlohmann::json::exception& e) {
+    out << contentDir << "/Sounds/sounds.json: " << e.what() << "\n";
+    ok = false;
+  }
+  return names;
+}
+
 struct RunUiState {
   RunUiLayout Layout;
+  RunSoundsTuning Sounds;
   std::map<std::string, std::shared_ptr<engine::Picture>> Pictures;
 };
 RunUiState& State() {
@@ -373,6 +434,29 @@ class Builder {
     result.SetLabels(m_Layout.ResultGatesLabel, m_Layout.ResultDiamondsLabel);
   }
 
+  void BuildSounds(engine::SceneObject& canvas) {
+    const RunSoundsTuning& tuning = State().Sounds;
+    engine::SceneObject& go = m_Scene.CreateObject("RunSounds", &canvas);
+    auto& emitter = go.Add<engine::SoundEmitter>();
+    auto* settings = Asset<game::GameSettings>(game::GameSettings::ASSET_NAME);
+    auto& sounds = go.Add<game::RunSounds>();
+    sounds.SetGameSettings(settings);
+    sounds.SetPlayerEvents(Asset<game::PlayerEvents>("PlayerEvents"));
+    sounds.SetStageEvents(Asset<game::StageEvents>("StageEvents"));
+    sounds.SetEmitter(&emitter);
+    for (int32_t i = 0; i < game::RunSounds::CUE_COUNT; ++i)
+      if (!tuning.Cues[size_t(i)].empty())
+        sounds.SetClip(game::RunSounds::Cue(i), game::SoundClips::Get(tuning.Cues[size_t(i)]));
+    game::RunSounds::Music music = tuning.Music;
+    if (!tuning.MusicBase.empty()) music.Base = game::SoundClips::Get(tuning.MusicBase);
+    if (!tuning.MusicDrive.empty()) music.Drive = game::SoundClips::Get(tuning.MusicDrive);
+    sounds.SetMusic(music);
+    auto& vibration = go.Add<game::RunVibration>();
+    vibration.SetGameSettings(settings);
+    vibration.SetPlayerEvents(Asset<game::PlayerEvents>("PlayerEvents"));
+    vibration.SetPulses(tuning.Wrong, tuning.Correct);
+  }
+
   void BuildPause(engine::SceneObject& canvas) {
     engine::SceneObject& safe = SafeArea("PauseMenu", canvas);
     auto& pauseButton = Button(Rect("PauseButton", safe), "Graphics/ui_pause");
@@ -468,6 +552,21 @@ void RegisterRunUiContent(engine::Engine& e) {
     state.Layout.Problems.push_back("RunUiLayout: the table \"" + std::string(RUN_UI_LAYOUT_TABLE) + "\" is missing");
   for (const std::string& p : state.Layout.Problems)
     engine::Log::Error("Tuning table \"RunUiLayout\" could not be loaded: " + p);
+  if (auto text = engine::Resources::ReadText(RUN_SOUNDS_TABLE))
+    state.Sounds = ParseRunSounds(*text);
+  else
+    state.Sounds.Problems.push_back("RunSounds: the table \"" + std::string(RUN_SOUNDS_TABLE) + "\" is missing");
+  for (const std::string& p : state.Sounds.Problems)
+    engine::Log::Error("Tuning table \"RunSounds\" could not be loaded: " + p);
+  // Read now, so the first shatter or the music does not read a file in its frame.
+  for (const std::string& cue : state.Sounds.Cues)
+    if (!cue.empty()) game::SoundClips::Get(cue);
+  for (const std::string& music : {state.Sounds.MusicBase, state.Sounds.MusicDrive})
+    if (!music.empty()) game::SoundClips::Get(music);
+  game::RunSounds::SpeedRateSource = [] {
+    const game::Player* player = game::Player::Instance();
+    return player ? player->AccelerationRate() : 1.f;
+  };
   for (const char* name : PICTURES) {
     auto picture = engine::Resources::ReadPicture(name);
     if (!picture) engine::Log::Warning(std::string("Interface picture \"") + name + "\" is missing");
@@ -504,6 +603,7 @@ void BuildRunUiOver(engine::Scene& scene, engine::SceneObject& canvas, engine::A
   builder.BuildProgressBar(canvas);
   builder.BuildResult(canvas);
   builder.BuildPause(canvas);
+  builder.BuildSounds(canvas);
 }
 
 bool CheckRunUiContent(const std::string& contentDir, std::ostream& out) {
@@ -532,7 +632,29 @@ bool CheckRunUiContent(const std::string& contentDir, std::ostream& out) {
     out << contentDir << "/Graphics/pictures.json: " << e.what() << "\n";
     picturesOk = false;
   }
-  return layout.Problems.empty() && picturesOk;
+  // The sound tuning: its keys, and every clip it names described in sounds.json.
+  const std::string soundsPath = contentDir + "/" + RUN_SOUNDS_TABLE + ".json";
+  std::ifstream soundsIn(soundsPath);
+  bool soundsOk = bool(soundsIn);
+  if (!soundsIn) {
+    out << soundsPath << ": missing\n";
+  } else {
+    std::stringstream soundsText;
+    soundsText << soundsIn.rdbuf();
+    const RunSoundsTuning sounds = ParseRunSounds(soundsText.str());
+    for (const std::string& p : sounds.Problems) out << soundsPath << ": " << p << "\n";
+    soundsOk = sounds.Problems.empty();
+    const std::set<std::string> described = DescribedSounds(contentDir, out, soundsOk);
+    std::vector<std::string> named(sounds.Cues.begin(), sounds.Cues.end());
+    named.push_back(sounds.MusicBase);
+    named.push_back(sounds.MusicDrive);
+    for (const std::string& clip : named)
+      if (!clip.empty() && !described.count(clip)) {
+        out << soundsPath << ": the sound \"" << clip << "\" is not described in Sounds/sounds.json\n";
+        soundsOk = false;
+      }
+  }
+  return layout.Problems.empty() && picturesOk && soundsOk;
 }
 
 }  // namespace app

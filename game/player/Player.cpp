@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -245,6 +247,8 @@ void Player::OnGetDiamond() { PlaySE(SoundType::GetDiamond); }
 
 void Player::PlaySE(SoundType type) {
   if (!m_SoundTable || !m_AudioSource) return;
+  if (const GameSettings* s = m_GameSettings.Get(); s && !s->SoundOn()) return;
+  EventLog::Record("Sound", {{"name", SoundTypeName(type)}});
   if (auto clip = SoundClips::Get(m_SoundTable->GetSE(type))) m_AudioSource->PlayOnce(clip);
 }
 

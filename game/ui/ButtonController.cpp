@@ -23,6 +23,7 @@ void ButtonController::OnPress(const engine::PointerEvent&) {
   ++m_TouchCount;
   manager->SetActiveButton(this);
   if (m_TouchCount > 1) return;
+  if (PressFeedback) PressFeedback();
   Raise(OnPointerDownAction, OnPointerDownAction_num);
 }
 

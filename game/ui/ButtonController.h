@@ -11,6 +11,7 @@
 // A button whose number is -9999 raises the plain callbacks, any other number
 // the numbered ones with that number.
 #include <cstdint>
+#include <functional>
 
 #include "engine/ui/PointerHandlers.h"
 #include "game/frame/DebugViewAttribute.h"
@@ -53,6 +54,9 @@ class ButtonController final : public engine::Component,
   int32_t TouchCount() const { return m_TouchCount; }
 
   bool IsButtonEnable() const { return m_EnableButton && m_EnableInterface; }
+  // Called on every accepted press of any button (the first finger), before its
+  // down callback: the press's sound.
+  static inline std::function<void()> PressFeedback;
   void OnPointerExit();
 
   void OnStart() override;
