@@ -31,6 +31,7 @@ class QuestionBanner final : public engine::Component {
   void OnStart() override;
   void OnDestroyed() override;
   void OnFrame() override;
+  uint32_t EnginePhases() const override { return engine::kPhaseFrame; }
 
  private:
   void OnDecision();

@@ -32,16 +32,19 @@
 #include "game/ui/AnswerResult.h"
 #include "game/ui/QuestionBanner.h"
 #include "game/ui/StageHud.h"
+#include "game/walls/AnswerWall.h"
 #include "game/walls/InCorrectWall.h"
 
 namespace {
 
 struct Tally {
   int Correct = 0;
+  int64_t Frame = 0, SolvedFrame = 0;
   bool Deciding = false;  // a gate's decision trigger entered, the gate not solved yet
   void Decision() { Deciding = true; }
   void Right() {
     ++Correct;
+    SolvedFrame = Frame;
     Deciding = false;
   }
 };
@@ -127,6 +130,7 @@ TEST_P(ScreenLayout, TheQuestionIsPinnedInTheSafeAreaAndTheFeedbackCoversNoPanel
       engine::InputFrame f;
       f.ScreenSize = screen.Size;
       engine::Input::SetFrame(std::move(f));
+      tally.Frame = frame;
       e.Step(1.f / 30.f);
       auto* generator = game::QuizGenerator::Instance();
       auto* banner = e.Scenes().FindLive<game::QuestionBanner>();
@@ -136,17 +140,36 @@ TEST_P(ScreenLayout, TheQuestionIsPinnedInTheSafeAreaAndTheFeedbackCoversNoPanel
       if (!generator || !banner || !feedback || !hud || !camera) continue;
       const std::vector<game::Quiz*> gates = generator->Gates();
       const engine::Rect safe = engine::Screen::SafeArea();
-      const engine::Rect hudRect =
-          hud->Owner().GetTransform().FindChild("Hud")->Owner().Find<engine::UiTransform>()->ScreenRect();
+      // The heads-up display: its bar, the pause button and the progress bar.
+      std::vector<engine::Rect> hudRects = {
+          hud->Owner().GetTransform().FindChild("Hud")->Owner().Find<engine::UiTransform>()->ScreenRect()};
+      e.Scenes().ForEachObject([&](engine::SceneObject& go) {
+        if ((go.Name() == "PauseButton" || go.Name() == "ProgressBar") && go.IsOnInTree())
+          if (const auto* ui = go.Find<engine::UiTransform>()) hudRects.push_back(ui->ScreenRect());
+      });
       const engine::Rect bannerRect = banner->BannerImage()->Owner().Find<engine::UiTransform>()->ScreenRect();
       if (tally.Deciding && tally.Correct < int(gates.size())) {
         ++pinnedFrames;
         ASSERT_TRUE(banner->BannerImage()->Enabled()) << screen.Name << " frame " << frame;
         EXPECT_GE(banner->BannerImage()->Color().w, 0.99f) << screen.Name << " frame " << frame;
         EXPECT_TRUE(Inside(bannerRect, safe)) << screen.Name << " frame " << frame;
-        EXPECT_FALSE(Overlap(bannerRect, hudRect)) << screen.Name << " frame " << frame;
+        for (const engine::Rect& h : hudRects)
+          EXPECT_FALSE(Overlap(bannerRect, h)) << screen.Name << " frame " << frame;
+        // Nor over the answers being decided.
+        std::vector<game::AnswerWall*> answers;
+        gates[size_t(tally.Correct)]->Owner().FindAllInTree(answers, false);
+        engine::Rect r;
+        for (game::AnswerWall* a : answers)
+          if (a->AnswerSprite() && OnScreen(a->AnswerSprite()->Owner(), *camera, screen.Size, r)) {
+            EXPECT_FALSE(Overlap(bannerRect, r))
+                << screen.Name << " frame " << frame << ": an answer under the question";
+          }
         EXPECT_EQ(banner->BannerImage()->Sprite(), gates[size_t(tally.Correct)]->QuestionSprite()->Sprite())
             << screen.Name << " frame " << frame << " gate " << tally.Correct + 1;
+      }
+      // Once the gate is solved the question goes.
+      if (!tally.Deciding && tally.Correct > 0 && frame - tally.SolvedFrame > 10) {
+        EXPECT_FALSE(banner->BannerImage()->Enabled()) << screen.Name << " frame " << frame;
       }
       engine::Image* shown = feedback->AnswerResultImage();
       if (!shown->Enabled() || shown->Color().w <= 0.f) continue;
