@@ -170,6 +170,32 @@ TEST_F(StageLayoutTest, SkyIsACopyTintedByStageModuloTheColourList) {
   EXPECT_EQ(Logs().CountContaining("Colour table has no colour sets"), 1);
 }
 
+// Each stage tints the side buildings and the fog with its own entry of the colour
+// table (the stage number modulo the list), and the scene's fog follows the fog
+// material.
+TEST_F(StageLayoutTest, BuildingsAndFogTakeTheStagesColours) {
+  const size_t n = m_Init->Find<game::BackGroundColorDataTable>()->BackGorundColorList().size();
+  ASSERT_GE(n, 2u);
+  for (int32_t stage : {1, 2, int32_t(n) + 2}) {
+    SCOPED_TRACE(stage);
+    LoadStage(stage);
+    Frames(1);
+    const auto* colors = Game().FindRoot("GameInit")->Find<game::BackGroundColorDataTable>();
+    ASSERT_GE(colors->BuildingColorList().size(), n);
+    ASSERT_GE(colors->FogColorList().size(), n);
+    const size_t k = size_t(stage - 1) % n;
+    auto* buildings = Eng().Scenes().FindLive<game::BuildingsGenerator>();
+    ASSERT_NE(buildings, nullptr);
+    ASSERT_FALSE(buildings->RightGeneratedBuildings().empty());
+    for (const auto* row : {&buildings->RightGeneratedBuildings(), &buildings->LeftGeneratedBuildings()}) {
+      const auto* building = row->front().Get();
+      ASSERT_NE(building, nullptr);
+      EXPECT_EQ(building->MaterialIn(0)->Color(), colors->BuildingColorList()[k]);
+    }
+    EXPECT_EQ(glm::vec3(engine::SkyAndFog::FogTint()), glm::vec3(colors->FogColorList()[k]));
+  }
+}
+
 // Rows of 10-deep buildings with a gap of 2 along a 100-long stage.
 TEST_F(StageLayoutTest, BuildingRowsCoverTheStagePlusTwentyAndTheLeftRowStartsOneGapLater) {
   struct Case {
