@@ -48,8 +48,6 @@ void StageRecords::Parse(const std::string& text, std::vector<std::string>& prob
   }
   constexpr int64_t INT_MAX32 = std::numeric_limits<int32_t>::max();
   for (const auto& item : j.items()) {
-    // Named, not a structured binding: the lambda below captures them (the
-    // browser build's compiler refuses to capture a binding).
     const std::string& key = item.key();
     const nlohmann::json& value = item.value();
     int64_t stage = 0;
