@@ -1,10 +1,14 @@
 #include "app/GameScenes.h"
 
+#include <exception>
+#include <functional>
+
 #include "app/scenes/PlayerContent.h"
 #include "app/scenes/RunUiContent.h"
 #include "app/scenes/StageContent.h"
 #include "app/scenes/UiContent.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "game/data/TuningLoader.h"
@@ -18,24 +22,49 @@
 #include "game/frame/UIEvents.h"
 #include "game/frame/UpdateManager.h"
 #include "game/ui/ContentErrorLog.h"
+#include "game/ui/LoadErrorPanel.h"
 
 namespace app {
+namespace {
+bool& ContentPlayableFlag() {
+  static bool playable = true;
+  return playable;
+}
+bool g_ContentFailed = false;
+}  // namespace
 
 void RegisterGameScenes(engine::Engine& e) {
   // From here on, content errors are kept for the on-screen error panel.
   game::ContentErrorLog::Install();
+  game::ContentErrorLog::Clear();  // a new launch: what an earlier one logged is gone
   auto& assets = e.SharedAssets();
   assets.Add<game::PlayerEvents>("PlayerEvents");
   assets.Add<game::SceneEvents>("SceneEvents");
   assets.Add<game::StageEvents>("StageEvents");
   assets.Add<game::UIEvents>("UIEvents");
+  // A content file the game cannot play is an error on the screen (the load
+  // error panel, from the log), never a crash: the parts after it are left
+  // out, the game scene then holds the interface alone and the game stays
+  // responsive to quit.
+  bool playable = true;
+  auto part = [&](const std::function<void()>& registerPart) {
+    if (!playable) return;
+    try {
+      registerPart();
+    } catch (const std::exception& ex) {
+      engine::Log::Error(ex.what());
+      playable = false;
+    }
+  };
   // The runner's skin templates first: the tuning tables name them.
-  RegisterPlayerContent(e);
-  RegisterStageContent(e);
+  part([&] { RegisterPlayerContent(e); });
+  part([&] { RegisterStageContent(e); });
+  // The interface collects its own problems and stands in for what is missing.
   RegisterUiContent(e);
   RegisterRunUiContent(e);
   // Tuning last: it names templates that the parts above register.
-  game::TuningLoader::LoadAll(assets);
+  part([&] { game::TuningLoader::LoadAll(assets); });
+  ContentPlayableFlag() = playable;
 
   e.Scenes().Register(game::InitializeLoader::InitializeSceneName, [](engine::Scene& s) {
     // PauseManager first: UpdateManager takes it when it starts.
@@ -44,16 +73,52 @@ void RegisterGameScenes(engine::Engine& e) {
     managers.Add<game::UpdateManager>().SetIsDontDestory(true);
     managers.Add<game::CoroutineManager>().SetIsDontDestory(true);
     managers.Add<game::ApplicationManager>().SetIsDontDestory(true);
-    BuildStageManagers(s);
-    BuildPlayerManagers(s);
+    if (ContentPlayable()) {
+      BuildStageManagers(s);
+      BuildPlayerManagers(s);
+    }
     BuildUiManagers(s);
   });
   e.Scenes().Register(GAME_SCENE_NAME, [](engine::Scene& s) {
-    BuildStageInGameScene(s);
-    BuildPlayerInGameScene(s);
+    if (ContentPlayable()) {
+      BuildStageInGameScene(s);
+      BuildPlayerInGameScene(s);
+    }
     BuildUiInGameScene(s);
   });
 }
+
+bool ContentPlayable() { return ContentPlayableFlag(); }
+
+namespace {
+
+// Stops a run without a window once the load error panel has something to
+// show: the stage will not load, and nobody is there to read the panel.
+class StopOnContentError final : public engine::EngineSystem {
+ public:
+  explicit StopOnContentError(engine::Engine& e) : m_Engine(e) {}
+  void AfterLatePass() override {
+    if (g_ContentFailed) return;
+    bool shown = !ContentPlayable();
+    if (const game::LoadErrorPanel* panel = m_Engine.Scenes().FindLive<game::LoadErrorPanel>())
+      shown = shown || !panel->ShownLines().empty();
+    if (!shown) return;
+    g_ContentFailed = true;
+    m_Engine.RequestStop();
+  }
+
+ private:
+  engine::Engine& m_Engine;
+};
+
+}  // namespace
+
+void StopRunOnContentError(engine::Engine& e) {
+  g_ContentFailed = false;
+  e.AddSystem<StopOnContentError>(e);
+}
+
+bool RunStoppedOnContentError() { return g_ContentFailed; }
 
 bool CheckGameContent(const std::string& contentDir, std::ostream& out) {
   bool ok = CheckStageContent(contentDir, out);

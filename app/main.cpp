@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -37,6 +38,7 @@ struct AppOptions {
   std::optional<std::string> CheckContent;  // set: check this content folder ("" = shipped) and exit
   std::string RenderPictures;               // set: write the catalogue's pictures as PNG there and exit
   std::string DataDir;
+  std::string Content;  // set: play this folder's content instead of the shipped one
   bool Demo = false;
   std::string EventLog;
   bool NoDebugMenu = false;
@@ -61,6 +63,7 @@ engine::CommandTable AppOptionTable(AppOptions& o) {
                                   }),
       TextOption("--render-pictures", "DIR", "write every picture of the picture catalogue to DIR as PNG and exit",
                  o.RenderPictures),
+      TextOption("--content", "DIR", "play the content of DIR instead of the shipped content", o.Content),
       SwitchOption("--demo", "the engine's demo scene instead of the game", o.Demo),
       TextOption("--event-log", "FILE", "write every game event as a JSON line to FILE", o.EventLog),
       TextOption("--dump-scene", "FILE", "write the game scene's object tree as JSON to FILE once the stage is built",
@@ -114,6 +117,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.NoDebugMenu) app::SetDebugMenuShown(false);
+  if (!options.Content.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.Content, ec))
+      return UsageError("--content: '" + options.Content + "' is not a folder");
+    engine::Resources::UseContentFolder(options.Content);
+    engine::ApplicationPaths::SetContentDir(options.Content);
+  }
   if (options.CheckContent) return game::RunContentCheck(*options.CheckContent, std::cout, app::CheckGameContent);
   if (!options.RenderPictures.empty()) return app::RenderPictures(options.RenderPictures, std::cout, std::cerr);
 
@@ -166,13 +176,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quizrunner: --trace: %s\n", error.c_str());
     return 1;
   }
-  int code = engine::RunHost(host, [&bot, &options](engine::Engine& e) {
+  const bool windowless = host.Headless;
+  int code = engine::RunHost(host, [&bot, &options, windowless](engine::Engine& e) {
     app::InstallFrameTrace(e);
     app::RegisterGameScenes(e);
+    if (windowless) app::StopRunOnContentError(e);
     if (!options.DumpScene.empty()) app::InstallSceneDump(e, options.DumpScene);
     if (bot) bot->Install(e);
     app::BootGame(e);
   });
+  if (code == 0 && app::RunStoppedOnContentError()) {
+    std::fprintf(stderr, "quizrunner: the content cannot be played (the errors above name the files)\n");
+    return 1;
+  }
   if (bot && code == 0) {
     bot->PrintSummary(std::cout);
     if (bot->GaveUp()) code = 1;

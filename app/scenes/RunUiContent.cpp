@@ -10,12 +10,11 @@
 #include <sstream>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/resources/ContentReader.h"
 #include "engine/resources/HtmlColor.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
@@ -92,131 +91,86 @@ struct RunUiLayout {
   }
 };
 
-// Typed getters with their bounds; each problem names the key and the reason.
+// The layout read through the content reader in its collect-all mode: a
+// value at fault is a problem of the file and keeps its neutral fallback.
 struct Reader {
-  std::vector<std::string>& Problems;
-  const nlohmann::json* At(const nlohmann::json& j, const std::string& key, const std::string& where) {
-    if (!j.is_object() || !j.contains(key)) {
-      Problems.push_back(where + ": missing key \"" + key + "\"");
-      return nullptr;
-    }
-    return &j[key];
-  }
-  static bool IsFloat(const nlohmann::json& v) {
-    if (!v.is_number()) return false;
-    const double d = v.get<double>();
-    return std::isfinite(d) && std::abs(d) <= double(std::numeric_limits<float>::max());
-  }
-  bool Number(const nlohmann::json& j, const std::string& key, const std::string& where, float& out, float min,
-              float max) {
-    const nlohmann::json* v = At(j, key, where);
-    if (!v) return false;
-    if (!IsFloat(*v) || v->get<double>() < min || v->get<double>() > max) {
-      std::ostringstream s;
-      s << where << "." << key << ": expected a number from " << min << " to " << max;
-      Problems.push_back(s.str());
-      return false;
-    }
-    out = v->get<float>();
+  const engine::ContentFile& File;
+  template <class T, class Read>
+  bool Keep(T& out, Read read) const {
+    const size_t before = File.Problems().size();
+    T v = read();
+    if (File.Problems().size() != before) return false;
+    out = v;
     return true;
   }
-  bool Vec(const nlohmann::json& v, size_t n, const std::string& where, float* out) {
-    bool ok = v.is_array() && v.size() == n;
-    for (size_t i = 0; ok && i < n; ++i) ok = IsFloat(v[i]);
-    if (!ok) {
-      Problems.push_back(where + ": expected " + std::to_string(n) + " numbers");
-      return false;
-    }
-    for (size_t i = 0; i < n; ++i) out[i] = v[i].get<float>();
-    return true;
+  bool Number(const engine::ContentNode& j, const std::string& key, float& out, float min, float max) const {
+    return Keep(out, [&] { return j.Number(key, min, max); });
   }
-  bool Text(const nlohmann::json& v, const std::string& where, std::string& out) {
-    if (!v.is_string() || v.get<std::string>().empty()) {
-      Problems.push_back(where + ": expected a text");
-      return false;
-    }
-    out = v.get<std::string>();
-    return true;
+  bool Vec2(const engine::ContentNode& j, const std::string& key, glm::vec2& out) const {
+    return Keep(out, [&] { return j.Vec2(key, -1e6f, 1e6f); });
   }
 };
 
-RunUiLayout ParseRunUiLayout(const std::string& text) {
+RunUiLayout ParseRunUiLayout(const engine::ContentFile& file) {
   RunUiLayout l;
-  Reader r{l.Problems};
-  const std::string t = "RunUiLayout";
-  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    l.Problems.push_back(t + ": expected a JSON object");
-    return l;
-  }
-  if (const auto* rects = r.At(j, "Rects", t)) {
+  const Reader r{file};
+  const engine::ContentNode j = file.Root().AsObject();
+  if (!j.IsEmpty()) {
+    const engine::ContentNode rects = j.Object("Rects");
     for (const char* name : RECTS) {
-      const std::string where = t + ".Rects." + name;
-      const auto* entry = r.At(*rects, name, t + ".Rects");
-      if (!entry) continue;
-      RectLayout s;
-      float a[4];
-      if (const auto* v = r.At(*entry, "Anchor", where); v && r.Vec(*v, 4, where + ".Anchor", a)) {
-        s.AnchorMin = {a[0], a[1]};
-        s.AnchorMax = {a[2], a[3]};
+      const engine::ContentNode entry = rects.IsEmpty() ? rects : rects.Object(name);
+      if (entry.IsEmpty()) continue;
+      RectLayout rect;
+      glm::vec4 a;
+      if (r.Keep(a, [&] { return entry.Vec4("Anchor", -1e6f, 1e6f); })) {
+        rect.AnchorMin = {a[0], a[1]};
+        rect.AnchorMax = {a[2], a[3]};
       }
-      if (entry->contains("Size")) r.Vec((*entry)["Size"], 2, where + ".Size", &s.Size.x);
-      if (entry->contains("Position")) r.Vec((*entry)["Position"], 2, where + ".Position", &s.Position.x);
-      if (entry->contains("Pivot")) r.Vec((*entry)["Pivot"], 2, where + ".Pivot", &s.Pivot.x);
-      l.Rects[name] = s;
+      if (entry.Has("Size")) r.Vec2(entry, "Size", rect.Size);
+      if (entry.Has("Position")) r.Vec2(entry, "Position", rect.Position);
+      if (entry.Has("Pivot")) r.Vec2(entry, "Pivot", rect.Pivot);
+      l.Rects[name] = rect;
     }
-  }
-  if (const auto* rows = r.At(j, "SettingsRows", t)) {
-    const std::string where = t + ".SettingsRows";
-    r.Number(*rows, "Top", where, l.RowTop, -2000.f, 0.f);
-    r.Number(*rows, "Height", where, l.RowHeight, 1.f, 500.f);
-    r.Number(*rows, "Gap", where, l.RowGap, 0.f, 200.f);
-    r.Number(*rows, "LabelWidth", where, l.LabelWidth, 1.f, 2000.f);
-    r.Number(*rows, "ValueWidth", where, l.ValueWidth, 1.f, 2000.f);
-  }
-  r.Number(j, "CornerRadius", t, l.CornerRadius, 0.f, 100.f);
-  float marks = float(l.GateMarks);
-  if (r.Number(j, "GateMarks", t, marks, 1.f, 64.f)) {
-    if (marks == std::floor(marks))
-      l.GateMarks = int32_t(marks);
-    else
-      l.Problems.push_back(t + ".GateMarks: expected a whole number");
-  }
-  if (const auto* colors = r.At(j, "Colors", t)) {
-    for (const char* name : COLORS) {
-      const auto* v = r.At(*colors, name, t + ".Colors");
-      glm::vec4 c;
-      if (v && v->is_string() && engine::ParseHtmlColor(v->get<std::string>(), c))
-        l.Colors[name] = c;
-      else if (v)
-        l.Problems.push_back(t + ".Colors." + name + ": expected an HTML colour such as \"#FFFFFF\"");
+    if (const engine::ContentNode rows = j.Object("SettingsRows"); !rows.IsEmpty()) {
+      r.Number(rows, "Top", l.RowTop, -2000.f, 0.f);
+      r.Number(rows, "Height", l.RowHeight, 1.f, 500.f);
+      r.Number(rows, "Gap", l.RowGap, 0.f, 200.f);
+      r.Number(rows, "LabelWidth", l.LabelWidth, 1.f, 2000.f);
+      r.Number(rows, "ValueWidth", l.ValueWidth, 1.f, 2000.f);
     }
-  }
-  if (const auto* sizes = r.At(j, "FontSizes", t)) {
-    for (const char* name : FONT_SIZES) {
-      float size = 24.f;
-      if (r.Number(*sizes, name, t + ".FontSizes", size, 4.f, 200.f)) l.FontSizes[name] = size;
+    r.Number(j, "CornerRadius", l.CornerRadius, 0.f, 100.f);
+    r.Keep(l.GateMarks, [&] { return j.Integer("GateMarks", 1, 64); });
+    if (const engine::ContentNode colors = j.Object("Colors"); !colors.IsEmpty())
+      for (const char* name : COLORS) {
+        glm::vec4 c;
+        if (r.Keep(c, [&] { return colors.Color(name); })) l.Colors[name] = c;
+      }
+    if (const engine::ContentNode sizes = j.Object("FontSizes"); !sizes.IsEmpty())
+      for (const char* name : FONT_SIZES) {
+        float size = 24.f;
+        if (r.Number(sizes, name, size, 4.f, 200.f)) l.FontSizes[name] = size;
+      }
+    const size_t steps = game::GameSettings::SENSITIVITY_STEPS;
+    const std::vector<engine::ContentNode> names = j.List("SensitivityNames", steps, steps);
+    for (size_t i = 0; i < names.size(); ++i) {
+      std::string name;
+      if (r.Keep(name, [&] { return names[i].AsText(64); })) {
+        if (name.empty())
+          names[i].Fail("", "expected a text");
+        else
+          l.SensitivityNames[i] = name;
+      }
     }
+    const std::vector<engine::ContentNode> scales = j.List("SensitivityScales", steps, steps);
+    std::array<float, game::GameSettings::SENSITIVITY_STEPS> v{};
+    bool read = scales.size() == steps;
+    for (size_t i = 0; read && i < steps; ++i) read = r.Keep(v[i], [&] { return scales[i].AsNumber(0.1f, 4.f); });
+    bool rising = read;
+    for (size_t i = 1; rising && i < steps; ++i) rising = v[i] > v[i - 1];
+    if (read && !rising) j.Fail("SensitivityScales", "expected rising factors from 0.1 to 4");
+    if (rising) l.SensitivityScales = v;
   }
-  const size_t steps = game::GameSettings::SENSITIVITY_STEPS;
-  if (const auto* names = r.At(j, "SensitivityNames", t)) {
-    if (!names->is_array() || names->size() != steps)
-      l.Problems.push_back(t + ".SensitivityNames: expected " + std::to_string(steps) + " texts");
-    else
-      for (size_t i = 0; i < steps; ++i)
-        r.Text((*names)[i], t + ".SensitivityNames[" + std::to_string(i) + "]", l.SensitivityNames[i]);
-  }
-  if (const auto* scales = r.At(j, "SensitivityScales", t)) {
-    float v[game::GameSettings::SENSITIVITY_STEPS];
-    if (r.Vec(*scales, steps, t + ".SensitivityScales", v)) {
-      bool rising = true;
-      for (size_t i = 0; i < steps; ++i) rising = rising && v[i] >= 0.1f && v[i] <= 4.f && (i == 0 || v[i] > v[i - 1]);
-      if (rising)
-        for (size_t i = 0; i < steps; ++i) l.SensitivityScales[i] = v[i];
-      else
-        l.Problems.push_back(t + ".SensitivityScales: expected rising factors from 0.1 to 4");
-    }
-  }
+  for (const auto& p : file.Problems()) l.Problems.push_back(p.what());
   return l;
 }
 
@@ -416,12 +370,9 @@ class Builder {
 void RegisterRunUiContent(engine::Engine& e) {
   RunUiState& state = State();
   state = RunUiState{};
-  if (auto text = engine::Resources::ReadText(RUN_UI_LAYOUT_TABLE))
-    state.Layout = ParseRunUiLayout(*text);
-  else
-    state.Layout.Problems.push_back("RunUiLayout: the table \"" + std::string(RUN_UI_LAYOUT_TABLE) + "\" is missing");
-  for (const std::string& p : state.Layout.Problems)
-    engine::Log::Error("Tuning table \"RunUiLayout\" could not be loaded: " + p);
+  state.Layout =
+      ParseRunUiLayout(engine::ContentFile::FromResource(RUN_UI_LAYOUT_TABLE, engine::ContentMode::CollectAll));
+  for (const std::string& p : state.Layout.Problems) engine::Log::Error(p);
   for (const char* name : PICTURES) {
     auto picture = engine::Resources::ReadPicture(name);
     if (!picture) engine::Log::Warning(std::string("Interface picture \"") + name + "\" is missing");
@@ -457,31 +408,21 @@ void BuildRunUiOver(engine::Scene& scene, engine::SceneObject& canvas, engine::A
 }
 
 bool CheckRunUiContent(const std::string& contentDir, std::ostream& out) {
-  const std::string path = contentDir + "/" + RUN_UI_LAYOUT_TABLE + ".json";
-  std::ifstream in(path);
-  if (!in) {
-    out << path << ": missing\n";
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  const RunUiLayout layout = ParseRunUiLayout(text.str());
-  for (const std::string& p : layout.Problems) out << path << ": " << p << "\n";
-  bool picturesOk = true;
-  try {
-    std::ifstream m(contentDir + "/Graphics/pictures.json");
-    const auto manifest = nlohmann::json::parse(m);
-    std::set<std::string> names;
-    for (const auto& p : manifest.at("Pictures")) names.insert("Graphics/" + p.at("Name").get<std::string>());
-    for (const char* name : PICTURES)
-      if (!names.count(name)) {
-        out << contentDir << "/Graphics/pictures.json: the interface picture \"" << name << "\" is not listed\n";
-        picturesOk = false;
-      }
-  } catch (const nlohmann::json::exception& e) {
-    out << contentDir << "/Graphics/pictures.json: " << e.what() << "\n";
-    picturesOk = false;
-  }
+  const RunUiLayout layout = ParseRunUiLayout(engine::ContentFile::FromFolder(
+      contentDir, std::string(RUN_UI_LAYOUT_TABLE) + ".json", engine::ContentMode::CollectAll));
+  for (const std::string& p : layout.Problems) out << p << "\n";
+  // The pictures come from the picture catalogue (its own problems are the table check's).
+  const auto manifest =
+      engine::ContentFile::FromFolder(contentDir, "Graphics/pictures.json", engine::ContentMode::CollectAll);
+  std::set<std::string> names;
+  for (const engine::ContentNode& p : manifest.Root().AsObject().List("Pictures", 100000))
+    names.insert("Graphics/" + p.AsObject().Text("Name"));
+  bool picturesOk = manifest.Problems().empty();
+  for (const char* name : PICTURES)
+    if (picturesOk && !names.count(name)) {
+      out << "Graphics/pictures.json: -: the interface picture \"" << name << "\" is not listed\n";
+      picturesOk = false;
+    }
   return layout.Problems.empty() && picturesOk;
 }
 
