@@ -20,6 +20,7 @@
 #include "engine/resources/ApplicationPaths.h"
 #include "engine/ui/UiTransform.h"
 #include "game/data/GameProgressData.h"
+#include "game/data/QuestionPack.h"
 #include "game/frame/PlayerEvents.h"
 #include "game/frame/SceneEvents.h"
 #include "game/frame/StageEvents.h"
@@ -467,7 +468,8 @@ void Autoplay::PrintSummary(std::ostream& out) const {
   }
   out << "total: stages=" << s.Records.size() << " cleared=" << cleared << " correct=" << correct << " wrong=" << wrong
       << " diamonds=" << diamonds << " frames=" << frames;
-  const std::filesystem::path save = std::filesystem::path(engine::ApplicationPaths::PersistentDir()) / "savedata.json";
+  const std::filesystem::path save =
+      std::filesystem::path(engine::ApplicationPaths::PersistentDir()) / game::QuestionPack::ProgressFileName();
   const engine::FileText::Result read = engine::FileText::Read(save.string());
   const std::string text = read.Text ? *read.Text : std::string();
   out << " saved=" << (text.empty() ? std::string("none") : text) << "\n";

@@ -26,6 +26,7 @@
 #include "engine/resources/ApplicationPaths.h"
 #include "engine/resources/Resources.h"
 #include "game/data/ContentChecker.h"
+#include "game/data/QuestionPack.h"
 #include "game/frame/EventLog.h"
 #include "game/stage/GameInit.h"
 
@@ -37,6 +38,8 @@ struct AppOptions {
   bool Help = false;
   std::optional<std::string> CheckContent;  // set: check this content folder ("" = shipped) and exit
   std::string RenderPictures;               // set: write the catalogue's pictures as PNG there and exit
+  std::string Pack;                         // a question pack to play instead of the shipped questions
+  std::string CheckPack;                    // set: check this pack and exit
   std::string DataDir;
   std::string Content;  // set: play this folder's content instead of the shipped one
   bool Demo = false;
@@ -64,6 +67,11 @@ engine::CommandTable AppOptionTable(AppOptions& o) {
       TextOption("--render-pictures", "DIR", "write every picture of the picture catalogue to DIR as PNG and exit",
                  o.RenderPictures),
       TextOption("--content", "DIR", "play the content of DIR instead of the shipped content", o.Content),
+      TextOption("--pack", "FILE",
+                 "play a question pack (a CSV file, or the name of one in <data dir>/packs/) instead of the shipped "
+                 "questions",
+                 o.Pack),
+      TextOption("--check-pack", "FILE", "check a question pack, name each bad line and exit", o.CheckPack),
       SwitchOption("--demo", "the engine's demo scene instead of the game", o.Demo),
       TextOption("--event-log", "FILE", "write every game event as a JSON line to FILE", o.EventLog),
       TextOption("--dump-scene", "FILE", "write the game scene's object tree as JSON to FILE once the stage is built",
@@ -99,6 +107,23 @@ uint32_t SeedFromClock() {
   return uint32_t(n ^ (n >> 32));
 }
 
+// A pack named on the command line: a file, or a pack installed in the data folder.
+std::string PackPath(const std::string& given) {
+  std::error_code ec;
+  if (std::filesystem::exists(given, ec) || given.find('/') != std::string::npos) return given;
+  const std::filesystem::path installed = std::filesystem::path(engine::ApplicationPaths::PersistentDir()) /
+                                          game::QuestionPack::FOLDER /
+                                          (given.size() > 4 && given.ends_with(".csv") ? given : given + ".csv");
+  return std::filesystem::exists(installed, ec) ? installed.string() : given;
+}
+
+void PrintPackProblems(const std::string& path, const std::vector<game::QuestionPack::Problem>& problems,
+                       std::FILE* to) {
+  for (const auto& p : problems)
+    std::fprintf(to, "%s:%s %s\n", path.c_str(), p.Line > 0 ? (std::to_string(p.Line) + ":").c_str() : "",
+                 p.Reason.c_str());
+}
+
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "quizrunner: %s\nTry 'quizrunner --help' for the options.\n", message.c_str());
   return 2;
@@ -126,6 +151,18 @@ int main(int argc, char** argv) {
   }
   if (options.CheckContent) return game::RunContentCheck(*options.CheckContent, std::cout, app::CheckGameContent);
   if (!options.RenderPictures.empty()) return app::RenderPictures(options.RenderPictures, std::cout, std::cerr);
+  if (!options.DataDir.empty()) engine::ApplicationPaths::SetPersistentDir(options.DataDir);
+  if (!options.CheckPack.empty()) {
+    const std::string path = PackPath(options.CheckPack);
+    std::vector<game::QuestionPack::Problem> problems;
+    const game::QuestionPack pack = game::QuestionPack::ReadFile(path, problems);
+    PrintPackProblems(path, problems, stdout);
+    if (problems.empty())
+      std::printf("Pack OK in %s: %zu questions\n", path.c_str(), pack.Questions().size());
+    else
+      std::printf("%zu problem(s) in %s: the game refuses this pack\n", problems.size(), path.c_str());
+    return problems.empty() ? 0 : 1;
+  }
 
   engine::HostOptions& host = options.Host;
   if (!host.Headless && !host.Offscreen && !HasDisplay()) {
@@ -140,7 +177,19 @@ int main(int argc, char** argv) {
   if (host.Headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
   // Nothing is drawn: pictures drawn from text are only painted if asked for.
   if (host.Headless) engine::Resources::SetDrawsAhead(false);
-  if (!options.DataDir.empty()) engine::ApplicationPaths::SetPersistentDir(options.DataDir);
+  if (!options.Pack.empty()) {
+    // A bad pack is refused with its problems shown; the shipped questions play.
+    const std::string path = PackPath(options.Pack);
+    std::vector<game::QuestionPack::Problem> problems;
+    auto pack = std::make_shared<game::QuestionPack>(game::QuestionPack::ReadFile(path, problems));
+    if (problems.empty()) {
+      game::QuestionPack::SetCurrent(std::move(pack));
+    } else {
+      PrintPackProblems(path, problems, stderr);
+      std::fprintf(stderr, "quizrunner: --pack: %s is refused (%zu problem(s)); the shipped questions play\n",
+                   path.c_str(), problems.size());
+    }
+  }
   if (!options.EventLog.empty()) {
     if (!game::EventLog::Open(options.EventLog, error)) {
       std::fprintf(stderr, "quizrunner: --event-log: %s\n", error.c_str());

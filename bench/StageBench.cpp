@@ -35,6 +35,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/resources/ApplicationPaths.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/PointerRouter.h"
 #include "game/data/GameProgressData.h"
 #include "game/frame/SceneEvents.h"
@@ -107,6 +108,9 @@ void BM_AutoplayedStages(benchmark::State& state) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     engine::ApplicationPaths::SetPersistentDir(dir.string());
+    // QR_BENCH_DRAW_AHEAD=0: pictures drawn from text are painted only when asked for, as in a headless run.
+    const char* ahead = std::getenv("QR_BENCH_DRAW_AHEAD");
+    engine::Resources::SetDrawsAhead(!ahead || std::string(ahead) != "0");
     engine::EngineSettings settings;
     settings.Seed = 1;
     settings.FixedFrames = true;

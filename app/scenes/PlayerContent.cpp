@@ -103,6 +103,7 @@ game::FollowCameraBase& AddFollowCamera(engine::Scene& scene, const char* name, 
   follow.SetCamera(&camera, &go.GetTransform());
   follow.SetGoalCameraMoveTime(all.GoalCameraMoveTime);
   follow.SetSideFollow(rig.SideFollow, rig.SideFollowTime);
+  follow.SetHitShake(rig.HitShakeAmplitude, rig.HitShakeTime, rig.HitShakeFrequency);
   // Effects in front of the lens: sparkles for a correct wall, confetti at the goal view.
   auto& correct =
       AddEffect(scene, go, "CorrectEffect", {0.f, -0.4f, 3.f}, game::PlayerEffects::CorrectSparkles(), true);

@@ -10,17 +10,22 @@
 #include <sstream>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/SoundEmitter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/resources/ContentReader.h"
 #include "engine/resources/HtmlColor.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTransform.h"
+#include "game/data/GameProgressData.h"
 #include "game/data/GameSettings.h"
+#include "game/data/SoundClips.h"
+#include "game/data/StageRecords.h"
 #include "game/frame/PlayerEvents.h"
 #include "game/frame/SceneEvents.h"
 #include "game/frame/StageEvents.h"
@@ -30,9 +35,12 @@
 #include "game/stage/Quiz.h"
 #include "game/stage/QuizGenerator.h"
 #include "game/ui/ButtonController.h"
+#include "game/ui/ClearResult.h"
 #include "game/ui/PaddingSafeArea.h"
 #include "game/ui/PauseMenu.h"
+#include "game/ui/RunSounds.h"
 #include "game/ui/RunTally.h"
+#include "game/ui/RunVibration.h"
 #include "game/ui/SettingsMenu.h"
 #include "game/ui/StageProgressBar.h"
 
@@ -52,13 +60,18 @@ const char* const PICTURES[] = {
     "Graphics/ui_setting_vibration",
     "Graphics/ui_setting_steering",
     "Graphics/ui_goal_mark",
+    "Graphics/ui_star_on",
+    "Graphics/ui_star_off",
+    "Graphics/ui_new_best",
 };
-const char* const RECTS[] = {"PauseButton",    "PausedTitle",   "ResumeButton",  "RestartButton",
-                             "SettingsButton", "SettingsPanel", "SettingsTitle", "BackButton",
-                             "ProgressBar",    "GateMark",      "RunnerMark",    "GoalMark"};
-const char* const COLORS[] = {"Overlay", "SettingsPanel", "On",        "Off",       "ValueText", "BarTrack",
-                              "BarFill", "GateOpen",      "GateRight", "GateWrong", "RunnerMark"};
-const char* const FONT_SIZES[] = {"Value"};
+const char* const RECTS[] = {"PauseButton",   "PausedTitle",   "ResumeButton",   "RestartButton", "SettingsButton",
+                             "SettingsPanel", "SettingsTitle", "BackButton",     "ProgressBar",   "GateMark",
+                             "RunnerMark",    "GoalMark",      "ResultPanel",    "ResultStar1",   "ResultStar2",
+                             "ResultStar3",   "ResultGates",   "ResultDiamonds", "NewBest"};
+const char* const COLORS[] = {"Overlay",    "SettingsPanel", "On",        "Off",       "ValueText",
+                              "BarTrack",   "BarFill",       "GateOpen",  "GateRight", "GateWrong",
+                              "RunnerMark", "ResultPanel",   "ResultText"};
+const char* const FONT_SIZES[] = {"Value", "Result"};
 
 struct RectLayout {
   glm::vec2 AnchorMin{0.5f}, AnchorMax{0.5f}, Size{100.f}, Position{0.f}, Pivot{0.5f};
@@ -74,6 +87,7 @@ struct RunUiLayout {
   float CornerRadius = 18.f;
   int32_t GateMarks = 12;
   std::array<std::string, game::GameSettings::SENSITIVITY_STEPS> SensitivityNames{"GENTLE", "NORMAL", "QUICK"};
+  std::string ResultGatesLabel = "RIGHT FIRST TIME ", ResultDiamondsLabel = "DIAMONDS ";
   std::array<float, game::GameSettings::SENSITIVITY_STEPS> SensitivityScales{0.6f, 1.f, 1.5f};
   std::vector<std::string> Problems;
 
@@ -91,91 +105,195 @@ struct RunUiLayout {
   }
 };
 
-// The layout read through the content reader in its collect-all mode: a
-// value at fault is a problem of the file and keeps its neutral fallback.
+// Typed getters with their bounds; each problem names the key and the reason.
 struct Reader {
-  const engine::ContentFile& File;
-  template <class T, class Read>
-  bool Keep(T& out, Read read) const {
-    const size_t before = File.Problems().size();
-    T v = read();
-    if (File.Problems().size() != before) return false;
-    out = v;
+  std::vector<std::string>& Problems;
+  const nlohmann::json* At(const nlohmann::json& j, const std::string& key, const std::string& where) {
+    if (!j.is_object() || !j.contains(key)) {
+      Problems.push_back(where + ": missing key \"" + key + "\"");
+      return nullptr;
+    }
+    return &j[key];
+  }
+  static bool IsFloat(const nlohmann::json& v) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::abs(d) <= double(std::numeric_limits<float>::max());
+  }
+  bool Number(const nlohmann::json& j, const std::string& key, const std::string& where, float& out, float min,
+              float max) {
+    const nlohmann::json* v = At(j, key, where);
+    if (!v) return false;
+    if (!IsFloat(*v) || v->get<double>() < min || v->get<double>() > max) {
+      std::ostringstream s;
+      s << where << "." << key << ": expected a number from " << min << " to " << max;
+      Problems.push_back(s.str());
+      return false;
+    }
+    out = v->get<float>();
     return true;
   }
-  bool Number(const engine::ContentNode& j, const std::string& key, float& out, float min, float max) const {
-    return Keep(out, [&] { return j.Number(key, min, max); });
+  bool Vec(const nlohmann::json& v, size_t n, const std::string& where, float* out) {
+    bool ok = v.is_array() && v.size() == n;
+    for (size_t i = 0; ok && i < n; ++i) ok = IsFloat(v[i]);
+    if (!ok) {
+      Problems.push_back(where + ": expected " + std::to_string(n) + " numbers");
+      return false;
+    }
+    for (size_t i = 0; i < n; ++i) out[i] = v[i].get<float>();
+    return true;
   }
-  bool Vec2(const engine::ContentNode& j, const std::string& key, glm::vec2& out) const {
-    return Keep(out, [&] { return j.Vec2(key, -1e6f, 1e6f); });
+  bool Text(const nlohmann::json& v, const std::string& where, std::string& out) {
+    if (!v.is_string() || v.get<std::string>().empty()) {
+      Problems.push_back(where + ": expected a text");
+      return false;
+    }
+    out = v.get<std::string>();
+    return true;
   }
 };
 
-RunUiLayout ParseRunUiLayout(const engine::ContentFile& file) {
+RunUiLayout ParseRunUiLayout(const std::string& text) {
   RunUiLayout l;
-  const Reader r{file};
-  const engine::ContentNode j = file.Root().AsObject();
-  if (!j.IsEmpty()) {
-    const engine::ContentNode rects = j.Object("Rects");
-    for (const char* name : RECTS) {
-      const engine::ContentNode entry = rects.IsEmpty() ? rects : rects.Object(name);
-      if (entry.IsEmpty()) continue;
-      RectLayout rect;
-      glm::vec4 a;
-      if (r.Keep(a, [&] { return entry.Vec4("Anchor", -1e6f, 1e6f); })) {
-        rect.AnchorMin = {a[0], a[1]};
-        rect.AnchorMax = {a[2], a[3]};
-      }
-      if (entry.Has("Size")) r.Vec2(entry, "Size", rect.Size);
-      if (entry.Has("Position")) r.Vec2(entry, "Position", rect.Position);
-      if (entry.Has("Pivot")) r.Vec2(entry, "Pivot", rect.Pivot);
-      l.Rects[name] = rect;
-    }
-    if (const engine::ContentNode rows = j.Object("SettingsRows"); !rows.IsEmpty()) {
-      r.Number(rows, "Top", l.RowTop, -2000.f, 0.f);
-      r.Number(rows, "Height", l.RowHeight, 1.f, 500.f);
-      r.Number(rows, "Gap", l.RowGap, 0.f, 200.f);
-      r.Number(rows, "LabelWidth", l.LabelWidth, 1.f, 2000.f);
-      r.Number(rows, "ValueWidth", l.ValueWidth, 1.f, 2000.f);
-    }
-    r.Number(j, "CornerRadius", l.CornerRadius, 0.f, 100.f);
-    r.Keep(l.GateMarks, [&] { return j.Integer("GateMarks", 1, 64); });
-    if (const engine::ContentNode colors = j.Object("Colors"); !colors.IsEmpty())
-      for (const char* name : COLORS) {
-        glm::vec4 c;
-        if (r.Keep(c, [&] { return colors.Color(name); })) l.Colors[name] = c;
-      }
-    if (const engine::ContentNode sizes = j.Object("FontSizes"); !sizes.IsEmpty())
-      for (const char* name : FONT_SIZES) {
-        float size = 24.f;
-        if (r.Number(sizes, name, size, 4.f, 200.f)) l.FontSizes[name] = size;
-      }
-    const size_t steps = game::GameSettings::SENSITIVITY_STEPS;
-    const std::vector<engine::ContentNode> names = j.List("SensitivityNames", steps, steps);
-    for (size_t i = 0; i < names.size(); ++i) {
-      std::string name;
-      if (r.Keep(name, [&] { return names[i].AsText(64); })) {
-        if (name.empty())
-          names[i].Fail("", "expected a text");
-        else
-          l.SensitivityNames[i] = name;
-      }
-    }
-    const std::vector<engine::ContentNode> scales = j.List("SensitivityScales", steps, steps);
-    std::array<float, game::GameSettings::SENSITIVITY_STEPS> v{};
-    bool read = scales.size() == steps;
-    for (size_t i = 0; read && i < steps; ++i) read = r.Keep(v[i], [&] { return scales[i].AsNumber(0.1f, 4.f); });
-    bool rising = read;
-    for (size_t i = 1; rising && i < steps; ++i) rising = v[i] > v[i - 1];
-    if (read && !rising) j.Fail("SensitivityScales", "expected rising factors from 0.1 to 4");
-    if (rising) l.SensitivityScales = v;
+  Reader r{l.Problems};
+  const std::string t = "RunUiLayout";
+  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    l.Problems.push_back(t + ": expected a JSON object");
+    return l;
   }
-  for (const auto& p : file.Problems()) l.Problems.push_back(p.what());
+  if (const auto* rects = r.At(j, "Rects", t)) {
+    for (const char* name : RECTS) {
+      const std::string where = t + ".Rects." + name;
+      const auto* entry = r.At(*rects, name, t + ".Rects");
+      if (!entry) continue;
+      RectLayout s;
+      float a[4];
+      if (const auto* v = r.At(*entry, "Anchor", where); v && r.Vec(*v, 4, where + ".Anchor", a)) {
+        s.AnchorMin = {a[0], a[1]};
+        s.AnchorMax = {a[2], a[3]};
+      }
+      if (entry->contains("Size")) r.Vec((*entry)["Size"], 2, where + ".Size", &s.Size.x);
+      if (entry->contains("Position")) r.Vec((*entry)["Position"], 2, where + ".Position", &s.Position.x);
+      if (entry->contains("Pivot")) r.Vec((*entry)["Pivot"], 2, where + ".Pivot", &s.Pivot.x);
+      l.Rects[name] = s;
+    }
+  }
+  if (const auto* rows = r.At(j, "SettingsRows", t)) {
+    const std::string where = t + ".SettingsRows";
+    r.Number(*rows, "Top", where, l.RowTop, -2000.f, 0.f);
+    r.Number(*rows, "Height", where, l.RowHeight, 1.f, 500.f);
+    r.Number(*rows, "Gap", where, l.RowGap, 0.f, 200.f);
+    r.Number(*rows, "LabelWidth", where, l.LabelWidth, 1.f, 2000.f);
+    r.Number(*rows, "ValueWidth", where, l.ValueWidth, 1.f, 2000.f);
+  }
+  r.Number(j, "CornerRadius", t, l.CornerRadius, 0.f, 100.f);
+  float marks = float(l.GateMarks);
+  if (r.Number(j, "GateMarks", t, marks, 1.f, 64.f)) {
+    if (marks == std::floor(marks))
+      l.GateMarks = int32_t(marks);
+    else
+      l.Problems.push_back(t + ".GateMarks: expected a whole number");
+  }
+  if (const auto* colors = r.At(j, "Colors", t)) {
+    for (const char* name : COLORS) {
+      const auto* v = r.At(*colors, name, t + ".Colors");
+      glm::vec4 c;
+      if (v && v->is_string() && engine::ParseHtmlColor(v->get<std::string>(), c))
+        l.Colors[name] = c;
+      else if (v)
+        l.Problems.push_back(t + ".Colors." + name + ": expected an HTML colour such as \"#FFFFFF\"");
+    }
+  }
+  if (const auto* sizes = r.At(j, "FontSizes", t)) {
+    for (const char* name : FONT_SIZES) {
+      float size = 24.f;
+      if (r.Number(*sizes, name, t + ".FontSizes", size, 4.f, 200.f)) l.FontSizes[name] = size;
+    }
+  }
+  const size_t steps = game::GameSettings::SENSITIVITY_STEPS;
+  if (const auto* names = r.At(j, "SensitivityNames", t)) {
+    if (!names->is_array() || names->size() != steps)
+      l.Problems.push_back(t + ".SensitivityNames: expected " + std::to_string(steps) + " texts");
+    else
+      for (size_t i = 0; i < steps; ++i)
+        r.Text((*names)[i], t + ".SensitivityNames[" + std::to_string(i) + "]", l.SensitivityNames[i]);
+  }
+  if (const auto* v = r.At(j, "ResultGatesLabel", t)) r.Text(*v, t + ".ResultGatesLabel", l.ResultGatesLabel);
+  if (const auto* v = r.At(j, "ResultDiamondsLabel", t)) r.Text(*v, t + ".ResultDiamondsLabel", l.ResultDiamondsLabel);
+  if (const auto* scales = r.At(j, "SensitivityScales", t)) {
+    float v[game::GameSettings::SENSITIVITY_STEPS];
+    if (r.Vec(*scales, steps, t + ".SensitivityScales", v)) {
+      bool rising = true;
+      for (size_t i = 0; i < steps; ++i) rising = rising && v[i] >= 0.1f && v[i] <= 4.f && (i == 0 || v[i] > v[i - 1]);
+      if (rising)
+        for (size_t i = 0; i < steps; ++i) l.SensitivityScales[i] = v[i];
+      else
+        l.Problems.push_back(t + ".SensitivityScales: expected rising factors from 0.1 to 4");
+    }
+  }
   return l;
+}
+
+// The sound around a run (content/Tuning/RunSounds.json): every key required.
+struct RunSoundsTuning {
+  std::array<std::string, game::RunSounds::CUE_COUNT> Cues;
+  std::string MusicBase, MusicDrive;
+  game::RunSounds::Music Music;
+  game::RunVibration::Pulse Wrong{1.f, 150}, Correct{0.35f, 40};
+  std::vector<std::string> Problems;
+};
+
+RunSoundsTuning ParseRunSounds(const std::string& text) {
+  RunSoundsTuning s;
+  Reader r{s.Problems};
+  const std::string t = "RunSounds";
+  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    s.Problems.push_back(t + ": expected a JSON object");
+    return s;
+  }
+  if (const auto* cues = r.At(j, "Cues", t))
+    for (int32_t i = 0; i < game::RunSounds::CUE_COUNT; ++i) {
+      const char* name = game::RunSounds::CueName(game::RunSounds::Cue(i));
+      if (const auto* v = r.At(*cues, name, t + ".Cues")) r.Text(*v, t + ".Cues." + name, s.Cues[size_t(i)]);
+    }
+  if (const auto* v = r.At(j, "MusicBase", t)) r.Text(*v, t + ".MusicBase", s.MusicBase);
+  if (const auto* v = r.At(j, "MusicDrive", t)) r.Text(*v, t + ".MusicDrive", s.MusicDrive);
+  r.Number(j, "MusicVolume", t, s.Music.Volume, 0.f, 1.f);
+  r.Number(j, "DriveFullRise", t, s.Music.DriveFullRise, 0.01f, 10.f);
+  r.Number(j, "DuckVolume", t, s.Music.DuckVolume, 0.f, 1.f);
+  r.Number(j, "DuckSeconds", t, s.Music.DuckSeconds, 0.f, 30.f);
+  r.Number(j, "FadeSeconds", t, s.Music.FadeSeconds, 0.f, 10.f);
+  auto pulse = [&](const char* key, game::RunVibration::Pulse& out) {
+    const auto* v = r.At(j, key, t);
+    if (!v) return;
+    float ms = float(out.Milliseconds);
+    r.Number(*v, "Strength", t + "." + key, out.Strength, 0.f, 1.f);
+    if (r.Number(*v, "Milliseconds", t + "." + key, ms, 0.f, 2000.f)) out.Milliseconds = int32_t(ms);
+  };
+  pulse("VibrateWrong", s.Wrong);
+  pulse("VibrateCorrect", s.Correct);
+  return s;
+}
+
+// The sound clips sounds.json describes, by resource name ("Sounds/<Name>").
+std::set<std::string> DescribedSounds(const std::string& contentDir, std::ostream& out, bool& ok) {
+  std::set<std::string> names;
+  try {
+    std::ifstream in(contentDir + "/Sounds/sounds.json");
+    const auto description = nlohmann::json::parse(in);
+    for (const auto& s : description.at("Sounds")) names.insert("Sounds/" + s.at("Name").get<std::string>());
+  } catch (const nlohmann::json::exception& e) {
+    out << contentDir << "/Sounds/sounds.json: " << e.what() << "\n";
+    ok = false;
+  }
+  return names;
 }
 
 struct RunUiState {
   RunUiLayout Layout;
+  RunSoundsTuning Sounds;
   std::map<std::string, std::shared_ptr<engine::Picture>> Pictures;
 };
 RunUiState& State() {
@@ -252,6 +370,8 @@ class Builder {
   void BuildProgressBar(engine::SceneObject& canvas) {
     engine::SceneObject& safe = SafeArea("StageProgress", canvas);
     auto& tally = safe.Add<game::RunTally>();
+    m_Tally = &tally;
+    tally.SetGameProgressData(Asset<game::GameProgressData>(game::GameProgressData::ASSET_NAME));
     tally.SetPlayerEvents(Asset<game::PlayerEvents>("PlayerEvents"));
     tally.SetSceneEvents(Asset<game::SceneEvents>("SceneEvents"));
     engine::SceneObject& bar = Rect("ProgressBar", safe);
@@ -280,6 +400,61 @@ class Builder {
     progress.SetFill(fill.Find<engine::UiTransform>());
     progress.SetRunnerMark(runner.Find<engine::UiTransform>());
     progress.SetColors(m_Layout.Color("GateOpen"), m_Layout.Color("GateRight"), m_Layout.Color("GateWrong"));
+  }
+
+  void BuildResult(engine::SceneObject& canvas) {
+    engine::SceneObject& safe = SafeArea("StageResult", canvas);
+    engine::SceneObject& panel = Rect("ResultPanel", safe);
+    Round(panel, m_Layout.Color("ResultPanel"), m_Layout.CornerRadius, m_Layout.CornerRadius * 0.6f);
+    auto& result = safe.Add<game::ClearResult>();
+    for (size_t i = 0; i < game::StageRecords::MAX_STARS; ++i) {
+      const std::string name = "ResultStar" + std::to_string(i + 1);
+      engine::SceneObject& star = Rect(name, panel);
+      Picture(star, "Graphics/ui_star_off").SetHitTarget(false);
+      engine::SceneObject& lit = Fill(name + "Lit", star);
+      Picture(lit, "Graphics/ui_star_on").SetHitTarget(false);
+      result.SetStar(i, &lit);
+    }
+    auto label = [&](const char* name) -> engine::Text& {
+      auto& text = Rect(name, panel).Add<engine::Text>();
+      text.SetFontSize(m_Layout.FontSize("Result"));
+      text.SetColor(m_Layout.Color("ResultText"));
+      text.SetHitTarget(false);
+      return text;
+    };
+    result.SetGatesText(&label("ResultGates"));
+    result.SetDiamondsText(&label("ResultDiamonds"));
+    engine::SceneObject& best = Rect("NewBest", panel);
+    Picture(best, "Graphics/ui_new_best").SetHitTarget(false);
+    result.SetNewBest(&best);
+    result.SetPanel(&panel);
+    result.SetRunTally(m_Tally);
+    result.SetStageRecords(Asset<game::StageRecords>(game::StageRecords::ASSET_NAME));
+    result.SetStageEvents(Asset<game::StageEvents>("StageEvents"));
+    result.SetLabels(m_Layout.ResultGatesLabel, m_Layout.ResultDiamondsLabel);
+  }
+
+  void BuildSounds(engine::SceneObject& canvas) {
+    const RunSoundsTuning& tuning = State().Sounds;
+    engine::SceneObject& go = m_Scene.CreateObject("RunSounds", &canvas);
+    auto& emitter = go.Add<engine::SoundEmitter>();
+    auto* settings = Asset<game::GameSettings>(game::GameSettings::ASSET_NAME);
+    auto& sounds = go.Add<game::RunSounds>();
+    sounds.SetGameSettings(settings);
+    sounds.SetPlayerEvents(Asset<game::PlayerEvents>("PlayerEvents"));
+    sounds.SetStageEvents(Asset<game::StageEvents>("StageEvents"));
+    sounds.SetEmitter(&emitter);
+    for (int32_t i = 0; i < game::RunSounds::CUE_COUNT; ++i)
+      if (!tuning.Cues[size_t(i)].empty())
+        sounds.SetClip(game::RunSounds::Cue(i), game::SoundClips::Get(tuning.Cues[size_t(i)]));
+    game::RunSounds::Music music = tuning.Music;
+    if (!tuning.MusicBase.empty()) music.Base = game::SoundClips::Get(tuning.MusicBase);
+    if (!tuning.MusicDrive.empty()) music.Drive = game::SoundClips::Get(tuning.MusicDrive);
+    sounds.SetMusic(music);
+    auto& vibration = go.Add<game::RunVibration>();
+    vibration.SetGameSettings(settings);
+    vibration.SetPlayerEvents(Asset<game::PlayerEvents>("PlayerEvents"));
+    vibration.SetPulses(tuning.Wrong, tuning.Correct);
   }
 
   void BuildPause(engine::SceneObject& canvas) {
@@ -363,6 +538,7 @@ class Builder {
   engine::Scene& m_Scene;
   const RunUiLayout& m_Layout;
   engine::Assets& m_Assets;
+  game::RunTally* m_Tally = nullptr;
 };
 
 }  // namespace
@@ -370,9 +546,27 @@ class Builder {
 void RegisterRunUiContent(engine::Engine& e) {
   RunUiState& state = State();
   state = RunUiState{};
-  state.Layout =
-      ParseRunUiLayout(engine::ContentFile::FromResource(RUN_UI_LAYOUT_TABLE, engine::ContentMode::CollectAll));
-  for (const std::string& p : state.Layout.Problems) engine::Log::Error(p);
+  if (auto text = engine::Resources::ReadText(RUN_UI_LAYOUT_TABLE))
+    state.Layout = ParseRunUiLayout(*text);
+  else
+    state.Layout.Problems.push_back("RunUiLayout: the table \"" + std::string(RUN_UI_LAYOUT_TABLE) + "\" is missing");
+  for (const std::string& p : state.Layout.Problems)
+    engine::Log::Error(std::string(RUN_UI_LAYOUT_TABLE) + ".json: " + p);
+  if (auto text = engine::Resources::ReadText(RUN_SOUNDS_TABLE))
+    state.Sounds = ParseRunSounds(*text);
+  else
+    state.Sounds.Problems.push_back("RunSounds: the table \"" + std::string(RUN_SOUNDS_TABLE) + "\" is missing");
+  for (const std::string& p : state.Sounds.Problems)
+    engine::Log::Error(std::string(RUN_SOUNDS_TABLE) + ".json: " + p);
+  // Read now, so the first shatter or the music does not read a file in its frame.
+  for (const std::string& cue : state.Sounds.Cues)
+    if (!cue.empty()) game::SoundClips::Get(cue);
+  for (const std::string& music : {state.Sounds.MusicBase, state.Sounds.MusicDrive})
+    if (!music.empty()) game::SoundClips::Get(music);
+  game::RunSounds::SpeedRateSource = [] {
+    const game::Player* player = game::Player::Instance();
+    return player ? player->AccelerationRate() : 1.f;
+  };
   for (const char* name : PICTURES) {
     auto picture = engine::Resources::ReadPicture(name);
     if (!picture) engine::Log::Warning(std::string("Interface picture \"") + name + "\" is missing");
@@ -399,31 +593,68 @@ void RegisterRunUiContent(engine::Engine& e) {
   if (!settings) settings = &assets.Add<game::GameSettings>(game::GameSettings::ASSET_NAME);
   settings->SetSensitivityScales(state.Layout.SensitivityScales);
   settings->Load();
+  auto* records = assets.Find<game::StageRecords>(game::StageRecords::ASSET_NAME);
+  if (!records) records = &assets.Add<game::StageRecords>(game::StageRecords::ASSET_NAME);
+  records->Load();
 }
 
 void BuildRunUiOver(engine::Scene& scene, engine::SceneObject& canvas, engine::Assets& assets) {
   Builder builder(scene, State().Layout, assets);
   builder.BuildProgressBar(canvas);
+  builder.BuildResult(canvas);
   builder.BuildPause(canvas);
+  builder.BuildSounds(canvas);
 }
 
 bool CheckRunUiContent(const std::string& contentDir, std::ostream& out) {
-  const RunUiLayout layout = ParseRunUiLayout(engine::ContentFile::FromFolder(
-      contentDir, std::string(RUN_UI_LAYOUT_TABLE) + ".json", engine::ContentMode::CollectAll));
-  for (const std::string& p : layout.Problems) out << p << "\n";
-  // The pictures come from the picture catalogue (its own problems are the table check's).
-  const auto manifest =
-      engine::ContentFile::FromFolder(contentDir, "Graphics/pictures.json", engine::ContentMode::CollectAll);
-  std::set<std::string> names;
-  for (const engine::ContentNode& p : manifest.Root().AsObject().List("Pictures", 100000))
-    names.insert("Graphics/" + p.AsObject().Text("Name"));
-  bool picturesOk = manifest.Problems().empty();
-  for (const char* name : PICTURES)
-    if (picturesOk && !names.count(name)) {
-      out << "Graphics/pictures.json: -: the interface picture \"" << name << "\" is not listed\n";
-      picturesOk = false;
-    }
-  return layout.Problems.empty() && picturesOk;
+  const std::string path = contentDir + "/" + RUN_UI_LAYOUT_TABLE + ".json";
+  std::ifstream in(path);
+  if (!in) {
+    out << path << ": missing\n";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  const RunUiLayout layout = ParseRunUiLayout(text.str());
+  for (const std::string& p : layout.Problems) out << path << ": " << p << "\n";
+  bool picturesOk = true;
+  try {
+    std::ifstream m(contentDir + "/Graphics/pictures.json");
+    const auto manifest = nlohmann::json::parse(m);
+    std::set<std::string> names;
+    for (const auto& p : manifest.at("Pictures")) names.insert("Graphics/" + p.at("Name").get<std::string>());
+    for (const char* name : PICTURES)
+      if (!names.count(name)) {
+        out << contentDir << "/Graphics/pictures.json: the interface picture \"" << name << "\" is not listed\n";
+        picturesOk = false;
+      }
+  } catch (const nlohmann::json::exception& e) {
+    out << contentDir << "/Graphics/pictures.json: " << e.what() << "\n";
+    picturesOk = false;
+  }
+  // The sound tuning: its keys, and every clip it names described in sounds.json.
+  const std::string soundsPath = contentDir + "/" + RUN_SOUNDS_TABLE + ".json";
+  std::ifstream soundsIn(soundsPath);
+  bool soundsOk = bool(soundsIn);
+  if (!soundsIn) {
+    out << soundsPath << ": missing\n";
+  } else {
+    std::stringstream soundsText;
+    soundsText << soundsIn.rdbuf();
+    const RunSoundsTuning sounds = ParseRunSounds(soundsText.str());
+    for (const std::string& p : sounds.Problems) out << soundsPath << ": " << p << "\n";
+    soundsOk = sounds.Problems.empty();
+    const std::set<std::string> described = DescribedSounds(contentDir, out, soundsOk);
+    std::vector<std::string> named(sounds.Cues.begin(), sounds.Cues.end());
+    named.push_back(sounds.MusicBase);
+    named.push_back(sounds.MusicDrive);
+    for (const std::string& clip : named)
+      if (!clip.empty() && !described.count(clip)) {
+        out << soundsPath << ": the sound \"" << clip << "\" is not described in Sounds/sounds.json\n";
+        soundsOk = false;
+      }
+  }
+  return layout.Problems.empty() && picturesOk && soundsOk;
 }
 
 }  // namespace app

@@ -1,9 +1,12 @@
 #pragma once
 // The interface around a run, built into the game's canvas beside the screens
-// of UiContent: the pause button, the PAUSED overlay and the settings panel.
-// Its layout and the settings' authored values come from
-// content/Tuning/RunUiLayout.json (rectangles, colours, font sizes, the
-// steering sensitivity steps); its pictures are the generated ui_* ones.
+// of UiContent: the progress bar, the clear screen's result, the pause button,
+// the PAUSED overlay and the settings panel, and the run's sounds, music and
+// vibration. The layout and the settings' authored values come from
+// content/Tuning/RunUiLayout.json (rectangles, colours, font sizes, labels,
+// the steering sensitivity steps), the sound's from
+// content/Tuning/RunSounds.json (clips, music levels, pulses); the pictures
+// are the generated ui_* ones, the clips the synthesised Sounds/*.
 #include <ostream>
 #include <string>
 
@@ -17,6 +20,7 @@ class SceneObject;
 namespace app {
 
 inline constexpr const char* RUN_UI_LAYOUT_TABLE = "Tuning/RunUiLayout";
+inline constexpr const char* RUN_SOUNDS_TABLE = "Tuning/RunSounds";
 
 // At start-up, after RegisterUiContent: reads the layout and the pictures and
 // loads the player's settings (settings.json) into the "GameSettings" asset.

@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTransform.h"
 #include "game/data/GameProgressData.h"
+#include "game/data/GameSettings.h"
 #include "game/data/ModelData.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SoundTable.h"
@@ -327,6 +328,7 @@ class CanvasBuilder {
     ui.SetClearImage(&clearImage);
     ui.SetClearEffectImage(&flashImage);
     ui.SetAudioSource(&audio);
+    ui.SetGameSettings(Asset<game::GameSettings>(game::GameSettings::ASSET_NAME));
 
     engine::SceneObject& button = Rect("ReloadButton", safe);
     auto& controller = Button(button, "Graphics/ui_next_stage");

@@ -8,6 +8,10 @@
 //
 // Voices overlap freely; a voice ends when its clip ends. Sounds are heard only
 // while an enabled Hearing is on an active object (the main camera's).
+// A loop (StartLoop) plays its clip over and over from the start until it is
+// stopped, at a volume that can change while it plays (music, its layers);
+// it is recorded once, when it starts, and plays whether or not a Hearing is
+// there.
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -46,6 +50,13 @@ class AudioSystem final : public EngineSystem {
   void ClearPlayed() { m_Played.clear(); }
   int32_t ActiveVoiceCount() const;
 
+  // A looping voice of clip at volume; returns its id (above 0), or 0 for no clip.
+  int32_t StartLoop(std::shared_ptr<const AudioClip> clip, float volume, const std::string& source);
+  void SetLoopVolume(int32_t id, float volume);
+  void StopLoop(int32_t id);
+  // The loop's volume, or -1 when no loop of that id plays.
+  float LoopVolume(int32_t id) const;
+
   // Mixes frames of stereo float into out (the device callback; tests call it
   // directly to hear what would come out).
   void Mix(float* out, int32_t frames);
@@ -62,7 +73,9 @@ class AudioSystem final : public EngineSystem {
     std::shared_ptr<const AudioClip> clip;
     double Position = 0.0;  // in clip frames
     float gain = 1.f;
+    int32_t LoopId = 0;  // above 0: a loop, which wraps instead of ending
   };
+  void Record(const AudioClip& clip, float volume, const std::string& source, bool heard);
   static void Callback(void* self, uint8_t* stream, int len);
 
   uint32_t m_Device = 0;
@@ -71,6 +84,7 @@ class AudioSystem final : public EngineSystem {
   mutable std::mutex m_Mutex;
   std::vector<Voice> m_Voices;
   std::deque<PlayedSound> m_Played;
+  int32_t m_NextLoopId = 1;
 };
 
 }  // namespace engine

@@ -44,6 +44,11 @@ class Assets {
     if (T* t = Find<T>(name)) return *t;
     throw std::runtime_error("Missing asset \"" + name + "\"");
   }
+  // Calls f(const Asset&) for every asset, in name order.
+  template <class F>
+  void ForEach(F&& f) const {
+    for (const auto& [name, asset] : m_Assets) f(*asset);
+  }
   // Runs every asset's after-load step (once at start-up, after authoring).
   void AfterLoadAll();
   void Clear() { m_Assets.clear(); }

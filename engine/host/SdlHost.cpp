@@ -15,6 +15,7 @@
 #include <map>
 #include <thread>
 
+#include "engine/core/Haptics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/GlRenderBackend.h"
@@ -163,6 +164,14 @@ struct SdlHost::Impl {
   std::set<Key> Held;
   bool Quit = false;
   bool SdlStarted = false;
+  bool ControllersStarted = false;
+  SDL_GameController* Controller = nullptr;  // the first one plugged in: its rumble is the game's vibration
+
+  void OpenController() {
+    if (!ControllersStarted || Controller) return;
+    for (int i = 0; i < SDL_NumJoysticks() && !Controller; ++i)
+      if (SDL_IsGameController(i)) Controller = SDL_GameControllerOpen(i);
+  }
 
   glm::ivec2 DrawableSize() const {
     int w = Options.Width, h = Options.Height;
@@ -177,6 +186,16 @@ struct SdlHost::Impl {
       switch (e.type) {
         case SDL_QUIT:
           Quit = true;
+          break;
+        case SDL_CONTROLLERDEVICEADDED:
+          OpenController();
+          break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+          if (Controller && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(Controller)) == e.cdevice.which) {
+            SDL_GameControllerClose(Controller);
+            Controller = nullptr;
+            OpenController();
+          }
           break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
@@ -231,6 +250,9 @@ SdlHost::~SdlHost() {
   s.Renderer.reset();  // needs the context
   if (s.Context) SDL_GL_DeleteContext(s.Context);
   if (s.Window) SDL_DestroyWindow(s.Window);
+  Haptics::SetBackend(nullptr);
+  if (s.Controller) SDL_GameControllerClose(s.Controller);
+  if (s.ControllersStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (s.SdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -246,6 +268,28 @@ bool SdlHost::Open() {
     return false;
   }
   s.SdlStarted = true;
+#ifdef __EMSCRIPTEN__
+  // The page's vibration call, where the browser has one (phones).
+  Haptics::SetBackend([](float, int32_t ms) {
+    EM_ASM(
+        {
+          if (navigator.vibrate) navigator.vibrate($0);
+        },
+        ms);
+  });
+#else
+  // A game controller's rumble, where one is plugged in (a window only).
+  if (!s.Offscreen && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    s.ControllersStarted = true;
+    s.OpenController();
+    Impl* impl = &s;
+    Haptics::SetBackend([impl](float strength, int32_t ms) {
+      if (!impl->Controller) return;
+      const auto level = Uint16(strength * 65535.f);
+      SDL_GameControllerRumble(impl->Controller, level, level, Uint32(ms));
+    });
+  }
+#endif
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (s.Offscreen)
     flags |= SDL_WINDOW_HIDDEN;

@@ -26,7 +26,32 @@ bool PicturePainter::LoadFile(const std::string& path) {
     return false;
   }
   m_Font = std::move(font);
+  m_Advances.assign(TABLE_CHARS, 0.f);
+  for (char32_t c = 0; c < TABLE_CHARS; ++c) {
+    int advance = 0, lsb = 0;
+    stbtt_GetCodepointHMetrics(&m_Font->info, int(c), &advance, &lsb);
+    m_Advances[c] = float(advance);
+  }
+  const size_t n = KERN_LAST - KERN_FIRST + 1;
+  m_Kerns.assign(n * n, 0.f);
+  for (char32_t a = KERN_FIRST; a <= KERN_LAST; ++a)
+    for (char32_t b = KERN_FIRST; b <= KERN_LAST; ++b)
+      m_Kerns[(a - KERN_FIRST) * n + (b - KERN_FIRST)] =
+          float(stbtt_GetCodepointKernAdvance(&m_Font->info, int(a), int(b)));
   return true;
+}
+
+float PicturePainter::Advance(char32_t c) const {
+  if (c < m_Advances.size()) return m_Advances[c];
+  int advance = 0, lsb = 0;
+  stbtt_GetCodepointHMetrics(&m_Font->info, int(c), &advance, &lsb);
+  return float(advance);
+}
+
+float PicturePainter::Kern(char32_t a, char32_t b) const {
+  if (a >= KERN_FIRST && a <= KERN_LAST && b >= KERN_FIRST && b <= KERN_LAST)
+    return m_Kerns[(a - KERN_FIRST) * (KERN_LAST - KERN_FIRST + 1) + (b - KERN_FIRST)];
+  return float(stbtt_GetCodepointKernAdvance(&m_Font->info, int(a), int(b)));
 }
 
 std::u32string PicturePainter::Decode(const std::string& utf8) {
@@ -55,11 +80,8 @@ std::u32string PicturePainter::Decode(const std::string& utf8) {
 float PicturePainter::LineWidth(const std::u32string& line, float scale) const {
   float x = 0.f;
   for (size_t i = 0; i < line.size(); ++i) {
-    int advance = 0, lsb = 0;
-    stbtt_GetCodepointHMetrics(&m_Font->info, int(line[i]), &advance, &lsb);
-    x += float(advance) * scale;
-    if (i + 1 < line.size())
-      x += float(stbtt_GetCodepointKernAdvance(&m_Font->info, int(line[i]), int(line[i + 1]))) * scale;
+    x += Advance(line[i]) * scale;
+    if (i + 1 < line.size()) x += Kern(line[i], line[i + 1]) * scale;
   }
   return x;
 }
@@ -108,26 +130,39 @@ PicturePainter::TextBox PicturePainter::BoxOf(const PictureRecipe& pic) {
   return {mx, my, w - mx, h - my, h * 0.55f};
 }
 
-PicturePainter::Fit PicturePainter::FitText(const std::u32string& text, const TextBox& box, float cap,
-                                            float minHeight) const {
-  Fit fit;
+bool PicturePainter::FitsAt(const std::u32string& text, const TextBox& box, float pixelHeight, Fit& fit) const {
   const float maxWidth = box.X1 - box.X0, maxHeight = box.Y1 - box.Y0;
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&m_Font->info, &ascent, &descent, &gap);
-  fit.PixelHeight = cap > 0.f ? std::min(box.MaxPixelHeight, cap) : box.MaxPixelHeight;
+  fit.PixelHeight = pixelHeight;
+  fit.Scale = stbtt_ScaleForPixelHeight(&m_Font->info, pixelHeight);
+  fit.Lines = Wrap(text, fit.Scale, maxWidth);
+  float widest = 0.f;
+  for (const auto& l : fit.Lines) widest = std::max(widest, LineWidth(l, fit.Scale));
+  const float lineHeight = float(ascent - descent + gap) * fit.Scale;
+  return widest <= maxWidth && lineHeight * float(fit.Lines.size()) <= maxHeight;
+}
+
+PicturePainter::Fit PicturePainter::FitText(const std::u32string& text, const TextBox& box, float cap,
+                                            float minHeight) const {
+  Fit fit;
   // The largest size, in steps of 6 %, whose wrapped lines fit the box.
-  for (; fit.PixelHeight > 8.f; fit.PixelHeight *= 0.94f) {
-    fit.Scale = stbtt_ScaleForPixelHeight(&m_Font->info, fit.PixelHeight);
-    fit.Lines = Wrap(text, fit.Scale, maxWidth);
-    float widest = 0.f;
-    for (const auto& l : fit.Lines) widest = std::max(widest, LineWidth(l, fit.Scale));
-    const float lineHeight = float(ascent - descent + gap) * fit.Scale;
-    if (widest <= maxWidth && lineHeight * float(fit.Lines.size()) <= maxHeight) {
+  for (float h = cap > 0.f ? std::min(box.MaxPixelHeight, cap) : box.MaxPixelHeight; h > 8.f; h *= 0.94f) {
+    if (FitsAt(text, box, h, fit)) {
       fit.Fits = fit.PixelHeight >= minHeight;
       break;
     }
   }
   return fit;
+}
+
+bool PicturePainter::IsLegible(const PictureRecipe& recipe) const {
+  if (!m_Font) return false;
+  const std::u32string text = Decode(recipe.Text);
+  const TextBox box = BoxOf(recipe);
+  if (text.empty() || box.MaxPixelHeight <= 0.f) return true;
+  Fit fit;
+  return FitsAt(text, box, box.MaxPixelHeight * MIN_TEXT_HEIGHT_SHARE, fit);
 }
 
 float PicturePainter::TextHeight(const PictureRecipe& recipe) const {
@@ -165,10 +200,8 @@ std::vector<float> PicturePainter::TextCoverage(const std::u32string& text, int3
           c = std::min(1.f, c + float(bitmap[gy * gw + gx]) / 255.f);
         }
       stbtt_FreeBitmap(bitmap, nullptr);
-      int advance = 0, lsb = 0;
-      stbtt_GetCodepointHMetrics(&m_Font->info, cp, &advance, &lsb);
-      x += float(advance) * scale;
-      if (i + 1 < line.size()) x += float(stbtt_GetCodepointKernAdvance(&m_Font->info, cp, int(line[i + 1]))) * scale;
+      x += Advance(line[i]) * scale;
+      if (i + 1 < line.size()) x += Kern(line[i], line[i + 1]) * scale;
     }
     baseline += lineHeight;
   }
@@ -220,13 +253,52 @@ std::vector<uint8_t> PicturePainter::Paint(const PictureRecipe& pic) const {
   if (w <= 0 || h <= 0) return {};
   const std::u32string text = m_Font ? Decode(pic.Text) : std::u32string();
   const TextBox box = BoxOf(pic);
-  std::vector<float> rgba(size_t(w) * h * 4, 0.f);
-  auto blend = [&](int32_t x, int32_t y, const glm::vec4& c, float coverage) {
-    if (x < 0 || y < 0 || x >= w || y >= h || coverage <= 0.f) return;
-    float* p = &rgba[(size_t(y) * w + x) * 4];
+  auto blendPixel = [](float* p, const glm::vec4& c, float coverage) {
+    if (coverage <= 0.f) return;
     const float a = c.w * std::min(coverage, 1.f);
     for (int k = 0; k < 3; ++k) p[k] = c[k] * a + p[k] * (1.f - a);
     p[3] = a + p[3] * (1.f - a);
+  };
+  // Stored straight (not premultiplied) alpha.
+  auto store = [](const float* p, uint8_t* out) {
+    const float a = p[3];
+    for (int k = 0; k < 3; ++k) out[k] = ToByte(a > 0.f ? p[k] / a : 0.f);
+    out[3] = ToByte(a);
+  };
+
+  if (!IsKnownStyle(pic.Style) || pic.Style == "card") {
+    // The card, the questions' and answers' look, pixel by pixel without a
+    // picture-sized float buffer (drawing on the workers stays light on
+    // memory): a rounded rectangle with a darker border, edges anti-aliased,
+    // and the text at the largest size whose wrapped lines fit inside the border.
+    const float radius = float(std::min(w, h)) * 0.12f, border = float(std::min(w, h)) * 0.035f;
+    const glm::vec4 borderColor(pic.Foreground.x, pic.Foreground.y, pic.Foreground.z, 1.f);
+    const std::vector<float> cov =
+        text.empty() ? std::vector<float>() : TextCoverage(text, w, h, box, pic.TextHeightCap);
+    std::vector<uint8_t> out(size_t(w) * h * 4);
+    for (int32_t y = 0; y < h; ++y) {
+      for (int32_t x = 0; x < w; ++x) {
+        const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+        const float qx = std::max(std::abs(px - w * 0.5f) - (w * 0.5f - radius), 0.f);
+        const float qy = std::max(std::abs(py - h * 0.5f) - (h * 0.5f - radius), 0.f);
+        const float inside = radius - std::sqrt(qx * qx + qy * qy);  // distance to the outer edge
+        const float dx = w * 0.5f - std::abs(px - w * 0.5f), dy = h * 0.5f - std::abs(py - h * 0.5f);
+        const float edge = std::min({inside, dx, dy});
+        float p[4] = {0.f, 0.f, 0.f, 0.f};
+        blendPixel(p, borderColor, std::clamp(edge, 0.f, 1.f));
+        blendPixel(p, pic.Background, std::clamp(edge - border, 0.f, 1.f));
+        const size_t i = size_t(y) * w + x;
+        if (!cov.empty()) blendPixel(p, pic.Foreground, cov[i]);
+        store(p, &out[i * 4]);
+      }
+    }
+    return out;
+  }
+
+  std::vector<float> rgba(size_t(w) * h * 4, 0.f);
+  auto blend = [&](int32_t x, int32_t y, const glm::vec4& c, float coverage) {
+    if (x < 0 || y < 0 || x >= w || y >= h) return;
+    blendPixel(&rgba[(size_t(y) * w + x) * 4], c, coverage);
   };
   auto paint = [&](const std::vector<float>& cov, const glm::vec4& c) {
     for (int32_t y = 0; y < h; ++y)
@@ -337,33 +409,10 @@ std::vector<uint8_t> PicturePainter::Paint(const PictureRecipe& pic) const {
         const float inner = inside - std::min(rx, ry) * 0.1f;
         blend(x, y, py < 0.f && std::abs(px) < 0.5f ? light : pic.Background, std::clamp(inner, 0.f, 1.f));
       }
-  } else {
-    // The card: a rounded rectangle with a darker border, edges anti-aliased.
-    const float radius = float(std::min(w, h)) * 0.12f, border = float(std::min(w, h)) * 0.035f;
-    const glm::vec4 borderColor(pic.Foreground.x, pic.Foreground.y, pic.Foreground.z, 1.f);
-    for (int32_t y = 0; y < h; ++y) {
-      for (int32_t x = 0; x < w; ++x) {
-        const float px = float(x) + 0.5f, py = float(y) + 0.5f;
-        const float qx = std::max(std::abs(px - w * 0.5f) - (w * 0.5f - radius), 0.f);
-        const float qy = std::max(std::abs(py - h * 0.5f) - (h * 0.5f - radius), 0.f);
-        const float inside = radius - std::sqrt(qx * qx + qy * qy);  // distance to the outer edge
-        const float dx = w * 0.5f - std::abs(px - w * 0.5f), dy = h * 0.5f - std::abs(py - h * 0.5f);
-        const float edge = std::min({inside, dx, dy});
-        blend(x, y, borderColor, std::clamp(edge, 0.f, 1.f));
-        blend(x, y, pic.Background, std::clamp(edge - border, 0.f, 1.f));
-      }
-    }
-    // The largest text size whose wrapped lines fit inside the border.
-    if (!text.empty()) paint(TextCoverage(text, w, h, box, pic.TextHeightCap), pic.Foreground);
   }
 
   std::vector<uint8_t> out(rgba.size());
-  for (size_t i = 0; i < rgba.size(); i += 4) {
-    // Stored straight (not premultiplied) alpha.
-    const float a = rgba[i + 3];
-    for (int k = 0; k < 3; ++k) out[i + k] = ToByte(a > 0.f ? rgba[i + k] / a : 0.f);
-    out[i + 3] = ToByte(a);
-  }
+  for (size_t i = 0; i < rgba.size(); i += 4) store(&rgba[i], &out[i]);
   return out;
 }
 

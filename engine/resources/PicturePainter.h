@@ -59,6 +59,9 @@ class PicturePainter {
   // has no text or does not fit its box at MIN_TEXT_HEIGHT_SHARE of its
   // style's largest size.
   float TextHeight(const PictureRecipe& recipe) const;
+  // Whether the text fits its box at the smallest legible size (one layout,
+  // much cheaper than TextHeight; true for a picture without text).
+  bool IsLegible(const PictureRecipe& recipe) const;
 
  private:
   struct Fit {
@@ -71,6 +74,8 @@ class PicturePainter {
   };
   static TextBox BoxOf(const PictureRecipe& recipe);
   Fit FitText(const std::u32string& text, const TextBox& box, float cap, float minHeight) const;
+  // Lays text out at pixelHeight into fit; true when it fits the box.
+  bool FitsAt(const std::u32string& text, const TextBox& box, float pixelHeight, Fit& fit) const;
   std::vector<std::u32string> Wrap(const std::u32string& text, float scale, float maxWidth) const;
   // Coverage (0..1, w x h) of the text wrapped and centred in box at the
   // largest size up to its MaxPixelHeight (and cap) that fits.
@@ -78,6 +83,15 @@ class PicturePainter {
                                   float cap) const;
   static std::u32string Decode(const std::string& utf8);
   float LineWidth(const std::u32string& line, float scale) const;
+
+  // Advance and kerning of the common characters, looked up once at load
+  // (the font's own tables are slow to search), in font units.
+  static constexpr char32_t TABLE_CHARS = 0x250;  // Latin up to Latin Extended-B
+  static constexpr char32_t KERN_FIRST = 32, KERN_LAST = 126;
+  float Advance(char32_t c) const;
+  float Kern(char32_t a, char32_t b) const;
+  std::vector<float> m_Advances;
+  std::vector<float> m_Kerns;
 
   std::vector<unsigned char> m_FontData;
   struct FontInfo;

@@ -97,13 +97,21 @@ std::shared_ptr<const PicturePainter> Resources::Painter() {
   return it->second;
 }
 
-const PictureRecipe* Resources::DrawnPictureRecipe(const std::string& path) {
+namespace {
+// The entry under path, whether or not a file of that name exists.
+const PictureRecipe* EntryOf(const std::string& path) {
   constexpr std::string_view PREFIX = "Graphics/";
-  if (path.compare(0, PREFIX.size(), PREFIX) != 0 || Resolve(path, {".png"})) return nullptr;
+  if (path.compare(0, PREFIX.size(), PREFIX) != 0) return nullptr;
   const std::string name = path.substr(PREFIX.size());
   CatalogueCache& cache = Cache();
   if (const PictureRecipe* added = cache.Added.Find(name)) return added;
   return cache.Catalogue.Find(name);
+}
+}  // namespace
+
+const PictureRecipe* Resources::DrawnPictureRecipe(const std::string& path) {
+  const PictureRecipe* entry = EntryOf(path);
+  return entry && !Resolve(path, {".png"}) ? entry : nullptr;
 }
 
 float Resources::DrawnTextHeight(const std::string& path) {
@@ -181,7 +189,7 @@ std::optional<std::string> Resources::ReadText(const std::string& path) { return
 
 std::shared_ptr<Picture> Resources::ReadPicture(const std::string& path, float textHeightCap) {
   if (const auto file = Resolve(path, {".png"})) return Picture::LoadFileInBackground(*file);
-  const PictureRecipe* found = DrawnPictureRecipe(path);
+  const PictureRecipe* found = EntryOf(path);
   if (!found) return nullptr;
   auto painter = Painter();
   if (!painter) return nullptr;

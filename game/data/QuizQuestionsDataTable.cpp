@@ -1,6 +1,7 @@
 #include "game/data/QuizQuestionsDataTable.h"
 
 #include "game/data/DataTableParser.h"
+#include "game/data/QuestionPack.h"
 
 namespace game {
 
@@ -25,7 +26,10 @@ std::vector<QuizQuestionData> QuizQuestionsDataTable::GetQuizQuestionsDataFromID
 
 engine::Routine QuizQuestionsDataTable::LoadTableCoroutine() {
   m_IsLoadCompleted = false;
+
   return LoadTable<QuizQuestionDatas>(TABLE_PATH, [this](QuizQuestionDatas&& parsed) {
+    // A question pack in play stands in for the shipped catalogue.
+    if (const auto pack = QuestionPack::Current()) parsed = pack->Catalogue();
     m_QuizQuestionClassifiedDatas.QuizQuestionGenreDatas =
         std::move(parsed.QuizQuestionClassifiedDatas.QuizQuestionGenreDatas);
     m_IsLoadCompleted = true;

@@ -1,5 +1,7 @@
 #include "game/data/SaveDataManager.h"
 
+#include "game/data/QuestionPack.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -34,7 +36,8 @@ void Mend(game::SaveData& data, const std::string& path) {
 }  // namespace
 
 std::string SaveDataManager::GetSavePath() const {
-  return engine::ApplicationPaths::PersistentDir() + "/" + SAVE_FILE_NAME;
+  // A question pack keeps its progress in a file of its own.
+  return engine::ApplicationPaths::PersistentDir() + "/" + QuestionPack::ProgressFileName();
 }
 
 GameProgressData& SaveDataManager::Progress() const {

@@ -5,12 +5,16 @@
 #include <cstdint>
 
 #include "engine/core/Asset.h"
+#include "game/frame/DebugViewAttribute.h"
 
 namespace game {
 
-class StageData : public engine::Asset {
+class StageData : public engine::Asset, public IDebugView {
  public:
   static constexpr const char* ASSET_NAME = "StageData";
+  void CollectDebugView(DebugViewAttribute& view) const override {
+    view.Field("m_CurrentStageNumber", m_CurrentStageNumber);
+  }
 
   int32_t CurrentStageNumber() const { return m_CurrentStageNumber; }
   void SetCurrentStageNumber(int32_t value) { m_CurrentStageNumber = value; }

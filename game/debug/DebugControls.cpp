@@ -75,9 +75,16 @@ void CorrectAccelerateDebug::Show() {
 
 // --- SkinChangeDebug
 void SkinChangeDebug::OnStart() {
+  // The stepper goes on from the skin the runner wears: the runner was dressed from
+  // these indices when its scene was built (an index past the catalogue wears skin 0).
+  // Resetting them here made the first press after a reload land on the skin already
+  // worn.
   if (ModelData* m = m_ModelData.Get()) {
-    m->SetCurrentSkinIndex(0);
-    m->SetCurrentColorIndex(0);
+    const int32_t skin = m->CurrentSkinIndex();
+    if (skin < 0 || skin >= int32_t(m->CharacterModels().size())) {
+      m->SetCurrentSkinIndex(0);
+      m->SetCurrentColorIndex(0);
+    }
   }
   OnClickOf(m_ButtonController, this, &SkinChangeDebug::OnClick);
 }

@@ -8,7 +8,7 @@
 //   PlayerSpeedDebug       forward speed +/- m_ChangeValue (no bounds)
 //   SideMoveSpeedDebug     sideways speed +/- m_ChangeValue (no bounds)
 //   CorrectAccelerateDebug switches the speed-up on correct answers
-//   SkinChangeDebug        next skin (cyclic), colour index back to 0
+//   SkinChangeDebug        next skin (cyclic) after the one worn, colour index back to 0
 //   ColorChangeDebug       next colour of the current skin (cyclic)
 //   CameraChangeDebug      next main camera
 //   StageSelectDebug       stage number +/- 1, clamped to [1, max]

@@ -2,7 +2,10 @@
 
 #include <cstdio>
 
+#include "engine/core/Asset.h"
+#include "engine/core/Component.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 
 namespace game {
 namespace {
@@ -24,8 +27,12 @@ void DebugViewAttribute::Field(const char* n, const glm::vec3& v) {
   Add(n, "(" + Num(v.x) + ", " + Num(v.y) + ", " + Num(v.z) + ")");
 }
 void DebugViewAttribute::Field(const char* n, const std::string& v) { Add(n, v); }
+void DebugViewAttribute::Reference(const char* n, const engine::Component* target) {
+  Add(n, target ? target->Owner().Name() : "None");
+}
 
-std::vector<DebugViewAttribute::Entry> DebugViewAttribute::Collect(const engine::SceneManager& scenes) {
+std::vector<DebugViewAttribute::Entry> DebugViewAttribute::Collect(const engine::SceneManager& scenes,
+                                                                   const engine::Assets* assets) {
   DebugViewAttribute view;
   scenes.ForEachObject([&](engine::SceneObject& go) {
     for (auto& c : go.Components()) {
@@ -36,6 +43,15 @@ std::vector<DebugViewAttribute::Entry> DebugViewAttribute::Collect(const engine:
       }
     }
   });
+  if (assets) {
+    assets->ForEach([&](const engine::Asset& asset) {
+      if (auto* dv = dynamic_cast<const IDebugView*>(&asset)) {
+        view.m_Object = "Assets";
+        view.m_Component = asset.AssetName();
+        dv->CollectDebugView(view);
+      }
+    });
+  }
   return view.m_Entries;
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 // Marks fields whose live values the developer tools show while the game runs.
 // A component lists its marked fields by implementing IDebugView; the inspector
-// (DebugViewAttribute::Collect) walks the loaded scenes and reads them. Marking
-// a field has no effect on behaviour.
+// (DebugViewAttribute::Collect) walks the loaded scenes (and, given them, the
+// shared assets) and reads them. Marking a field has no effect on behaviour.
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>
 
 namespace engine {
+class Assets;
 class Component;
 class SceneManager;
 }  // namespace engine
@@ -30,6 +31,8 @@ class DebugViewAttribute {
   void Field(const char* name, const glm::vec2& v);
   void Field(const char* name, const glm::vec3& v);
   void Field(const char* name, const std::string& v);
+  // A reference shows the name of the object it points at, or "None".
+  void Reference(const char* name, const engine::Component* target);
   template <class E>
   void FieldEnum(const char* name, E v) {
     Field(name, static_cast<int32_t>(v));
@@ -37,8 +40,9 @@ class DebugViewAttribute {
 
   const std::vector<Entry>& Entries() const { return m_Entries; }
 
-  // Every marked field of every live component of the loaded scenes.
-  static std::vector<Entry> Collect(const engine::SceneManager& scenes);
+  // Every marked field of every live component of the loaded scenes, then of every
+  // shared asset in `assets` (Object "Assets", Component the asset's name).
+  static std::vector<Entry> Collect(const engine::SceneManager& scenes, const engine::Assets* assets = nullptr);
 
  private:
   void Add(const char* name, std::string value);

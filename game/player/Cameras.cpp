@@ -45,4 +45,9 @@ void Cameras::ChangeMain() {
   ChangeMain(index);
 }
 
+void Cameras::CollectDebugView(DebugViewAttribute& view) const {
+  view.Reference("m_Main", m_Main.Get());
+  view.Field("m_CurrentCameraIndex", m_CurrentCameraIndex);
+}
+
 }  // namespace game

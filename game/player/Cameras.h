@@ -8,13 +8,15 @@
 #include <vector>
 
 #include "engine/render/Camera.h"
+#include "game/frame/DebugViewAttribute.h"
 #include "game/frame/SingletonComponent.h"
 
 namespace game {
 
-class Cameras final : public SingletonComponent<Cameras> {
+class Cameras final : public SingletonComponent<Cameras>, public IDebugView {
  public:
   ENGINE_COMPONENT(Cameras)
+  void CollectDebugView(DebugViewAttribute& view) const override;  // the fields marked for the debug view
 
   const std::vector<engine::Ref<engine::Camera>>& Cameras_() const { return m_Cameras; }
   void SetCameras_(std::vector<engine::Ref<engine::Camera>> cameras) { m_Cameras = std::move(cameras); }

@@ -17,18 +17,37 @@ void FollowCameraBase::OnBehaviourStart() {
     m_CurrentPosition = m_PlayerTransform->Position() + m_PlayerToCameraDifference;
   m_CameraState = CameraState::Play;
   if (m_StageEvents) m_StageEvents->OnGoal.Subscribe(Action::Bind(this, &FollowCameraBase::OnGoal));
-  if (m_PlayerEvents) m_PlayerEvents->OnCollideCorrectWall.Subscribe(Action::Bind(this, &FollowCameraBase::OnCorrect));
+  if (m_PlayerEvents) {
+    m_PlayerEvents->OnCollideCorrectWall.Subscribe(Action::Bind(this, &FollowCameraBase::OnCorrect));
+    m_PlayerEvents->OnCollideInCorrectWall.Subscribe(Action::Bind(this, &FollowCameraBase::OnInCorrect));
+  }
 }
 
 void FollowCameraBase::OnBehaviourDestory() {
   if (m_StageEvents) m_StageEvents->OnGoal.Unsubscribe(Action::Bind(this, &FollowCameraBase::OnGoal));
-  if (m_PlayerEvents)
+  if (m_PlayerEvents) {
     m_PlayerEvents->OnCollideCorrectWall.Unsubscribe(Action::Bind(this, &FollowCameraBase::OnCorrect));
+    m_PlayerEvents->OnCollideInCorrectWall.Unsubscribe(Action::Bind(this, &FollowCameraBase::OnInCorrect));
+  }
 }
 
 void FollowCameraBase::BehaviourLateUpdate() {
   if (m_CameraState != CameraState::Play || !m_Transform || !m_PlayerTransform) return;
-  m_Transform->SetPosition(Follow(m_PlayerTransform->Position()));
+  m_Transform->SetPosition(Follow(m_PlayerTransform->Position()) + ShakeOffset());
+}
+
+void FollowCameraBase::OnInCorrect() {
+  if (m_HitShakeAmplitude > 0.f && m_HitShakeTime > 0.f) m_ShakeLeft = m_HitShakeTime;
+}
+
+glm::vec3 FollowCameraBase::ShakeOffset() {
+  if (!(m_ShakeLeft > 0.f)) return glm::vec3(0.f);
+  // A fading wobble up and across, the same every time (no random draws).
+  const float t = m_HitShakeTime - m_ShakeLeft;
+  const float fade = m_ShakeLeft / m_HitShakeTime;
+  const float phase = 6.2831853f * m_HitShakeFrequency * t;
+  m_ShakeLeft -= engine::Time::Delta();
+  return m_HitShakeAmplitude * fade * glm::vec3(0.6f * std::sin(phase * 0.7f + 1.f), std::cos(phase), 0.f);
 }
 
 glm::vec3 PlayerCamera::Follow(glm::vec3 playerPosition) {
@@ -78,6 +97,11 @@ engine::Routine FollowCameraBase::GoalCameraCoroutine() {
     co_yield nullptr;
   }
   if (IsMain() && m_objResultEffect) m_objResultEffect->Play();
+}
+
+void FollowCameraBase::CollectDebugView(DebugViewAttribute& view) const {
+  view.Field("m_PlayerToCameraDifference", m_PlayerToCameraDifference);
+  view.FieldEnum("m_CameraState", m_CameraState);
 }
 
 }  // namespace game

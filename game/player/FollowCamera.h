@@ -10,7 +10,8 @@
 // At the goal both stop following and fly in m_GoalCameraMoveTime seconds of
 // game time to the runner's goal camera point, turning to look along world +z
 // (the two directions blended linearly, not normalised); then the result
-// effect plays. A correct wall plays the correct effect. Effects play only
+// effect plays. A correct wall plays the correct effect; a wrong wall shakes
+// the view briefly (SetHitShake), on top of the follow. Effects play only
 // when this camera is the main camera of Cameras at that moment.
 #include <cstdint>
 
@@ -19,6 +20,7 @@
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleEffect.h"
 #include "engine/render/Camera.h"
+#include "game/frame/DebugViewAttribute.h"
 #include "game/frame/PlayerEvents.h"
 #include "game/frame/StageEvents.h"
 #include "game/frame/UpdatableBehaviour.h"
@@ -27,9 +29,10 @@ namespace game {
 
 enum class CameraState : int32_t { Play = 0, Goal = 1 };
 
-class FollowCameraBase : public UpdatableBehaviour {
+class FollowCameraBase : public UpdatableBehaviour, public IDebugView {
  public:
   FollowCameraBase() { SetAddUpdateList(true); }
+  void CollectDebugView(DebugViewAttribute& view) const override;  // the fields marked for the debug view
 
   void SetChannels(StageEvents* stage, PlayerEvents* player) {
     m_StageEvents.Reset(stage);
@@ -53,6 +56,13 @@ class FollowCameraBase : public UpdatableBehaviour {
   // The marker of the stage's goal; kept for the debug view, not read here.
   void SetGoalCameraPoint(engine::Transform* point) { m_GoalCameraPoint.Reset(point); }
 
+  // A wrong wall shakes the view: amplitude (units) fading to nothing over
+  // seconds, at frequency (Hz); amplitude 0 or seconds 0: no shake.
+  void SetHitShake(float amplitude, float seconds, float frequency) {
+    m_HitShakeAmplitude = amplitude;
+    m_HitShakeTime = seconds;
+    m_HitShakeFrequency = frequency;
+  }
   float SideFollow() const { return m_SideFollow; }
   CameraState State() const { return m_CameraState; }
   glm::vec3 PlayerToCameraDifference() const { return m_PlayerToCameraDifference; }
@@ -80,6 +90,10 @@ class FollowCameraBase : public UpdatableBehaviour {
   float m_SideFollow = 1.f;
   float m_SideFollowTime = 0.f;
   bool m_SideStarted = false;
+  float m_HitShakeAmplitude = 0.f;
+  float m_HitShakeTime = 0.f;
+  float m_HitShakeFrequency = 12.f;
+  float m_ShakeLeft = 0.f;  // seconds of shake to go
   CameraState m_CameraState = CameraState::Play;
   engine::Ref<engine::Transform> m_GoalCameraPoint;
   engine::Ref<engine::ParticleEffect> m_objResultEffect;
@@ -88,6 +102,8 @@ class FollowCameraBase : public UpdatableBehaviour {
  private:
   void OnGoal();
   void OnCorrect();
+  void OnInCorrect();
+  glm::vec3 ShakeOffset();
   engine::Routine GoalCameraCoroutine();
   bool IsMain() const;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -92,7 +94,14 @@ void Player::BehaviourUpdate() {
 
 void Player::InputUpdate() {
   m_CurrentTouchPositionDelta = glm::vec2(0.f);
-  if (engine::Input::TouchCount() > 0) m_CurrentTouchPositionDelta = engine::Input::TouchAt(0).Delta;
+  if (engine::Input::TouchCount() > 0) {
+    // Screen pixels this frame to reference pixels per reference frame.
+    const float width = engine::Input::ScreenSize().x;
+    const float frame = engine::Time::RealDelta();
+    const float toReference =
+        (width > 0.f ? REFERENCE_WIDTH / width : 1.f) * (frame > 0.f ? REFERENCE_FRAME_TIME / frame : 1.f);
+    m_CurrentTouchPositionDelta = engine::Input::TouchAt(0).Delta * toReference;
+  }
   // Desktop steering: a held key adds the delta of a brisk swipe to the same path.
   using engine::Input;
   using engine::Key;
@@ -238,6 +247,8 @@ void Player::OnGetDiamond() { PlaySE(SoundType::GetDiamond); }
 
 void Player::PlaySE(SoundType type) {
   if (!m_SoundTable || !m_AudioSource) return;
+  if (const GameSettings* s = m_GameSettings.Get(); s && !s->SoundOn()) return;
+  EventLog::Record("Sound", {{"name", SoundTypeName(type)}});
   if (auto clip = SoundClips::Get(m_SoundTable->GetSE(type))) m_AudioSource->PlayOnce(clip);
 }
 
@@ -263,6 +274,16 @@ void Player::ChangeSkin(const engine::ObjectTemplate& model, std::shared_ptr<con
 void Player::ChangeColor(const std::shared_ptr<engine::Material>& mat) {
   if (engine::CharacterDrawer* r = m_ModelRenderer.Get(); r && mat)
     r->SetMaterial(std::make_shared<engine::Material>(*mat));
+}
+
+void Player::CollectDebugView(DebugViewAttribute& view) const {
+  view.Field("m_CurrentForwardMoveSpeed", m_CurrentForwardMoveSpeed);
+  view.Field("m_CurrentVelocity", m_CurrentVelocity);
+  view.Field("m_CurrentDirection", m_CurrentDirection);
+  view.Field("m_CurrentTouchPositionDelta", m_CurrentTouchPositionDelta);
+  view.Field("m_IsPlayable", m_IsPlayable);
+  view.Field("m_AccelerationRate", m_AccelerationRate);
+  view.Field("m_CurrentMoveSpeed", m_CurrentMoveSpeed);
 }
 
 }  // namespace game

@@ -10,7 +10,7 @@
 // never turns.
 //
 // Driven by UpdateManager: the frame pass reads input (touch 0's delta in
-// pixels, plus the desktop steering keys), polls the animation lock and places
+// reference pixels per reference frame, plus the desktop steering keys), polls the animation lock and places
 // the goal camera point; the fixed-step pass moves the body by state (Run:
 // follow the wanted velocity; InCorrect: brake and stand up; Goal: turn to
 // face world −z). Nothing happens before the start tap (m_IsPlayable). It
@@ -39,6 +39,7 @@
 #include "game/data/GameSettings.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SoundTable.h"
+#include "game/frame/DebugViewAttribute.h"
 #include "game/frame/PlayerEvents.h"
 #include "game/frame/SceneEvents.h"
 #include "game/frame/StageEvents.h"
@@ -48,16 +49,23 @@
 
 namespace game {
 
-class Player final : public UpdatableSingletonComponent<Player> {
+class Player final : public UpdatableSingletonComponent<Player>, public IDebugView {
  public:
   ENGINE_COMPONENT(Player)
+  void CollectDebugView(DebugViewAttribute& view) const override;  // the fields marked for the debug view
 
   enum class PlayerState : int32_t { Init = 0, Run = 1, InCorrect = 2, Goal = 3, Stop = 4 };
 
   static constexpr float DEFFAULT_ACCELERATION_RATE = 1.0f;
-  // Horizontal delta, in pixels per frame, that a held steering key adds to
-  // touch 0's delta: about a brisk swipe (540 px in 0.75 s at 30 frames per
-  // second), enough for full side speed with the shipped tuning.
+  // Steering reads touch 0's horizontal movement in reference pixels per
+  // reference frame: the screen's pixels scaled to a screen REFERENCE_WIDTH
+  // wide, per REFERENCE_FRAME_TIME seconds. So a swipe across the same share
+  // of any screen in the same time steers the same at any frame rate.
+  static constexpr float REFERENCE_WIDTH = 540.f;
+  static constexpr float REFERENCE_FRAME_TIME = 1.f / 30.f;
+  // Horizontal delta, in reference pixels per reference frame, that a held
+  // steering key adds to touch 0's delta: about a brisk swipe (540 px in
+  // 0.75 s), enough for full side speed with the shipped tuning.
   static constexpr float DEFAULT_KEY_STEER_DELTA = 24.f;
 
   // --- authoring (the references are not owned) ---
@@ -156,7 +164,7 @@ class Player final : public UpdatableSingletonComponent<Player> {
   engine::Ref<engine::CharacterDrawer> m_ModelRenderer;
   engine::Ref<engine::Transform> m_GoalCameraPoint;
   engine::Ref<engine::SoundEmitter> m_AudioSource;
-  [[maybe_unused]] float m_CurrentForwardMoveSpeed = 0.f;  // part of the design; nothing reads it
+  float m_CurrentForwardMoveSpeed = 0.f;  // part of the design; only the debug view reads it
   glm::vec3 m_CurrentVelocity{0.f};
   glm::vec3 m_CurrentDirection{0.f};
   glm::vec2 m_CurrentTouchPositionDelta{0.f};

@@ -19,6 +19,10 @@ PlayerRig::CameraRig Camera(const engine::ContentNode& json, const std::string& 
   if (c.Has("m_LeastWidthFieldOfView")) rig.LeastWidthFieldOfView = c.Number("m_LeastWidthFieldOfView", 0.f, 169.f);
   if (c.Has("m_SideFollow")) rig.SideFollow = c.Number("m_SideFollow", 0.f, 1.f);
   if (c.Has("m_SideFollowTime")) rig.SideFollowTime = c.Number("m_SideFollowTime", 0.f, 60.f);
+  // A wrong wall's shake: small and brief.
+  if (c.Has("m_HitShakeAmplitude")) rig.HitShakeAmplitude = c.Number("m_HitShakeAmplitude", 0.f, 1.f);
+  if (c.Has("m_HitShakeTime")) rig.HitShakeTime = c.Number("m_HitShakeTime", 0.f, 2.f);
+  if (c.Has("m_HitShakeFrequency")) rig.HitShakeFrequency = c.Positive("m_HitShakeFrequency", 60.f);
   return rig;
 }
 

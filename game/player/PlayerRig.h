@@ -24,6 +24,10 @@ struct PlayerRig {
     // it, one to one), eased in over SideFollowTime seconds (0: at once).
     float SideFollow = 1.f;
     float SideFollowTime = 0.f;
+    // A wrong wall's shake: amplitude (units, 0: none), seconds, frequency (Hz).
+    float HitShakeAmplitude = 0.f;
+    float HitShakeTime = 0.f;
+    float HitShakeFrequency = 12.f;
   };
 
   glm::vec3 StartPosition{0.f};

@@ -149,4 +149,6 @@ void GameInit::LogLoadCompleted() {
   EventLog::Annotate("OnLoadCompleted", {{"stage", stage}, {"gates", gates}});
 }
 
+void GameInit::CollectDebugView(DebugViewAttribute& view) const { view.FieldEnum("m_InitState", m_InitState); }
+
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "game/data/DiamondTable.h"
 #include "game/data/QuizQuestionsDataTable.h"
 #include "game/data/QuizRangeDataTable.h"
+#include "game/frame/DebugViewAttribute.h"
 #include "game/frame/SceneEvents.h"
 #include "game/frame/UpdatableSingletonComponent.h"
 
@@ -26,9 +27,10 @@ class QuizGenerator;
 class StageGenerator;
 class BuildingsGenerator;
 
-class GameInit : public UpdatableSingletonComponent<GameInit> {
+class GameInit : public UpdatableSingletonComponent<GameInit>, public IDebugView {
  public:
   ENGINE_COMPONENT(GameInit)
+  void CollectDebugView(DebugViewAttribute& view) const override;  // the fields marked for the debug view
 
   enum class InitState : int32_t { Start = 0, LoadSaveData, LoadDataTable, LoadQuiz, LoadStage, LoadComplete, End };
 

@@ -1,5 +1,6 @@
 #include "game/stage/StageGenerator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -50,15 +51,19 @@ void StageGenerator::GenerateStage() {
     } catch (const std::out_of_range& e) {
       engine::Log::Warning(std::string(e.what()) + "; the section gets no diamonds");
     }
-    if (group)
-      engine::Spawn(group->Root(), nullptr, {S.x, S.y, S.z + L * float(i) + 10.f}, glm::quat(1.f, 0.f, 0.f, 0.f));
+    if (group)  // on the tile after this one
+      engine::Spawn(group->Root(), nullptr, {S.x, S.y, S.z + L * float(i + 1)}, glm::quat(1.f, 0.f, 0.f, 0.f));
     ++section;
   }
 
+  // The corridor ends at the far edge of the last tile (every tile reaches L forward
+  // from where it stands); the side walls reach from where they stand to there, and
+  // the goal stands there.
+  const float corridorEnd = S.z + L * float(m_Floors.size());
   for (auto& wallRef : m_WallTransformList)
     if (engine::Transform* wall = wallRef.Get()) {
       const glm::vec3 s = wall->LocalScale();
-      wall->SetLocalScale({s.x, s.y, float(m_Floors.size() + 1) * 10.f});
+      wall->SetLocalScale({s.x, s.y, std::max(0.f, corridorEnd - wall->Position().z)});
     }
   for (auto& floorRef : m_Floors)
     if (Floor* floor = floorRef.Get())
@@ -73,7 +78,7 @@ void StageGenerator::GenerateStage() {
   }
   if (engine::Transform* goal = m_Goal.Get()) {
     const glm::vec3 g = goal->Position();
-    goal->SetPosition({g.x, g.y, L * float(N + 1)});
+    goal->SetPosition({g.x, g.y, S.z + L * float(N)});
   }
 }
 
@@ -93,6 +98,10 @@ void StageGenerator::SetBackGround() {
   const int32_t n = int32_t(colors->size());
   const int32_t k = ((stage - 1) % n + n) % n;
   copy->SetColor(engine::SkyAndFog::SKY_TINT, (*colors)[size_t(k)]);
+}
+
+void StageGenerator::CollectDebugView(DebugViewAttribute& view) const {
+  view.Field("m_TotalStageLength", m_TotalStageLength);
 }
 
 }  // namespace game

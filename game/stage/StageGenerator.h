@@ -7,10 +7,14 @@
 // and puts the side walls at x = -FloorsWidth/2 and x = +FloorsWidth/2.
 //
 // GenerateStage (after QuizGenerator::GenerateQuiz) adds the stage's length to
-// TotalStageLength, lays one floor tile per tile length along it from the
-// floor start, a diamond group on every fifth tile, stretches the side wall
-// parts to (tiles + 1) x 10, widens the tiles, moves the side walls to the
-// edges and the goal to z = L x (N + 1). SetBackGround installs a copy of the
+// TotalStageLength, lays one floor tile per tile length L along it from the
+// floor start S (tile i at S + L x i, reaching L forward), a diamond group on
+// the tile after every fifth one, stretches the side wall parts from where they
+// stand to the corridor's end (S + L x all tiles), widens the tiles, moves the
+// side walls to the edges and the goal to the end of this stage's N tiles,
+// S + L x N. Everything follows the floor's own start and tile length (with
+// the shipped start equal to L, the goal is at L x (N + 1) and the walls
+// (tiles + 1) x L long). SetBackGround installs a copy of the
 // scene's sky material tinted ("_Tint") with the stage's background colour.
 // Both run once per load of the game scene.
 #include <vector>
@@ -21,15 +25,17 @@
 #include "game/data/DiamondPatternData.h"
 #include "game/data/DiamondTable.h"
 #include "game/data/GameProgressData.h"
+#include "game/frame/DebugViewAttribute.h"
 #include "game/frame/SingletonComponent.h"
 #include "game/stage/Floor.h"
 #include "game/stage/QuizGenerator.h"
 
 namespace game {
 
-class StageGenerator : public SingletonComponent<StageGenerator> {
+class StageGenerator : public SingletonComponent<StageGenerator>, public IDebugView {
  public:
   ENGINE_COMPONENT(StageGenerator)
+  void CollectDebugView(DebugViewAttribute& view) const override;  // the fields marked for the debug view
 
   void GenerateStage();
   void SetBackGround();

@@ -23,6 +23,7 @@ void ButtonController::OnPress(const engine::PointerEvent&) {
   ++m_TouchCount;
   manager->SetActiveButton(this);
   if (m_TouchCount > 1) return;
+  if (PressFeedback) PressFeedback();
   Raise(OnPointerDownAction, OnPointerDownAction_num);
 }
 
@@ -47,5 +48,11 @@ void ButtonController::OnPointerExit() {
 void ButtonController::OnHoverEnd(const engine::PointerEvent&) { OnPointerExit(); }
 void ButtonController::OnRelease(const engine::PointerEvent&) {}
 void ButtonController::OnHoverBegin(const engine::PointerEvent&) {}
+
+void ButtonController::CollectDebugView(DebugViewAttribute& view) const { view.Field("m_TouchCount", m_TouchCount); }
+
+void ButtonManager::CollectDebugView(DebugViewAttribute& view) const {
+  view.Reference("m_ActiveButton", m_ActiveButton.Get());
+}
 
 }  // namespace game

@@ -11,8 +11,10 @@
 // A button whose number is -9999 raises the plain callbacks, any other number
 // the numbered ones with that number.
 #include <cstdint>
+#include <functional>
 
 #include "engine/ui/PointerHandlers.h"
+#include "game/frame/DebugViewAttribute.h"
 #include "game/frame/MulticastCallback.h"
 #include "game/ui/ButtonManager.h"
 
@@ -23,9 +25,11 @@ class ButtonController final : public engine::Component,
                                public engine::IReleaseReceiver,
                                public engine::IClickReceiver,
                                public engine::IHoverBeginReceiver,
-                               public engine::IHoverEndReceiver {
+                               public engine::IHoverEndReceiver,
+                               public IDebugView {
  public:
   ENGINE_COMPONENT(ButtonController)
+  void CollectDebugView(DebugViewAttribute& view) const override;  // the fields marked for the debug view
   static constexpr int32_t UNNUMBERED = -9999;
 
   ButtonController() = default;
@@ -50,6 +54,9 @@ class ButtonController final : public engine::Component,
   int32_t TouchCount() const { return m_TouchCount; }
 
   bool IsButtonEnable() const { return m_EnableButton && m_EnableInterface; }
+  // Called on every accepted press of any button (the first finger), before its
+  // down callback: the press's sound.
+  static inline std::function<void()> PressFeedback;
   void OnPointerExit();
 
   void OnStart() override;

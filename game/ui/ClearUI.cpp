@@ -6,6 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "game/data/SoundClips.h"
+#include "game/frame/EventLog.h"
+
+#include <nlohmann/json.hpp>
 
 namespace game {
 
@@ -30,6 +33,8 @@ void ClearUI::PlayClearSound() {
   engine::SoundEmitter* source = m_AudioSource.Get();
   SoundTable* table = m_SoundTable.Get();
   if (!source || !table) return;
+  if (const GameSettings* s = m_GameSettings.Get(); s && !s->SoundOn()) return;
+  EventLog::Record("Sound", {{"name", SoundTypeName(SoundType::Clear)}});
   // A missing clip costs the jingle, not the clear screen (SoundClips warns
   // once and hands back nothing).
   try {

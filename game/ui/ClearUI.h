@@ -6,6 +6,7 @@
 
 #include "engine/audio/SoundEmitter.h"
 #include "engine/ui/Image.h"
+#include "game/data/GameSettings.h"
 #include "game/data/SoundTable.h"
 #include "game/frame/StageEvents.h"
 #include "game/ui/FadeEffect.h"
@@ -21,6 +22,8 @@ class ClearUI final : public engine::Component {
   void SetClearImage(engine::Image* v) { m_ClearImage.Reset(v); }
   void SetClearEffectImage(engine::Image* v) { m_ClearEffectImage.Reset(v); }
   void SetAudioSource(engine::SoundEmitter* v) { m_AudioSource.Reset(v); }
+  // With sound effects off the jingle stays silent.
+  void SetGameSettings(GameSettings* v) { m_GameSettings.Reset(v); }
 
   void OnStart() override;
   void OnDestroyed() override;
@@ -35,6 +38,7 @@ class ClearUI final : public engine::Component {
   engine::Ref<engine::Image> m_ClearEffectImage;
   engine::Ref<FadeEffect> m_FadeEffect;
   engine::Ref<engine::SoundEmitter> m_AudioSource;
+  engine::Ref<GameSettings> m_GameSettings;
 };
 
 }  // namespace game

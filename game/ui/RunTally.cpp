@@ -28,6 +28,7 @@ void RunTally::OnLoadCompleted() {
   m_Answers.assign(m_Track.GateZ.size(), GateAnswer::Open);
   m_Diamonds = 0;
   ++m_TrackReads;
+  if (const GameProgressData* p = m_GameProgressData.Get()) m_Stage = p->StageNumber();
 }
 
 float RunTally::ProgressAt(float z) const {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/data/GameProgressData.h"
 #include "game/frame/PlayerEvents.h"
 #include "game/frame/SceneEvents.h"
 
@@ -36,8 +37,12 @@ class RunTally final : public engine::Component {
 
   void SetPlayerEvents(PlayerEvents* v) { m_PlayerEvents.Reset(v); }
   void SetSceneEvents(SceneEvents* v) { m_SceneEvents.Reset(v); }
+  void SetGameProgressData(GameProgressData* v) { m_GameProgressData.Reset(v); }
 
   const StageTrack& Track() const { return m_Track; }
+  // The stage being played (the progress record's stage when it was built:
+  // the goal moves the record on to the next one).
+  int32_t Stage() const { return m_Stage; }
   const std::vector<GateAnswer>& Answers() const { return m_Answers; }
   // Along the corridor from the start (0) to the goal (1).
   float Progress() const;
@@ -63,7 +68,9 @@ class RunTally final : public engine::Component {
 
   engine::Ref<PlayerEvents> m_PlayerEvents;
   engine::Ref<SceneEvents> m_SceneEvents;
+  engine::Ref<GameProgressData> m_GameProgressData;
   StageTrack m_Track;
+  int32_t m_Stage = 0;
   std::vector<GateAnswer> m_Answers;
   int32_t m_Diamonds = 0;
   int32_t m_TrackReads = 0;

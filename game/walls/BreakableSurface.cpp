@@ -405,4 +405,9 @@ float BreakableSurface::NormalFromUniforms(float u1, float u2, float mean, float
   return mean + std::sqrt(-2.0f * std::log(u1)) * std::sin(u2 * TWO_PI) * stddev;
 }
 
+void BreakableSurface::CollectDebugView(DebugViewAttribute& view) const {
+  view.Field("m_Generation", m_Generation);
+  view.Field("m_CurrentLifeTime", m_CurrentLifeTime);
+}
+
 }  // namespace game

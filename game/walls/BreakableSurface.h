@@ -47,6 +47,7 @@
 #include "engine/core/MeshData.h"
 #include "engine/core/Object.h"
 #include "engine/core/ReferenceVisitor.h"
+#include "game/frame/DebugViewAttribute.h"
 #include "game/frame/UpdatableBehaviour.h"
 #include "game/geometry/VoronoiDiagram.h"
 
@@ -90,9 +91,10 @@ struct BreakableWallTuning {
 // --check-content: checks <contentDir>/Tuning/BreakableWall.json; prints each problem.
 bool CheckBreakableWallTuning(const std::string& contentDir, std::ostream& out);
 
-class BreakableSurface final : public UpdatableBehaviour {
+class BreakableSurface final : public UpdatableBehaviour, public IDebugView {
  public:
   ENGINE_COMPONENT(BreakableSurface)
+  void CollectDebugView(DebugViewAttribute& view) const override;  // the fields marked for the debug view
   // A copy (a gate from its template, a shard from its slab) points the body, collider,
   // mesh and renderer at its own; the panel stays the one outside the copy.
   void VisitReferences(engine::ReferenceVisitor& visitor) override;

@@ -80,4 +80,6 @@ void CorrectWall::OnPlayerStandUp() {
   if (engine::MeshCollider* mesh = m_BrakableCollider.Get()) mesh->SetEnabled(true);
 }
 
+void CorrectWall::CollectDebugView(DebugViewAttribute& view) const { view.Reference("m_Quiz", m_Quiz.Get()); }
+
 }  // namespace game

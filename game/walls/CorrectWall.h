@@ -20,15 +20,17 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteDrawer.h"
+#include "game/frame/DebugViewAttribute.h"
 #include "game/frame/MulticastCallback.h"
 #include "game/frame/PlayerEvents.h"
 #include "game/stage/Quiz.h"
 
 namespace game {
 
-class CorrectWall : public engine::Component {
+class CorrectWall : public engine::Component, public IDebugView {
  public:
   ENGINE_COMPONENT(CorrectWall)
+  void CollectDebugView(DebugViewAttribute& view) const override;  // the fields marked for the debug view
   ENGINE_REFERENCES(m_AnswerSprite, m_CorrectWallCollider, m_BrakableWallTransform, m_BrakableCollider, m_Quiz,
                     m_ParticlePlayTransform)
 

@@ -71,4 +71,9 @@ void InCorrectWall::OnPlayerStandUp() {
   if (engine::BoxCollider* trigger = m_IncorrectCollider.Get()) trigger->SetEnabled(true);
 }
 
+void InCorrectWall::CollectDebugView(DebugViewAttribute& view) const {
+  view.Reference("m_Quiz", m_Quiz.Get());
+  view.Field("m_IsCollide", m_IsCollide);
+}
+
 }  // namespace game

@@ -15,15 +15,17 @@
 #include "engine/core/ReferenceVisitor.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
+#include "game/frame/DebugViewAttribute.h"
 #include "game/frame/MulticastCallback.h"
 #include "game/frame/PlayerEvents.h"
 #include "game/stage/Quiz.h"
 
 namespace game {
 
-class InCorrectWall : public engine::Component {
+class InCorrectWall : public engine::Component, public IDebugView {
  public:
   ENGINE_COMPONENT(InCorrectWall)
+  void CollectDebugView(DebugViewAttribute& view) const override;  // the fields marked for the debug view
   ENGINE_REFERENCES(m_WallTransform, m_IncorrectCollider, m_Quiz, m_ParticlePlayTransform)
 
   game::Quiz* Quiz() const { return m_Quiz.Get(); }
@@ -39,6 +41,7 @@ class InCorrectWall : public engine::Component {
   void SetIncorrectCollider(engine::BoxCollider* c) { m_IncorrectCollider.Reset(c); }
   engine::BoxCollider* IncorrectCollider() const { return m_IncorrectCollider.Get(); }
   void SetWallMaterials(std::array<std::shared_ptr<engine::Material>, 2> m) { m_wallMaterials = std::move(m); }
+  const std::array<std::shared_ptr<engine::Material>, 2>& WallMaterials() const { return m_wallMaterials; }
   void SetWallHitParticle(engine::ObjectTemplate* t) { m_WallHitParticle.Reset(t); }
   void SetParticlePlayTransform(engine::Transform* t) { m_ParticlePlayTransform.Reset(t); }
 

@@ -1,11 +1,13 @@
 // The progress bar and the stage's tally during whole stages played by the
 // bot through the touch input: the runner's mark crosses each gate's mark as
-// it answers that gate, and the marks take the colour of the answers.
+// it answers that gate, and the marks take the colour of the answers; the
+// clear screen shows the stage's result and the records keep the best.
 #include <gtest/gtest.h>
 
 #include "app/Autoplay.h"
 #include "app/RunUiFixture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/frame/PlayerEvents.h"
 #include "game/frame/StageEvents.h"
 
@@ -29,7 +31,10 @@ class StageProgress : public runui::RunUiFixture {
   // Plays stage 1 with the bot until its goal.
   void Play(app::AutoplayMode mode) {
     app::Autoplay bot(mode, 1, 1);
-    m_BeforeBoot = [&bot](engine::Engine& e) { bot.Install(e); };
+    m_BeforeBoot = [&bot, also = m_BeforeBoot](engine::Engine& e) {
+      bot.Install(e);
+      if (also) also(e);
+    };
     Boot();
     auto& player = Asset<game::PlayerEvents>("PlayerEvents");
     auto& stage = Asset<game::StageEvents>("StageEvents");
@@ -55,6 +60,14 @@ class StageProgress : public runui::RunUiFixture {
         if (auto* image = go.Find<engine::Image>()) c = image->Color();
     });
     return c;
+  }
+  std::string TextOf(const std::string& name) {
+    std::string out;
+    Eng().Scenes().ForEachObject([&](engine::SceneObject& go) {
+      if (go.Name() == name)
+        if (auto* t = go.Find<engine::Text>()) out = t->GetText();
+    });
+    return out;
   }
   static bool Green(glm::vec4 c) { return c.y > c.x + 0.2f; }
   static bool Red(glm::vec4 c) { return c.x > c.y + 0.2f; }
@@ -99,6 +112,64 @@ TEST_F(StageProgress, TheMarksAreWhereTheRunnerAnswersAndTakeTheAnswersColour) {
     const json bar = Element("ProgressBar");
     EXPECT_NEAR(m_GoalRunnerX, bar["rect"][0].get<float>() + bar["rect"][2].get<float>(), 10.f);
     Shutdown();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StageProgress, TheClearScreenShowsTheResultAndKeepsTheBestPerStage) {
+  struct Case {
+    const char* Name;
+    app::AutoplayMode Mode;
+    const char* Before;  // records.json before the launch; nullptr: none
+    int32_t Stars;
+    bool NewBest;
+    bool Kept;  // the stage's record is this run's result
+  };
+  const Case cases[] = {
+      {"first clear", app::AutoplayMode::Correct, nullptr, 3, false, true},
+      {"beats one star", app::AutoplayMode::Correct, R"({"1":{"stars":1,"right":1,"gates":3,"diamonds":9}})", 3, true,
+       true},
+      {"below the best", app::AutoplayMode::WrongThenCorrect,
+       R"({"1":{"stars":2,"right":2,"gates":3,"diamonds":0},"7":{"stars":1,"right":0,"gates":5,"diamonds":1}})", 1,
+       false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::filesystem::remove(m_Dir / "records.json");
+    std::filesystem::remove(m_Dir / "savedata.json");  // stage 1 each time
+    if (c.Before) WriteFile("records.json", c.Before);
+    m_Answers.clear();
+    m_Goals = 0;
+    int diamonds = 0;
+    struct Count {
+      int* N;
+      void Hit() { ++*N; }
+    } count{&diamonds};
+    m_BeforeBoot = [&count](engine::Engine& e) {
+      e.SharedAssets()
+          .Get<game::PlayerEvents>("PlayerEvents")
+          .OnGetDiamond.Subscribe(game::Action::Bind(&count, &Count::Hit));
+    };
+    Play(c.Mode);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(Shown("ResultPanel"));
+    for (int s = 1; s <= 3; ++s)
+      EXPECT_EQ(Shown("ResultStar" + std::to_string(s) + "Lit"), s <= c.Stars) << "star " << s;
+    EXPECT_EQ(Shown("NewBest"), c.NewBest);
+    const int right = c.Mode == app::AutoplayMode::Correct ? 3 : 0;
+    EXPECT_EQ(TextOf("ResultGates"), "RIGHT FIRST TIME " + std::to_string(right) + "/3");
+    EXPECT_EQ(TextOf("ResultDiamonds"), "DIAMONDS " + std::to_string(diamonds));
+    Shutdown();  // the records are written by the end of the game
+    const json records = json::parse(ReadFile("records.json"));
+    const json mine = {{"stars", c.Stars}, {"right", right}, {"gates", 3}, {"diamonds", diamonds}};
+    if (c.Kept) {
+      EXPECT_EQ(records["1"], mine);
+    } else {
+      EXPECT_EQ(records, json::parse(c.Before));
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -207,3 +208,33 @@ TEST_F(WholeRun, TheSameAutoplayTwiceGivesTheSameEventLogAndSummary) {
 }
 
 }  // namespace
+
+// A pack of three questions: its one stage asks exactly those, its progress
+// lands in its own file, and the shipped game's save stays byte for byte.
+TEST_F(WholeRun, APackOfThreePlaysItsQuestionsAndKeepsItsOwnProgress) {
+  std::ofstream(m_Dir / "three.csv") << "question,correct,wrong1,wrong2,wrong3\n"
+                                        "What is 2 + 3?,5,6,4,\n"
+                                        "\"Which planet is called \"\"the red planet\"\"?\",Mars,Venus,Jupiter,Saturn\n"
+                                        "What colour is a clear daytime sky?,Blue,Green,,\n";
+  const std::string shippedSave = R"({"stage_num":7,"diamond_amount":30,"total_stage_count":7})";
+  std::ofstream(m_Dir / "data" / "savedata.json") << shippedSave;
+  const Outcome run = Play("--autoplay correct --stages 1 --pack " + (m_Dir / "three.csv").string());
+  ASSERT_EQ(run.Code, 0) << run.Output;
+  std::multiset<std::string> asked;
+  for (const json& e : Events(m_Dir / "events.jsonl"))
+    if (e["event"] == "OnLoadCompleted")
+      for (const json& gate : e["gates"]) asked.insert(gate.value("text", std::string("(no text)")));
+  EXPECT_EQ(asked, (std::multiset<std::string>{"What is 2 + 3?", "Which planet is called \"the red planet\"?",
+                                               "What colour is a clear daytime sky?"}));
+  EXPECT_EQ(ReadAll(m_Dir / "data" / "savedata.json"), shippedSave);
+  const json progress = json::parse(ReadAll(m_Dir / "data" / "pack-three.json"));
+  EXPECT_EQ(progress["stage_num"], 2);
+
+  // A broken pack is refused with its line named, and the shipped questions play from the saved stage 7.
+  fs::create_directories(m_Dir / "data" / "packs");
+  std::ofstream(m_Dir / "data" / "packs" / "broken.csv") << "question,correct,wrong1,wrong2,wrong3\nWhat?,a,a,,\n";
+  const Outcome refused = Play("--autoplay correct --stages 1 --pack broken", "refused.jsonl");
+  EXPECT_EQ(refused.Code, 0) << refused.Output;
+  EXPECT_NE(refused.Output.find("broken.csv:2: the answer \"a\" is there twice"), std::string::npos) << refused.Output;
+  EXPECT_NE(refused.Output.find("stage 7:"), std::string::npos) << refused.Output;
+}

@@ -153,6 +153,33 @@ TEST_F(SoundEmitterTest, OneShotsOverlapAndEndWithTheirClips) {
   EXPECT_EQ(audio->ActiveVoiceCount(), 0);
 }
 
+TEST_F(SoundEmitterTest, ALoopPlaysOnPastItsEndAtTheVolumeItIsGivenUntilStopped) {
+  // A ramp, so the mix shows where in the clip a loop is.
+  std::vector<float> ramp(100);
+  for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = float(i) / 100.f;
+  auto clip = std::make_shared<const AudioClip>("Music", 1, 44100, ramp);
+  const int32_t id = audio->StartLoop(clip, 0.5f, "Music");
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(audio->Played().back().Clip, "Music");
+  std::vector<float> out(2 * 250);
+  audio->Mix(out.data(), 250);
+  EXPECT_NEAR(out[2 * 10], 0.05f, 1e-6f);
+  EXPECT_NEAR(out[2 * 110], 0.05f, 1e-6f);  // round again from the start
+  EXPECT_NEAR(out[2 * 249], 0.245f, 1e-6f);
+  EXPECT_EQ(audio->ActiveVoiceCount(), 1);
+  audio->SetLoopVolume(id, 0.f);
+  EXPECT_EQ(audio->LoopVolume(id), 0.f);
+  audio->Mix(out.data(), 250);
+  EXPECT_EQ(*std::max_element(out.begin(), out.end()), 0.f);
+  // Without a device the loop is played out in real time and stays.
+  engine.Step(1.f);
+  EXPECT_EQ(audio->ActiveVoiceCount(), 1);
+  audio->StopLoop(id);
+  EXPECT_EQ(audio->ActiveVoiceCount(), 0);
+  EXPECT_EQ(audio->LoopVolume(id), -1.f);
+  EXPECT_EQ(audio->StartLoop(nullptr, 1.f, "Music"), 0);
+}
+
 TEST_F(SoundEmitterTest, SilentCasesStillRecordOrPlayNothing) {
   camera->SetSwitchedOn(false);  // no listener: recorded, not heard
   source->PlayOnce(a);

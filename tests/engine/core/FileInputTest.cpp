@@ -136,7 +136,9 @@ TEST(OutputFileTest, OpensRegularFilesAndRefusesEverythingElseWithoutWaiting) {
     std::string error;
     EXPECT_TRUE(OutputFile::WriteAll(out.Fd, "new\n", error)) << error;
     ::close(out.Fd);
-    if (out.IsRegular) EXPECT_EQ(dir.Read(fs::path(c.path).filename().string()), c.says);
+    if (out.IsRegular) {
+      EXPECT_EQ(dir.Read(fs::path(c.path).filename().string()), c.says);
+    }
   }
   ::alarm(0);
   ::close(reader);

@@ -130,9 +130,9 @@ TEST_F(DebugPanel, SkinsAndColoursCycleAndTheSkinResetsTheColour) {
   auto& color = Game().CreateObject("Color").Add<game::ColorChangeDebug>();
   color.SetButtonController(&colorButton);
   color.SetModelData(models);
-  models->SetCurrentSkinIndex(1);
+  models->SetCurrentSkinIndex(7);  // past the catalogue: the runner wears skin 0
   models->SetCurrentColorIndex(1);
-  Frames(1);  // starting resets both indices
+  Frames(1);
   EXPECT_EQ(models->CurrentSkinIndex(), 0);
   EXPECT_EQ(models->CurrentColorIndex(), 0);
   Tap(At(1));  // skin 0 has two colours
@@ -148,6 +148,24 @@ TEST_F(DebugPanel, SkinsAndColoursCycleAndTheSkinResetsTheColour) {
   EXPECT_EQ(calls, (std::vector<std::string>{"skin Skeleton0"}));
   EXPECT_EQ(models->CurrentSkinIndex(), 0);
   EXPECT_EQ(models->CurrentColorIndex(), 0);
+}
+
+// After a reload the runner wears the skin the indices name (the scene dressed it
+// from them), so the stepper's first press moves on from that skin.
+TEST_F(DebugPanel, TheSkinStepperGoesOnFromTheSkinTheRunnerWears) {
+  Skins({2, 1, 1});
+  std::vector<std::string> calls;
+  game::DebugTargets::ChangeSkin = [&](const game::CharacterModel& m) { calls.push_back(m.Avatar()); };
+  models->SetCurrentSkinIndex(1);
+  models->SetCurrentColorIndex(0);
+  auto& skin = Game().CreateObject("Skin").Add<game::SkinChangeDebug>();
+  skin.SetButtonController(&Btn(0));
+  skin.SetModelData(models);
+  Frames(1);
+  EXPECT_EQ(models->CurrentSkinIndex(), 1);
+  Tap(At(0));
+  Tap(At(0));
+  EXPECT_EQ(calls, (std::vector<std::string>{"Skeleton2", "Skeleton0"}));
 }
 
 TEST_F(DebugPanel, EmptyCataloguesLeaveTheIndicesAlone) {

@@ -116,6 +116,26 @@ TEST_F(FollowCameraTest, FollowCameraKeepsItsOffsetEasesAShareOfASwerveAndBirdVi
   EXPECT_EQ(Cameras::Instance()->Main(), Follow().CameraDriven());
 }
 
+TEST_F(FollowCameraTest, AWrongWallShakesTheFollowCameraBrieflyThenItFollowsAgain) {
+  const glm::vec3 offset = Follow().PlayerToCameraDifference();
+  StartRun();
+  Frames(10);
+  auto off = [&] {
+    const glm::vec3 c = Follow().Owner().GetTransform().Position();
+    return std::abs(c.y - (Runner().Transform()->Position().y + offset.y));
+  };
+  EXPECT_LT(off(), 1e-4f);
+  PEvents().OnCollideInCorrectWall.Invoke();
+  float most = 0.f;
+  for (int frame = 0; frame < 6; ++frame) {
+    Frames(1);
+    most = std::max(most, off());
+  }
+  EXPECT_GE(most, 0.1f) << "a shake the eye cannot miss";
+  Frames(30);
+  EXPECT_LT(off(), 1e-4f) << "and then it is over";
+}
+
 TEST_F(FollowCameraTest, CorrectEffectPlaysOnlyOnTheMainCamera) {
   StartRun();
   Cameras::Instance()->ChangeMain(1);  // the bird view

@@ -31,11 +31,18 @@ TEST(PlayerRig, OptionalKeysDefaultWhenAbsentAndAreRefusedOutOfBounds) {
     nlohmann::json Value;
   };
   const Case cases[] = {
-      {nullptr, "m_KnockBackBrake", -1.0},        {nullptr, "m_KnockBackBrake", 1000.0},
-      {nullptr, "m_StandUpRunTime", 60.0},        {nullptr, "m_StandUpRunTime", "soon"},
-      {"m_FollowCamera", "m_SideFollow", 1.5},    {"m_FollowCamera", "m_SideFollow", -0.1},
-      {"m_FollowCamera", "m_SideFollowTime", -1}, {"m_FollowCamera", "m_LeastWidthFieldOfView", 180.0},
-      {nullptr, "m_BodyMass", 2147483647},        {nullptr, "m_GoalDanceRotateSpeed", 0},
+      {nullptr, "m_KnockBackBrake", -1.0},
+      {nullptr, "m_KnockBackBrake", 1000.0},
+      {nullptr, "m_StandUpRunTime", 60.0},
+      {nullptr, "m_StandUpRunTime", "soon"},
+      {"m_FollowCamera", "m_SideFollow", 1.5},
+      {"m_FollowCamera", "m_SideFollow", -0.1},
+      {"m_FollowCamera", "m_SideFollowTime", -1},
+      {"m_FollowCamera", "m_LeastWidthFieldOfView", 180.0},
+      {nullptr, "m_BodyMass", 2147483647},
+      {nullptr, "m_GoalDanceRotateSpeed", 0},
+      {"m_FollowCamera", "m_HitShakeAmplitude", 5.0},
+      {"m_FollowCamera", "m_HitShakeFrequency", 0.0},
   };
   for (const Case& c : cases) {
     nlohmann::json j = Shipped();

@@ -70,6 +70,37 @@ TEST_F(PlayerTest, SteeringKeysAddASwipeToTheFingerDelta) {
   EXPECT_FLOAT_EQ(Runner().CurrentTouchPositionDelta().x, 0.f);
 }
 
+TEST_F(PlayerTest, ASwipeAcrossTheSameShareOfTheScreenInTheSameTimeSteersTheSameAtAnyFrameRateAndWidth) {
+  // A third of the screen's width in half a second (unclamped at 30 fps and
+  // 540 px: 12 px a frame), then the finger stays still for half a second.
+  struct Case {
+    float Fps, Width;
+  };
+  const Case cases[] = {{30.f, 540.f}, {60.f, 540.f}, {30.f, 1080.f}, {60.f, 1080.f}, {20.f, 720.f}};
+  std::vector<float> moved;
+  StartRun();
+  for (const Case& c : cases) {
+    // Back on the middle line, running straight on.
+    ClearInput();
+    Runner().Transform()->SetPosition({0.f, 0.f, 0.f});
+    Frames(45);
+    const int frames = int(c.Fps * 0.5f + 0.5f);
+    const float start = Runner().Transform()->Position().x;
+    for (int i = 0; i < frames * 2; ++i) {
+      engine::InputFrame f;
+      f.ScreenSize = {c.Width, c.Width * 16.f / 9.f};
+      const float dx = i < frames ? c.Width / 3.f / float(frames) : 0.f;
+      f.Touches.push_back(engine::Touch{0, {c.Width / 2.f, 300.f}, {dx, 0.f}, engine::TouchState::Moving});
+      engine::Input::SetFrame(f);
+      Frames(1, 1.f / c.Fps);
+    }
+    moved.push_back(Runner().Transform()->Position().x - start);
+  }
+  ASSERT_GT(moved[0], 1.f);
+  for (size_t k = 1; k < moved.size(); ++k)
+    EXPECT_NEAR(moved[k], moved[0], 0.05f * moved[0]) << cases[k].Fps << " fps, " << cases[k].Width << " px";
+}
+
 TEST_F(PlayerTest, BeforeTheStartTapNothingMovesOrReadsInput) {
   Touches({{300.f, 0.f}});
   Frames(30);

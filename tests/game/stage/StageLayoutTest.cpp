@@ -13,6 +13,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/SkyAndFog.h"
 #include "game/stage/BuildingsGenerator.h"
+#include "game/stage/Floor.h"
 #include "game/stage/Goal.h"
 #include "game/stage/QuizGenerator.h"
 #include "game/stage/StageFixture.h"
@@ -88,6 +89,54 @@ TEST_F(StageLayoutTest, LengthOneHundredFiftyGivesFifteenTilesThreeSectionsWalls
   EXPECT_FLOAT_EQ(Game().FindRoot("LeftWall")->GetTransform().Position().x, -3.f);
   EXPECT_FLOAT_EQ(Game().FindRoot("Goal")->GetTransform().Position().z, 160.f);
 }
+
+// Goal, side walls and diamonds follow the floor's own start and tile length: the
+// corridor of N tiles ends at start + N x length, and that is where the goal stands
+// and the walls reach (the shipped layout has start = length = 10, which hides any
+// mix-up of the two).
+struct FloorShape {
+  float Start, Length;
+};
+class StageLayoutShapeTest : public StageLayoutTest, public testing::WithParamInterface<FloorShape> {};
+
+TEST_P(StageLayoutShapeTest, GoalWallsAndDiamondsFollowTheFloorsStartAndTileLength) {
+  const FloorShape c = GetParam();
+  auto* tile = Eng().SharedAssets().Find<engine::ObjectTemplate>("FloorTile");
+  ASSERT_NE(tile, nullptr);
+  engine::Transform* scale = tile->Root().Find<game::Floor>()->ScaleTransform();
+  scale->SetLocalScale({scale->LocalScale().x, scale->LocalScale().y, c.Length});
+  Game().FindRoot("FloorStartPoint")->GetTransform().SetPosition({0.f, 0.f, c.Start});
+  for (const char* name : {"RightWall", "LeftWall"}) {  // one tile before the floor, as the content has it
+    engine::Transform& wall = Game().FindRoot(name)->GetTransform();
+    wall.SetPosition({wall.Position().x, wall.Position().y, c.Start - c.Length});
+  }
+  const size_t groupsBefore = RootsNamed("DiamondGroup").size();
+  game::StageGenerator& stage = FreshStage(20.f, 3, {3, 5, 8, 3});
+  const size_t oldTiles = stage.Floors().size();  // the copy holds the scene's tiles too
+  stage.GenerateStage();
+  const size_t n = stage.Floors().size() - oldTiles;
+  ASSERT_EQ(n, size_t(150.f / c.Length));
+  EXPECT_FLOAT_EQ(stage.Floors()[oldTiles]->GetTransform().Position().z, c.Start);
+  const float lastTileEnd = stage.Floors().back()->GetTransform().Position().z + c.Length;
+  EXPECT_FLOAT_EQ(Game().FindRoot("Goal")->GetTransform().Position().z, lastTileEnd) << "the goal ends the corridor";
+  // The walls reach as far as all the tiles the generator holds would from the floor
+  // start (one call: the corridor's end).
+  const float wallEnd = c.Start + c.Length * float(stage.Floors().size());
+  for (const char* name : {"RightWall", "LeftWall"}) {
+    const engine::Transform& part = *Game().FindRoot(name)->GetTransform().FindChild("Part");
+    EXPECT_FLOAT_EQ(part.Position().z + part.LocalScale().z, wallEnd) << name;
+  }
+  const auto groups = RootsNamed("DiamondGroup");
+  ASSERT_EQ(groups.size() - groupsBefore, (n + 4) / 5);
+  for (size_t k = groupsBefore; k < groups.size(); ++k) {
+    // A group stands at the start of the tile after every fifth one.
+    const float onTile = (groups[k]->GetTransform().Position().z - c.Start) / c.Length;
+    EXPECT_FLOAT_EQ(onTile, float(5 * (k - groupsBefore) + 1));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, StageLayoutShapeTest,
+                         testing::Values(FloorShape{30.f, 10.f}, FloorShape{10.f, 8.f}, FloorShape{-5.f, 12.5f}));
 
 TEST_F(StageLayoutTest, TruncatedLengthAndShortDiamondListSurvive) {
   game::StageGenerator& stage = FreshStage(19.9f, 3, {0});

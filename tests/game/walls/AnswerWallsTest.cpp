@@ -2,9 +2,14 @@
 // moved through real triggers with real physics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
+#include "engine/particles/ParticleEffect.h"
 #include "engine/physics/Collision.h"
+#include "engine/render/Material.h"
 #include "game/stage/QuizGenerator.h"
 #include "game/stage/StageFixture.h"
 #include "game/walls/AnswerDecisionCollider.h"
@@ -76,6 +81,34 @@ TEST_F(AnswerWallsTest, WrongPanelLocksTheGateKnockBackClearsTheDecisionTriggerA
   RunTo({x, 0.f, GateZ() - 0.4f});
   EXPECT_EQ(m_Decision.Count, 2) << "parkour again on the second approach";
   EXPECT_EQ(m_Wrong.Count, 2) << "the same wrong panel reacts again after standing up";
+}
+
+// The contrast ratio of two colours by their relative luminance (1 to 21).
+float Contrast(glm::vec4 a, glm::vec4 b) {
+  auto luminance = [](glm::vec4 c) {
+    auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * lin(c.x) + 0.7152f * lin(c.y) + 0.0722f * lin(c.z);
+  };
+  const float la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+TEST_F(AnswerWallsTest, AWrongHitsParticlesStandOutAgainstBothPanelColours) {
+  game::InCorrectWall& wrong = *Wrongs().at(0);
+  const float x = wrong.GetTransform().Position().x;
+  MakeRunner({x, 0.f, GateZ() - 8.f});
+  RunTo({x, 0.f, GateZ() - 0.4f});
+  ASSERT_EQ(m_Wrong.Count, 1);
+  engine::SceneObject* burst = nullptr;
+  for (engine::SceneObject* root : Game().RootObjects())
+    if (root->Name().find("WallHitParticle") != std::string::npos) burst = root;
+  ASSERT_NE(burst, nullptr);
+  const glm::vec4 colour = burst->Find<engine::ParticleEffect>()->Template().StartColor;
+  for (const auto& panel : wrong.WallMaterials()) {
+    ASSERT_TRUE(panel);
+    EXPECT_GE(Contrast(colour, panel->Color()), 3.f)
+        << "against a panel coloured " << panel->Color().x << ", " << panel->Color().y << ", " << panel->Color().z;
+  }
 }
 
 TEST_F(AnswerWallsTest, CorrectPanelRaisesOnceHidesPicturesAndFreesTheSlab) {

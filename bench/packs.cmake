@@ -1,0 +1,1 @@
+qr_add_bench(bench_packs SOURCES ${CMAKE_SOURCE_DIR}/bench/QuestionPackBench.cpp LIBS qr_game_data)
