@@ -19,9 +19,9 @@
 // drawing of any frame of the run (stage loads and their new pictures too); frame_ms adds the engine step;
 // submit_ms is the part before glFinish (gathering, handing the draws to the
 // driver, which shades vertices and bins triangles on this thread) and
-// submit_cpu_ms this thread's CPU time in it; allocs_draw and allocs_ui count
-// heap allocations per kept frame in the drawing and in gathering the
-// interface's quads.
+// submit_cpu_ms this thread's CPU time in it; allocs_draw, allocs_ui and
+// allocs_step count heap allocations per kept frame in the drawing, in
+// gathering the interface's quads and in the engine step (game and physics).
 //
 // Counters: milliseconds per frame of the engine and the floor, main-thread and
 // whole-process CPU per engine frame (Mesa rasterises on threads of its own),
@@ -345,7 +345,11 @@ class RealStageRun {
     const bool counted = running && ++m_RunningFrames == COUNTED_FRAME;
     if (counted) m_Renderer.SetCounting(true);
     auto t0 = std::chrono::steady_clock::now();
+    const int64_t s0 = g_Allocations.load();
+    t_Counting = running;
     m_Engine->Step(1.f / 30.f);
+    t_Counting = false;
+    const int64_t stepAllocs = g_Allocations.load() - s0;
     auto t1 = std::chrono::steady_clock::now();
     int64_t a0 = g_Allocations.load();
     t_Counting = running;
@@ -376,11 +380,13 @@ class RealStageRun {
     if (m_Frame - m_LastShatter <= SHATTER_FRAMES) ShatterDraw.push_back(drawMs);
     m_DrawAllocs += allocs;
     m_UiAllocs += uiAllocs;
+    m_StepAllocs += stepAllocs;
     m_DrawCalls += m_Renderer.LastDrawCalls();
   }
 
   double DrawAllocsPerFrame() const { return Draw.empty() ? 0.0 : double(m_DrawAllocs) / double(Draw.size()); }
   double UiAllocsPerFrame() const { return Draw.empty() ? 0.0 : double(m_UiAllocs) / double(Draw.size()); }
+  double StepAllocsPerFrame() const { return Draw.empty() ? 0.0 : double(m_StepAllocs) / double(Draw.size()); }
   double DrawCallsPerFrame() const { return Draw.empty() ? 0.0 : double(m_DrawCalls) / double(Draw.size()); }
   int32_t Stages() const { return m_Stages; }
 
@@ -415,7 +421,7 @@ class RealStageRun {
   bool m_Running = false;
   int32_t m_Stages = 0;
   int64_t m_Frame = 0, m_LastShatter = -1000000, m_DrawAllocs = 0, m_UiAllocs = 0, m_DrawCalls = 0;
-  int64_t m_RunningFrames = 0;
+  int64_t m_RunningFrames = 0, m_StepAllocs = 0;
 };
 
 double Quantile(std::vector<double> v, double q) {
@@ -461,6 +467,7 @@ void BM_RealStageVsFloor(benchmark::State& state) {
     state.counters["draw_calls"] = run.DrawCallsPerFrame();
     state.counters["allocs_draw"] = run.DrawAllocsPerFrame();
     state.counters["allocs_ui"] = run.UiAllocsPerFrame();
+    state.counters["allocs_step"] = run.StepAllocsPerFrame();
     int64_t fragments = 0, triangles = 0;
     for (const auto& f : run.Figures) {
       fragments += std::max<int64_t>(f.Fragments, 0);

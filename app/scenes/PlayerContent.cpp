@@ -1,5 +1,7 @@
 #include "app/scenes/PlayerContent.h"
 
+#include "app/scenes/StageContent.h"
+
 #include <optional>
 
 #include "engine/animation/Animator.h"
@@ -7,6 +9,7 @@
 #include "engine/audio/Hearing.h"
 #include "engine/audio/SoundEmitter.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/ObjectTemplate.h"
@@ -45,6 +48,8 @@ namespace {
 
 constexpr const char* CONTROLLER = "Animations/RunnerController";
 constexpr const char* DIAMOND_SPARKLE = "DiamondPickUpSparkle";
+// How far above the floor the runner's feet get (a parkour jump, a knock-back), with room to spare.
+constexpr float RUNNER_REACH = 2.5f;
 
 struct Loaded {
   game::PlayerRig Rig;
@@ -93,6 +98,12 @@ game::FollowCameraBase& AddFollowCamera(engine::Scene& scene, const char* name, 
   engine::SceneObject& go = scene.CreateObject(name);
   go.GetTransform().SetPose(playerStart + rig.Offset, engine::EulerDegrees(rig.Rotation));
   auto& camera = go.Add<engine::Camera>();
+  // A camera that stays below the stage's low view height (its height over the
+  // runner, plus the runner's highest reach) leaves out what only a higher
+  // camera can see.
+  if (const int32_t high = engine::Layers::LayerIndex("HighView");
+      high >= 0 && !birdView && rig.Offset.y + RUNNER_REACH < StageLowViewHeight())
+    camera.SetVisibleLayers(camera.VisibleLayers() & ~(1u << uint32_t(high)));
   camera.SetFieldOfView(rig.FieldOfView);
   camera.SetLeastWidthFieldOfView(rig.LeastWidthFieldOfView);
   go.Add<engine::Hearing>();

@@ -115,6 +115,7 @@ struct StageTuning {
   float StartOffset, GateInterval, GoalInterval, TileLength, FloorsWidth, FloorStartZ, FloorThickness;
   float StartAreaLength, GoalApronLength, SideWallHeight, SideWallThickness;
   float BuildingGap, BuildingScale, BuildingRowOffset, BuildingRowStartZ, BuildingFrontSight, BuildingFrontViewHeight;
+  float BuildingFrontLowViewHeight;
   int32_t MaxStageCount;
   glm::vec3 GoalCameraPoint;
   // QuizGate
@@ -161,6 +162,7 @@ StageTuning ReadStageTuning(const engine::ContentFile& layoutFile, const engine:
   t.BuildingRowStartZ = l.Number("m_BuildingRowStartZ");
   t.BuildingFrontSight = l.Number("m_BuildingFrontSight", 0.f);
   t.BuildingFrontViewHeight = l.Number("m_BuildingFrontViewHeight", 0.f);
+  t.BuildingFrontLowViewHeight = l.Number("m_BuildingFrontLowViewHeight", 0.f);
   t.GoalCameraPoint = l.Vec3("m_GoalCameraPoint");
 
   const Reader g{gateFile.Root().AsObject()};
@@ -545,8 +547,8 @@ void AddFace(engine::MeshData& m, glm::vec3 c, glm::vec3 n, glm::vec3 up, glm::v
 // per stage) on a body of four faces (the sides, the back and the roof; the
 // bottom stands on the ground), the front (-z) is the child "Front" (a quad
 // the generator may cut to what its neighbour leaves in sight), the windows
-// one child mesh of flat panes just off the long sides and the front; an
-// upper tier where authored.
+// flat panes just off the long sides ("Windows") and the front
+// ("FrontWindows", cut with the front); an upper tier where authored.
 void BuildBuildingTemplates(engine::Engine& e) {
   const StageLook& look = *s_Look;
   const auto front = std::make_shared<engine::Mesh>(engine::Primitives::Quad(1.f, 1.f), "BuildingFront");
@@ -573,11 +575,13 @@ void BuildBuildingTemplates(engine::Engine& e) {
       top.GetTransform().SetLocalScale(b.Top);
       Draw(top, look.Box, look.BuildingMaterial);
     }
-    // The windows are one mesh (one object to copy and draw, not one each),
-    // each a pane (two triangles) a little in front of its face.
+    // The windows are a mesh for the long sides and one for the front (one
+    // object to copy and draw each, not one per window; the generator may cut
+    // the front's), each window a pane (two triangles) a little in front of
+    // its face.
     constexpr float OUT = 0.02f;
     const float rowH = b.Size.y / float(b.Rows + 1), winH = rowH * 0.55f;
-    engine::MeshData windows;
+    engine::MeshData windows, frontWindows;
     for (int32_t r = 0; r < b.Rows; ++r) {
       const float y = rowH * float(r + 1);
       for (int32_t c = 0; c < b.Columns; ++c) {
@@ -585,13 +589,16 @@ void BuildBuildingTemplates(engine::Engine& e) {
         for (float side : {-1.f, 1.f})
           AddFace(windows, {side * (h.x + OUT), y, u * b.Size.z}, {side, 0.f, 0.f}, up,
                   {b.Size.z / float(b.Columns) * 0.3f, winH * 0.5f});
-        AddFace(windows, {u * b.Size.x, y, -(h.z + OUT)}, {0.f, 0.f, -1.f}, up,
+        AddFace(frontWindows, {u * b.Size.x, y, -(h.z + OUT)}, {0.f, 0.f, -1.f}, up,
                 {b.Size.x / float(b.Columns) * 0.3f, winH * 0.5f});
       }
     }
     if (!windows.Positions.empty()) {
       SceneObject& w = tmpl.CreateChild("Windows");
       Draw(w, std::make_shared<engine::Mesh>(std::move(windows), b.Name + "Windows"), look.Window)
+          .SetReceivesShadows(false);
+      SceneObject& f = tmpl.CreateChild("FrontWindows");
+      Draw(f, std::make_shared<engine::Mesh>(std::move(frontWindows), b.Name + "FrontWindows"), look.Window)
           .SetReceivesShadows(false);
     }
   }
@@ -619,13 +626,19 @@ void FloorStrip(SceneObject& parent, const std::string& name, float z0, float le
 void DefineStageLayers(engine::Engine& e) {
   engine::Layers::Define(STAGE_WALL_PART_LAYER, "WallPart");
   engine::Layers::Define(STAGE_BUILDING_LAYER, "Building");
+  engine::Layers::Define(STAGE_HIGH_VIEW_LAYER, "HighView");
   engine::PhysicsWorld* world = e.GetSystem<engine::PhysicsWorld>();
   if (!world) world = &e.AddSystem<engine::PhysicsWorld>();
   // Shards fall onto the floor and bounce off walls and the runner, but not
   // off each other (a burst of them would jam); buildings are scenery only.
   world->SetLayersPassThrough(STAGE_WALL_PART_LAYER, STAGE_WALL_PART_LAYER);
-  for (int32_t layer = 0; layer < 32; ++layer) world->SetLayersPassThrough(STAGE_BUILDING_LAYER, layer);
+  for (int32_t layer = 0; layer < 32; ++layer) {
+    world->SetLayersPassThrough(STAGE_BUILDING_LAYER, layer);
+    world->SetLayersPassThrough(STAGE_HIGH_VIEW_LAYER, layer);
+  }
 }
+
+float StageLowViewHeight() { return s_Look ? s_Look->Tuning.BuildingFrontLowViewHeight : 0.f; }
 
 void RegisterStageContent(engine::Engine& e) {
   DefineStageLayers(e);
@@ -794,6 +807,7 @@ void BuildStageInGameScene(engine::Scene& scene) {
   buildings.SetScaleMultiply(t.BuildingScale);
   buildings.SetFrontSight(t.BuildingFrontSight);
   buildings.SetFrontViewHeight(t.BuildingFrontViewHeight);
+  buildings.SetFrontLowViewHeight(t.BuildingFrontLowViewHeight);
   std::vector<engine::Ref<ObjectTemplate>> list;
   for (const BuildingShape& b : t.Buildings) list.emplace_back(assets.Find<ObjectTemplate>(b.Name));
   buildings.SetBuildingList(list);

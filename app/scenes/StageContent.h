@@ -14,11 +14,17 @@ class Scene;
 namespace app {
 
 // The layers of the stage: "WallPart" (the shards of a broken panel; they
-// collide with everything but each other) and "Building" (scenery, collides
-// with nothing). Adds the physics world when the engine has none.
+// collide with everything but each other), "Building" (scenery, collides
+// with nothing) and "HighView" (scenery only a camera above the buildings'
+// roofs can see: the low follow camera leaves it out). Adds the physics world
+// when the engine has none.
 inline constexpr int32_t STAGE_WALL_PART_LAYER = 8;
 inline constexpr int32_t STAGE_BUILDING_LAYER = 9;
+inline constexpr int32_t STAGE_HIGH_VIEW_LAYER = 10;
 void DefineStageLayers(engine::Engine& engine);
+// The height up to which a camera never sees what the layer "HighView" holds
+// (m_BuildingFrontLowViewHeight; 0 before RegisterStageContent).
+float StageLowViewHeight();
 
 // At start-up, before any scene loads: the layers, the shared assets that
 // outlive the game scene (GameProgressData and the tuning assets, registered

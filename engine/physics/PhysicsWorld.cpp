@@ -113,11 +113,22 @@ struct PhysicsWorld::Record {
   bool soleCollider = false;  // the object has no other collider
 };
 struct PhysicsWorld::PairState {
+  std::pair<uint64_t, uint64_t> key;  // the two colliders' registration numbers, lower first
   Ref<Collider> a, b;
   bool trigger = false;
   std::vector<Contact> contacts;    // as seen by a
   glm::vec3 relativeVelocity{0.f};  // as seen by a
 };
+
+namespace {
+// A pair as the next step remembers it: enough to tell it ended.
+struct PairSeen {
+  std::pair<uint64_t, uint64_t> key;
+  Ref<Collider> a, b;
+  bool trigger = false;
+  glm::vec3 relativeVelocity{0.f};
+};
+}  // namespace
 
 struct PhysicsWorld::Impl {
   using PairKey = std::pair<uint64_t, uint64_t>;
@@ -131,8 +142,23 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const Collider*, Record*> byCollider;
   uint64_t nextSeq = 1;
   bool masksChanged = false;
-  std::map<PairKey, PairState> previous;  // the touching pairs of the last step
-  std::map<PairKey, PairState> current;   // those of this step, while it runs
+  // The touching pairs of the last step, by key. Every buffer of the contact
+  // bookkeeping lives on from step to step, so a steady scene steps without
+  // touching the heap.
+  std::vector<PairSeen> previous;
+  // This step's pairs: the first touchingCount slots (a pair may take more than
+  // one while the step runs; Notify merges them), and their order by key.
+  std::vector<PairState> touching;
+  size_t touchingCount = 0;
+  std::vector<uint32_t> order;
+  std::vector<PairSeen> ends;  // the pairs that ended, while they are delivered
+  struct Event {
+    int32_t kind;  // ContactKind
+    uint32_t index;
+  };
+  std::vector<Event> events;
+  Collision collision;                    // handed to the handlers
+  std::vector<Ref<Component>> receivers;  // the components a notification goes to
 
   Impl() { dispatcher.sameObject = &SameObject; }
   static bool SameObject(const btCollisionObject* a, const btCollisionObject* b) {
@@ -164,7 +190,7 @@ struct PhysicsWorld::Impl {
     FreeBody(*r);
     byCollider.erase(it);
     std::erase_if(records, [&](auto& p) { return p.get() == r; });
-    std::erase_if(previous, [&](auto& kv) { return kv.first.first == seq || kv.first.second == seq; });
+    std::erase_if(previous, [&](const PairSeen& p) { return p.key.first == seq || p.key.second == seq; });
   }
 };
 
@@ -365,14 +391,16 @@ PhysicsWorld::PhysicsWorld::PairState& PhysicsWorld::Impl::AddPair(Record& a, Re
   Record* x = &a;
   Record* y = &b;
   if (x->seq > y->seq) std::swap(x, y);
-  auto [it, fresh] = current.try_emplace({x->seq, y->seq});
-  if (fresh) {
-    it->second.a = x->collider;
-    it->second.b = y->collider;
-    it->second.trigger = x->trigger || y->trigger;
-    it->second.relativeVelocity = y->preVelocity - x->preVelocity;
-  }
-  return it->second;
+  // A new slot each time; Notify merges the slots of one pair.
+  if (touchingCount == touching.size()) touching.emplace_back();
+  PairState& p = touching[touchingCount++];
+  p.key = {x->seq, y->seq};
+  p.a = x->collider;
+  p.b = y->collider;
+  p.trigger = x->trigger || y->trigger;
+  p.relativeVelocity = y->preVelocity - x->preVelocity;
+  p.contacts.clear();
+  return p;
 }
 
 void PhysicsWorld::Step(float h) {
@@ -524,7 +552,7 @@ void PhysicsWorld::Simulate(float h) {
 // the triggers they passed within the step.
 void PhysicsWorld::WriteBackPoses() {
   Impl& I = *m_Impl;
-  I.current.clear();
+  I.touchingCount = 0;
   for (auto& rp : I.records) {
     Record& r = *rp;
     if (!r.inWorld || r.mode != BodyMode::Dynamic || !r.rb) continue;
@@ -592,40 +620,40 @@ enum class ContactKind { Begin, Stay, End };
 
 // One notification of one pair to the components of one side's object. Stops
 // as soon as either collider is no longer live (a handler may destroy,
-// deactivate or disable either side).
-template <class PairState>
-void Deliver(ContactKind kind, const PairState& p, bool toA) {
-  Collider* self = (toA ? p.a : p.b).Get();
-  Collider* other = (toA ? p.b : p.a).Get();
+// deactivate or disable either side). contacts is null for an end.
+void Deliver(ContactKind kind, const Ref<Collider>& a, const Ref<Collider>& b, bool trigger, glm::vec3 relativeVelocity,
+             const std::vector<Contact>* contacts, bool toA, Collision& col, std::vector<Ref<Component>>& receivers) {
+  Collider* self = (toA ? a : b).Get();
+  Collider* other = (toA ? b : a).Get();
   if (!self || !other || !IsLive(*self) || !IsLive(*other)) return;
-  Collision col;
-  if (!p.trigger) {
+  col.Contacts.clear();
+  if (!trigger) {
     col.OtherObject = &other->Owner();
     col.OtherTransform = &other->GetTransform();
     col.OtherCollider = other;
     col.OtherBody = other->Body();
-    col.RelativeVelocity = toA ? p.relativeVelocity : -p.relativeVelocity;
-    if (kind != ContactKind::End)
-      for (Contact cp : p.contacts) {
+    col.RelativeVelocity = toA ? relativeVelocity : -relativeVelocity;
+    if (kind != ContactKind::End && contacts)
+      for (Contact cp : *contacts) {
         if (!toA) cp.Normal = -cp.Normal;
         cp.ThisCollider = self;
         cp.OtherCollider = other;
         col.Contacts.push_back(cp);
       }
   }
-  std::vector<Ref<Component>> receivers;
+  receivers.clear();
   for (auto& comp : self->Owner().Components()) receivers.emplace_back(comp.get());
   for (auto& ref : receivers) {
     Component* comp = ref.Get();
-    Collider* o = (toA ? p.b : p.a).Get();
-    Collider* s = (toA ? p.a : p.b).Get();
+    Collider* o = (toA ? b : a).Get();
+    Collider* s = (toA ? a : b).Get();
     if (!comp || !s || !o || !IsLive(*s) || !IsLive(*o)) return;
     if (!comp->Enabled() || !comp->IsCreated()) continue;
     static const char* NOTIFICATION_NAMES[2][3] = {{"OnCollisionBegin", "OnCollisionStay", "OnCollisionEnd"},
                                                    {"OnTriggerBegin", "OnTriggerStay", "OnTriggerEnd"}};
-    const char* name = NOTIFICATION_NAMES[p.trigger ? 1 : 0][static_cast<int>(kind)];
+    const char* name = NOTIFICATION_NAMES[trigger ? 1 : 0][static_cast<int>(kind)];
     Engine::Guard(comp, name, [&] {
-      if (p.trigger) {
+      if (trigger) {
         if (kind == ContactKind::Begin)
           comp->OnTriggerBegin(*o);
         else if (kind == ContactKind::Stay)
@@ -650,25 +678,49 @@ void Deliver(ContactKind kind, const PairState& p, bool toA) {
 // pairs that are gone, each to side a and then side b.
 void PhysicsWorld::Notify() {
   Impl& I = *m_Impl;
-  // Kept apart from previous: colliders leaving during delivery erase their
-  // pairs from there, never from what is being delivered.
-  std::map<Impl::PairKey, PairState> current = std::move(I.current);
-  I.current.clear();
-  struct Event {
-    ContactKind kind;
-    const PairState* pair;
-  };
-  std::vector<Event> events;
-  for (auto& [key, p] : current) events.push_back({I.previous.count(key) ? ContactKind::Stay : ContactKind::Begin, &p});
-  std::vector<PairState> ends;
-  for (auto& [key, p] : I.previous)
-    if (!current.count(key)) ends.push_back(p);
-  for (auto& p : ends) events.push_back({ContactKind::End, &p});
-  I.previous = current;
-  for (auto& e : events) {
-    Deliver(e.kind, *e.pair, true);
-    Deliver(e.kind, *e.pair, false);
+  // This step's slots by key; the slots of one pair become its first.
+  I.order.resize(I.touchingCount);
+  for (uint32_t i = 0; i < uint32_t(I.touchingCount); ++i) I.order[i] = i;
+  std::stable_sort(I.order.begin(), I.order.end(),
+                   [&](uint32_t x, uint32_t y) { return I.touching[x].key < I.touching[y].key; });
+  size_t unique = 0;
+  for (size_t k = 0; k < I.order.size(); ++k) {
+    PairState& p = I.touching[I.order[k]];
+    if (unique > 0 && I.touching[I.order[unique - 1]].key == p.key) {
+      auto& into = I.touching[I.order[unique - 1]].contacts;
+      into.insert(into.end(), p.contacts.begin(), p.contacts.end());
+      continue;
+    }
+    I.order[unique++] = I.order[k];
   }
+  I.order.resize(unique);
+  // Kept apart from previous: colliders leaving during delivery erase their
+  // pairs from there, never from what is being delivered (this step's slots
+  // and the ended pairs).
+  I.events.clear();
+  I.ends.clear();
+  auto seen = I.previous.begin();
+  for (uint32_t i : I.order) {
+    const PairState& p = I.touching[i];
+    while (seen != I.previous.end() && seen->key < p.key) I.ends.push_back(*seen++);
+    const bool stays = seen != I.previous.end() && seen->key == p.key;
+    if (stays) ++seen;
+    I.events.push_back({int32_t(stays ? ContactKind::Stay : ContactKind::Begin), i});
+  }
+  I.ends.insert(I.ends.end(), seen, I.previous.end());
+  I.previous.clear();
+  for (uint32_t i : I.order) {
+    const PairState& p = I.touching[i];
+    I.previous.push_back(PairSeen{p.key, p.a, p.b, p.trigger, p.relativeVelocity});
+  }
+  for (const Impl::Event& e : I.events) {
+    const PairState& p = I.touching[e.index];
+    for (bool toA : {true, false})
+      Deliver(ContactKind(e.kind), p.a, p.b, p.trigger, p.relativeVelocity, &p.contacts, toA, I.collision, I.receivers);
+  }
+  for (const PairSeen& p : I.ends)
+    for (bool toA : {true, false})
+      Deliver(ContactKind::End, p.a, p.b, p.trigger, p.relativeVelocity, nullptr, toA, I.collision, I.receivers);
 }
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 #include "game/stage/BuildingsGenerator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+
+#include "engine/render/MeshHolder.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
@@ -43,12 +46,55 @@ void BuildingsGenerator::GenerateBuildings() {
   if (engine::Transform* left = m_LeftBuildingsParent.Get()) GenerateRow(*left, -1.f, m_LeftGeneratedBuildings);
 }
 
+std::shared_ptr<engine::Mesh> BuildingsGenerator::WindowsIn(const std::shared_ptr<engine::Mesh>& mesh,
+                                                            const glm::mat4& model, const engine::Bounds& body,
+                                                            float side, const std::vector<FrontPart>& parts) {
+  // Buildings of one kind behind neighbours of one kind are cut alike: one mesh for them all.
+  std::string key = std::to_string(mesh->Id()) + (side > 0.f ? "R" : "L");
+  const glm::vec3 origin(model[3]);
+  for (const FrontPart& p : parts)
+    for (float v : {p.U0, p.U1, p.Y0 - origin.y, p.Y1 - origin.y}) key += ":" + std::to_string(std::lround(v * 1000.f));
+  if (auto it = m_CutWindows.find(key); it != m_CutWindows.end()) return it->second;
+  const engine::MeshData& from = mesh->Data();
+  engine::MeshData out;
+  out.Positions = from.Positions;
+  out.Normals = from.Normals;
+  out.Uvs = from.Uvs;
+  for (size_t i = 0; i + 2 < from.Indices.size(); i += 3) {
+    float u0 = INFINITY, u1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+    for (size_t k = 0; k < 3; ++k) {
+      const glm::vec3 w(model * glm::vec4(from.Positions[from.Indices[i + k]], 1.f));
+      const float u = side > 0.f ? w.x - body.Min().x : body.Max().x - w.x;
+      u0 = std::min(u0, u);
+      u1 = std::max(u1, u);
+      y0 = std::min(y0, w.y);
+      y1 = std::max(y1, w.y);
+    }
+    // Touching counts: a window on the edge of a part shows.
+    for (const FrontPart& p : parts)
+      if (u1 >= p.U0 && u0 <= p.U1 && y1 >= p.Y0 && y0 <= p.Y1) {
+        out.Indices.insert(out.Indices.end(), from.Indices.begin() + long(i), from.Indices.begin() + long(i) + 3);
+        break;
+      }
+  }
+  auto cut = std::make_shared<engine::Mesh>(std::move(out), mesh->Name() + "Cut");
+  m_CutWindows.emplace(std::move(key), cut);
+  return cut;
+}
+
 void BuildingsGenerator::CutFront(engine::SceneObject& building, const engine::Bounds& body,
-                                  const engine::Bounds& before, float side) const {
-  if (!(m_FrontSight > 0.f) || before.Max().y < m_FrontViewHeight) return;
-  engine::SceneObject* front = nullptr;
-  for (engine::SceneObject* child : building.Children())
+                                  const engine::Bounds& before, float side) {
+  if (!(m_FrontSight > 0.f)) return;
+  // Hidden from every camera, or only from those that do not see the layer "HighView".
+  const int32_t highView = engine::Layers::LayerIndex("HighView");
+  const bool hiddenFromAll = before.Max().y >= m_FrontViewHeight;
+  const bool hiddenFromLow = m_FrontLowViewHeight > 0.f && before.Max().y >= m_FrontLowViewHeight && highView >= 0;
+  if (!hiddenFromAll && !hiddenFromLow) return;
+  engine::SceneObject *front = nullptr, *frontWindows = nullptr;
+  for (engine::SceneObject* child : building.Children()) {
     if (child->Name() == "Front") front = child;
+    if (child->Name() == "FrontWindows") frontWindows = child;
+  }
   if (!front || !front->Find<engine::MeshDrawer>()) return;
   // Along the front: u from the corridor's side (0) outwards (width).
   const float width = body.Size().x, top = body.Max().y, bottom = body.Min().y;
@@ -64,10 +110,30 @@ void BuildingsGenerator::CutFront(engine::SceneObject& building, const engine::B
     t.SetPosition({x0 + (u1 - u0) * 0.5f, (y0 + y1) * 0.5f, z});
     t.SetLocalScale(glm::vec3(u1 - u0, y1 - y0, 1.f) / glm::max(scale, glm::vec3(1e-6f)));
   };
-  if (hidden < width) place(engine::Spawn(*front, &building.GetTransform()), hidden, width, bottom, top);
-  if (before.Max().y < top && hidden > strip)
-    place(engine::Spawn(*front, &building.GetTransform()), strip, hidden, before.Max().y, top);
+  std::vector<FrontPart> kept{{0.f, strip, bottom, top}}, high;
+  if (hidden < width) kept.push_back({hidden, width, bottom, top});
+  if (before.Max().y < top && hidden > strip) kept.push_back({strip, hidden, before.Max().y, top});
+  // What a higher camera may see over the neighbour's roof.
+  if (!hiddenFromAll && hidden > strip) high.push_back({strip, hidden, bottom, std::min(before.Max().y, top)});
+  for (size_t k = 1; k < kept.size(); ++k)
+    place(engine::Spawn(*front, &building.GetTransform()), kept[k].U0, kept[k].U1, kept[k].Y0, kept[k].Y1);
+  for (const FrontPart& p : high) {
+    engine::SceneObject& piece = engine::Spawn(*front, &building.GetTransform());
+    piece.SetLayer(highView);
+    place(piece, p.U0, p.U1, p.Y0, p.Y1);
+  }
   place(*front, 0.f, strip, bottom, top);
+
+  auto* holder = frontWindows ? frontWindows->Find<engine::MeshHolder>() : nullptr;
+  if (!holder || !holder->SharedMesh()) return;
+  const std::shared_ptr<engine::Mesh> all = holder->SharedMesh();
+  const glm::mat4 model = frontWindows->GetTransform().LocalToWorldMatrix();
+  if (!high.empty()) {
+    engine::SceneObject& copy = engine::Spawn(*frontWindows, &building.GetTransform());
+    copy.SetLayer(highView);
+    copy.Find<engine::MeshHolder>()->SetMesh(WindowsIn(all, model, body, side, high));
+  }
+  holder->SetMesh(WindowsIn(all, model, body, side, kept));
 }
 
 void BuildingsGenerator::GenerateRow(engine::Transform& parent, float side,

@@ -17,10 +17,18 @@
 // unit forward (the tangent of half the horizontal view, plus room to turn),
 // the gap shows no more of the front than GenerateInterval x FrontSight from
 // its edge: that is the strip. The rest is never drawn. FrontSight 0 keeps
-// every front whole. The shared building
+// every front whole. Behind a neighbour at least FrontLowViewHeight tall (and
+// lower than FrontViewHeight) the part a camera above its roof could see goes
+// on the layer "HighView", drawn only by the cameras that show that layer
+// (the high ones); the others never draw it. The front's windows (the child
+// "FrontWindows") keep the triangles that reach into what is left of the
+// front; those that reach into the "HighView" part are copied onto that
+// layer. Cut window meshes are shared by the buildings cut alike. The shared building
 // and fog materials are tinted with the stage's colour set. Not a singleton:
 // GameInit finds the live one.
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -68,14 +76,21 @@ class BuildingsGenerator : public engine::Component {
   void SetStageGenerator(StageGenerator* s) { m_StageGenerator.Reset(s); }
   void SetFrontSight(float v) { m_FrontSight = v; }
   void SetFrontViewHeight(float v) { m_FrontViewHeight = v; }
+  void SetFrontLowViewHeight(float v) { m_FrontLowViewHeight = v; }
 
  private:
   // One row; side +1 (right) or -1 (left).
   void GenerateRow(engine::Transform& parent, float side, std::vector<engine::Ref<engine::MeshDrawer>>& placed);
   // Cuts the front of building (its body's bounds) to what before (the body
   // of the building before it in the row) leaves in sight.
-  void CutFront(engine::SceneObject& building, const engine::Bounds& body, const engine::Bounds& before,
-                float side) const;
+  void CutFront(engine::SceneObject& building, const engine::Bounds& body, const engine::Bounds& before, float side);
+  // A part of a front: u (from the corridor's side outwards) and y, world units.
+  struct FrontPart {
+    float U0, U1, Y0, Y1;
+  };
+  // The triangles of mesh (placed by model) that reach into any of parts.
+  std::shared_ptr<engine::Mesh> WindowsIn(const std::shared_ptr<engine::Mesh>& mesh, const glm::mat4& model,
+                                          const engine::Bounds& body, float side, const std::vector<FrontPart>& parts);
 
   engine::Ref<GameProgressData> m_GameProgressData;
   int32_t m_BuildCount = 50;
@@ -86,6 +101,8 @@ class BuildingsGenerator : public engine::Component {
   float m_ScaleMultiply = 1.f;
   float m_FrontSight = 0.f;
   float m_FrontViewHeight = 0.f;
+  float m_FrontLowViewHeight = 0.f;
+  std::map<std::string, std::shared_ptr<engine::Mesh>> m_CutWindows;
   std::vector<engine::Ref<engine::ObjectTemplate>> m_BuildingList;
   engine::Ref<engine::Transform> m_RightBuildingsParent;
   engine::Ref<engine::Transform> m_LeftBuildingsParent;

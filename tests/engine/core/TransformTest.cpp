@@ -3,6 +3,8 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include <cmath>
+
 #include "engine/core/MathUtil.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -37,6 +39,25 @@ TEST_F(TransformTest, ParentingKeepsOrResetsWorldPose) {
   ExpectNear(b.Position(), {12, 0, 0});  // forward of a parent turned right is +x, scaled by 2
   ExpectNear(parent.Forward(), {1, 0, 0});
   ExpectNear(parent.Right(), {0, 0, -1});
+}
+
+// A world rotation given to a child under a parent turned about another axis (and
+// under a grandparent turned about a third): the child faces exactly that way, and its
+// local rotation composes back to it.
+TEST_F(TransformTest, AChildSetToAWorldRotationFacesThatWayUnderATurnedParent) {
+  Scene& s = EmptyScene();
+  Transform& grand = s.CreateObject("G").GetTransform();
+  grand.SetRotation(glm::angleAxis(0.7f, glm::vec3(0, 0, 1)));
+  Transform& parent = s.CreateObject("P", &grand.Owner()).GetTransform();
+  parent.SetLocalRotation(glm::angleAxis(glm::half_pi<float>(), glm::vec3(1, 0, 0)));
+  Transform& child = s.CreateObject("C", &parent.Owner()).GetTransform();
+  const glm::quat wanted = glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 1, 0));  // faces +x
+  child.SetRotation(wanted);
+  ExpectNear(child.Forward(), {1, 0, 0});
+  ExpectNear(child.Rotation() * glm::vec3(0, 1, 0), {0, 1, 0});  // and stays upright
+  ExpectNear(child.Right(), wanted * glm::vec3(1, 0, 0));
+  const glm::quat composed = parent.Rotation() * child.LocalRotation();
+  EXPECT_NEAR(std::fabs(glm::dot(composed, wanted)), 1.f, 1e-5f);
 }
 
 TEST_F(TransformTest, ReparentingUnderADescendantIsRefused) {

@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <random>
 #include <set>
@@ -343,6 +345,100 @@ TEST(VoronoiRobustness, HugeAndTinySitesGiveFiniteCells) {
     const Points outline{{-scale, -scale}, {scale, -scale}, {scale, scale}, {-scale, scale}};
     ExpectCellsTile(sites, outline, 1e-5);
   }
+}
+
+// --- The exact orientation against exact fractions ---------------------------------------
+
+// A float is m x 2^e with an integer m of at most 24 bits, so the orientation
+// determinant a x b + b x c + c x a is a sum of six integers m1 m2 scaled by powers of
+// two. ExactSign adds them without rounding, as whole numbers over the smallest power
+// (up to about 210 bits here), and gives the sum's sign.
+int ExactOrientationSign(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c) {
+  struct Term {
+    int64_t mantissa;
+    int exponent;
+  };
+  const auto split = [](float v, int64_t& m, int& e) {
+    int exp = 0;
+    const float f = std::frexp(v, &exp);  // v = f 2^exp, 0.5 <= |f| < 1
+    m = static_cast<int64_t>(std::ldexp(f, 24));
+    e = exp - 24;
+  };
+  const auto product = [&](float x, float y, int sign) {
+    int64_t mx = 0, my = 0;
+    int ex = 0, ey = 0;
+    split(x, mx, ex);
+    split(y, my, ey);
+    return Term{sign * mx * my, ex + ey};
+  };
+  const Term terms[] = {product(a.x, b.y, 1),  product(a.y, b.x, -1), product(b.x, c.y, 1),
+                        product(b.y, c.x, -1), product(c.x, a.y, 1),  product(c.y, a.x, -1)};
+  int lowest = 0;
+  bool any = false;
+  for (const Term& t : terms) {
+    if (t.mantissa != 0 && (!any || t.exponent < lowest)) {
+      lowest = t.exponent;
+      any = true;
+    }
+  }
+  // Two unsigned sums in 32-bit limbs, one of the positive terms and one of the negative.
+  std::array<std::array<uint64_t, 12>, 2> sums{};
+  for (const Term& t : terms) {
+    if (t.mantissa == 0) continue;
+    auto& sum = sums[t.mantissa < 0 ? 1 : 0];
+    const auto magnitude = static_cast<uint64_t>(t.mantissa < 0 ? -t.mantissa : t.mantissa);
+    const int shift = t.exponent - lowest;
+    // magnitude << shift, as two 64-bit pieces added limb by limb with their carries.
+    const auto add = [&sum](int limb, uint64_t v) {
+      uint64_t carry = 0;
+      for (int i = limb; i < 12 && (v != 0 || carry != 0); ++i) {
+        const uint64_t next = sum[static_cast<std::size_t>(i)] + (v & 0xffffffffu) + carry;
+        sum[static_cast<std::size_t>(i)] = next & 0xffffffffu;
+        carry = next >> 32;
+        v >>= 32;
+      }
+    };
+    const int limb = shift / 32;
+    const int bits = shift % 32;
+    add(limb, (magnitude & 0xffffffffu) << bits);
+    add(limb + 1, (magnitude >> 32) << bits);
+  }
+  for (std::size_t i = 12; i-- > 0;) {
+    if (sums[0][i] != sums[1][i]) return sums[0][i] > sums[1][i] ? 1 : -1;
+  }
+  return 0;
+}
+
+TEST(ExactPredicatesOrientation, AgreesWithExactFractionsOnMixedMagnitudeNearlyCollinearPoints) {
+  // Each coordinate near 2^30 or near 2^-30 (2^-40 to 2^40 in all), mixed within every
+  // point, and the third point's y the float nearest the line through the first two
+  // (or a step off it): the differences are inexact in double, so the filter cannot
+  // decide, and the exact sum has parts of very different sizes, often of opposite
+  // signs.
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> exponent(-10, 10);
+  std::uniform_real_distribution<float> unit(1.0f, 2.0f);
+  std::uniform_int_distribution<int> coin(0, 2);
+  const auto mixed = [&] {
+    const float sign = coin(rng) == 0 ? -1.0f : 1.0f;
+    return sign * std::ldexp(unit(rng), exponent(rng) + (coin(rng) == 0 ? 30 : -30));
+  };
+  int signs[3] = {0, 0, 0};
+  for (int k = 0; k < 20000; ++k) {
+    const glm::vec2 a{mixed(), mixed()};
+    const glm::vec2 b{mixed(), mixed()};
+    glm::vec2 c{mixed(), 0.0f};
+    const long double slope = (static_cast<long double>(b.y) - a.y) / (static_cast<long double>(b.x) - a.x);
+    c.y = static_cast<float>(a.y + slope * (static_cast<long double>(c.x) - a.x));
+    if (const int nudge = coin(rng); nudge != 0) c.y = std::nextafter(c.y, nudge == 1 ? INFINITY : -INFINITY);
+    if (!VectorExtensions::IsReal(c)) continue;
+    const int expect = ExactOrientationSign(a, b, c);
+    ASSERT_EQ(ExactPredicates::Orientation(a, b, c), expect)
+        << std::hexfloat << "a " << a.x << " " << a.y << " b " << b.x << " " << b.y << " c " << c.x << " " << c.y;
+    ++signs[expect + 1];
+  }
+  EXPECT_GT(signs[0], 1000);
+  EXPECT_GT(signs[2], 1000);
 }
 
 // --- Properties over seeded point sets ---------------------------------------------------

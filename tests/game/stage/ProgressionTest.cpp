@@ -108,6 +108,17 @@ TEST_F(ProgressionTest, SavedStageBeyondTheTableStartsAtStageOne) {
   EXPECT_EQ(Logs().CountContaining("Saved stage 99 is beyond"), 1);
 }
 
+// A stage chosen on the command line is played once: a later reload of the game
+// scene plays the saved stage.
+TEST_F(ProgressionTest, AChosenStageAppliesToTheFirstLoadOnly) {
+  WriteSave(6, 0, 5);
+  auto& progress = Eng().SharedAssets().Get<game::GameProgressData>("GameProgressData");
+  LoadStage(3);
+  EXPECT_EQ(progress.StageNumber(), 3);
+  LoadStage();
+  EXPECT_EQ(progress.StageNumber(), 6) << "the reload plays the saved stage";
+}
+
 TEST_F(ProgressionTest, GoalAdvancesWrapsSavesAndReportsTheMilestoneOnce) {
   struct Case {
     int32_t Stage, Total;

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
 #include "engine/core/Layers.h"
 #include "engine/core/ObjectTemplate.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/MeshHolder.h"
 #include "engine/render/Primitives.h"
@@ -168,6 +170,32 @@ TEST_F(StageLayoutTest, SkyIsACopyTintedByStageModuloTheColourList) {
   EXPECT_EQ(Logs().CountContaining("Colour table has no colour sets"), 1);
 }
 
+// Each stage tints the side buildings and the fog with its own entry of the colour
+// table (the stage number modulo the list), and the scene's fog follows the fog
+// material.
+TEST_F(StageLayoutTest, BuildingsAndFogTakeTheStagesColours) {
+  const size_t n = m_Init->Find<game::BackGroundColorDataTable>()->BackGorundColorList().size();
+  ASSERT_GE(n, 2u);
+  for (int32_t stage : {1, 2, int32_t(n) + 2}) {
+    SCOPED_TRACE(stage);
+    LoadStage(stage);
+    Frames(1);
+    const auto* colors = Game().FindRoot("GameInit")->Find<game::BackGroundColorDataTable>();
+    ASSERT_GE(colors->BuildingColorList().size(), n);
+    ASSERT_GE(colors->FogColorList().size(), n);
+    const size_t k = size_t(stage - 1) % n;
+    auto* buildings = Eng().Scenes().FindLive<game::BuildingsGenerator>();
+    ASSERT_NE(buildings, nullptr);
+    ASSERT_FALSE(buildings->RightGeneratedBuildings().empty());
+    for (const auto* row : {&buildings->RightGeneratedBuildings(), &buildings->LeftGeneratedBuildings()}) {
+      const auto* building = row->front().Get();
+      ASSERT_NE(building, nullptr);
+      EXPECT_EQ(building->MaterialIn(0)->Color(), colors->BuildingColorList()[k]);
+    }
+    EXPECT_EQ(glm::vec3(engine::SkyAndFog::FogTint()), glm::vec3(colors->FogColorList()[k]));
+  }
+}
+
 // Rows of 10-deep buildings with a gap of 2 along a 100-long stage.
 TEST_F(StageLayoutTest, BuildingRowsCoverTheStagePlusTwentyAndTheLeftRowStartsOneGapLater) {
   struct Case {
@@ -231,51 +259,132 @@ bool SegmentHitsBox(glm::vec3 a, glm::vec3 b, const engine::Bounds& box) {
   return true;
 }
 
-// The shipped stage's rows: every point of a building's front that a camera
-// in the corridor (up to the bird's-eye view's height, looking ahead with up
-// to 45 degrees to the side: a landscape window) sees past the building
-// before it is drawn, and some fronts are cut all the same.
+// The triangles of an object's mesh in world space, flattened onto x, y.
+std::vector<std::array<glm::vec2, 3>> FlatTriangles(const engine::SceneObject& o) {
+  std::vector<std::array<glm::vec2, 3>> out;
+  const auto* holder = o.Find<engine::MeshHolder>();
+  if (!holder || !holder->SharedMesh()) return out;
+  const engine::MeshData& m = holder->SharedMesh()->Data();
+  const glm::mat4 model = o.GetTransform().LocalToWorldMatrix();
+  for (size_t i = 0; i + 2 < m.Indices.size(); i += 3) {
+    std::array<glm::vec2, 3> t;
+    for (size_t k = 0; k < 3; ++k) t[k] = glm::vec2(model * glm::vec4(m.Positions[m.Indices[i + k]], 1.f));
+    out.push_back(t);
+  }
+  return out;
+}
+
+bool Inside(const std::array<glm::vec2, 3>& t, glm::vec2 p) {
+  const auto cross = [](glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+  };
+  const float d0 = cross(t[0], t[1], p), d1 = cross(t[1], t[2], p), d2 = cross(t[2], t[0], p);
+  return (d0 >= -1e-6f && d1 >= -1e-6f && d2 >= -1e-6f) || (d0 <= 1e-6f && d1 <= 1e-6f && d2 <= 1e-6f);
+}
+
+// The shipped stage's rows: every point of a building's front, and of its
+// windows, that a camera in the corridor (up to the bird's-eye view's height,
+// as far back as the fog's end, looking ahead with up to 45 degrees to the
+// side: a landscape window) sees past the building before it is drawn on a
+// layer that camera shows (a camera at the follow camera's height leaves out
+// "HighView"), and some fronts are cut all the same.
 TEST_F(StageLayoutTest, CutBuildingFrontsKeepEverythingACameraInTheCorridorSees) {
   auto* buildings = Game().FindRoot("Buildings")->Find<game::BuildingsGenerator>();
   ASSERT_NE(buildings, nullptr);
-  constexpr float SIGHT = 1.f, CORRIDOR_HALF = 3.f;
-  int32_t cut = 0, checked = 0;
+  constexpr float SIGHT = 1.f, CORRIDOR_HALF = 3.f, FOLLOW_HEIGHT = 6.f;
+  const int32_t highView = engine::Layers::LayerIndex("HighView");
+  int32_t cut = 0, checked = 0, windowsChecked = 0;
   for (const auto* row : {&buildings->RightGeneratedBuildings(), &buildings->LeftGeneratedBuildings()}) {
     ASSERT_GT(row->size(), 4u);
     for (size_t i = 1; i < row->size(); ++i) {
+      const engine::SceneObject& building = (*row)[i]->Owner();
       const engine::Bounds body = (*row)[i]->GetBounds(), before = (*row)[i - 1]->GetBounds();
-      std::vector<engine::Bounds> pieces;
+      // What is drawn, and whether only high cameras draw it.
+      std::vector<std::pair<engine::Bounds, bool>> pieces;
+      std::vector<std::pair<std::array<glm::vec2, 3>, bool>> panes;
       float area = 0.f;
-      for (engine::SceneObject* child : (*row)[i]->Owner().Children())
-        if (child->Name() == "Front" && child->IsOnInTree()) {
-          pieces.push_back(child->Find<engine::MeshDrawer>()->GetBounds());
-          area += pieces.back().Size().x * pieces.back().Size().y;
+      for (const engine::SceneObject* child : building.Children()) {
+        if (!child->IsOnInTree()) continue;
+        const bool high = child->Layer() == highView;
+        if (child->Name() == "Front") {
+          pieces.emplace_back(child->Find<engine::MeshDrawer>()->GetBounds(), high);
+          if (!high) area += pieces.back().first.Size().x * pieces.back().first.Size().y;
         }
+        if (child->Name() == "FrontWindows")
+          for (const auto& t : FlatTriangles(*child)) panes.emplace_back(t, high);
+      }
       ASSERT_FALSE(pieces.empty());
       if (area < body.Size().x * body.Size().y * 0.99f) ++cut;
+      // The windows the building's kind has on its front, where this building stands.
+      auto* tmpl = Eng().SharedAssets().Find<engine::ObjectTemplate>(building.Name());
+      ASSERT_NE(tmpl, nullptr) << building.Name();
+      std::vector<std::array<glm::vec2, 3>> authored;
+      for (engine::SceneObject* child : tmpl->Root().Children())
+        if (child->Name() == "FrontWindows") {
+          const glm::vec2 shift(building.GetTransform().Position());
+          for (auto t : FlatTriangles(*child)) {
+            for (glm::vec2& v : t) v = v * glm::vec2(building.GetTransform().LocalScale()) + shift;
+            authored.push_back(t);
+          }
+        }
       const float zFront = body.Min().z;
+      // Points over the whole front, just past the neighbour's roof and outer
+      // side, and the middle of every window triangle.
+      std::vector<float> xs, ys;
+      for (int k = 0; k < 16; ++k) {
+        xs.push_back(glm::mix(body.Min().x, body.Max().x, (float(k) + 0.5f) / 16.f));
+        ys.push_back(glm::mix(body.Min().y, body.Max().y, (float(k) + 0.5f) / 16.f));
+      }
+      for (float d : {0.05f, 0.3f, 0.7f}) {
+        ys.push_back(before.Max().y + d);
+        xs.push_back(before.Max().x + d);
+        xs.push_back(before.Min().x - d);
+      }
+      std::vector<glm::vec2> points;
+      for (float x : xs)
+        for (float y : ys) points.emplace_back(x, y);
+      for (const auto& t : authored) points.push_back((t[0] + t[1] + t[2]) / 3.f);
       for (float cx = -CORRIDOR_HALF; cx <= CORRIDOR_HALF; cx += 1.5f)
-        for (float cy : {1.f, 3.5f, 8.f, 13.f})
-          for (float back = 0.5f; back < 80.f; back *= 1.25f) {
+        for (float cy : {1.f, 3.5f, 6.f, 10.f, 13.f})
+          for (float back = 0.5f; back < 160.f; back *= 1.25f) {
             const glm::vec3 eye(cx, cy, zFront - back);
-            for (int u = 0; u < 16; ++u)
-              for (int v = 0; v < 16; ++v) {
-                const glm::vec3 p(glm::mix(body.Min().x, body.Max().x, (float(u) + 0.5f) / 16.f),
-                                  glm::mix(body.Min().y, body.Max().y, (float(v) + 0.5f) / 16.f), zFront);
-                if (std::abs(p.x - eye.x) > SIGHT * back || SegmentHitsBox(eye, p, before)) continue;
-                ++checked;
-                bool drawn = false;
-                for (const engine::Bounds& b : pieces)
-                  drawn |= p.x >= b.Min().x - 1e-3f && p.x <= b.Max().x + 1e-3f && p.y >= b.Min().y - 1e-3f &&
-                           p.y <= b.Max().y + 1e-3f;
-                ASSERT_TRUE(drawn) << "building " << i << " front point (" << p.x << ", " << p.y << ") seen from ("
-                                   << eye.x << ", " << eye.y << ", " << eye.z << ") is not drawn";
-              }
+            const bool seesHigh = cy > FOLLOW_HEIGHT;
+            for (const glm::vec2 q : points) {
+              const glm::vec3 p(q, zFront);
+              if (q.x <= body.Min().x || q.x >= body.Max().x || q.y >= body.Max().y) continue;
+              if (std::abs(p.x - eye.x) > SIGHT * back || SegmentHitsBox(eye, p, before)) continue;
+              ++checked;
+              bool drawn = false;
+              for (const auto& [b, high] : pieces)
+                drawn |= (!high || seesHigh) && p.x >= b.Min().x - 1e-3f && p.x <= b.Max().x + 1e-3f &&
+                         p.y >= b.Min().y - 1e-3f && p.y <= b.Max().y + 1e-3f;
+              ASSERT_TRUE(drawn) << "building " << i << " front point (" << p.x << ", " << p.y << ") seen from ("
+                                 << eye.x << ", " << eye.y << ", " << eye.z << ") is not drawn";
+              if (std::none_of(authored.begin(), authored.end(), [&](const auto& t) { return Inside(t, q); })) continue;
+              ++windowsChecked;
+              bool pane = false;
+              for (const auto& [t, high] : panes) pane |= (!high || seesHigh) && Inside(t, q);
+              ASSERT_TRUE(pane) << "building " << i << " window at (" << p.x << ", " << p.y << ") seen from (" << eye.x
+                                << ", " << eye.y << ", " << eye.z << ") is not drawn";
+            }
           }
     }
   }
   EXPECT_GT(checked, 0);
+  EXPECT_GT(windowsChecked, 0);
   EXPECT_GT(cut, 0) << "no front was cut";
+  // The cameras the game has: the follow camera (below FOLLOW_HEIGHT) leaves
+  // "HighView" out, the bird's-eye one shows it.
+  const uint32_t highBit = 1u << uint32_t(highView);
+  engine::SceneObject *follow = nullptr, *bird = nullptr;
+  for (engine::Scene* scene : Eng().Scenes().LoadedScenes()) {
+    if (!follow) follow = scene->FindRoot("FollowCamera");
+    if (!bird) bird = scene->FindRoot("BirdViewCamera");
+  }
+  ASSERT_TRUE(follow && bird);
+  EXPECT_LT(follow->GetTransform().Position().y, FOLLOW_HEIGHT);
+  EXPECT_EQ(follow->Find<engine::Camera>()->VisibleLayers() & highBit, 0u);
+  EXPECT_NE(bird->Find<engine::Camera>()->VisibleLayers() & highBit, 0u);
 }
 
 TEST_F(StageLayoutTest, GoalRaisesOnceForThePlayerOnly) {

@@ -10,10 +10,13 @@
 #include "engine/particles/ParticleEffect.h"
 #include "engine/physics/Collision.h"
 #include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "game/stage/QuizGenerator.h"
 #include "game/stage/StageFixture.h"
 #include "game/walls/AnswerDecisionCollider.h"
 #include "game/walls/CorrectWall.h"
+#include "game/walls/CorrectWallPart.h"
+#include "game/walls/DivideWall.h"
 #include "game/walls/InCorrectWall.h"
 
 namespace {
@@ -222,6 +225,111 @@ TEST_F(AnswerWallsTest, LockedCorrectPanelIgnoresContactsUntilStandUp) {
   Scene<game::PlayerEvents>().OnPlayerStandUp.Invoke();
   EXPECT_TRUE(right.OnCollideCorrectWall(hit));
   EXPECT_TRUE(m_Gate->QuestionSprite() && !m_Gate->QuestionSprite()->Enabled());
+}
+
+// A divider post pushes a runner that leans on it away from it, on either side, and
+// one straight ahead of it towards +x. The gate's post stands in the corridor's
+// middle here, as a post between two answer slots does, clear of the side walls.
+TEST_F(AnswerWallsTest, DividerPostsPushTheRunnerAwayFromThem) {
+  ASSERT_FALSE(m_Gate->DivideWalls().empty());
+  engine::Transform& post = m_Gate->DivideWalls()[0]->GetTransform();
+  post.SetPosition({0.f, post.Position().y, post.Position().z});
+  Frames(1);
+  const glm::vec3 p = post.Position();
+  const glm::vec3 size = post.LocalScale();
+  struct Case {
+    float side;  // where the runner stands: -1 left of the post, +1 right of it, 0 in line
+    float expectPush;
+  };
+  for (const Case c : {Case{+1.f, +1.f}, Case{-1.f, -1.f}, Case{0.f, 0.f}}) {
+    SCOPED_TRACE(testing::Message() << "side " << c.side);
+    // A free body, 0.6 wide, just touching the post's side (or its front face).
+    glm::vec3 at{p.x + c.side * (size.x * 0.5f + 0.29f), 0.f, p.z};
+    if (c.side == 0.f) at.z = p.z - size.z * 0.5f - 0.29f;
+    engine::SceneObject& runner = Game().CreateObject("Runner");
+    runner.SetTag("Player");
+    runner.GetTransform().SetPosition(at);
+    auto& box = runner.Add<engine::BoxCollider>();
+    box.SetSize({0.6f, 1.6f, 0.6f});
+    box.SetCenter({0.f, 0.8f, 0.f});
+    auto& body = runner.Add<engine::PhysicsBody>();
+    body.SetGravityEnabled(false);
+    body.SetLockedAxes(engine::kLockTurn | engine::kLockMoveY);
+    if (c.side != 0.f) {
+      Frames(3);
+      EXPECT_GT(body.Velocity().x * c.expectPush, 0.f) << "velocity " << body.Velocity().x;
+      EXPECT_GT((runner.GetTransform().Position().x - at.x) * c.expectPush, 0.f);
+    } else {
+      // Exactly in line (which a simulated contact hardly keeps): towards +x.
+      Frames(1);
+      runner.GetTransform().SetPosition({p.x, at.y, at.z});
+      body.SetVelocity(glm::vec3(0.f));
+      engine::Collision touch;
+      touch.OtherObject = &runner;
+      touch.OtherTransform = &runner.GetTransform();
+      m_Gate->DivideWalls()[0]->Find<game::DivideWall>()->OnCollisionStay(touch);
+      EXPECT_GT(body.Velocity().x, 0.f);
+    }
+    engine::Destroy(runner);
+    Frames(1);
+  }
+}
+
+// Every panel of the built stage takes the first of its two materials right of the
+// corridor's middle (x > 0) and the second at or left of it, the middle slot of an odd
+// gate included.
+TEST_F(AnswerWallsTest, PanelsRightOfTheMiddleTakeTheFirstMaterialTheRestTheSecond) {
+  int atMiddle = 0, right = 0;
+  const auto check = [&](const engine::Component& panel, engine::Transform* drawn) {
+    ASSERT_NE(drawn, nullptr);
+    const auto* renderer = drawn->Owner().Find<engine::Renderer>();
+    ASSERT_NE(renderer, nullptr);
+    const float x = panel.GetTransform().Position().x;
+    EXPECT_EQ(renderer->MaterialIn(0)->Name(), x > 0.f ? "PanelRight" : "PanelLeft") << "panel at x " << x;
+    atMiddle += x == 0.f;
+    right += x > 0.f;
+  };
+  for (game::Quiz* gate : game::QuizGenerator::Instance()->Gates()) {
+    std::vector<game::CorrectWall*> corrects;
+    std::vector<game::InCorrectWall*> wrongs;
+    gate->Owner().FindAllInTree(corrects, true);
+    gate->Owner().FindAllInTree(wrongs, true);
+    for (game::CorrectWall* c : corrects) check(*c, c->BrakableWallTransform());
+    for (game::InCorrectWall* w : wrongs)
+      check(*w, w->IncorrectCollider() ? &w->IncorrectCollider()->GetTransform() : nullptr);
+  }
+  EXPECT_GT(right, 0);
+  if (atMiddle == 0) {
+    // No gate of this stage has a middle slot: put one panel of each kind there and
+    // size it again, which picks its material.
+    game::InCorrectWall& wrong = *Wrongs().at(0);
+    wrong.GetTransform().SetPosition({0.f, wrong.GetTransform().Position().y, wrong.GetTransform().Position().z});
+    wrong.SetWallSize(2);
+    check(wrong, &wrong.IncorrectCollider()->GetTransform());
+    game::CorrectWall& correct = Correct();
+    correct.GetTransform().SetPosition({0.f, correct.GetTransform().Position().y, correct.GetTransform().Position().z});
+    correct.SetWallSize(2);
+    check(correct, correct.BrakableWallTransform());
+  }
+  EXPECT_GT(atMiddle, 0);
+}
+
+// A loose piece of the correct panel hangs still (kinematic, asleep) under gravity
+// until the break wakes it, and then falls.
+TEST_F(AnswerWallsTest, ALoosePanelPieceHangsStillUntilTheBreakLetsItFall) {
+  engine::SceneObject& piece = Game().CreateObject("Piece");
+  piece.GetTransform().SetPosition({0.f, 3.f, GateZ() + 30.f});
+  piece.Add<engine::BoxCollider>().SetSize({0.3f, 0.3f, 0.1f});
+  auto& body = piece.Add<engine::PhysicsBody>();
+  auto& part = piece.Add<game::CorrectWallPart>();
+  part.SetRigidbody(&body);
+  Frames(20);
+  EXPECT_TRUE(body.IsKinematic());
+  EXPECT_FLOAT_EQ(piece.GetTransform().Position().y, 3.f);
+  part.OnBrake();
+  Frames(20);
+  EXPECT_FALSE(body.IsKinematic());
+  EXPECT_LT(piece.GetTransform().Position().y, 2.5f) << "it falls once broken off";
 }
 
 }  // namespace
