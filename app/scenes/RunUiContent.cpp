@@ -556,8 +556,7 @@ void RegisterRunUiContent(engine::Engine& e) {
     state.Sounds = ParseRunSounds(*text);
   else
     state.Sounds.Problems.push_back("RunSounds: the table \"" + std::string(RUN_SOUNDS_TABLE) + "\" is missing");
-  for (const std::string& p : state.Sounds.Problems)
-    engine::Log::Error(std::string(RUN_SOUNDS_TABLE) + ".json: " + p);
+  for (const std::string& p : state.Sounds.Problems) engine::Log::Error(std::string(RUN_SOUNDS_TABLE) + ".json: " + p);
   // Read now, so the first shatter or the music does not read a file in its frame.
   for (const std::string& cue : state.Sounds.Cues)
     if (!cue.empty()) game::SoundClips::Get(cue);
