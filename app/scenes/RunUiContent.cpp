@@ -43,6 +43,7 @@
 #include "game/ui/RunVibration.h"
 #include "game/ui/SettingsMenu.h"
 #include "game/ui/StageProgressBar.h"
+#include "game/ui/SteerHint.h"
 
 namespace app {
 namespace {
@@ -63,11 +64,14 @@ const char* const PICTURES[] = {
     "Graphics/ui_star_on",
     "Graphics/ui_star_off",
     "Graphics/ui_new_best",
+    "Graphics/ui_hand",
+    "Graphics/ui_drag_hint",
 };
 const char* const RECTS[] = {"PauseButton",   "PausedTitle",   "ResumeButton",   "RestartButton", "SettingsButton",
                              "SettingsPanel", "SettingsTitle", "BackButton",     "ProgressBar",   "GateMark",
                              "RunnerMark",    "GoalMark",      "ResultPanel",    "ResultStar1",   "ResultStar2",
-                             "ResultStar3",   "ResultGates",   "ResultDiamonds", "NewBest"};
+                             "ResultStar3",   "ResultGates",   "ResultDiamonds", "NewBest",       "Hint",
+                             "HintHand",      "HintText"};
 const char* const COLORS[] = {"Overlay",    "SettingsPanel", "On",        "Off",       "ValueText",
                               "BarTrack",   "BarFill",       "GateOpen",  "GateRight", "GateWrong",
                               "RunnerMark", "ResultPanel",   "ResultText"};
@@ -86,6 +90,7 @@ struct RunUiLayout {
   float RowTop = -130.f, RowHeight = 80.f, RowGap = 16.f, LabelWidth = 230.f, ValueWidth = 180.f;
   float CornerRadius = 18.f;
   int32_t GateMarks = 12;
+  float HintReach = 120.f, HintSeconds = 1.6f;
   std::array<std::string, game::GameSettings::SENSITIVITY_STEPS> SensitivityNames{"GENTLE", "NORMAL", "QUICK"};
   std::string ResultGatesLabel = "RIGHT FIRST TIME ", ResultDiamondsLabel = "DIAMONDS ";
   std::array<float, game::GameSettings::SENSITIVITY_STEPS> SensitivityScales{0.6f, 1.f, 1.5f};
@@ -188,6 +193,10 @@ RunUiLayout ParseRunUiLayout(const std::string& text) {
     r.Number(*rows, "ValueWidth", where, l.ValueWidth, 1.f, 2000.f);
   }
   r.Number(j, "CornerRadius", t, l.CornerRadius, 0.f, 100.f);
+  if (const auto* sweep = r.At(j, "HintSweep", t)) {
+    r.Number(*sweep, "Reach", t + ".HintSweep", l.HintReach, 0.f, 1000.f);
+    r.Number(*sweep, "Seconds", t + ".HintSweep", l.HintSeconds, 0.1f, 20.f);
+  }
   float marks = float(l.GateMarks);
   if (r.Number(j, "GateMarks", t, marks, 1.f, 64.f)) {
     if (marks == std::floor(marks))
@@ -457,6 +466,21 @@ class Builder {
     vibration.SetPulses(tuning.Wrong, tuning.Correct);
   }
 
+  void BuildHint(engine::SceneObject& canvas) {
+    engine::SceneObject& safe = SafeArea("SteerHint", canvas);
+    engine::SceneObject& hint = Rect("Hint", safe);
+    engine::SceneObject& hand = Rect("HintHand", hint);
+    Picture(hand, "Graphics/ui_hand").SetHitTarget(false);
+    Picture(Rect("HintText", hint), "Graphics/ui_drag_hint").SetHitTarget(false);
+    auto& steer = safe.Add<game::SteerHint>();
+    steer.SetPlayerEvents(Asset<game::PlayerEvents>("PlayerEvents"));
+    steer.SetStageEvents(Asset<game::StageEvents>("StageEvents"));
+    steer.SetUIEvents(Asset<game::UIEvents>("UIEvents"));
+    steer.SetHint(&hint);
+    steer.SetHand(hand.Find<engine::UiTransform>());
+    steer.SetSweep(m_Layout.HintReach, m_Layout.HintSeconds);
+  }
+
   void BuildPause(engine::SceneObject& canvas) {
     engine::SceneObject& safe = SafeArea("PauseMenu", canvas);
     auto& pauseButton = Button(Rect("PauseButton", safe), "Graphics/ui_pause");
@@ -601,6 +625,7 @@ void BuildRunUiOver(engine::Scene& scene, engine::SceneObject& canvas, engine::A
   Builder builder(scene, State().Layout, assets);
   builder.BuildProgressBar(canvas);
   builder.BuildResult(canvas);
+  builder.BuildHint(canvas);
   builder.BuildPause(canvas);
   builder.BuildSounds(canvas);
 }
