@@ -59,9 +59,13 @@ void RegisterGameScenes(engine::Engine& e) {
   // The runner's skin templates first: the tuning tables name them.
   part([&] { RegisterPlayerContent(e); });
   part([&] { RegisterStageContent(e); });
-  // The interface collects its own problems and stands in for what is missing.
+  // The interface collects its own problems (each an error line) and stands
+  // in for what is missing, so that the panel can show them; the stage is
+  // not played on a broken interface or picture catalogue either.
+  const size_t errorsBefore = game::ContentErrorLog::Lines().size();
   RegisterUiContent(e);
   RegisterRunUiContent(e);
+  if (game::ContentErrorLog::Lines().size() != errorsBefore) playable = false;
   // Tuning last: it names templates that the parts above register.
   part([&] { game::TuningLoader::LoadAll(assets); });
   ContentPlayableFlag() = playable;
@@ -92,23 +96,27 @@ bool ContentPlayable() { return ContentPlayableFlag(); }
 
 namespace {
 
-// Stops a run without a window once the load error panel has something to
-// show: the stage will not load, and nobody is there to read the panel.
+// Stops a run without a window once its stage cannot load: at once when a
+// content file it needs is broken, or when the load error panel has shown a
+// line for PANEL_FRAMES frames in a row (a data table the stage waits for;
+// a line the load then closes the panel on, such as an unreadable save file,
+// does not stop it). Nobody is there to read the panel.
 class StopOnContentError final : public engine::EngineSystem {
  public:
+  static constexpr int32_t PANEL_FRAMES = 90;
   explicit StopOnContentError(engine::Engine& e) : m_Engine(e) {}
   void AfterLatePass() override {
     if (g_ContentFailed) return;
-    bool shown = !ContentPlayable();
-    if (const game::LoadErrorPanel* panel = m_Engine.Scenes().FindLive<game::LoadErrorPanel>())
-      shown = shown || !panel->ShownLines().empty();
-    if (!shown) return;
+    const game::LoadErrorPanel* panel = m_Engine.Scenes().FindLive<game::LoadErrorPanel>();
+    m_ShownFrames = panel && !panel->ShownLines().empty() ? m_ShownFrames + 1 : 0;
+    if (ContentPlayable() && m_ShownFrames < PANEL_FRAMES) return;
     g_ContentFailed = true;
     m_Engine.RequestStop();
   }
 
  private:
   engine::Engine& m_Engine;
+  int32_t m_ShownFrames = 0;
 };
 
 }  // namespace

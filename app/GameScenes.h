@@ -21,9 +21,10 @@ inline constexpr const char* GAME_SCENE_NAME = "Game";
 void RegisterGameScenes(engine::Engine& engine);
 // Whether the last RegisterGameScenes read every content file it needs.
 bool ContentPlayable();
-// For a run without a window: ends the run at the end of the first frame in
-// which the load error panel has a line to show (a content file the game
-// cannot play); RunStoppedOnContentError() says it did.
+// For a run without a window: ends the run once its stage cannot load (a
+// content file the game cannot play: at once for a tuning, character or
+// interface file, after three seconds of the load error panel for a data
+// table); RunStoppedOnContentError() says it did.
 void StopRunOnContentError(engine::Engine& engine);
 bool RunStoppedOnContentError();
 // The authored parts' own checks of their tuning files (beside the table checks).

@@ -85,7 +85,7 @@ std::shared_ptr<const AnimationClip> AnimationClip::Parse(const std::string& jso
 }
 
 std::shared_ptr<const AnimationClip> AnimationClip::Load(const std::string& path) {
-  const FileText::Result file = FileText::Read(path);
+  const FileText::Result file = FileText::Read(path, ContentFile::MAX_FILE_BYTES);
   if (!file.Text) throw std::runtime_error("Cannot read clip: " + file.Error);
   return Parse(*file.Text, path);
 }

@@ -27,7 +27,7 @@ int32_t AnimationStateTable::FindState(const std::string& name) const {
 }
 
 std::shared_ptr<const AnimationStateTable> AnimationStateTable::Load(const std::string& path) {
-  const FileText::Result file = FileText::Read(path);
+  const FileText::Result file = FileText::Read(path, ContentFile::MAX_FILE_BYTES);
   if (!file.Text) throw std::runtime_error("Cannot read animator controller: " + file.Error);
   std::filesystem::path folder = std::filesystem::path(path).parent_path();
   const ContentFile content(path, *file.Text);

@@ -68,7 +68,7 @@ std::shared_ptr<const Skeleton> Skeleton::Parse(const std::string& jsonText, con
 }
 
 std::shared_ptr<const Skeleton> Skeleton::Load(const std::string& path) {
-  const FileText::Result file = FileText::Read(path);
+  const FileText::Result file = FileText::Read(path, ContentFile::MAX_FILE_BYTES);
   if (!file.Text) throw std::runtime_error("Cannot read skeleton: " + file.Error);
   return Parse(*file.Text, path);
 }

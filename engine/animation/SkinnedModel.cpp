@@ -130,7 +130,7 @@ MeshData SkinnedModel::EllipsoidMesh(glm::vec3 radii, glm::vec3 center, int32_t 
 }
 
 std::shared_ptr<const SkinnedModel> SkinnedModel::Load(const std::string& path) {
-  const FileText::Result file = FileText::Read(path);
+  const FileText::Result file = FileText::Read(path, ContentFile::MAX_FILE_BYTES);
   if (!file.Text) throw std::runtime_error("Cannot read model: " + file.Error);
   return Parse(*file.Text, path);
 }
