@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include "game/ui/QuestionPackChoice.h"
 
 #include "app/scenes/PlayerContent.h"
 #include "app/scenes/RunUiContent.h"
@@ -68,6 +69,11 @@ void RegisterGameScenes(engine::Engine& e) {
   if (game::ContentErrorLog::Lines().size() != errorsBefore) playable = false;
   // Tuning last: it names templates that the parts above register.
   part([&] { game::TuningLoader::LoadAll(assets); });
+  if (playable) {
+    const size_t errors = game::ContentErrorLog::Lines().size();
+    WearChosenOutfit(e);
+    if (game::ContentErrorLog::Lines().size() != errors) playable = false;
+  }
   ContentPlayableFlag() = playable;
 
   e.Scenes().Register(game::InitializeLoader::InitializeSceneName, [](engine::Scene& s) {
@@ -137,6 +143,7 @@ bool CheckGameContent(const std::string& contentDir, std::ostream& out) {
 }
 
 void BootGame(engine::Engine& e) {
+  game::QuestionPackChoice::ApplyRemembered();  // the pack chosen on the start screen last time
   e.Scenes().RequestLoad(GAME_SCENE_NAME, engine::LoadMode::Single);
   game::InitializeLoader::Initialize();
   e.Scenes().ProcessPendingLoads();

@@ -47,6 +47,7 @@
 #include "game/ui/LoadBackGround.h"
 #include "game/ui/LoadErrorPanel.h"
 #include "game/ui/PaddingSafeArea.h"
+#include "game/ui/QuestionPackChoice.h"
 #include "game/ui/ReloadUI.h"
 #include "game/ui/StageHud.h"
 #include "game/ui/UIGenerator.h"
@@ -67,9 +68,10 @@ const char* const PICTURES[] = {
     "Graphics/ui_debug_color",  "Graphics/ui_debug_camera", "Graphics/ui_debug_stage",
     "Graphics/ui_debug_reload", "Graphics/ui_debug_on",
 };
-const char* const RECTS[] = {"Title",        "TapToPlay",  "AnswerResult", "Clear",          "Flash",
-                             "ReloadButton", "Hud",        "HudStage",     "HudDiamondIcon", "HudDiamondText",
-                             "DebugButton",  "DebugPanel", "ErrorPanel",   "ErrorTitle",     "ErrorMessage"};
+const char* const RECTS[] = {"Title",          "TapToPlay",      "AnswerResult", "Clear",
+                             "Flash",          "ReloadButton",   "Hud",          "HudStage",
+                             "HudDiamondIcon", "HudDiamondText", "DebugButton",  "DebugPanel",
+                             "ErrorPanel",     "ErrorTitle",     "ErrorMessage", "PackChoice"};
 const char* const COLORS[] = {"HudBack", "HudText", "DebugPanel", "DebugText", "ErrorPanel", "ErrorText"};
 const char* const FONT_SIZES[] = {"Hud", "Debug", "Error"};
 
@@ -362,6 +364,16 @@ class CanvasBuilder {
     start.SetGameStartArea(&touch);
     start.SetBackGround(&bg);
     start.SetBackGroundImage(&bgImage);
+
+    // Which questions play: the shipped ones or an installed pack (hidden without packs).
+    engine::SceneObject& choice = Rect("PackChoice", safe);
+    Image(choice, nullptr, m_Layout.Color("HudBack"));
+    auto& choiceButton = choice.Add<game::ButtonController>();
+    auto& label = Label(Fill("PackChoiceText", choice), m_Layout.FontSize("Hud"), m_Layout.Color("HudText"),
+                        engine::Text::Alignment::MiddleCenter);
+    auto& packs = choice.Add<game::QuestionPackChoice>();
+    packs.SetButton(&choiceButton);
+    packs.SetLabel(&label);
   }
 
   void BuildLoading(engine::SceneObject& root) {
