@@ -681,13 +681,12 @@ void RegisterRunUiContent(engine::Engine& e) {
   else
     state.Layout.Problems.push_back("RunUiLayout: the table \"" + std::string(RUN_UI_LAYOUT_TABLE) + "\" is missing");
   for (const std::string& p : state.Layout.Problems)
-    engine::Log::Error("Tuning table \"RunUiLayout\" could not be loaded: " + p);
+    engine::Log::Error(std::string(RUN_UI_LAYOUT_TABLE) + ".json: " + p);
   if (auto text = engine::Resources::ReadText(RUN_SOUNDS_TABLE))
     state.Sounds = ParseRunSounds(*text);
   else
     state.Sounds.Problems.push_back("RunSounds: the table \"" + std::string(RUN_SOUNDS_TABLE) + "\" is missing");
-  for (const std::string& p : state.Sounds.Problems)
-    engine::Log::Error("Tuning table \"RunSounds\" could not be loaded: " + p);
+  for (const std::string& p : state.Sounds.Problems) engine::Log::Error(std::string(RUN_SOUNDS_TABLE) + ".json: " + p);
   // Read now, so the first shatter or the music does not read a file in its frame.
   for (const std::string& cue : state.Sounds.Cues)
     if (!cue.empty()) game::SoundClips::Get(cue);
