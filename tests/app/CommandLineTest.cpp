@@ -69,6 +69,7 @@ TEST_F(QuizrunnerCommandLine, MistakesAreUsageErrorsThatExitTwo) {
       {"--headless stray", "unexpected argument 'stray'"},
       {"--headless --screenshot-at 3", "screenshots need a renderer"},
       {"--headless --offscreen", "exclude each other"},
+      {"--headless --frame-log frames.txt", "a frame log needs a renderer"},
   };
   for (const auto& c : cases) {
     Result r = RunQuizrunner(c.args + " --data-dir " + Dir("data"));
@@ -84,6 +85,31 @@ TEST_F(QuizrunnerCommandLine, HelpListsTheGamesAndTheHostsOptions) {
   for (const char* line : {"--data-dir DIR", "--check-content [DIR]", "--demo", "--event-log FILE", "--frames N",
                            "--screenshot-at F[,F...]", "--headless"})
     EXPECT_NE(r.Output.find(line), std::string::npos) << line << "\n" << r.Output;
+}
+
+// One line per frame drawn, its three times in order; a log that cannot be
+// written ends the run at once with exit code 1.
+TEST_F(QuizrunnerCommandLine, AnOffscreenRunLogsEachFramesTimes) {
+  const std::string log = Dir("frames.txt");
+  Result r = RunQuizrunner("--offscreen --frames 3 --frame-log " + log + " --data-dir " + Dir("data"));
+  ASSERT_EQ(r.Code, 0) << r.Output;
+  std::ifstream in(log);
+  std::string header;
+  std::getline(in, header);
+  EXPECT_EQ(header, "frame step_ms draw_ms frame_ms");
+  int64_t frame = 0, lines = 0;
+  double step = 0, draw = 0, whole = 0;
+  while (in >> frame >> step >> draw >> whole) {
+    ++lines;
+    EXPECT_EQ(frame, lines);
+    EXPECT_GE(step, 0.0);
+    EXPECT_GT(draw, 0.0);
+    EXPECT_GE(whole + 0.002, step + draw) << frame;  // each rounded to a microsecond
+  }
+  EXPECT_EQ(lines, 3);
+  Result refused = RunQuizrunner("--offscreen --frames 3 --frame-log " + Dir("data") + " --data-dir " + Dir("data"));
+  EXPECT_EQ(refused.Code, 1) << refused.Output;
+  EXPECT_NE(refused.Output.find("Frame log not opened"), std::string::npos) << refused.Output;
 }
 
 TEST_F(QuizrunnerCommandLine, AHeadlessRunEndsWell) {
