@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "game/data/InterfaceWords.h"
 #include "game/data/TuningLoader.h"
 #include "game/frame/ApplicationManager.h"
 #include "game/frame/CoroutineManager.h"
@@ -64,6 +65,7 @@ void RegisterGameScenes(engine::Engine& e) {
   // in for what is missing, so that the panel can show them; the stage is
   // not played on a broken interface or picture catalogue either.
   const size_t errorsBefore = game::ContentErrorLog::Lines().size();
+  for (const std::string& line : game::InterfaceWords::ProblemLines()) engine::Log::Error(line);
   RegisterUiContent(e);
   RegisterRunUiContent(e);
   if (game::ContentErrorLog::Lines().size() != errorsBefore) playable = false;

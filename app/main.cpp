@@ -187,7 +187,10 @@ int main(int argc, char** argv) {
   }
   if (options.CheckContent) return game::RunContentCheck(*options.CheckContent, std::cout, app::CheckGameContent);
   game::InterfaceWords::Choose(options.Lang);
-  if (!options.RenderPictures.empty()) return app::RenderPictures(options.RenderPictures, std::cout, std::cerr);
+  if (!options.RenderPictures.empty()) {
+    for (const std::string& line : game::InterfaceWords::ProblemLines()) std::cerr << "warning: " << line << "\n";
+    return app::RenderPictures(options.RenderPictures, std::cout, std::cerr);
+  }
   if (!options.DataDir.empty()) engine::ApplicationPaths::SetPersistentDir(options.DataDir);
   if (!options.CheckPack.empty()) {
     const std::string path = PackPath(options.CheckPack);

@@ -1,5 +1,6 @@
 #include "game/data/InterfaceWords.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -15,18 +16,19 @@ namespace {
 struct State {
   std::string Language = InterfaceWords::FALLBACK_LANGUAGE;
   std::map<std::string, std::string> Chosen, English;
+  std::vector<std::string> Problems;
 };
 State& S() {
   static State s;
   return s;
 }
 
-std::map<std::string, std::string> ReadTable(const std::string& code) {
-  const auto text = engine::Resources::ReadText("Strings/" + code);
-  if (!text) return {};
+// A language's table; what is wrong with it goes to the problem lines.
+std::map<std::string, std::string> ReadTable(const std::string& code, const std::string& text,
+                                             std::vector<std::string>& lines) {
   std::vector<InterfaceWords::Problem> problems;
-  auto table = InterfaceWords::ParseTable(*text, problems);
-  for (const auto& p : problems) engine::Log::Warning("Strings/" + code + ": " + p.Key + ": " + p.Reason);
+  auto table = InterfaceWords::ParseTable(text, problems);
+  for (const auto& p : problems) lines.push_back("Strings/" + code + ".json: " + p.Key + ": " + p.Reason);
   return table;
 }
 
@@ -83,11 +85,24 @@ std::string InterfaceWords::Choose(const std::string& code) {
         break;
       }
   State& s = S();
-  s.English = ReadTable(FALLBACK_LANGUAGE);
-  s.Language = FALLBACK_LANGUAGE;
+  s.Problems.clear();
+  s.English.clear();
   s.Chosen.clear();
+  s.Language = FALLBACK_LANGUAGE;
+  // Every table is read, so that a broken one is found whichever language plays.
+  for (const std::string& table : Languages()) {
+    const auto text = engine::Resources::ReadText("Strings/" + table);
+    if (!text) {
+      s.Problems.push_back("Strings/" + table + ".json: cannot be read");
+      continue;
+    }
+    auto words = ReadTable(table, *text, s.Problems);
+    if (table == FALLBACK_LANGUAGE)
+      s.English = std::move(words);
+    else if (table == wanted)
+      s.Chosen = std::move(words);
+  }
   if (!wanted.empty() && wanted != FALLBACK_LANGUAGE) {
-    s.Chosen = ReadTable(wanted);
     if (s.Chosen.empty()) {
       if (!code.empty()) engine::Log::Warning("No interface words for the language \"" + wanted + "\"; English it is");
     } else {
@@ -101,6 +116,8 @@ std::string InterfaceWords::Choose(const std::string& code) {
 }
 
 const std::string& InterfaceWords::Language() { return S().Language; }
+
+const std::vector<std::string>& InterfaceWords::ProblemLines() { return S().Problems; }
 
 std::string InterfaceWords::Get(const std::string& key, const std::string& fallback) {
   const State& s = S();

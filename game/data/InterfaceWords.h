@@ -7,7 +7,8 @@
 // without a table falls back to English. Get looks a word up in the chosen
 // table, then in English, then gives the fallback. The pictures the game draws
 // from the picture catalogue take their text from here when the table has
-// their name. Main thread.
+// their name. A broken table is content the game does not play (see
+// ProblemLines). Main thread.
 #include <map>
 #include <string>
 #include <vector>
@@ -35,6 +36,11 @@ class InterfaceWords {
   static std::map<std::string, std::string> ParseTable(const std::string& text, std::vector<Problem>& problems);
   // The languages with a table in the content.
   static std::vector<std::string> Languages();
+  // What was wrong with the tables at the last Choose, one line each naming the
+  // file ("Strings/fr.json: ui_wrong: not a text"). Every table in the content
+  // is read, the chosen one or not, so that the game refuses what the content
+  // check refuses.
+  static const std::vector<std::string>& ProblemLines();
 };
 
 }  // namespace game

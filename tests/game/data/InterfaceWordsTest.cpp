@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -43,7 +45,8 @@ TEST_F(InterfaceWordsTest, AWordComesFromTheLanguageThenEnglishThenTheFallback) 
   EXPECT_EQ(InterfaceWords::Get("ui_x", "?"), "JOUER");
   EXPECT_EQ(InterfaceWords::Get("only_en", "?"), "English only");
   EXPECT_EQ(InterfaceWords::Get("nowhere", "fallback"), "fallback");
-  EXPECT_EQ(log.CountContaining("Strings/fr: bad: not a text"), 1);
+  // What is wrong with a table is kept for the error panel, naming the file.
+  EXPECT_EQ(InterfaceWords::ProblemLines(), std::vector<std::string>{"Strings/fr.json: bad: not a text"});
   // The picture drawn from the catalogue shows the chosen language's word.
   EXPECT_EQ(engine::Resources::ReadPicture("Graphics/ui_x")->DrawnText(), "JOUER");
 
