@@ -23,6 +23,7 @@
 #include "engine/ui/UiTransform.h"
 #include "game/data/GameProgressData.h"
 #include "game/data/QuestionPack.h"
+#include "game/data/SaveDataManager.h"
 #include "game/frame/PlayerEvents.h"
 #include "game/frame/SceneEvents.h"
 #include "game/frame/StageEvents.h"
@@ -453,6 +454,10 @@ void Autoplay::Install(engine::Engine& e) {
 }
 
 bool Autoplay::GaveUp() const { return m_State->GaveUp; }
+bool Autoplay::Finished() const {
+  const State& s = *m_State;
+  return (s.Mode == AutoplayMode::Idle ? s.Loads : s.Goals) >= s.Stages;
+}
 
 void Autoplay::PrintSummary(std::ostream& out) const {
   const State& s = *m_State;
@@ -470,6 +475,17 @@ void Autoplay::PrintSummary(std::ostream& out) const {
   }
   out << "total: stages=" << s.Records.size() << " cleared=" << cleared << " correct=" << correct << " wrong=" << wrong
       << " diamonds=" << diamonds << " frames=" << frames;
+  switch (game::SaveDataManager::LastSaveOutcome()) {
+    case game::SaveDataManager::SaveOutcome::Failed:
+      out << " saved=failed\n";
+      return;
+    case game::SaveDataManager::SaveOutcome::Skipped:
+      out << " saved=skipped\n";
+      return;
+    case game::SaveDataManager::SaveOutcome::None:
+    case game::SaveDataManager::SaveOutcome::Saved:
+      break;
+  }
   const std::filesystem::path save =
       std::filesystem::path(engine::ApplicationPaths::PersistentDir()) / game::QuestionPack::ProgressFileName();
   const engine::FileText::Result read = engine::FileText::Read(save.string());

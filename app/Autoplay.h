@@ -42,13 +42,21 @@ class Autoplay {
   // Hooks the bot into the engine's input (call after the game's scenes and
   // shared assets are registered).
   void Install(engine::Engine& engine);
-  // One line per stage played and a line of totals with the saved progress.
+  // One line per stage played and a line of totals with the saved progress
+  // ("saved=failed" when the last save did not land, "saved=skipped" when the
+  // game could not save at all: another game owns the folder, or its save file
+  // cannot be read).
   void PrintSummary(std::ostream& out) const;
   // Whether the run ended on a stage that was not cleared in time.
   bool GaveUp() const;
+  // Whether the asked number of goals (idle: stage loads) was reached.
+  bool Finished() const;
 
   // The most frames the bot gives a stage (about five minutes of play).
   static constexpr int64_t FRAMES_PER_STAGE = 9000;
+  // Frames a run without a frame count gets per stage: the bot's give-up on a
+  // stage comes first, with room for loading and the goal sequence.
+  static constexpr int64_t FRAME_BUDGET_PER_STAGE = FRAMES_PER_STAGE + 1000;
 
  private:
   struct State;

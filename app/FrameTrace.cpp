@@ -20,6 +20,7 @@ namespace app {
 namespace {
 
 std::FILE* s_Opened = nullptr;  // opened, not yet handed to an engine
+std::string s_WriteError;
 
 nlohmann::ordered_json Vec(glm::vec3 v) { return {v.x, v.y, v.z}; }
 
@@ -59,8 +60,8 @@ class FrameTrace final : public engine::EngineSystem {
     }
     const std::string text = line.dump() + "\n";
     if (std::fwrite(text.data(), 1, text.size(), m_File) != text.size() || std::fflush(m_File) != 0) {
-      engine::Log::Warning(std::string("Frame trace: write failed (") + std::strerror(errno) +
-                           "); the trace is closed");
+      s_WriteError = std::strerror(errno);
+      engine::Log::Warning("Frame trace: write failed (" + s_WriteError + "); the trace is closed");
       std::fclose(m_File);
       m_File = nullptr;
     }
@@ -72,20 +73,24 @@ class FrameTrace final : public engine::EngineSystem {
 
 }  // namespace
 
-bool OpenFrameTrace(const std::string& path, std::string& error) {
+bool OpenFrameTrace(const std::string& path, std::string& error, engine::OutputFile::Fault* fault) {
   if (s_Opened) std::fclose(s_Opened);
+  s_WriteError.clear();
   // A name the user gave: a terminal or /dev/null will do, a FIFO is refused
   // instead of waiting for a reader.
   engine::OutputFile::Rules rules;
   rules.AllowTerminal = true;
   engine::OutputFile::Opened outcome;
   s_Opened = engine::OutputFile::OpenStream(path, rules, outcome);
+  if (fault) *fault = outcome.Problem;
   if (!s_Opened) {
     error = outcome.Error;
     return false;
   }
   return true;
 }
+
+const std::string& FrameTraceError() { return s_WriteError; }
 
 void InstallFrameTrace(engine::Engine& engine) {
   if (!s_Opened) return;

@@ -10,15 +10,21 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/OutputFile.h"
+
 namespace engine {
 class Engine;
 }
 
 namespace app {
 
-// Opens (truncating) the trace at path; false with a reason when the file
-// cannot be created. InstallFrameTrace then writes it from engine's frames.
-bool OpenFrameTrace(const std::string& path, std::string& error);
+// Opens (truncating) the trace at path; false with a reason (and, when asked,
+// the kind of refusal) when the file cannot be opened. InstallFrameTrace then
+// writes it from engine's frames.
+bool OpenFrameTrace(const std::string& path, std::string& error, engine::OutputFile::Fault* fault = nullptr);
 void InstallFrameTrace(engine::Engine& engine);
+// Why a write to the trace failed (the trace was closed then); empty while
+// every line went out.
+const std::string& FrameTraceError();
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "app/GameScenes.h"
 
+#include "game/ui/QuestionPackChoice.h"
+
 #include "app/scenes/PlayerContent.h"
 #include "app/scenes/RunUiContent.h"
 #include "app/scenes/StageContent.h"
@@ -36,6 +38,7 @@ void RegisterGameScenes(engine::Engine& e) {
   RegisterRunUiContent(e);
   // Tuning last: it names templates that the parts above register.
   game::TuningLoader::LoadAll(assets);
+  WearChosenOutfit(e);
 
   e.Scenes().Register(game::InitializeLoader::InitializeSceneName, [](engine::Scene& s) {
     // PauseManager first: UpdateManager takes it when it starts.
@@ -64,6 +67,7 @@ bool CheckGameContent(const std::string& contentDir, std::ostream& out) {
 }
 
 void BootGame(engine::Engine& e) {
+  game::QuestionPackChoice::ApplyRemembered();  // the pack chosen on the start screen last time
   e.Scenes().RequestLoad(GAME_SCENE_NAME, engine::LoadMode::Single);
   game::InitializeLoader::Initialize();
   e.Scenes().ProcessPendingLoads();

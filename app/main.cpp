@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "app/scenes/SceneDump.h"
 #include "app/scenes/UiContent.h"
 #include "engine/core/Engine.h"
+#include "engine/core/OutputFile.h"
 #include "engine/host/CommandLine.h"
 #include "engine/host/Host.h"
 #include "engine/host/HostOptions.h"
@@ -27,6 +29,7 @@
 #include "engine/resources/Resources.h"
 #include "game/data/ContentChecker.h"
 #include "game/data/QuestionPack.h"
+#include "game/data/SaveDataManager.h"
 #include "game/frame/EventLog.h"
 #include "game/stage/GameInit.h"
 
@@ -127,9 +130,39 @@ int UsageError(const std::string& message) {
   return 2;
 }
 
+// An output file named on the command line that cannot be opened: exit code 2
+// when something other than a file stands there, 1 when it cannot be created.
+int OutputError(const char* option, const std::string& error, engine::OutputFile::Fault fault) {
+  std::fprintf(stderr, "quizrunner: %s: %s\n", option, error.c_str());
+  return fault == engine::OutputFile::Fault::NotRegularFile ? 2 : 1;
+}
+
+// What failed after the run had started, each on a line of its own: exit code
+// 1 then, unless the run already ended with a code of its own.
+int RunFailures(int code) {
+  auto fail = [&code](const std::string& line) {
+    std::fprintf(stderr, "quizrunner: %s\n", line.c_str());
+    if (code == 0) code = 1;
+  };
+  if (game::SaveDataManager::LastSaveOutcome() == game::SaveDataManager::SaveOutcome::Failed)
+    fail("the progress could not be saved (the last save did not land)");
+  if (const std::string& why = game::EventLog::WriteError(); !why.empty()) fail("--event-log: write failed: " + why);
+  if (const std::string& why = app::SceneDumpError(); !why.empty()) fail("--dump-scene: write failed: " + why);
+  if (const std::string& why = app::FrameTraceError(); !why.empty()) fail("--trace: write failed: " + why);
+  return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifndef __EMSCRIPTEN__
+  // A closed pipe on the output is an error on the write (EPIPE), not the end
+  // of the game: the output stops, the run and its save go on.
+  std::signal(SIGPIPE, SIG_IGN);
+  // SIGUSR1 has no meaning for a window; a headless run answers it with a line
+  // on how far it is. Either way it never ends the game.
+  std::signal(SIGUSR1, SIG_IGN);
+#endif
   AppOptions options;
   const engine::CommandTable table = AppOptionTable(options);
   std::string error;
@@ -182,10 +215,8 @@ int main(int argc, char** argv) {
     }
   }
   if (!options.EventLog.empty()) {
-    if (!game::EventLog::Open(options.EventLog, error)) {
-      std::fprintf(stderr, "quizrunner: --event-log: %s\n", error.c_str());
-      return 1;
-    }
+    engine::OutputFile::Fault fault = engine::OutputFile::Fault::None;
+    if (!game::EventLog::Open(options.EventLog, error, &fault)) return OutputError("--event-log", error, fault);
   }
   // A person's launch asks new questions each time; headless keeps its fixed
   // seed so its runs repeat byte for byte. The seed is told so a run can be repeated.
@@ -197,6 +228,7 @@ int main(int argc, char** argv) {
   if (options.Demo) return engine::RunHost(host, [](engine::Engine& e) { app::RegisterDemo(e); });
 
   std::unique_ptr<app::Autoplay> bot;
+  bool budgeted = false;  // the frame count is the bot's budget, not the user's
   if (!options.Autoplay.empty()) {
     const auto mode = app::ParseAutoplayMode(options.Autoplay);
     if (!mode)
@@ -205,27 +237,41 @@ int main(int argc, char** argv) {
     const bool windowed = !host.Headless && !host.Offscreen;
     const int32_t stages = options.Stages > 0 ? options.Stages : (windowed ? INT32_MAX : 1);
     // Room for every stage unless a frame count is given.
-    if (host.Frames == 0 && !windowed)
-      host.Frames = int64_t(std::min(stages, 100000)) * app::Autoplay::FRAMES_PER_STAGE;
+    if (host.Frames == 0 && !windowed) {
+      host.Frames = int64_t(std::min(stages, 100000)) * app::Autoplay::FRAME_BUDGET_PER_STAGE;
+      budgeted = true;
+    }
     bot = std::make_unique<app::Autoplay>(*mode, stages, host.Seed);
   } else if (options.Stages > 0) {
     return UsageError("--stages goes with --autoplay");
   }
+  if (!options.DumpScene.empty()) {
+    engine::OutputFile::Fault fault = engine::OutputFile::Fault::None;
+    if (!app::OpenSceneDump(options.DumpScene, error, fault)) return OutputError("--dump-scene", error, fault);
+  }
   if (options.Stage > 0) game::GameInit::SetStageOverride(int32_t(options.Stage));
-  if (!options.Trace.empty() && !app::OpenFrameTrace(options.Trace, error)) {
-    std::fprintf(stderr, "quizrunner: --trace: %s\n", error.c_str());
-    return 1;
+  if (!options.Trace.empty()) {
+    engine::OutputFile::Fault fault = engine::OutputFile::Fault::None;
+    if (!app::OpenFrameTrace(options.Trace, error, &fault)) return OutputError("--trace", error, fault);
   }
   int code = engine::RunHost(host, [&bot, &options](engine::Engine& e) {
     app::InstallFrameTrace(e);
     app::RegisterGameScenes(e);
-    if (!options.DumpScene.empty()) app::InstallSceneDump(e, options.DumpScene);
+    if (!options.DumpScene.empty()) app::InstallSceneDump(e);
     if (bot) bot->Install(e);
     app::BootGame(e);
   });
   if (bot && code == 0) {
     bot->PrintSummary(std::cout);
+    std::cout.flush();
     if (bot->GaveUp()) code = 1;
+    if (!bot->GaveUp() && budgeted && !bot->Finished()) {
+      std::fprintf(stderr, "quizrunner: the run ended after its %lld frames before the bot played its stages\n",
+                   static_cast<long long>(host.Frames));
+      code = 1;
+    }
   }
-  return code;
+  app::CloseSceneDump();
+  game::EventLog::Close();
+  return RunFailures(code);
 }

@@ -24,12 +24,14 @@
 #include "engine/ui/UiTransform.h"
 #include "game/data/GameProgressData.h"
 #include "game/data/GameSettings.h"
+#include "game/data/ModelData.h"
 #include "game/data/SoundClips.h"
 #include "game/data/StageRecords.h"
 #include "game/frame/PlayerEvents.h"
 #include "game/frame/SceneEvents.h"
 #include "game/frame/StageEvents.h"
 #include "game/frame/UIEvents.h"
+#include "game/player/CharacterSkins.h"
 #include "game/player/Player.h"
 #include "game/stage/Goal.h"
 #include "game/stage/Quiz.h"
@@ -43,6 +45,8 @@
 #include "game/ui/RunVibration.h"
 #include "game/ui/SettingsMenu.h"
 #include "game/ui/StageProgressBar.h"
+#include "game/ui/SteerHint.h"
+#include "game/ui/Wardrobe.h"
 
 namespace app {
 namespace {
@@ -63,15 +67,23 @@ const char* const PICTURES[] = {
     "Graphics/ui_star_on",
     "Graphics/ui_star_off",
     "Graphics/ui_new_best",
+    "Graphics/ui_hand",
+    "Graphics/ui_drag_hint",
+    "Graphics/ui_wardrobe",
+    "Graphics/ui_wardrobe_title",
+    "Graphics/ui_close",
+    "Graphics/ui_worn",
 };
 const char* const RECTS[] = {"PauseButton",   "PausedTitle",   "ResumeButton",   "RestartButton", "SettingsButton",
                              "SettingsPanel", "SettingsTitle", "BackButton",     "ProgressBar",   "GateMark",
                              "RunnerMark",    "GoalMark",      "ResultPanel",    "ResultStar1",   "ResultStar2",
-                             "ResultStar3",   "ResultGates",   "ResultDiamonds", "NewBest"};
-const char* const COLORS[] = {"Overlay",    "SettingsPanel", "On",        "Off",       "ValueText",
-                              "BarTrack",   "BarFill",       "GateOpen",  "GateRight", "GateWrong",
-                              "RunnerMark", "ResultPanel",   "ResultText"};
-const char* const FONT_SIZES[] = {"Value", "Result"};
+                             "ResultStar3",   "ResultGates",   "ResultDiamonds", "NewBest",       "Hint",
+                             "HintHand",      "HintText",      "WardrobeButton", "WardrobeTitle", "WardrobeClose",
+                             "OutfitWorn"};
+const char* const COLORS[] = {"Overlay",    "SettingsPanel", "On",         "Off",        "ValueText",  "BarTrack",
+                              "BarFill",    "GateOpen",      "GateRight",  "GateWrong",  "RunnerMark", "ResultPanel",
+                              "ResultText", "WardrobePanel", "OutfitCard", "OutfitLock", "OutfitText"};
+const char* const FONT_SIZES[] = {"Value", "Result", "Outfit"};
 
 struct RectLayout {
   glm::vec2 AnchorMin{0.5f}, AnchorMax{0.5f}, Size{100.f}, Position{0.f}, Pivot{0.5f};
@@ -86,6 +98,10 @@ struct RunUiLayout {
   float RowTop = -130.f, RowHeight = 80.f, RowGap = 16.f, LabelWidth = 230.f, ValueWidth = 180.f;
   float CornerRadius = 18.f;
   int32_t GateMarks = 12;
+  float HintReach = 120.f, HintSeconds = 1.6f;
+  std::vector<game::Outfit> Outfits;
+  float GridTop = -120.f, CardWidth = 200.f, CardHeight = 110.f, CardGap = 16.f;
+  int32_t Columns = 2;
   std::array<std::string, game::GameSettings::SENSITIVITY_STEPS> SensitivityNames{"GENTLE", "NORMAL", "QUICK"};
   std::string ResultGatesLabel = "RIGHT FIRST TIME ", ResultDiamondsLabel = "DIAMONDS ";
   std::array<float, game::GameSettings::SENSITIVITY_STEPS> SensitivityScales{0.6f, 1.f, 1.5f};
@@ -188,6 +204,43 @@ RunUiLayout ParseRunUiLayout(const std::string& text) {
     r.Number(*rows, "ValueWidth", where, l.ValueWidth, 1.f, 2000.f);
   }
   r.Number(j, "CornerRadius", t, l.CornerRadius, 0.f, 100.f);
+  if (const auto* sweep = r.At(j, "HintSweep", t)) {
+    r.Number(*sweep, "Reach", t + ".HintSweep", l.HintReach, 0.f, 1000.f);
+    r.Number(*sweep, "Seconds", t + ".HintSweep", l.HintSeconds, 0.1f, 20.f);
+  }
+  if (const auto* grid = r.At(j, "OutfitGrid", t)) {
+    const std::string where = t + ".OutfitGrid";
+    float columns = float(l.Columns);
+    r.Number(*grid, "Top", where, l.GridTop, -2000.f, 0.f);
+    if (r.Number(*grid, "Columns", where, columns, 1.f, 6.f)) l.Columns = int32_t(columns);
+    r.Number(*grid, "Width", where, l.CardWidth, 10.f, 1000.f);
+    r.Number(*grid, "Height", where, l.CardHeight, 10.f, 1000.f);
+    r.Number(*grid, "Gap", where, l.CardGap, 0.f, 200.f);
+  }
+  if (const auto* outfits = r.At(j, "Outfits", t)) {
+    if (!outfits->is_array() || outfits->empty() || outfits->size() > 24) {
+      l.Problems.push_back(t + ".Outfits: expected from 1 to 24 outfits");
+    } else {
+      for (size_t i = 0; i < outfits->size(); ++i) {
+        const std::string where = t + ".Outfits[" + std::to_string(i) + "]";
+        const nlohmann::json& o = (*outfits)[i];
+        game::Outfit outfit;
+        float skin = 0.f, color = 0.f, diamonds = 0.f;
+        if (const auto* v = r.At(o, "Name", where)) r.Text(*v, where + ".Name", outfit.Name);
+        r.Number(o, "Skin", where, skin, 0.f, 15.f);
+        r.Number(o, "Color", where, color, 0.f, 15.f);
+        r.Number(o, "Diamonds", where, diamonds, 0.f, 1e9f);
+        outfit.Skin = int32_t(skin);
+        outfit.Color = int32_t(color);
+        outfit.Diamonds = int32_t(diamonds);
+        if (i == 0 && outfit.Diamonds != 0)
+          l.Problems.push_back(where + ".Diamonds: the first outfit must be free (0), so there is always one to wear");
+        if (i > 0 && outfit.Diamonds < l.Outfits.back().Diamonds)
+          l.Problems.push_back(where + ".Diamonds: expected thresholds that do not fall");
+        l.Outfits.push_back(outfit);
+      }
+    }
+  }
   float marks = float(l.GateMarks);
   if (r.Number(j, "GateMarks", t, marks, 1.f, 64.f)) {
     if (marks == std::floor(marks))
@@ -457,6 +510,75 @@ class Builder {
     vibration.SetPulses(tuning.Wrong, tuning.Correct);
   }
 
+  void BuildHint(engine::SceneObject& canvas) {
+    engine::SceneObject& safe = SafeArea("SteerHint", canvas);
+    engine::SceneObject& hint = Rect("Hint", safe);
+    engine::SceneObject& hand = Rect("HintHand", hint);
+    Picture(hand, "Graphics/ui_hand").SetHitTarget(false);
+    Picture(Rect("HintText", hint), "Graphics/ui_drag_hint").SetHitTarget(false);
+    auto& steer = safe.Add<game::SteerHint>();
+    steer.SetPlayerEvents(Asset<game::PlayerEvents>("PlayerEvents"));
+    steer.SetStageEvents(Asset<game::StageEvents>("StageEvents"));
+    steer.SetUIEvents(Asset<game::UIEvents>("UIEvents"));
+    steer.SetHint(&hint);
+    steer.SetHand(hand.Find<engine::UiTransform>());
+    steer.SetSweep(m_Layout.HintReach, m_Layout.HintSeconds);
+  }
+
+  void BuildWardrobe(engine::SceneObject& canvas) {
+    engine::SceneObject& safe = SafeArea("WardrobeMenu", canvas);
+    auto& open = Button(Rect("WardrobeButton", safe), "Graphics/ui_wardrobe");
+    engine::SceneObject& panel = Fill("WardrobePanel", safe);
+    panel.Add<engine::Image>().SetColor(m_Layout.Color("WardrobePanel"));  // catches every touch behind it
+    Picture(Rect("WardrobeTitle", panel), "Graphics/ui_wardrobe_title").SetHitTarget(false);
+    auto& wardrobe = safe.Add<game::Wardrobe>();
+    const auto& outfits = m_Layout.Outfits;
+    const int32_t columns = std::max(1, m_Layout.Columns);
+    const float rowWidth = float(columns) * m_Layout.CardWidth + float(columns - 1) * m_Layout.CardGap;
+    for (size_t i = 0; i < outfits.size(); ++i) {
+      const int32_t col = int32_t(i) % columns, row = int32_t(i) / columns;
+      RectLayout r;
+      r.AnchorMin = r.AnchorMax = {0.5f, 1.f};
+      r.Pivot = {0.f, 1.f};
+      r.Size = {m_Layout.CardWidth, m_Layout.CardHeight};
+      r.Position = {-rowWidth * 0.5f + float(col) * (m_Layout.CardWidth + m_Layout.CardGap),
+                    m_Layout.GridTop - float(row) * (m_Layout.CardHeight + m_Layout.CardGap)};
+      const std::string name = "Outfit" + std::to_string(i + 1);
+      engine::SceneObject& card = Object(name, panel, r);
+      auto& back = card.Add<engine::Image>();
+      back.SetColor(m_Layout.Color("OutfitCard"));
+      back.SetCornerRadius(m_Layout.CornerRadius);
+      back.SetShadowSize(m_Layout.CornerRadius * 0.5f);
+      auto& button = card.Add<game::ButtonController>();
+      auto& label = Fill("Name", card).Add<engine::Text>();
+      label.SetText(outfits[i].Name);
+      label.SetFontSize(m_Layout.FontSize("Outfit"));
+      label.SetColor(m_Layout.Color("OutfitText"));
+      label.SetWordWrap(true);
+      label.SetHitTarget(false);
+      engine::SceneObject& worn = Rect("OutfitWorn", card);
+      worn.SetName(name + "Worn");
+      Picture(worn, "Graphics/ui_worn").SetHitTarget(false);
+      engine::SceneObject& lock = Fill(name + "Lock", card);
+      Round(lock, m_Layout.Color("OutfitLock"), m_Layout.CornerRadius);
+      auto& need = Fill("Needs", lock).Add<engine::Text>();
+      need.SetText("LOCKED\n" + std::to_string(outfits[i].Diamonds) + " DIAMONDS");
+      need.SetFontSize(m_Layout.FontSize("Outfit"));
+      need.SetColor(m_Layout.Color("OutfitText"));
+      need.SetHitTarget(false);
+      wardrobe.AddCard(&button, &lock, &worn);
+    }
+    wardrobe.SetCloseButton(&Button(Rect("WardrobeClose", panel), "Graphics/ui_close"));
+    wardrobe.SetOpenButton(&open);
+    wardrobe.SetPanel(&panel);
+    wardrobe.SetOutfits(outfits);
+    wardrobe.SetGameProgressData(Asset<game::GameProgressData>(game::GameProgressData::ASSET_NAME));
+    wardrobe.SetGameSettings(Asset<game::GameSettings>(game::GameSettings::ASSET_NAME));
+    wardrobe.SetModelData(Asset<game::ModelData>(game::ModelData::ASSET_NAME));
+    wardrobe.SetSceneEvents(Asset<game::SceneEvents>("SceneEvents"));
+    wardrobe.SetUIEvents(Asset<game::UIEvents>("UIEvents"));
+  }
+
   void BuildPause(engine::SceneObject& canvas) {
     engine::SceneObject& safe = SafeArea("PauseMenu", canvas);
     auto& pauseButton = Button(Rect("PauseButton", safe), "Graphics/ui_pause");
@@ -563,6 +685,18 @@ void RegisterRunUiContent(engine::Engine& e) {
     if (!cue.empty()) game::SoundClips::Get(cue);
   for (const std::string& music : {state.Sounds.MusicBase, state.Sounds.MusicDrive})
     if (!music.empty()) game::SoundClips::Get(music);
+  game::Wardrobe::Wear = [](const game::Outfit& outfit) {
+    engine::Engine* engine = engine::Engine::Current();
+    game::Player* player = game::Player::Instance();
+    const auto* models = engine ? engine->SharedAssets().Find<game::ModelData>(game::ModelData::ASSET_NAME) : nullptr;
+    if (!player || !models || outfit.Skin >= int32_t(models->CharacterModels().size())) return;
+    const game::CharacterModel& skin = models->CharacterModels()[size_t(outfit.Skin)];
+    if (const engine::ObjectTemplate* model = skin.Model().Get())
+      player->ChangeSkin(*model, game::CharacterSkins::Avatar(skin.Avatar()), skin.DeleteItems());
+    if (outfit.Color < int32_t(skin.Materials().size()))
+      if (auto material = game::CharacterSkins::MaterialNamed(skin.Materials()[size_t(outfit.Color)]))
+        player->ChangeColor(material);
+  };
   game::RunSounds::SpeedRateSource = [] {
     const game::Player* player = game::Player::Instance();
     return player ? player->AccelerationRate() : 1.f;
@@ -598,10 +732,29 @@ void RegisterRunUiContent(engine::Engine& e) {
   records->Load();
 }
 
+void WearChosenOutfit(engine::Engine& e) {
+  const auto& outfits = State().Layout.Outfits;
+  auto* settings = e.SharedAssets().Find<game::GameSettings>(game::GameSettings::ASSET_NAME);
+  auto* models = e.SharedAssets().Find<game::ModelData>(game::ModelData::ASSET_NAME);
+  if (!settings || !models || outfits.empty()) return;
+  for (size_t i = 0; i < outfits.size(); ++i) {
+    const game::Outfit& o = outfits[i];
+    const auto& list = models->CharacterModels();
+    if (o.Skin >= int32_t(list.size()) || o.Color >= int32_t(list[size_t(o.Skin)].Materials().size()))
+      engine::Log::Error("Tuning table \"RunUiLayout\" could not be loaded: RunUiLayout.Outfits[" + std::to_string(i) +
+                         "]: skin " + std::to_string(o.Skin) + " colour " + std::to_string(o.Color) +
+                         " is not in ModelData");
+  }
+  const size_t chosen = size_t(settings->Skin()) < outfits.size() ? size_t(settings->Skin()) : 0;
+  game::Wardrobe::Choose(*models, outfits[chosen]);
+}
+
 void BuildRunUiOver(engine::Scene& scene, engine::SceneObject& canvas, engine::Assets& assets) {
   Builder builder(scene, State().Layout, assets);
   builder.BuildProgressBar(canvas);
   builder.BuildResult(canvas);
+  builder.BuildHint(canvas);
+  builder.BuildWardrobe(canvas);
   builder.BuildPause(canvas);
   builder.BuildSounds(canvas);
 }
@@ -630,6 +783,22 @@ bool CheckRunUiContent(const std::string& contentDir, std::ostream& out) {
       }
   } catch (const nlohmann::json::exception& e) {
     out << contentDir << "/Graphics/pictures.json: " << e.what() << "\n";
+    picturesOk = false;
+  }
+  // Every outfit is a skin of ModelData in one of that skin's colours.
+  try {
+    std::ifstream m(contentDir + "/Tuning/ModelData.json");
+    const auto models = nlohmann::json::parse(m).at("m_CharacterModels");
+    for (size_t i = 0; i < layout.Outfits.size(); ++i) {
+      const game::Outfit& o = layout.Outfits[i];
+      if (o.Skin >= int32_t(models.size()) || o.Color >= int32_t(models[size_t(o.Skin)].at("m_Materials").size())) {
+        out << path << ": RunUiLayout.Outfits[" << i << "]: skin " << o.Skin << " colour " << o.Color
+            << " is not in Tuning/ModelData.json\n";
+        picturesOk = false;
+      }
+    }
+  } catch (const nlohmann::json::exception& e) {
+    out << contentDir << "/Tuning/ModelData.json: " << e.what() << "\n";
     picturesOk = false;
   }
   // The sound tuning: its keys, and every clip it names described in sounds.json.

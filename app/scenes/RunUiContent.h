@@ -25,6 +25,9 @@ inline constexpr const char* RUN_SOUNDS_TABLE = "Tuning/RunSounds";
 // At start-up, after RegisterUiContent: reads the layout and the pictures and
 // loads the player's settings (settings.json) into the "GameSettings" asset.
 void RegisterRunUiContent(engine::Engine& engine);
+// After the tuning has loaded: the outfit chosen in the wardrobe (settings.json)
+// becomes ModelData's current skin and colour, which the runner is built in.
+void WearChosenOutfit(engine::Engine& engine);
 // Into the game's canvas, on top of the other screens (the debug panel aside).
 void BuildRunUiOver(engine::Scene& scene, engine::SceneObject& canvas, engine::Assets& assets);
 // --check-content: this part's tuning file; true when it has no problem.

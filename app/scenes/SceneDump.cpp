@@ -1,8 +1,11 @@
 #include "app/scenes/SceneDump.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+
+#include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -16,7 +19,17 @@
 namespace app {
 namespace {
 
-std::string s_DumpPath;
+struct DumpFile {
+  std::string Path;
+  int Fd = -1;
+  bool IsRegular = false;
+  std::string Error;
+};
+
+DumpFile& Dump() {
+  static DumpFile d;
+  return d;
+}
 
 // Pixels to a hundredth: the same bytes on every run.
 double Pixels(float v) { return std::round(double(v) * 100.0) / 100.0; }
@@ -38,11 +51,20 @@ void DumpElements(const engine::SceneObject& object, const std::string& parentPa
 }
 
 void WriteDump() {
+  DumpFile& d = Dump();
   engine::Scene* scene = engine::Scenes().ActiveScene();
-  if (!scene || s_DumpPath.empty()) return;
-  std::ofstream out(s_DumpPath, std::ios::trunc);
-  out << DumpScene(*scene).dump(1) << "\n";
-  if (!out.flush()) engine::Log::Error("Scene dump: cannot write \"" + s_DumpPath + "\"");
+  if (!scene || d.Fd < 0) return;
+  const std::string text = DumpScene(*scene).dump(1) + "\n";
+  std::string error;
+  // A file holds the latest stage's tree alone; a terminal gets each in turn.
+  bool ok = true;
+  if (d.IsRegular && (::ftruncate(d.Fd, 0) != 0 || ::lseek(d.Fd, 0, SEEK_SET) != 0)) {
+    error = std::strerror(errno);
+    ok = false;
+  }
+  if (ok && engine::OutputFile::WriteAll(d.Fd, text, error)) return;
+  if (d.Error.empty()) d.Error = error;
+  engine::Log::Error("Scene dump: cannot write \"" + d.Path + "\": " + error);
 }
 
 }  // namespace
@@ -84,8 +106,33 @@ nlohmann::ordered_json DumpScene(const engine::Scene& scene) {
   return out;
 }
 
-void InstallSceneDump(engine::Engine& engine, const std::string& path) {
-  s_DumpPath = path;
+bool OpenSceneDump(const std::string& path, std::string& error, engine::OutputFile::Fault& fault) {
+  CloseSceneDump();
+  Dump() = DumpFile{};
+  engine::OutputFile::Rules rules;
+  rules.AllowTerminal = true;
+  const engine::OutputFile::Opened opened = engine::OutputFile::Open(path, rules);
+  fault = opened.Problem;
+  if (opened.Fd < 0) {
+    error = opened.Error;
+    return false;
+  }
+  DumpFile& d = Dump();
+  d.Path = path;
+  d.Fd = opened.Fd;
+  d.IsRegular = opened.IsRegular;
+  return true;
+}
+
+const std::string& SceneDumpError() { return Dump().Error; }
+
+void CloseSceneDump() {
+  DumpFile& d = Dump();
+  if (d.Fd >= 0) ::close(d.Fd);
+  d.Fd = -1;
+}
+
+void InstallSceneDump(engine::Engine& engine) {
   if (auto* events = engine.SharedAssets().Find<game::SceneEvents>("SceneEvents"))
     events->OnLoadCompleted.Subscribe(game::Action::Function(&WriteDump));
 }

@@ -6,11 +6,17 @@
 // element of every canvas its name, its path of names from the canvas, whether
 // it is shown (switched on with its parents and its picture or text enabled)
 // and its rectangle on screen in pixels, [x, y, width, height] with the
-// origin bottom-left (the touch script's coordinates). InstallSceneDump writes the active scene's tree to a file each
-// time the stage has finished loading (SceneEvents.OnLoadCompleted).
+// origin bottom-left (the touch script's coordinates). OpenSceneDump opens the
+// file before the run (engine::OutputFile's rules: a regular file, a terminal
+// or /dev/null, never blocking); InstallSceneDump then writes the active
+// scene's tree to it, replacing the last one, each time the stage has finished
+// loading (SceneEvents.OnLoadCompleted). A failed write is logged as an error
+// and kept for SceneDumpError.
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/OutputFile.h"
 
 namespace engine {
 class Engine;
@@ -23,6 +29,12 @@ namespace app {
 nlohmann::ordered_json DumpObject(const engine::SceneObject& object);
 // {"scene": name, "objects": [root objects], "canvas": [elements]}
 nlohmann::ordered_json DumpScene(const engine::Scene& scene);
-void InstallSceneDump(engine::Engine& engine, const std::string& path);
+// False with a reason (and the kind of refusal in fault) when the file cannot be opened.
+bool OpenSceneDump(const std::string& path, std::string& error, engine::OutputFile::Fault& fault);
+void InstallSceneDump(engine::Engine& engine);
+// Why a dump could not be written (the first failure); empty while every dump was.
+const std::string& SceneDumpError();
+// Closes the file (the end of the run); SceneDumpError still tells.
+void CloseSceneDump();
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "app/scenes/UiContent.h"
 
+#include <algorithm>
+
 #include "app/scenes/RunUiContent.h"
 
 #include <cmath>
@@ -16,6 +18,8 @@
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteDrawer.h"
 #include "engine/resources/ContentReader.h"
 #include "engine/resources/HtmlColor.h"
 #include "engine/resources/Resources.h"
@@ -37,6 +41,8 @@
 #include "game/player/Cameras.h"
 #include "game/player/CharacterSkins.h"
 #include "game/player/Player.h"
+#include "game/stage/Quiz.h"
+#include "game/stage/QuizGenerator.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/AnswerResult.h"
 #include "game/ui/ButtonManager.h"
@@ -47,6 +53,8 @@
 #include "game/ui/LoadBackGround.h"
 #include "game/ui/LoadErrorPanel.h"
 #include "game/ui/PaddingSafeArea.h"
+#include "game/ui/QuestionBanner.h"
+#include "game/ui/QuestionPackChoice.h"
 #include "game/ui/ReloadUI.h"
 #include "game/ui/StageHud.h"
 #include "game/ui/UIGenerator.h"
@@ -67,9 +75,10 @@ const char* const PICTURES[] = {
     "Graphics/ui_debug_color",  "Graphics/ui_debug_camera", "Graphics/ui_debug_stage",
     "Graphics/ui_debug_reload", "Graphics/ui_debug_on",
 };
-const char* const RECTS[] = {"Title",        "TapToPlay",  "AnswerResult", "Clear",          "Flash",
-                             "ReloadButton", "Hud",        "HudStage",     "HudDiamondIcon", "HudDiamondText",
-                             "DebugButton",  "DebugPanel", "ErrorPanel",   "ErrorTitle",     "ErrorMessage"};
+const char* const RECTS[] = {"Title",        "TapToPlay",     "AnswerResult", "Clear",          "Flash",
+                             "ReloadButton", "Hud",           "HudStage",     "HudDiamondIcon", "HudDiamondText",
+                             "DebugButton",  "DebugPanel",    "ErrorPanel",   "ErrorTitle",     "ErrorMessage",
+                             "PackChoice",   "QuestionBanner"};
 const char* const COLORS[] = {"HudBack", "HudText", "DebugPanel", "DebugText", "ErrorPanel", "ErrorText"};
 const char* const FONT_SIZES[] = {"Hud", "Debug", "Error"};
 
@@ -258,6 +267,7 @@ class CanvasBuilder {
     // Bottom to top: HUD, feedback, clear screen, start screen, loading, error, pause, debug.
     BuildHud(root);
     BuildFeedback(root);
+    BuildQuestionBanner(root);
     BuildClear(root);
     BuildStart(root);
     BuildLoading(root);
@@ -307,6 +317,50 @@ class CanvasBuilder {
     result.SetIncorrectSprite(Picture("Graphics/ui_wrong"));
     result.SetPlayerEvents(Asset<game::PlayerEvents>("PlayerEvents"));
     result.SetDisplayTime(m_Layout.AnswerDisplayTime);
+    result.SetCorrectShowWhen(&CameraPassedTheSolvedGate);
+  }
+
+  // The question of the gate being decided, pinned under the HUD.
+  void BuildQuestionBanner(engine::SceneObject& root) {
+    engine::SceneObject& safe = SafeArea(root);
+    safe.SetName("QuestionSafeArea");
+    engine::SceneObject& go = Rect("QuestionBanner", safe);
+    auto& image = Image(go, nullptr);
+    image.SetHitTarget(false);
+    image.SetPreserveAspect(true);
+    auto& banner = go.Add<game::QuestionBanner>();
+    banner.SetBannerImage(&image);
+    banner.SetPlayerEvents(Asset<game::PlayerEvents>("PlayerEvents"));
+    banner.SetQuestionSource(&QuestionAhead);
+  }
+
+  // The question picture of the first gate the runner has not passed.
+  static std::shared_ptr<engine::Picture> QuestionAhead() {
+    const game::Player* runner = game::Player::Instance();
+    const game::QuizGenerator* quiz = game::QuizGenerator::Instance();
+    if (!runner || !runner->Transform() || !quiz) return nullptr;
+    const float z = runner->Transform()->Position().z;
+    const game::Quiz* ahead = nullptr;
+    for (const game::Quiz* gate : quiz->Gates()) {
+      const float gz = gate->GetTransform().Position().z;
+      if (gz >= z - 0.5f && (!ahead || gz < ahead->GetTransform().Position().z)) ahead = gate;
+    }
+    if (!ahead || !ahead->QuestionSprite()) return nullptr;
+    return ahead->QuestionSprite()->Sprite();
+  }
+
+  // Whether the camera drawn has passed the last gate the runner reached (a
+  // panel it touches stands less than a metre ahead of it).
+  static bool CameraPassedTheSolvedGate() {
+    const game::Player* runner = game::Player::Instance();
+    const game::QuizGenerator* quiz = game::QuizGenerator::Instance();
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!runner || !runner->Transform() || !quiz || !camera) return true;
+    const float z = runner->Transform()->Position().z;
+    float passed = -1e30f;
+    for (const game::Quiz* gate : quiz->Gates())
+      if (const float gz = gate->GetTransform().Position().z; gz <= z + 1.f) passed = std::max(passed, gz);
+    return camera->GetTransform().Position().z > passed + 0.5f;
   }
 
   void BuildClear(engine::SceneObject& root) {
@@ -362,6 +416,16 @@ class CanvasBuilder {
     start.SetGameStartArea(&touch);
     start.SetBackGround(&bg);
     start.SetBackGroundImage(&bgImage);
+
+    // Which questions play: the shipped ones or an installed pack (hidden without packs).
+    engine::SceneObject& choice = Rect("PackChoice", safe);
+    Image(choice, nullptr, m_Layout.Color("HudBack"));
+    auto& choiceButton = choice.Add<game::ButtonController>();
+    auto& label = Label(Fill("PackChoiceText", choice), m_Layout.FontSize("Hud"), m_Layout.Color("HudText"),
+                        engine::Text::Alignment::MiddleCenter);
+    auto& packs = choice.Add<game::QuestionPackChoice>();
+    packs.SetButton(&choiceButton);
+    packs.SetLabel(&label);
   }
 
   void BuildLoading(engine::SceneObject& root) {

@@ -70,6 +70,10 @@ void Engine::ReportException(const Component* component, const char* phase) {
   Log::Error("Exception in " + Describe(component) + " during " + phase + ": " + what);
 }
 
+void Engine::ReportMissing(const Component* component, std::string_view what) {
+  Log::Error("Missing object in " + Describe(component) + ": " + std::string(what));
+}
+
 // ---- life cycle -------------------------------------------------------------
 
 void Engine::QueueCreate(Component& c) {

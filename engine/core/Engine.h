@@ -88,6 +88,10 @@ class Engine {
   // Runs fn, catching and logging anything it throws as "<phase>" of component.
   static bool Guard(const Component* component, const char* phase, const std::function<void()>& fn);
   static void ReportException(const Component* component, const char* phase);
+  // An object the component needs is not there: an error naming the component
+  // and what it misses ("Missing object in 'GameInit' (GameInit): no
+  // QuizGenerator in the scene; ..."). The caller goes on without it.
+  static void ReportMissing(const Component* component, std::string_view what);
 
   // --- used by the core's own classes ---
   void QueueCreate(Component& c);

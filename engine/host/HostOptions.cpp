@@ -112,6 +112,10 @@ CommandTable HostOptionTable(HostOptions& o) {
       ValueOption("--screenshot-at", "F[,F...]", "save a PNG at these frames (repeatable)",
                   [&o](V v) { return ScreenshotAt(v, o); }),
       TextOption("--touch-script", "PATH", "replay scripted touches and keys", o.TouchScriptPath),
+      TextOption("--frame-log", "FILE",
+                 "write each frame's wall time (step, drawing, whole frame in ms; each frame waits for its "
+                 "drawing) to FILE",
+                 o.FrameLogPath),
       SwitchOption("--simulate-notch", "phone-like safe area (88 px top, 68 px bottom)",
                    [&o] {
                      o.NotchTop = HostOptions::SIMULATED_NOTCH_TOP;
@@ -128,6 +132,8 @@ CommandTable HostOptionTable(HostOptions& o) {
 std::string CheckHostOptions(const HostOptions& o) {
   if (o.Headless && o.Offscreen) return "--headless and --offscreen exclude each other";
   if (o.Headless && o.WantsScreenshots()) return "screenshots need a renderer: use --offscreen instead of --headless";
+  if (o.Headless && !o.FrameLogPath.empty())
+    return "a frame log needs a renderer: use --offscreen instead of --headless";
   return "";
 }
 

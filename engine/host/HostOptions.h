@@ -26,6 +26,9 @@ struct HostOptions {
   int64_t ScreenshotEvery = 0;
   std::vector<int64_t> ScreenshotAt;
   std::string TouchScriptPath;
+  // With a renderer: each frame's wall time in milliseconds (engine step,
+  // drawing and waiting for it to finish), one line per frame.
+  std::string FrameLogPath;
   float NotchTop = 0.f;
   float NotchBottom = 0.f;
   int32_t Msaa = MSAA_AUTO;  // anti-aliasing samples; 0 off

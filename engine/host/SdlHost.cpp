@@ -17,6 +17,7 @@
 
 #include "engine/core/Haptics.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutputFile.h"
 #include "engine/core/Time.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/ui/Canvas.h"
@@ -341,6 +342,18 @@ int SdlHost::Run(Engine& engine, FrameInputSource& input) {
       return 1;
     }
   }
+  std::FILE* frameLog = nullptr;
+  if (!s.Options.FrameLogPath.empty()) {
+    OutputFile::Opened outcome;
+    OutputFile::Rules rules;
+    rules.AllowTerminal = true;
+    frameLog = OutputFile::OpenStream(s.Options.FrameLogPath, rules, outcome);
+    if (!frameLog) {
+      Log::Error("Frame log not opened: " + outcome.Error);
+      return 1;
+    }
+    std::fputs("frame step_ms draw_ms frame_ms\n", frameLog);
+  }
   // One frame of the loop; false when the run is over (code says how).
   struct Loop {
     Impl& S;
@@ -349,6 +362,7 @@ int SdlHost::Run(Engine& engine, FrameInputSource& input) {
     bool Fixed;
     float FixedDt;
     bool WantShots;
+    std::FILE* FrameLog;
     std::vector<ScreenQuad> Overlay;
     Picture Shot;
     Clock::time_point Last = Clock::now();
@@ -375,6 +389,7 @@ int SdlHost::Run(Engine& engine, FrameInputSource& input) {
       float dt = Fixed ? FixedDt : std::chrono::duration<float>(frameStart - Last).count();
       Last = frameStart;
       Eng.Step(dt);
+      const auto stepped = Clock::now();
 
       Overlay.clear();
       Canvas::CollectOverlay(Overlay);
@@ -393,6 +408,13 @@ int SdlHost::Run(Engine& engine, FrameInputSource& input) {
         S.Renderer->PresentToDefaultFramebuffer(size);
         SDL_GL_SwapWindow(S.Window);
       }
+      if (FrameLog) {
+        S.Renderer->Finish();  // the frame's whole cost, not only handing it over
+        const auto done = Clock::now();
+        const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+        std::fprintf(FrameLog, "%lld %.3f %.3f %.3f\n", static_cast<long long>(Frame), ms(stepped - frameStart),
+                     ms(done - stepped), ms(done - frameStart));
+      }
 #ifndef __EMSCRIPTEN__
       // In a browser the page's animation frames pace the loop.
       if (!S.Offscreen) {
@@ -409,7 +431,7 @@ int SdlHost::Run(Engine& engine, FrameInputSource& input) {
   // The browser calls back once per animation frame and this call does not
   // return; the loop's state lives as long as the page.
   static Loop* running = nullptr;
-  running = new Loop{s, engine, input, fixed, fixedDt, wantShots, {}, {}};
+  running = new Loop{s, engine, input, fixed, fixedDt, wantShots, frameLog, {}, {}};
   emscripten_set_main_loop(
       [] {
         if (!running->Step()) {
@@ -420,8 +442,12 @@ int SdlHost::Run(Engine& engine, FrameInputSource& input) {
       0, true);
   return 0;
 #else
-  Loop loop{s, engine, input, fixed, fixedDt, wantShots, {}, {}};
+  Loop loop{s, engine, input, fixed, fixedDt, wantShots, frameLog, {}, {}};
   while (loop.Step()) {}
+  if (frameLog && std::fclose(frameLog) != 0) {
+    Log::Error("Frame log not written: " + s.Options.FrameLogPath);
+    return 1;
+  }
   return loop.Code;
 #endif
 }

@@ -111,7 +111,7 @@ std::vector<std::u32string> PicturePainter::Wrap(const std::u32string& text, flo
 
 bool PicturePainter::IsKnownStyle(const std::string& style) {
   return style == "card" || style == "label" || style == "badge" || style == "backdrop" || style == "flash" ||
-         style == "gem" || style == "star";
+         style == "gem" || style == "star" || style == "hand";
 }
 bool PicturePainter::IsKnownIcon(const std::string& icon) { return icon.empty() || icon == "tick" || icon == "cross"; }
 
@@ -123,7 +123,7 @@ PicturePainter::TextBox PicturePainter::BoxOf(const PictureRecipe& pic) {
   }
   if (pic.Style == "badge") return {w * 0.04f, h * 0.69f, w * 0.96f, h * 0.99f, h * 0.28f};
   if (pic.Style == "backdrop") return {w * 0.1f, h * 0.42f, w * 0.9f, h * 0.58f, h * 0.08f};
-  if (pic.Style == "flash" || pic.Style == "gem") return {};
+  if (pic.Style == "flash" || pic.Style == "gem" || pic.Style == "hand") return {};
   // The card: inside its border, clear of the rounded corners.
   const float radius = std::min(w, h) * 0.12f, border = std::min(w, h) * 0.035f;
   const float mx = border + radius * 0.6f, my = border + radius * 0.4f;
@@ -367,6 +367,29 @@ std::vector<uint8_t> PicturePainter::Paint(const PictureRecipe& pic) const {
         const float glow = std::clamp(1.f - d, 0.f, 1.f);
         const float a = std::clamp(glow * glow * (0.55f + 0.45f * rays) + glow * 0.3f, 0.f, 1.f);
         blend(x, y, pic.Background, a);
+      }
+  } else if (pic.Style == "hand") {
+    // A pointing hand, fingertip up, in Background with a Foreground outline,
+    // and a ring where the fingertip touches.
+    const float s = float(std::min(w, h));
+    auto capsule = [](float x, float y, float ax, float ay, float bx, float by, float r) {
+      return SegmentDistance(x, y, ax, ay, bx, by) - r;
+    };
+    auto shape = [&](float x, float y) {
+      float d = capsule(x, y, 0.5f * s, 0.24f * s, 0.5f * s, 0.6f * s, 0.085f * s);              // the finger
+      d = std::min(d, capsule(x, y, 0.47f * s, 0.7f * s, 0.6f * s, 0.7f * s, 0.17f * s));        // the palm
+      d = std::min(d, capsule(x, y, 0.36f * s, 0.66f * s, 0.25f * s, 0.52f * s, 0.07f * s));     // the thumb
+      return std::min(d, capsule(x, y, 0.62f * s, 0.88f * s, 0.62f * s, 0.97f * s, 0.13f * s));  // the wrist
+    };
+    const float rim = s * 0.025f;
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        const float fx = float(x) + 0.5f, fy = float(y) + 0.5f;
+        const float ring = std::abs(std::hypot(fx - 0.5f * s, fy - 0.2f * s) - 0.16f * s) - rim;
+        blend(x, y, pic.Foreground, std::clamp(0.5f - ring, 0.f, 1.f) * 0.6f);
+        const float d = shape(fx, fy);
+        blend(x, y, pic.Foreground, std::clamp(0.5f - d, 0.f, 1.f));
+        blend(x, y, pic.Background, std::clamp(-d - rim + 0.5f, 0.f, 1.f));
       }
   } else if (pic.Style == "star") {
     // A five-pointed star in Background with a Foreground rim and a soft shadow.

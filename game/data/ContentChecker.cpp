@@ -144,6 +144,7 @@ struct ContentChecker::Impl {
     if (!canDraw) c.Add(MANIFEST, "Font", "picture-font-readable", "the font \"" + font + "\" cannot be read");
     for (const auto& [name, recipe] : catalogue.Entries()) {
       names.insert(name);
+      m_PictureTexts[name] = recipe.Text;
       std::error_code ec;
       const bool hasFile = fs::is_regular_file(fs::path(c.m_Dir) / ("Graphics/" + name + ".png"), ec);
       if (canDraw && !hasFile && !recipe.Text.empty() && painter.TextHeight(recipe) <= 0.f)
@@ -219,8 +220,20 @@ struct ContentChecker::Impl {
     return l;
   }
 
+  // The text a picture shows (its catalogue entry's), folded to lower case;
+  // a picture with a file only is known by its name.
+  std::map<std::string, std::string> m_PictureTexts;
+  std::string Shown(const std::string& name) const {
+    const auto it = m_PictureTexts.find(name);
+    std::string text = it == m_PictureTexts.end() || it->second.empty() ? "file " + name : it->second;
+    for (char& ch : text)
+      if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
+    return text;
+  }
+
   void CheckQuestions(const QuizQuestionDatas& catalogue, const std::set<std::string>& pictures) {
     std::map<int32_t, std::string> ids;
+    std::map<std::string, std::string> asked;  // shown question text -> position
     const auto& genres = catalogue.QuizQuestionClassifiedDatas.QuizQuestionGenreDatas;
     for (size_t g = 0; g < genres.size(); ++g) {
       const auto& groups = genres[g].QuizQuestionDifficultDatas;
@@ -241,6 +254,17 @@ struct ContentChecker::Impl {
           for (int32_t a = 0; a + 1 < question.AnswerCount && a < int32_t(question.InCorrectAnswers.size()); ++a)
             names.push_back(question.InCorrectAnswers[size_t(a)]);
           for (const std::string& name : names) CheckPicture(pictures, QUESTIONS_TABLE, pos, name);
+          // Two questions asking the same thing, or a gate with the same answer twice
+          // (a wrong answer equal to the correct one could never be told apart).
+          if (auto [it, fresh] = asked.emplace(Shown(question.Question), pos); !fresh)
+            c.Add(QUESTIONS_TABLE, pos, "unique-question-text", "the same question as " + it->second);
+          std::set<std::string> answers;
+          for (size_t a = 1; a < names.size(); ++a)
+            if (!answers.insert(Shown(names[a])).second)
+              c.Add(QUESTIONS_TABLE, pos, "answers-distinct",
+                    a > 1 && Shown(names[a]) == Shown(names[1])
+                        ? "the wrong answer \"" + names[a] + "\" shows the correct answer"
+                        : "the answer \"" + names[a] + "\" is there twice");
         }
       }
     }

@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
@@ -33,7 +34,24 @@ void Mend(game::SaveData& data, const std::string& path) {
   mend("diamond_amount", data.diamond_amount, 0);
   mend("total_stage_count", data.total_stage_count, 0);
 }
+
+SaveDataManager::SaveOutcome s_LastSaveOutcome = SaveDataManager::SaveOutcome::None;
+
+// Where the next copy of a rejected file goes: the first free name of
+// "<path>.rejected", "<path>.rejected.2", ...; when all are taken, the last.
+std::string RejectedCopyPath(const std::string& path) {
+  const std::string first = path + SaveDataManager::REJECTED_SUFFIX;
+  std::string name = first;
+  for (int32_t n = 1; n <= SaveDataManager::MAX_REJECTED_COPIES; ++n) {
+    name = n == 1 ? first : first + "." + std::to_string(n);
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0 && errno == ENOENT) return name;
+  }
+  return name;
+}
 }  // namespace
+
+SaveDataManager::SaveOutcome SaveDataManager::LastSaveOutcome() { return s_LastSaveOutcome; }
 
 std::string SaveDataManager::GetSavePath() const {
   // A question pack keeps its progress in a file of its own.
@@ -60,7 +78,7 @@ bool SaveDataManager::OwnsDataFolder() const {
 }
 
 void SaveDataManager::KeepRejectedFile(const std::string& path, const engine::FileText::Result& file) {
-  const std::string kept = path + REJECTED_SUFFIX;
+  const std::string kept = RejectedCopyPath(path);
   std::string error;
   bool ok = false;
   if (file.Text) {
@@ -84,6 +102,20 @@ void SaveDataManager::LoadSaveData() {
   const std::string path = GetSavePath();
   if (m_DataLock == engine::ApplicationPaths::DataLock::Held) engine::AtomicFile::RemoveStaleTemporaries(path);
   const engine::FileText::Result file = engine::AtomicFile::Read(path, MAX_SAVE_BYTES);
+  if (file.Problem == engine::FileText::Fault::Unreadable) {
+    // Progress may be in there: leave the file alone and keep what this game
+    // has played so far.
+    if (m_UnreadableSave.empty()) {
+      engine::Log::Error("Save file \"" + path + "\": " + file.Error +
+                         "; it is left as it is and this game plays on without saving its progress");
+      m_SaveData = game::SaveData{};
+      SetProgressData();
+    }
+    m_UnreadableSave = file.Error;
+    m_IsSaveDataLoadComplete = true;
+    return;
+  }
+  m_UnreadableSave.clear();
   std::optional<game::SaveData> loaded;
   std::vector<std::string> problems;
   if (file.Text)
@@ -111,9 +143,15 @@ bool SaveDataManager::BeginSaving() {
   SetSaveData();
   if (!m_DataLock) TakeDataLock();
   const std::string path = GetSavePath();
+  if (!m_UnreadableSave.empty()) {
+    m_LastSaveOk = false;
+    s_LastSaveOutcome = SaveOutcome::Skipped;
+    return false;
+  }
   if (!OwnsDataFolder()) {
     engine::Log::Warning("Progress not saved to \"" + path + "\": another running game owns the data folder");
     m_LastSaveOk = false;
+    s_LastSaveOutcome = SaveOutcome::Skipped;
     return false;
   }
   auto write = [path, bytes = m_SaveData->ToText()] {
@@ -136,6 +174,7 @@ bool SaveDataManager::FinishSaving() {
   if (!m_Writing.Error.valid()) return m_LastSaveOk;
   const std::string error = m_Writing.Error.get();
   m_LastSaveOk = error.empty();
+  s_LastSaveOutcome = m_LastSaveOk ? SaveOutcome::Saved : SaveOutcome::Failed;
   if (!m_LastSaveOk) engine::Log::Error("Could not save the progress to \"" + m_Writing.Path + "\": " + error);
   return m_LastSaveOk;
 }

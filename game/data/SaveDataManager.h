@@ -12,8 +12,16 @@
 // 0 diamonds, total 1). A value that is not an integer keeps the fresh value,
 // one beyond the int range is held to it (SaveData::Parse); each is logged
 // as a warning. Whenever something was not taken as it stood, the file's
-// bytes are first copied to "savedata.json.rejected" (replacing an older
-// copy; an oversized file is moved there), so the next save cannot lose them.
+// bytes are first copied to "savedata.json.rejected" (an oversized file is
+// moved there), so the next save cannot lose them; a copy kept earlier stays,
+// and the next goes to "savedata.json.rejected.2", up to MAX_REJECTED_COPIES
+// names (the last of them is then replaced).
+//
+// A save file that is there but cannot be read (permission denied, an I/O
+// error) may hold progress the game cannot see: it is never replaced. The
+// game says so once in an error and plays on from the fresh record without
+// saving (each skipped save returns false); its progress stays in memory from
+// stage to stage. Once the file can be read again, loading takes it up.
 // Values that the rest of the game cannot use are mended with a warning:
 // negative counts load as 0, a stage number below 1 loads as 1, and
 // CheckStageNumber (called once the quiz range table has loaded) turns a
@@ -49,6 +57,13 @@ class SaveDataManager : public SingletonComponent<SaveDataManager> {
   static constexpr const char* SAVE_FILE_NAME = "savedata.json";
   static constexpr const char* REJECTED_SUFFIX = ".rejected";
   static constexpr size_t MAX_SAVE_BYTES = 64 * 1024;
+  static constexpr int32_t MAX_REJECTED_COPIES = 10;
+
+  // What became of the last save any manager of this process began: nothing
+  // yet, written, failed to write, or not attempted (another game owns the
+  // folder, or the save file cannot be read). For the end of a run.
+  enum class SaveOutcome : int32_t { None, Saved, Failed, Skipped };
+  static SaveOutcome LastSaveOutcome();
 
   void SetGameProgressData(GameProgressData* data) { m_GameProgressData.Reset(data); }
   bool IsSaveDataLoadComplete() const { return m_IsSaveDataLoadComplete; }
@@ -60,7 +75,8 @@ class SaveDataManager : public SingletonComponent<SaveDataManager> {
   // error) when the file could not be written.
   bool SaveCurrentProgress();
   // Takes the current progress and starts writing it on a background writer:
-  // false at once (after the warning) when another game owns the data folder.
+  // false at once when another game owns the data folder (a warning) or the
+  // save file cannot be read (told once, at the load).
   bool BeginSaving();
   bool IsSaving() const { return m_Writing.Error.valid(); }
   // Waits for the save begun last; its outcome (true when nothing was pending
@@ -99,6 +115,8 @@ class SaveDataManager : public SingletonComponent<SaveDataManager> {
   };
   PendingWrite m_Writing;
   bool m_LastSaveOk = true;
+  // Set while the save file is there but cannot be read: the reason.
+  std::string m_UnreadableSave;
 };
 
 }  // namespace game

@@ -14,6 +14,7 @@ namespace {
 
 struct LogState {
   std::FILE* File = nullptr;
+  std::string WriteError;
   std::map<std::string, nlohmann::json> Pending;  // fields for the next line of a name
 };
 
@@ -40,7 +41,8 @@ void WriteLine(const std::string& event, const nlohmann::json* fields) {
   }
   const std::string text = line.dump() + "\n";
   if (std::fwrite(text.data(), 1, text.size(), s.File) != text.size() || std::fflush(s.File) != 0) {
-    engine::Log::Warning(std::string("Event log: write failed (") + std::strerror(errno) + "); the log is closed");
+    s.WriteError = std::strerror(errno);
+    engine::Log::Warning("Event log: write failed (" + s.WriteError + "); the log is closed");
     std::fclose(s.File);
     s.File = nullptr;
   }
@@ -48,16 +50,23 @@ void WriteLine(const std::string& event, const nlohmann::json* fields) {
 
 }  // namespace
 
-bool EventLog::Open(const std::string& path, std::string& error) {
+bool EventLog::Open(const std::string& path, std::string& error, engine::OutputFile::Fault* fault) {
   Close();
-  std::FILE* f = std::fopen(path.c_str(), "w");
+  State().WriteError.clear();
+  engine::OutputFile::Rules rules;
+  rules.AllowTerminal = true;
+  engine::OutputFile::Opened outcome;
+  std::FILE* f = engine::OutputFile::OpenStream(path, rules, outcome);
+  if (fault) *fault = outcome.Problem;
   if (!f) {
-    error = "cannot create \"" + path + "\": " + std::strerror(errno);
+    error = outcome.Error;
     return false;
   }
   State().File = f;
   return true;
 }
+
+const std::string& EventLog::WriteError() { return State().WriteError; }
 
 void EventLog::Close() {
   LogState& s = State();

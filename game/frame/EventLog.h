@@ -16,15 +16,22 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/OutputFile.h"
+
 namespace game {
 
 class EventLog {
  public:
-  // Opens (truncating) the log at path. False with a reason when it cannot be
-  // created; the game then runs without a log.
-  static bool Open(const std::string& path, std::string& error);
+  // Opens (truncating) the log at path: a regular file, a terminal or
+  // /dev/null (engine::OutputFile's rules, never blocking). False with a reason
+  // (and, when asked, the kind of refusal) when it cannot be opened; the game
+  // then runs without a log.
+  static bool Open(const std::string& path, std::string& error, engine::OutputFile::Fault* fault = nullptr);
   static void Close();
   static bool IsOpen();
+  // Why a write to the log failed (the log was closed then); empty while every
+  // line went out. Kept until the next Open.
+  static const std::string& WriteError();
 
   static void Annotate(const std::string& event, const nlohmann::json& fields);
   // A line of its own for event, with fields (an object) after the standard keys.

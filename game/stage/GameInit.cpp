@@ -79,17 +79,36 @@ void GameInit::OnBehaviourStart() {
   m_BuildingsGenerator.Reset(buildings);
 }
 
+bool GameInit::AreTablesLoaded() const {
+  auto loaded = [](const auto& table) { return !table || table->IsLoadCompleted(); };
+  return loaded(m_QuizRangeDataTable) && loaded(m_QuizQuestionsDataTable) && loaded(m_BackGroundColorDataTable) &&
+         loaded(m_DiamondTable);
+}
+
 void GameInit::BehaviourUpdate() {
   switch (m_InitState) {
-    case InitState::Start:
+    case InitState::Start: {
       m_QuizRangeDataTable.Reset(Owner().Find<QuizRangeDataTable>());
       m_QuizQuestionsDataTable.Reset(Owner().Find<QuizQuestionsDataTable>());
       m_BackGroundColorDataTable.Reset(Owner().Find<BackGroundColorDataTable>());
       m_DiamondTable.Reset(Owner().Find<DiamondTable>());
+      // A missing table is not waited for; the step that needs it says what is left out.
+      auto need = [this](bool present, const char* what) {
+        if (!present) engine::Engine::ReportMissing(this, what);
+      };
+      need(bool(m_QuizRangeDataTable), "no QuizRangeDataTable on its object; the stage has no gates");
+      need(bool(m_QuizQuestionsDataTable), "no QuizQuestionsDataTable on its object; the stage has no gates");
+      need(bool(m_BackGroundColorDataTable),
+           "no BackGroundColorDataTable on its object; the sky keeps its authored tint");
+      need(bool(m_DiamondTable), "no DiamondTable on its object; the stage has no diamonds");
       m_InitState = InitState::LoadSaveData;
       [[fallthrough]];
+    }
     case InitState::LoadSaveData:
-      SaveDataManager::Instance()->LoadSaveData();
+      if (SaveDataManager* save = SaveDataManager::Instance())
+        save->LoadSaveData();
+      else
+        engine::Engine::ReportMissing(this, "no SaveDataManager; the progress is neither read nor saved");
       if (s_StageOverride) {
         if (auto* progress = engine::Engine::Get().SharedAssets().Find<GameProgressData>(GameProgressData::ASSET_NAME))
           progress->SetStageNumber(*s_StageOverride);
@@ -98,21 +117,30 @@ void GameInit::BehaviourUpdate() {
       m_InitState = InitState::LoadDataTable;
       return;
     case InitState::LoadDataTable:
-      if (!(m_QuizRangeDataTable->IsLoadCompleted() && m_QuizQuestionsDataTable->IsLoadCompleted() &&
-            m_BackGroundColorDataTable->IsLoadCompleted() && m_DiamondTable->IsLoadCompleted()))
-        return;
-      SaveDataManager::Instance()->CheckStageNumber(
-          int32_t(m_QuizRangeDataTable->QuizRangeDatas_().QuizRangeDataList.size()));
+      if (!AreTablesLoaded()) return;
+      if (QuizRangeDataTable* range = m_QuizRangeDataTable.Get())
+        if (SaveDataManager* save = SaveDataManager::Instance())
+          save->CheckStageNumber(int32_t(range->QuizRangeDatas_().QuizRangeDataList.size()));
       m_InitState = InitState::LoadQuiz;
       [[fallthrough]];
     case InitState::LoadQuiz:
-      m_QuizGenerator->GenerateQuiz();
+      if (QuizGenerator* quiz = m_QuizGenerator.Get())
+        quiz->GenerateQuiz();
+      else
+        engine::Engine::ReportMissing(this, "no QuizGenerator in the scene; the stage has no gates");
       m_InitState = InitState::LoadStage;
       return;
     case InitState::LoadStage:
-      m_StageGenerator->GenerateStage();
-      m_StageGenerator->SetBackGround();
-      m_BuildingsGenerator->GenerateBuildings();
+      if (StageGenerator* stage = m_StageGenerator.Get()) {
+        stage->GenerateStage();
+        stage->SetBackGround();
+      } else {
+        engine::Engine::ReportMissing(this, "no StageGenerator in the scene; the stage has no corridor");
+      }
+      if (BuildingsGenerator* buildings = m_BuildingsGenerator.Get())
+        buildings->GenerateBuildings();
+      else
+        engine::Engine::ReportMissing(this, "no BuildingsGenerator in the scene; the stage has no buildings");
       m_InitState = InitState::LoadComplete;
       return;
     case InitState::LoadComplete:

@@ -10,6 +10,9 @@
 // A state advances only after its calls returned, so a failed step runs again
 // next frame. A stage chosen on the command line (SetStageOverride) replaces
 // the saved stage once, for the first load, without writing the save.
+// Whatever the scene lacks (a table loader on this object, a generator, the
+// save manager) is reported once per load as a missing object (the engine's
+// error report, naming it), and the build goes on without it.
 #include <optional>
 
 #include "engine/core/Object.h"
@@ -49,6 +52,7 @@ class GameInit : public UpdatableSingletonComponent<GameInit>, public IDebugView
 
  private:
   void LogLoadCompleted();
+  bool AreTablesLoaded() const;
 
   InitState m_InitState = InitState::Start;
   engine::Ref<SceneEvents> m_SceneEvents;

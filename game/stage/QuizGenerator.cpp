@@ -78,10 +78,20 @@ void QuizGenerator::GenerateQuiz() {
   engine::SceneManager& scenes = engine::Scenes();
   m_QuizRangeDataTable.Reset(scenes.FindLive<QuizRangeDataTable>());
   m_QuizQuestionsDataTable.Reset(scenes.FindLive<QuizQuestionsDataTable>());
+  m_Gates.clear();
+  const char* missing = !m_QuizRangeDataTable       ? "no QuizRangeDataTable in the scene"
+                        : !m_QuizQuestionsDataTable ? "no QuizQuestionsDataTable in the scene"
+                        : !m_GenerateStartPoint     ? "no generate start point"
+                        : !m_QuizObjectTemplate     ? "no quiz gate template"
+                                                    : nullptr;
+  if (missing) {
+    engine::Engine::ReportMissing(this, std::string(missing) + "; the stage has no gates");
+    m_GenerateCount = 0;
+    return;
+  }
   const int32_t stage = m_GameProgressData ? m_GameProgressData->StageNumber() : 1;
   const QuizRangeData& range = m_QuizRangeDataTable->GetQuizRangeData(stage);
   m_GenerateCount = range.QuestionCount;
-  m_Gates.clear();
 
   // This stage's questions are the launch's asked list from here on.
   size_t stageFirst = AskedInLaunch().size();

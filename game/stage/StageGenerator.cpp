@@ -14,6 +14,14 @@
 namespace game {
 
 void StageGenerator::GenerateStage() {
+  const char* missing = !m_QuizGenerator                 ? "no QuizGenerator"
+                        : !m_FloorTemplate               ? "no floor tile template"
+                        : !m_FloorGenerateStartTransform ? "no floor start point"
+                                                         : nullptr;
+  if (missing) {
+    engine::Engine::ReportMissing(this, std::string(missing) + "; the stage has no corridor");
+    return;
+  }
   QuizGenerator& quiz = *m_QuizGenerator;
   m_TotalStageLength += quiz.GenerateStartOffset();
   m_TotalStageLength += quiz.GenerateInterval() * float(quiz.GenerateCount() - 1);

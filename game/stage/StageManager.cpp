@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
+
 #include "game/data/SaveDataManager.h"
 #include "game/frame/EventLog.h"
 #include "game/services/Services.h"
@@ -22,7 +24,12 @@ void StageManager::OnDestroyed() {
 }
 
 void StageManager::OnGoal() {
-  GameProgressData& progress = *m_GameProgressData;
+  GameProgressData* data = m_GameProgressData.Get();
+  if (!data) {
+    engine::Engine::ReportMissing(this, "no GameProgressData; the goal moves no progress on and nothing is saved");
+    return;
+  }
+  GameProgressData& progress = *data;
   progress.AddStageNumber(1);  // the counts saturate at the int range's top, never wrap
   progress.AddTotalStageCount(1);
   if (progress.TotalStageCount() == LEVEL_MILESTONE_STAGE_COUNT) {

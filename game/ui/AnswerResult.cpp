@@ -24,6 +24,20 @@ void AnswerResult::SetImage(bool correct) {
 }
 
 void AnswerResult::OnCorrect() {
+  if (m_CorrectShowWhen) {
+    StartRoutine(CorrectWhenClear());
+    return;
+  }
+  SetImage(true);
+  StartRoutine(AnswerResultCoroutine());
+}
+
+engine::Routine AnswerResult::CorrectWhenClear() {
+  float waited = 0.f;
+  while (waited < MAX_CORRECT_WAIT && !m_CorrectShowWhen()) {
+    waited += engine::Time::Delta();
+    co_yield nullptr;
+  }
   SetImage(true);
   StartRoutine(AnswerResultCoroutine());
 }

@@ -3,14 +3,17 @@
 // service log and the printed summary.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -28,8 +31,9 @@ struct Outcome {
   std::string Output;
 };
 
-Outcome Quizrunner(const std::string& args) {
-  const std::string command = std::string(QR_QUIZRUNNER) + " " + args + " 2>&1";
+// prefix: shell words before the command (limits, another user).
+Outcome Quizrunner(const std::string& args, const std::string& prefix = "") {
+  const std::string command = prefix + QR_QUIZRUNNER + " " + args + " 2>&1";
   Outcome r;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return r;
@@ -70,9 +74,17 @@ class WholeRun : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(m_Dir); }
   // A headless run on this test's own data folder, logging events to log.
-  Outcome Play(const std::string& args, const std::string& log = "events.jsonl") {
-    return Quizrunner("--headless --data-dir " + (m_Dir / "data").string() + " --event-log " + (m_Dir / log).string() +
-                      " " + args);
+  Outcome Play(const std::string& args, const std::string& log = "events.jsonl", const std::string& prefix = "") {
+    return Quizrunner(
+        "--headless --data-dir " + (m_Dir / "data").string() + " --event-log " + (m_Dir / log).string() + " " + args,
+        prefix);
+  }
+  // The shell words that run the game as a user the file permissions hold back
+  // (root is not held back): "nobody" under root, else the user itself. The
+  // test's folder is opened to that user.
+  std::string AsPlayer() {
+    fs::permissions(m_Dir, fs::perms::all);
+    return getuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
   }
   json Save() { return json::parse(ReadAll(m_Dir / "data" / "savedata.json")); }
   // Starts a headless run on this test's data folder without waiting for it.
@@ -170,14 +182,17 @@ TEST_F(WholeRun, ARunKilledMidStageResumesFromTheLastSavedStage) {
   }
 }
 
-TEST_F(WholeRun, AnInterruptedHeadlessRunEndsAtOnceAndKeepsItsSave) {
-  for (int signal : {SIGINT, SIGTERM}) {
-    SCOPED_TRACE(signal);
+// Ctrl-C, a kill, a closed terminal and SIGQUIT end the run at the end of its
+// frame: the save begun at the goal (its "Save" line is out, the write may
+// still be under way) lands, and the exit code tells the signal.
+TEST_F(WholeRun, AnInterruptedHeadlessRunEndsAtOnceAndFinishesItsSave) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signal));
     fs::remove_all(m_Dir / "data");
     const fs::path log = m_Dir / ("interrupted-" + std::to_string(signal) + ".jsonl");
     const pid_t pid = Start("--autoplay correct --stages 100", log);
     ASSERT_GE(pid, 0);
-    WaitFor(log, "SaveFinished");  // interrupted once the first goal's save is written
+    WaitFor(log, "\"event\":\"Save\"");  // interrupted at the first goal
     kill(pid, signal);
     int status = 0;
     bool ended = false;
@@ -190,10 +205,132 @@ TEST_F(WholeRun, AnInterruptedHeadlessRunEndsAtOnceAndKeepsItsSave) {
       waitpid(pid, &status, 0);
       FAIL() << "still running two seconds after the signal";
     }
-    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
     EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
-    EXPECT_GE(Save()["stage_num"], 2);
+    // Every save begun (the goal's "Save" line) was finished and landed: the
+    // file holds the last one, however far the run got before the signal.
+    const auto events = Events(log);
+    json lastSave;
+    int finished = 0;
+    for (const json& e : events) {
+      if (e["event"] == "Save") lastSave = e;
+      if (e["event"] == "SaveFinished") finished += e["ok"] == true ? 1 : 0;
+    }
+    ASSERT_FALSE(lastSave.is_null());
+    EXPECT_EQ(finished, Count(events, "Save"));
+    EXPECT_EQ(Save()["stage_num"], lastSave["stage_num"]);
   }
+}
+
+// A reader that goes away does not end the run (its output stops there), and
+// SIGUSR1 asks a running game how far it is without stopping it.
+TEST_F(WholeRun, AClosedOutputPipeAndAStatusSignalLeaveTheRunPlaying) {
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const fs::path log = m_Dir / "piped.jsonl";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    dup2(out[1], 2);
+    close(out[0]);
+    close(out[1]);
+    const std::string data = (m_Dir / "data").string();
+    execl(QR_QUIZRUNNER, QR_QUIZRUNNER, "--headless", "--data-dir", data.c_str(), "--event-log", log.c_str(),
+          "--autoplay", "correct", "--stages", "3", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  close(out[1]);
+  WaitFor(log, "OnLoadCompleted");
+  kill(pid, SIGUSR1);
+  // Read until the status line shows (ten seconds at most), then stop reading.
+  std::string told;
+  pollfd reader{out[0], POLLIN, 0};
+  for (int waited = 0; waited < 100 && told.find("quizrunner: frame ") == std::string::npos; ++waited) {
+    if (poll(&reader, 1, 100) <= 0) continue;
+    char buffer[4096];
+    const ssize_t n = read(out[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    told.append(buffer, size_t(n));
+  }
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_NE(told.find("quizrunner: frame "), std::string::npos) << told;
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Save()["stage_num"], 4);
+}
+
+// Runs that did not do what they were asked say what failed and exit 1.
+TEST_F(WholeRun, ARunThatFailedSaysWhatAndExitsOne) {
+  struct Case {
+    const char* name;
+    std::function<std::string()> setUp;  // the shell words before the command
+    std::string args;
+    std::vector<std::string> says;
+  };
+  const fs::path data = m_Dir / "data";
+  const std::vector<Case> cases = {
+      // Too slow a clock for the stage to be cleared in the bot's frames.
+      {"not-cleared", [] { return std::string(); }, "--frame-time 0.001", {" not cleared\n", "saved=none"}},
+      {"save-path-a-folder",
+       [&] {
+         fs::create_directories(data / "savedata.json");
+         return std::string();
+       },
+       "",
+       {"saved=failed", "the progress could not be saved"}},
+      {"read-only-folder",
+       [&] {
+         fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+         return AsPlayer();
+       },
+       "",
+       {"saved=failed", "the progress could not be saved"}},
+      // Every file write fails as on a full disk (the size limit's signal ignored).
+      {"full-disk",
+       [] { return std::string("trap '' XFSZ; ulimit -f 0; exec "); },
+       "--dump-scene " + (m_Dir / "dump.json").string() + " --trace " + (m_Dir / "trace.jsonl").string(),
+       {"saved=failed", "--event-log: write failed: File too large", "--dump-scene: write failed: File too large",
+        "--trace: write failed: File too large"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(data);
+    fs::create_directories(data);
+    const std::string prefix = c.setUp();
+    const Outcome run = Play("--autoplay correct --stages 1 " + c.args, std::string(c.name) + ".jsonl", prefix);
+    EXPECT_EQ(run.Code, 1) << run.Output;
+    for (const std::string& line : c.says)
+      EXPECT_NE(run.Output.find(line), std::string::npos) << line << "\n" << run.Output;
+    fs::permissions(data, fs::perms::owner_all);
+  }
+}
+
+// A save file the game may not read holds progress it cannot see: it is
+// never replaced nor copied; the game says so once and plays on, unsaved,
+// with its progress kept from stage to stage.
+TEST_F(WholeRun, AnUnreadableSaveIsNeverReplacedAndTheGamePlaysOnUnsaved) {
+  const fs::path save = m_Dir / "data" / "savedata.json";
+  const std::string progress = R"({"stage_num":5,"diamond_amount":40,"total_stage_count":5})";
+  std::ofstream(save) << progress;
+  fs::permissions(m_Dir / "data", fs::perms::all);
+  fs::permissions(save, fs::perms::none);
+  const Outcome run = Play("--autoplay correct --stages 2", "events.jsonl", AsPlayer());
+  fs::permissions(save, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(run.Code, 0) << run.Output;
+  EXPECT_EQ(ReadAll(save), progress);
+  EXPECT_FALSE(fs::exists(m_Dir / "data" / "savedata.json.rejected"));
+  size_t told = 0;
+  for (size_t at = 0; (at = run.Output.find("plays on without saving", at)) != std::string::npos; ++at) ++told;
+  EXPECT_EQ(told, 1u) << run.Output;
+  EXPECT_NE(run.Output.find("saved=skipped"), std::string::npos) << run.Output;
+  std::vector<int> stages;
+  for (const json& e : Events(m_Dir / "events.jsonl"))
+    if (e["event"] == "OnLoadCompleted") stages.push_back(e["stage"]);
+  EXPECT_EQ(stages, (std::vector<int>{1, 2}));
 }
 
 TEST_F(WholeRun, TheSameAutoplayTwiceGivesTheSameEventLogAndSummary) {

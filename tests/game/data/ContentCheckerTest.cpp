@@ -119,6 +119,31 @@ TEST(ContentCheckerTest, EachBrokenRuleIsReportedWithTableAndPosition) {
              if (p["Name"] == "answer_illust_002") p["Name"] = "answer_illust_003";
          });
        }},
+      {"unique-question-text", "DataTable/QuizQuestionsTable",
+       [](BrokenCopy& c) {
+         c.Edit("DataTable/QuizQuestionsTable", [](json& j) {
+           Genres(j)[1]["QuizQuestionDifficultDatas"][2]["QuizQuestionsDataList"][3]["Question"] =
+               Genres(j)[4]["QuizQuestionDifficultDatas"][1]["QuizQuestionsDataList"][0]["Question"];
+         });
+       }},
+      {"answers-distinct", "DataTable/QuizQuestionsTable",
+       [](BrokenCopy& c) {
+         c.Edit("DataTable/QuizQuestionsTable", [](json& j) {
+           auto& q = Genres(j)[2]["QuizQuestionDifficultDatas"][3]["QuizQuestionsDataList"][5];
+           q["InCorrectAnswers"][2] = q["CorrectAnswer"];
+         });
+       }},
+      {"answers-distinct", "DataTable/QuizQuestionsTable",
+       [](BrokenCopy& c) {
+         // Another picture that shows the same text as the correct answer.
+         c.Edit("Graphics/pictures", [](json& j) {
+           j["Pictures"].push_back({{"Name", "answer_copy"}, {"Text", "Tokyo"}});
+         });
+         c.Edit("DataTable/QuizQuestionsTable", [](json& j) {
+           Genres(j)[1]["QuizQuestionDifficultDatas"][0]["QuizQuestionsDataList"][0]["InCorrectAnswers"][0] =
+               "answer_copy";
+         });
+       }},
       {"picture-text-fits", "Graphics/pictures",
        [](BrokenCopy& c) {
          c.Edit("Graphics/pictures", [](json& j) { j["Pictures"][0]["Text"] = std::string(600, 'x'); });

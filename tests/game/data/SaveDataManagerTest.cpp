@@ -312,3 +312,20 @@ TEST_F(SaveDataManagerTest, ASecondGameOnTheSameFolderSaysSoAndNeverWrites) {
   EXPECT_EQ(dir.Read("savedata.json"), R"({"stage_num":3,"diamond_amount":7,"total_stage_count":2})");
   EXPECT_EQ(LeftoverTemporaries(), 0);
 }
+
+// Each rejection keeps its own copy: the first stays in "savedata.json.rejected"
+// (it most likely holds the progress), later ones are numbered, and the
+// numbers stop at the bound, the last name taking the newest.
+TEST_F(SaveDataManagerTest, RejectedCopiesKeepTheFirstAndAreBounded) {
+  const int32_t total = SaveDataManager::MAX_REJECTED_COPIES + 3;
+  const std::string oversized(SaveDataManager::MAX_SAVE_BYTES + 1, '{');
+  auto text = [&](int32_t k) { return k == 2 ? oversized : "{broken " + std::to_string(k); };
+  for (int32_t k = 1; k <= total; ++k) Load(text(k));
+  auto copy = [](int32_t n) { return std::string("savedata.json.rejected") + (n == 1 ? "" : "." + std::to_string(n)); };
+  for (int32_t n = 1; n < SaveDataManager::MAX_REJECTED_COPIES; ++n) EXPECT_EQ(dir.Read(copy(n)), text(n)) << n;
+  EXPECT_EQ(dir.Read(copy(SaveDataManager::MAX_REJECTED_COPIES)), text(total));
+  int32_t copies = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+    copies += e.path().filename().string().rfind("savedata.json.rejected", 0) == 0;
+  EXPECT_EQ(copies, SaveDataManager::MAX_REJECTED_COPIES);
+}

@@ -69,7 +69,7 @@ TEST(EventLogTest, NothingIsWrittenOrKeptWithoutAnOpenLog) {
   EXPECT_FALSE(game::EventLog::IsOpen());
   std::string error;
   EXPECT_FALSE(game::EventLog::Open("/nonexistent-dir/x.jsonl", error));
-  EXPECT_NE(error.find("cannot create"), std::string::npos);
+  EXPECT_NE(error.find("cannot open \"/nonexistent-dir/x.jsonl\""), std::string::npos) << error;
 }
 
 }  // namespace

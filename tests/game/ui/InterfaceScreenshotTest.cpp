@@ -180,14 +180,15 @@ TEST_F(InterfaceScreenshot, FeedbackAndHudAfterATapOnTheStartScreen) {
   };
   const std::string tap = "10 down 270 480\n11 up\n";
   Run("correct", 60, tap);
-  EXPECT_TRUE(Finds(200, 220, 340, 330, CORRECT_GREEN));
+  // The feedback at the bottom of the screen, clear of the panels.
+  EXPECT_TRUE(Finds(210, 830, 330, 948, CORRECT_GREEN));
   EXPECT_TRUE(Finds(20, 20, 520, 70, {0xFF, 0xFF, 0xFF}, 10));  // the HUD's white text along the top
   g_Schedule[55] = [](engine::Engine& e) {
     Events<game::PlayerEvents>(e, "PlayerEvents").OnCollideInCorrectWall.Invoke();
   };
   Run("wrong", 60, tap);
-  EXPECT_TRUE(Finds(200, 220, 340, 330, WRONG_RED));
-  EXPECT_FALSE(Finds(200, 220, 340, 330, CORRECT_GREEN, 10));
+  EXPECT_TRUE(Finds(210, 830, 330, 948, WRONG_RED));
+  EXPECT_FALSE(Finds(210, 830, 330, 948, CORRECT_GREEN, 10));
 }
 
 TEST_F(InterfaceScreenshot, TheClearScreenOffersTheNextStage) {

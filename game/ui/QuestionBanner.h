@@ -1,0 +1,47 @@
+#pragma once
+// The question pinned in the interface while the player decides: from the
+// answer-decision trigger of a gate until its correct panel is hit, the
+// gate's question picture shows in a banner under the heads-up display,
+// inside the safe area, so it stays readable when the board in the world has
+// slid out of view (also through a retry after a wrong panel). The picture
+// comes from a source the composition gives (the gate ahead of the runner);
+// it shows at once and fades out over FADE_TIME of game time after the hit.
+#include <functional>
+#include <memory>
+
+#include "engine/core/Picture.h"
+#include "engine/ui/Image.h"
+#include "game/frame/PlayerEvents.h"
+
+namespace game {
+
+class QuestionBanner final : public engine::Component {
+ public:
+  ENGINE_COMPONENT(QuestionBanner)
+  static constexpr float FADE_TIME = 0.15f;
+
+  using Source = std::function<std::shared_ptr<engine::Picture>()>;
+  void SetBannerImage(engine::Image* image) { m_BannerImage.Reset(image); }
+  void SetPlayerEvents(PlayerEvents* events) { m_PlayerEvents.Reset(events); }
+  // The question of the gate being decided, or null when there is none.
+  void SetQuestionSource(Source source) { m_Source = std::move(source); }
+  bool IsShown() const { return m_Shown; }
+  engine::Image* BannerImage() const { return m_BannerImage.Get(); }
+
+  void OnStart() override;
+  void OnDestroyed() override;
+  void OnFrame() override;
+  uint32_t EnginePhases() const override { return engine::kPhaseFrame; }
+
+ private:
+  void OnDecision();
+  void OnCorrect();
+
+  engine::Ref<engine::Image> m_BannerImage;
+  engine::Ref<PlayerEvents> m_PlayerEvents;
+  Source m_Source;
+  bool m_Shown = false;
+  float m_Alpha = 0.f;
+};
+
+}  // namespace game
