@@ -415,7 +415,7 @@ void ContentChecker::Run() {
   m_Violations.clear();
   m_Warnings.clear();
   m_StageCount = m_QuestionCount = 0;
-  Impl{*this}.Run();
+  Impl{*this, {}}.Run();
 }
 
 int RunContentCheck(const std::string& dir, std::ostream& out, const ExtraContentCheck& extra) {
