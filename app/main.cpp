@@ -44,6 +44,7 @@ struct AppOptions {
   std::string Pack;                         // a question pack to play instead of the shipped questions
   std::string CheckPack;                    // set: check this pack and exit
   std::string DataDir;
+  std::string Content;  // set: play this folder's content instead of the shipped one
   bool Demo = false;
   std::string EventLog;
   bool NoDebugMenu = false;
@@ -68,6 +69,7 @@ engine::CommandTable AppOptionTable(AppOptions& o) {
                                   }),
       TextOption("--render-pictures", "DIR", "write every picture of the picture catalogue to DIR as PNG and exit",
                  o.RenderPictures),
+      TextOption("--content", "DIR", "play the content of DIR instead of the shipped content", o.Content),
       TextOption("--pack", "FILE",
                  "play a question pack (a CSV file, or the name of one in <data dir>/packs/) instead of the shipped "
                  "questions",
@@ -173,6 +175,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.NoDebugMenu) app::SetDebugMenuShown(false);
+  if (!options.Content.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.Content, ec))
+      return UsageError("--content: '" + options.Content + "' is not a folder");
+    engine::Resources::UseContentFolder(options.Content);
+    engine::ApplicationPaths::SetContentDir(options.Content);
+  }
   if (options.CheckContent) return game::RunContentCheck(*options.CheckContent, std::cout, app::CheckGameContent);
   if (!options.RenderPictures.empty()) return app::RenderPictures(options.RenderPictures, std::cout, std::cerr);
   if (!options.DataDir.empty()) engine::ApplicationPaths::SetPersistentDir(options.DataDir);
@@ -254,13 +263,19 @@ int main(int argc, char** argv) {
     engine::OutputFile::Fault fault = engine::OutputFile::Fault::None;
     if (!app::OpenFrameTrace(options.Trace, error, &fault)) return OutputError("--trace", error, fault);
   }
-  int code = engine::RunHost(host, [&bot, &options](engine::Engine& e) {
+  const bool windowless = host.Headless;
+  int code = engine::RunHost(host, [&bot, &options, windowless](engine::Engine& e) {
     app::InstallFrameTrace(e);
     app::RegisterGameScenes(e);
+    if (windowless) app::StopRunOnContentError(e);
     if (!options.DumpScene.empty()) app::InstallSceneDump(e);
     if (bot) bot->Install(e);
     app::BootGame(e);
   });
+  if (code == 0 && app::RunStoppedOnContentError()) {
+    std::fprintf(stderr, "quizrunner: the content cannot be played (the errors above name the files)\n");
+    code = 1;
+  }
   if (bot && code == 0) {
     bot->PrintSummary(std::cout);
     std::cout.flush();

@@ -46,6 +46,7 @@ TextRequest::Result ReadFromRoots(const std::string& path, const std::vector<std
 const std::vector<std::string>& Resources::Roots() { return RootList(); }
 void Resources::SetRoots(std::vector<std::string> roots) { RootList() = std::move(roots); }
 void Resources::ResetRoots() { RootList() = DefaultRoots(); }
+void Resources::UseContentFolder(const std::string& dir) { RootList() = {dir, QR_GENERATED_CONTENT_DIR}; }
 
 namespace {
 
@@ -55,7 +56,6 @@ struct CatalogueCache {
   PictureCatalogue Catalogue;
   std::vector<PictureCatalogue::Problem> Problems;
   PictureCatalogue Added;
-  bool DrawsAhead = true;
   std::map<std::string, std::shared_ptr<const PicturePainter>> Painters;  // by font path; null: unreadable
 };
 
@@ -66,8 +66,14 @@ CatalogueCache& Cache() {
     cache.Problems.clear();
     const auto text = Resources::ReadText(Resources::PICTURE_CATALOGUE);
     cache.Catalogue = text ? PictureCatalogue::Parse(*text, &cache.Problems) : PictureCatalogue();
-    for (const auto& p : cache.Problems)
-      Log::Warning(std::string(Resources::PICTURE_CATALOGUE) + ": " + p.Position + ": " + p.Reason + " (skipped)");
+    // An entry at fault is skipped; a catalogue that cannot be read at all
+    // leaves every picture out: an error the load error panel shows.
+    for (const auto& p : cache.Problems) {
+      if (p.Position == "-")
+        Log::Error(std::string(Resources::PICTURE_CATALOGUE) + ".json: -: " + p.Reason);
+      else
+        Log::Warning(std::string(Resources::PICTURE_CATALOGUE) + ": " + p.Position + ": " + p.Reason + " (skipped)");
+    }
   }
   return cache;
 }
@@ -119,7 +125,13 @@ float Resources::DrawnTextHeight(const std::string& path) {
 
 void Resources::AddPictureRecipe(PictureRecipe recipe) { Cache().Added.Add(std::move(recipe)); }
 void Resources::ClearAddedPictures() { Cache().Added = PictureCatalogue(); }
-void Resources::SetDrawsAhead(bool ahead) { Cache().DrawsAhead = ahead; }
+// Kept beside the catalogue: setting it must not read the catalogue before
+// the game is ready to show what is wrong with it.
+bool& DrawsAheadSetting() {
+  static bool ahead = true;
+  return ahead;
+}
+void Resources::SetDrawsAhead(bool ahead) { DrawsAheadSetting() = ahead; }
 
 bool Resources::IsConfinedPath(std::string_view path) {
   if (path.empty() || path.find('\0') != std::string_view::npos) return false;
@@ -187,7 +199,7 @@ std::shared_ptr<Picture> Resources::ReadPicture(const std::string& path, float t
   std::string text = recipe.Text;
   auto picture = Picture::MakeInBackground(
       w, h, [painter = std::move(painter), recipe = std::move(recipe)] { return painter->Paint(recipe); }, path,
-      Cache().DrawsAhead);
+      DrawsAheadSetting());
   picture->SetDrawnText(std::move(text));
   return picture;
 }

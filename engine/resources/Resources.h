@@ -35,6 +35,10 @@ class Resources {
   static void SetRoots(std::vector<std::string> roots);
   // Back to the build's defaults (generated content, then shipped content).
   static void ResetRoots();
+  // The roots for playing (or checking) the content of another folder: dir
+  // first, then the build's generated content; the shipped folder is not
+  // searched, so a file missing in dir is missing.
+  static void UseContentFolder(const std::string& dir);
 
   // True when path is a relative path that stays inside a root.
   static bool IsConfinedPath(std::string_view path);

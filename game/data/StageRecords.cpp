@@ -48,9 +48,8 @@ void StageRecords::Parse(const std::string& text, std::vector<std::string>& prob
   }
   constexpr int64_t INT_MAX32 = std::numeric_limits<int32_t>::max();
   for (const auto& item : j.items()) {
-    // Named, not bound: clang 14 cannot capture a structured binding in the lambda below.
     const std::string& key = item.key();
-    const auto& value = item.value();
+    const nlohmann::json& value = item.value();
     int64_t stage = 0;
     bool keyOk = !key.empty() && key.size() <= 9 && key.find_first_not_of("0123456789") == std::string::npos;
     if (keyOk) stage = std::stoll(key);
