@@ -1,4 +1,5 @@
 #include "app/Autoplay.h"
+#include "app/GameScenes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/resources/ApplicationPaths.h"
+#include "engine/ui/PointerRouter.h"
 #include "engine/ui/UiTransform.h"
 #include "game/data/GameProgressData.h"
 #include "game/data/QuestionPack.h"
@@ -489,6 +491,30 @@ void Autoplay::PrintSummary(std::ostream& out) const {
   const engine::FileText::Result read = engine::FileText::Read(save.string());
   const std::string text = read.Text ? *read.Text : std::string();
   out << " saved=" << (text.empty() ? std::string("none") : text) << "\n";
+}
+
+AutoplayRun::AutoplayRun(AutoplayMode mode, int32_t stages, uint32_t seed) {
+  engine::EngineSettings settings;
+  settings.Seed = seed;
+  settings.FixedFrames = true;
+  m_Engine = std::make_unique<engine::Engine>(settings);
+  m_Engine->AddSystem<engine::PointerRouter>();
+  engine::InputFrame first;
+  first.ScreenSize = {540.f, 960.f};
+  engine::Input::SetFrame(first);
+  RegisterGameScenes(*m_Engine);
+  m_Bot = std::make_unique<Autoplay>(mode, stages, seed);
+  m_Bot->Install(*m_Engine);
+  BootGame(*m_Engine);
+}
+
+AutoplayRun::~AutoplayRun() = default;
+
+void AutoplayRun::Step() {
+  engine::InputFrame f;
+  f.ScreenSize = {540.f, 960.f};
+  engine::Input::SetFrame(std::move(f));
+  m_Engine->Step(1.f / 30.f);
 }
 
 }  // namespace app

@@ -24,7 +24,7 @@
 
 namespace engine {
 class Engine;
-}
+}  // namespace engine
 
 namespace app {
 
@@ -61,6 +61,26 @@ class Autoplay {
  private:
   struct State;
   std::unique_ptr<State> m_State;
+};
+
+// The game played by the bot in process, started as a headless run starts it: a
+// deterministic engine (the seed, fixed frames) with pointer input on a 540 x 960
+// screen, the game's scenes, the bot installed, the game booted. Step plays one
+// frame of 1/30 s on that screen. For benchmarks and tests of whole runs.
+class AutoplayRun {
+ public:
+  AutoplayRun(AutoplayMode mode, int32_t stages, uint32_t seed = 1);
+  ~AutoplayRun();
+  AutoplayRun(const AutoplayRun&) = delete;
+  AutoplayRun& operator=(const AutoplayRun&) = delete;
+
+  engine::Engine& Engine() { return *m_Engine; }
+  Autoplay& Bot() { return *m_Bot; }
+  void Step();
+
+ private:
+  std::unique_ptr<engine::Engine> m_Engine;
+  std::unique_ptr<Autoplay> m_Bot;
 };
 
 }  // namespace app

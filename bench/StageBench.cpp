@@ -36,7 +36,6 @@
 #include "engine/core/Time.h"
 #include "engine/resources/ApplicationPaths.h"
 #include "engine/resources/Resources.h"
-#include "engine/ui/PointerRouter.h"
 #include "game/data/GameProgressData.h"
 #include "game/frame/SceneEvents.h"
 
@@ -111,22 +110,12 @@ void BM_AutoplayedStages(benchmark::State& state) {
     // QR_BENCH_DRAW_AHEAD=0: pictures drawn from text are painted only when asked for, as in a headless run.
     const char* ahead = std::getenv("QR_BENCH_DRAW_AHEAD");
     engine::Resources::SetDrawsAhead(!ahead || std::string(ahead) != "0");
-    engine::EngineSettings settings;
-    settings.Seed = 1;
-    settings.FixedFrames = true;
-    engine::Engine e(settings);
-    e.AddSystem<engine::PointerRouter>();
-    engine::InputFrame first;
-    first.ScreenSize = {540.f, 960.f};
-    engine::Input::SetFrame(first);
-    app::RegisterGameScenes(e);
-    app::Autoplay bot(app::AutoplayMode::Correct, stages, 1);
-    bot.Install(e);
-    LoadWatch watch;
+    app::AutoplayRun run(app::AutoplayMode::Correct, stages);
+    engine::Engine& e = run.Engine();
+    LoadWatch watch;  // the first stage completes its load frames after the boot
     e.SharedAssets()
         .Get<game::SceneEvents>("SceneEvents")
         .OnLoadCompleted.Subscribe(game::Callback<>::Bind(&watch, &LoadWatch::OnLoadCompleted));
-    app::BootGame(e);
 
     FrameTimes running;  // frame work while a stage is being played
     FrameTimes wallMs;   // every frame's wall-clock time
@@ -143,12 +132,9 @@ void BM_AutoplayedStages(benchmark::State& state) {
     const engine::Scene* scene = e.Scenes().ActiveScene();
     int32_t loadsSeen = 0;
     for (int64_t frame = 0; frame < int64_t(stages) * 9000 && !e.StopRequested(); ++frame) {
-      engine::InputFrame f;
-      f.ScreenSize = {540.f, 960.f};
-      engine::Input::SetFrame(std::move(f));
       const auto t0 = std::chrono::steady_clock::now();
       const double cpu0 = ThreadCpuMs();
-      e.Step(1.f / 30.f);
+      run.Step();
       const double ms = ThreadCpuMs() - cpu0;
       wallMs.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
       if (e.Scenes().ActiveScene() != scene) {  // the game scene was loaded again at the end of this frame

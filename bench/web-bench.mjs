@@ -64,7 +64,7 @@ async function coldLoad(throttled) {
   return { firstFrame: t.firstFrame, built: t.built, wire };
 }
 
-console.log('\n== three cold loads (ms from the navigation; KB on the wire, gzip over plain http)');
+console.log('\n== three cold loads (ms from the navigation; KB on the wire, as the browser took it: br or gzip)');
 for (const throttled of [false, true]) {
   const runs = [];
   for (let i = 0; i < 3; i++) runs.push(await coldLoad(throttled));

@@ -64,8 +64,14 @@ CatalogueCache& Cache() {
   if (cache.Roots != Resources::Roots()) {
     cache.Roots = Resources::Roots();
     cache.Problems.clear();
-    const auto text = Resources::ReadText(Resources::PICTURE_CATALOGUE);
-    cache.Catalogue = text ? PictureCatalogue::Parse(*text, &cache.Problems) : PictureCatalogue();
+    // A catalogue that is not there leaves the pictures to their files; one
+    // that is there but cannot be read (a folder, too large, ...) is a problem.
+    TextRequest::Result read = ReadFromRoots(Resources::PICTURE_CATALOGUE, cache.Roots.value());
+    if (read.text)
+      cache.Catalogue = PictureCatalogue::Parse(*read.text, &cache.Problems);
+    else
+      cache.Catalogue = PictureCatalogue();
+    if (!read.text && read.error != "no such resource") cache.Problems.push_back({"-", read.error});
     // An entry at fault is skipped; a catalogue that cannot be read at all
     // leaves every picture out: an error the load error panel shows.
     for (const auto& p : cache.Problems) {

@@ -35,7 +35,7 @@ void Quiz::SetQuiz() {
     engine::Log::Info("Not set quiz");
     return;
   }
-  const float W = m_StageGenerator ? m_StageGenerator->FloorsWidth() : 6.f;
+  const float W = m_StageGenerator ? m_StageGenerator->FloorsWidth() : StageGenerator::DEFAULT_FLOORS_WIDTH;
   for (int32_t k = 0; k < n; ++k)
     m_QuizPoints.push_back(glm::vec3(W * (1.f / float(2 * n)) * float(2 * k + 1) + W * -0.5f, 0.f, 0.f));
   std::vector<glm::vec3> free = m_QuizPoints;

@@ -37,6 +37,9 @@ class StageGenerator : public SingletonComponent<StageGenerator>, public IDebugV
   ENGINE_COMPONENT(StageGenerator)
   void CollectDebugView(DebugViewAttribute& view) const override;  // the fields marked for the debug view
 
+  // The corridor's width when nothing else is authored.
+  static constexpr float DEFAULT_FLOORS_WIDTH = 6.f;
+
   void GenerateStage();
   void SetBackGround();
 
@@ -64,7 +67,7 @@ class StageGenerator : public SingletonComponent<StageGenerator>, public IDebugV
   // The tile template; its root carries the Floor component.
   engine::Ref<engine::ObjectTemplate> m_FloorTemplate;
   std::vector<engine::Ref<Floor>> m_Floors;
-  float m_FloorsWidth = 6.f;
+  float m_FloorsWidth = DEFAULT_FLOORS_WIDTH;
   engine::Ref<engine::Transform> m_RightWall;
   engine::Ref<engine::Transform> m_LeftWall;
   engine::Ref<engine::Transform> m_Goal;

@@ -11,10 +11,7 @@
 namespace game {
 
 void StageManager::OnStart() {
-  if (StageEvents* events = m_StageEvents.Get()) {
-    events->OnGoal.Subscribe(Action::Bind(this, &StageManager::OnGoal));
-    m_Subscribed = true;
-  }
+  m_Goal.Subscribe(m_StageEvents.Get(), &StageEvents::OnGoal, Action::Bind(this, &StageManager::OnGoal));
 }
 
 void StageManager::OnDestroyed() {
@@ -23,9 +20,7 @@ void StageManager::OnDestroyed() {
     SaveDataManager* save = SaveDataManager::Instance();
     EventLog::Record("SaveFinished", {{"ok", save && save->FinishSaving()}});
   }
-  if (!m_Subscribed) return;
-  if (StageEvents* events = m_StageEvents.Get()) events->OnGoal.Unsubscribe(Action::Bind(this, &StageManager::OnGoal));
-  m_Subscribed = false;
+  m_Goal.Unsubscribe();
 }
 
 void StageManager::OnGoal() {

@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "game/data/GameProgressData.h"
+#include "game/frame/ChannelSubscription.h"
 #include "game/frame/SingletonComponent.h"
 #include "game/frame/StageEvents.h"
 
@@ -40,8 +41,8 @@ class StageManager : public SingletonComponent<StageManager> {
   engine::Ref<StageEvents> m_StageEvents;
   engine::Ref<engine::Transform> m_GoalCameraPoint;
   int32_t m_MaxStageCount = 10;
-  bool m_Subscribed = false;
-  bool m_SavePending = false;  // begun at the goal, its outcome not yet taken
+  ChannelSubscription<StageEvents> m_Goal;  // from start to destruction
+  bool m_SavePending = false;               // begun at the goal, its outcome not yet taken
 };
 
 }  // namespace game

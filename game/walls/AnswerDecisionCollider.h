@@ -5,6 +5,7 @@
 // wrong answer.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/frame/ChannelSubscription.h"
 #include "game/frame/PlayerEvents.h"
 
 namespace game {
@@ -24,7 +25,7 @@ class AnswerDecisionCollider : public engine::Component {
 
   engine::Ref<PlayerEvents> m_PlayerEvents;
   bool m_IsCollide = false;
-  bool m_Subscribed = false;
+  ChannelSubscription<PlayerEvents> m_StandUp;  // from start to destruction
 };
 
 }  // namespace game

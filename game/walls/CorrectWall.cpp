@@ -5,28 +5,26 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
 #include "game/stage/Quiz.h"
-#include "game/stage/StageGenerator.h"
+#include "game/walls/PanelRules.h"
 
 namespace game {
 
-void CorrectWall::OnStart() {
-  if (PlayerEvents* events = m_PlayerEvents.Get()) {
-    events->OnPlayerStandUp.Subscribe(Action::Bind(this, &CorrectWall::OnPlayerStandUp));
-    m_Subscribed = true;
-  }
+void CorrectWall::VisitReferences(engine::ReferenceVisitor& visitor) {
+  visitor(m_AnswerSprite, m_CorrectWallCollider, m_BrakableWallTransform, m_BrakableCollider, m_Quiz,
+          m_ParticlePlayTransform);
 }
 
-void CorrectWall::OnDestroyed() {
-  if (!m_Subscribed) return;
-  if (PlayerEvents* events = m_PlayerEvents.Get())
-    events->OnPlayerStandUp.Unsubscribe(Action::Bind(this, &CorrectWall::OnPlayerStandUp));
-  m_Subscribed = false;
+void CorrectWall::SetQuiz(game::Quiz* quiz) { m_Quiz.Reset(quiz); }
+
+void CorrectWall::OnStart() {
+  m_StandUp.Subscribe(m_PlayerEvents.Get(), &PlayerEvents::OnPlayerStandUp,
+                      Action::Bind(this, &CorrectWall::OnPlayerStandUp));
 }
+
+void CorrectWall::OnDestroyed() { m_StandUp.Unsubscribe(); }
 
 void CorrectWall::SetWallSize(int32_t divide) {
-  StageGenerator* stage = StageGenerator::Instance();
-  const float width = stage ? stage->FloorsWidth() : 6.f;
-  const float w = width / float(divide);
+  const float w = PanelRules::SlotWidth(divide);
   if (engine::BoxCollider* box = m_CorrectWallCollider.Get()) {
     const glm::vec3 s = box->Size();
     box->SetSize({w, s.y, s.z});
@@ -35,7 +33,7 @@ void CorrectWall::SetWallSize(int32_t divide) {
     const glm::vec3 s = slab->LocalScale();
     slab->SetLocalScale({w, s.y, s.z});
     if (auto* renderer = slab->Owner().Find<engine::Renderer>())
-      renderer->SetMaterial(GetTransform().Position().x > 0.f ? m_wallMaterials[0] : m_wallMaterials[1]);
+      renderer->SetMaterial(PanelRules::MaterialAt(GetTransform().Position().x, m_wallMaterials));
   }
   if (game::Quiz* quiz = m_Quiz.Get()) quiz->OnCollideAnswerWall.Subscribe(Handler());
 }

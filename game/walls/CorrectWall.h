@@ -20,22 +20,23 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteDrawer.h"
+#include "game/frame/ChannelSubscription.h"
 #include "game/frame/DebugViewAttribute.h"
 #include "game/frame/MulticastCallback.h"
 #include "game/frame/PlayerEvents.h"
-#include "game/stage/Quiz.h"
 
 namespace game {
+
+class Quiz;  // the gate (game/stage); only the sources need its whole type
 
 class CorrectWall : public engine::Component, public IDebugView {
  public:
   ENGINE_COMPONENT(CorrectWall)
   void CollectDebugView(DebugViewAttribute& view) const override;  // the fields marked for the debug view
-  ENGINE_REFERENCES(m_AnswerSprite, m_CorrectWallCollider, m_BrakableWallTransform, m_BrakableCollider, m_Quiz,
-                    m_ParticlePlayTransform)
+  void VisitReferences(engine::ReferenceVisitor& visitor) override;
 
   game::Quiz* Quiz() const { return m_Quiz.Get(); }
-  void SetQuiz(game::Quiz* quiz) { m_Quiz.Reset(quiz); }
+  void SetQuiz(game::Quiz* quiz);
   bool IsCollide() const { return m_IsCollide; }
 
   // Sizes the panel to FloorsWidth / divide and joins the gate's lock.
@@ -76,7 +77,7 @@ class CorrectWall : public engine::Component, public IDebugView {
   std::array<std::shared_ptr<engine::Material>, 2> m_wallMaterials{};
   engine::Ref<engine::ObjectTemplate> m_WallBreakParticle;
   engine::Ref<engine::Transform> m_ParticlePlayTransform;
-  bool m_Subscribed = false;  // to OnPlayerStandUp, from start to destruction
+  ChannelSubscription<PlayerEvents> m_StandUp;  // from start to destruction
 };
 
 }  // namespace game

@@ -6,35 +6,32 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "game/stage/Quiz.h"
-#include "game/stage/StageGenerator.h"
+#include "game/walls/PanelRules.h"
 
 namespace game {
 
-void InCorrectWall::OnStart() {
-  if (PlayerEvents* events = m_PlayerEvents.Get()) {
-    events->OnPlayerStandUp.Subscribe(Action::Bind(this, &InCorrectWall::OnPlayerStandUp));
-    m_Subscribed = true;
-  }
+void InCorrectWall::VisitReferences(engine::ReferenceVisitor& visitor) {
+  visitor(m_WallTransform, m_IncorrectCollider, m_Quiz, m_ParticlePlayTransform);
 }
 
-void InCorrectWall::OnDestroyed() {
-  if (!m_Subscribed) return;
-  if (PlayerEvents* events = m_PlayerEvents.Get())
-    events->OnPlayerStandUp.Unsubscribe(Action::Bind(this, &InCorrectWall::OnPlayerStandUp));
-  m_Subscribed = false;
+void InCorrectWall::SetQuiz(game::Quiz* quiz) { m_Quiz.Reset(quiz); }
+
+void InCorrectWall::OnStart() {
+  m_StandUp.Subscribe(m_PlayerEvents.Get(), &PlayerEvents::OnPlayerStandUp,
+                      Action::Bind(this, &InCorrectWall::OnPlayerStandUp));
 }
+
+void InCorrectWall::OnDestroyed() { m_StandUp.Unsubscribe(); }
 
 void InCorrectWall::SetWallSize(int32_t divide) {
-  StageGenerator* stage = StageGenerator::Instance();
-  const float width = stage ? stage->FloorsWidth() : 6.f;
-  const float w = width / float(divide);
+  const float w = PanelRules::SlotWidth(divide);
   if (engine::Transform* body = m_WallTransform.Get()) {
     const glm::vec3 s = body->LocalScale();
     body->SetLocalScale({w, s.y, s.z});
   }
   if (engine::BoxCollider* trigger = m_IncorrectCollider.Get())
     if (auto* renderer = trigger->Owner().Find<engine::Renderer>())
-      renderer->SetMaterial(GetTransform().Position().x > 0.f ? m_wallMaterials[0] : m_wallMaterials[1]);
+      renderer->SetMaterial(PanelRules::MaterialAt(GetTransform().Position().x, m_wallMaterials));
   if (game::Quiz* quiz = m_Quiz.Get()) quiz->OnCollideAnswerWall.Subscribe(Handler());
 }
 

@@ -15,21 +15,23 @@
 #include "engine/core/ReferenceVisitor.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
+#include "game/frame/ChannelSubscription.h"
 #include "game/frame/DebugViewAttribute.h"
 #include "game/frame/MulticastCallback.h"
 #include "game/frame/PlayerEvents.h"
-#include "game/stage/Quiz.h"
 
 namespace game {
+
+class Quiz;  // the gate (game/stage); only the sources need its whole type
 
 class InCorrectWall : public engine::Component, public IDebugView {
  public:
   ENGINE_COMPONENT(InCorrectWall)
   void CollectDebugView(DebugViewAttribute& view) const override;  // the fields marked for the debug view
-  ENGINE_REFERENCES(m_WallTransform, m_IncorrectCollider, m_Quiz, m_ParticlePlayTransform)
+  void VisitReferences(engine::ReferenceVisitor& visitor) override;
 
   game::Quiz* Quiz() const { return m_Quiz.Get(); }
-  void SetQuiz(game::Quiz* quiz) { m_Quiz.Reset(quiz); }
+  void SetQuiz(game::Quiz* quiz);
   bool IsCollide() const { return m_IsCollide; }
 
   void SetWallSize(int32_t divide);
@@ -62,7 +64,7 @@ class InCorrectWall : public engine::Component, public IDebugView {
   std::array<std::shared_ptr<engine::Material>, 2> m_wallMaterials{};
   engine::Ref<engine::ObjectTemplate> m_WallHitParticle;
   engine::Ref<engine::Transform> m_ParticlePlayTransform;
-  bool m_Subscribed = false;
+  ChannelSubscription<PlayerEvents> m_StandUp;  // from start to destruction
 };
 
 }  // namespace game

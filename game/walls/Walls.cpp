@@ -1,32 +1,27 @@
 // The small wall components: the answer-decision trigger, the divider push,
-// the slab setter, the loose wall part and the slot frame.
+// the slab setter, the loose wall part, the slot frame and the panels' slot width.
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsBody.h"
+#include "game/stage/StageGenerator.h"
 #include "game/walls/AnswerDecisionCollider.h"
 #include "game/walls/BrakableWallSetter.h"
 #include "game/walls/CorrectWall.h"
 #include "game/walls/CorrectWallPart.h"
 #include "game/walls/DivideWall.h"
+#include "game/walls/PanelRules.h"
 #include "game/walls/SlotFrame.h"
 
 namespace game {
 
 void AnswerDecisionCollider::OnStart() {
-  if (PlayerEvents* events = m_PlayerEvents.Get()) {
-    events->OnPlayerStandUp.Subscribe(Action::Bind(this, &AnswerDecisionCollider::OnPlayerStandUp));
-    m_Subscribed = true;
-  }
+  m_StandUp.Subscribe(m_PlayerEvents.Get(), &PlayerEvents::OnPlayerStandUp,
+                      Action::Bind(this, &AnswerDecisionCollider::OnPlayerStandUp));
 }
 
-void AnswerDecisionCollider::OnDestroyed() {
-  if (!m_Subscribed) return;
-  if (PlayerEvents* events = m_PlayerEvents.Get())
-    events->OnPlayerStandUp.Unsubscribe(Action::Bind(this, &AnswerDecisionCollider::OnPlayerStandUp));
-  m_Subscribed = false;
-}
+void AnswerDecisionCollider::OnDestroyed() { m_StandUp.Unsubscribe(); }
 
 void AnswerDecisionCollider::OnTriggerBegin(engine::Collider& other) {
   if (!other.Owner().HasTag("Player") || m_IsCollide) return;
@@ -75,6 +70,11 @@ void SlotFrame::OnStart() {
       glm::vec3 p = edge->LocalPosition();
       edge->SetLocalPosition({side * half, p.y, p.z});
     }
+}
+
+float PanelRules::SlotWidth(int32_t divide) {
+  const StageGenerator* stage = StageGenerator::Instance();
+  return (stage ? stage->FloorsWidth() : StageGenerator::DEFAULT_FLOORS_WIDTH) / float(divide);
 }
 
 }  // namespace game

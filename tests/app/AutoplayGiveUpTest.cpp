@@ -16,7 +16,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/resources/ApplicationPaths.h"
-#include "engine/ui/PointerRouter.h"
 #include "game/player/Player.h"
 
 namespace {
@@ -28,26 +27,14 @@ TEST(AutoplayGiveUp, ARunnerHeldFastEndsTheRunWithItsStageNotCleared) {
   engine::ApplicationPaths::SetPersistentDir(dir.string());
   engine::LogCapture log;
   {
-    engine::EngineSettings settings;
-    settings.Seed = 1;
-    settings.FixedFrames = true;
-    engine::Engine e(settings);
-    e.AddSystem<engine::PointerRouter>();
-    engine::InputFrame first;
-    first.ScreenSize = {540.f, 960.f};
-    engine::Input::SetFrame(first);
-    app::RegisterGameScenes(e);
-    app::Autoplay bot(app::AutoplayMode::Correct, 1, 1);
-    bot.Install(e);
-    app::BootGame(e);
+    app::AutoplayRun run(app::AutoplayMode::Correct, 1);
+    engine::Engine& e = run.Engine();
+    app::Autoplay& bot = run.Bot();
 
     int64_t frames = 0;
     const int64_t limit = 2 * app::Autoplay::FRAMES_PER_STAGE;
     for (; frames < limit && !e.StopRequested(); ++frames) {
-      engine::InputFrame f;
-      f.ScreenSize = {540.f, 960.f};
-      engine::Input::SetFrame(std::move(f));
-      e.Step(1.f / 30.f);
+      run.Step();
       // Once the runner is there, it is held where it stands.
       if (auto* player = e.Scenes().FindLive<game::Player>())
         if (auto* body = player->Owner().Find<engine::PhysicsBody>()) body->SetIsKinematic(true);

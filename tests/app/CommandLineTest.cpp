@@ -91,7 +91,7 @@ TEST_F(QuizrunnerCommandLine, HelpListsTheGamesAndTheHostsOptions) {
 // written ends the run at once with exit code 1.
 TEST_F(QuizrunnerCommandLine, AnOffscreenRunLogsEachFramesTimes) {
   const std::string log = Dir("frames.txt");
-  Result r = RunQuizrunner("--offscreen --frames 3 --frame-log " + log + " --data-dir " + Dir("data"));
+  Result r = RunQuizrunner("--offscreen --frames 3 --frame-log " + log + " --data-dir " + Dir("data"), true);
   ASSERT_EQ(r.Code, 0) << r.Output;
   std::ifstream in(log);
   std::string header;
@@ -107,7 +107,8 @@ TEST_F(QuizrunnerCommandLine, AnOffscreenRunLogsEachFramesTimes) {
     EXPECT_GE(whole + 0.002, step + draw) << frame;  // each rounded to a microsecond
   }
   EXPECT_EQ(lines, 3);
-  Result refused = RunQuizrunner("--offscreen --frames 3 --frame-log " + Dir("data") + " --data-dir " + Dir("data"));
+  Result refused =
+      RunQuizrunner("--offscreen --frames 3 --frame-log " + Dir("data") + " --data-dir " + Dir("data"), true);
   EXPECT_EQ(refused.Code, 1) << refused.Output;
   EXPECT_NE(refused.Output.find("Frame log not opened"), std::string::npos) << refused.Output;
 }

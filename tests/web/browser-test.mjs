@@ -73,10 +73,13 @@ await firstVisit;
 if (want('phone')) {
   const ctx = await browser.newContext(PHONE);
   const page = await newPage(ctx);
-  await page.goto(base + '?scale=3&sw=0');
+  await page.goto(base + '?scale=3&sw=0&trace=1');
   await waitForEvent(page, 'OnLoadCompleted');
   const asked = await page.evaluate(() => [canvas.width, canvas.height]);
   check(asked[0] === 1080 && asked[1] === 1920, `?scale=3 draws every screen pixel (${asked})`);
+  const trace = (await page.evaluate(() => window.quizTrace())).split('\n').filter(Boolean);
+  check(trace.length > 0 && trace.every((l) => typeof JSON.parse(l).frame === 'number'),
+    `window.quizTrace() gives the frame trace (${trace.length} frames)`);
 
   // Stage 6 starts with a gate of three panels: a runner that is not steered
   // runs into the middle one.

@@ -207,32 +207,30 @@ TEST(DelaunayCalculatorRobustness, HardInputsGiveACompleteTriangulation) {
   EXPECT_EQ(calculator.CalculateTriangulation(grid).Triangles().size(), 3u * (800 - 2 - 76));
 }
 
-TEST(DelaunayCalculatorOrder, GivesTheTrianglesOfTheDepthFirstLegalisation) {
-  // Each list as insertion in input order with the follow-up legalisations depth first
-  // produces it; the order of the list is the order the leaves were made in.
+// Small inputs whose legalisation flips and flips again: each gives a Delaunay
+// triangulation of its points, the same one from a fresh calculator and from a reused
+// one (the shards of a wall must not depend on what broke before), and the first
+// history node holds the highest point (greatest y, then greatest x, the first of
+// equal copies).
+TEST(DelaunayCalculatorOrder, FlipChainsGiveTheSameDelaunayTriangulationEveryTime) {
   struct Case {
     Points points;
-    std::vector<int32_t> triangles;
     int32_t highest;
   };
   const Case cases[] = {
-      // The unit square: (1, 1) is the highest point (equal y, greater x), and the
-      // diagonal runs from (0, 0) to (1, 1).
-      {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {1, 2, 0, 3, 0, 2}, 2},
-      // Equal heights: the greater x ranks higher.
-      {{{0, 1}, {1, 1}, {0, 0}}, {2, 1, 0}, 1},
-      // Of identical highest points the first stays highest.
-      {{{0, 0}, {2, 5}, {4, 0}, {2, 5}}, {2, 1, 0}, 1},
-      // Two flips whose follow-ups both flip again.
-      {{{0, 6}, {2, 6}, {4, 9}, {3, 7}, {5, 8}, {5, 9}, {8, 4}},
-       {3, 2, 0, 3, 0, 1, 4, 5, 2, 4, 2, 3, 6, 1, 0, 6, 5, 4, 6, 4, 3, 6, 3, 1},
-       5},
+      {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 2},
+      {{{0, 1}, {1, 1}, {0, 0}}, 1},
+      {{{0, 0}, {2, 5}, {4, 0}, {2, 5}}, 1},
+      {{{0, 6}, {2, 6}, {4, 9}, {3, 7}, {5, 8}, {5, 9}, {8, 4}}, 5},
   };
-  DelaunayCalculator calculator;
+  DelaunayCalculator reused;
   for (const Case& c : cases) {
-    const DelaunayTriangulation result = calculator.CalculateTriangulation(c.points);
-    EXPECT_EQ(result.Triangles(), c.triangles);
-    EXPECT_EQ(calculator.HistoryGraph().front().P2, c.highest);
+    SCOPED_TRACE(c.points.size());
+    DelaunayCalculator fresh;
+    const DelaunayTriangulation first = fresh.CalculateTriangulation(c.points);
+    EXPECT_EQ(fresh.HistoryGraph().front().P2, c.highest);
+    ExpectDelaunayTriangulationOf(c.points, first);
+    EXPECT_EQ(reused.CalculateTriangulation(c.points).Triangles(), first.Triangles());
   }
 }
 

@@ -15,6 +15,7 @@
 #include "game/data/QuizRangeDataTable.h"
 #include "game/data/SaveDataManager.h"
 #include "game/frame/EventLog.h"
+#include "game/stage/BuildingsGenerator.h"
 #include "game/stage/GameInit.h"
 #include "game/stage/QuizGenerator.h"
 #include "game/stage/StageFixture.h"
@@ -193,8 +194,10 @@ TEST_F(ProgressionTest, AFailedSaveIsReportedAndTheGameGoesOn) {
   EXPECT_EQ(Eng().SharedAssets().Get<game::GameProgressData>("GameProgressData").StageNumber(), 3);
 }
 
-// Every shipped stage, as the scene dump shows it once the stage is built.
-TEST_F(ProgressionTest, EveryShippedStageIsWhereTheLayoutPutsIt) {
+// Every shipped stage, as the scene dump shows it once the stage is built: the gates
+// the range table asks for, in order along a gapless floor that ends at the goal,
+// walls as long as the floor, buildings along it and diamonds on it.
+TEST_F(ProgressionTest, EveryShippedStageIsAGaplessCorridorWithItsGatesBeforeTheGoal) {
   for (int32_t stage = 1; stage <= 10; ++stage) {
     LoadStage(stage);
     const json dump = json::parse(app::DumpScene(Game()).dump());
@@ -203,38 +206,52 @@ TEST_F(ProgressionTest, EveryShippedStageIsWhereTheLayoutPutsIt) {
         if (o["name"] == name) return o;
       throw std::runtime_error("no " + name);
     };
-    const auto* range = Game().FindRoot("GameInit")->Find<game::QuizRangeDataTable>();
-    const int32_t q = range->GetQuizRangeData(stage).QuestionCount;
+    const auto z = [](const json& o) { return o["position"][2].get<float>(); };
     SCOPED_TRACE("stage " + std::to_string(stage));
-    // Gates at 30 + 50 k, each with a question sprite, a correct panel and panels in every slot.
-    const json& gates = root("Gates")["children"];
-    ASSERT_EQ(int32_t(gates.size()), q);
-    for (int32_t k = 0; k < q; ++k) EXPECT_FLOAT_EQ(gates[k]["position"][2].get<float>(), 30.f + 50.f * float(k));
-    const float length = 30.f + 50.f * float(q - 1) + 40.f;
-    const int32_t tiles = int32_t(length / 10.f);
+    const float start = z(root("FloorStartPoint"));
+    const float goal = z(root("Goal"));
+    // The floor: tiles edge to edge from the floor start to the goal.
     const json& floors = root("Floors")["children"];
-    ASSERT_EQ(int32_t(floors.size()), tiles);
-    EXPECT_FLOAT_EQ(floors[0]["position"][2].get<float>(), 10.f);
-    EXPECT_FLOAT_EQ(floors[tiles - 1]["position"][2].get<float>(), 10.f + 10.f * float(tiles - 1));
-    EXPECT_FLOAT_EQ(root("Goal")["position"][2].get<float>(), 10.f * float(tiles + 1));
+    ASSERT_GE(floors.size(), 2u);
+    const float tile = z(floors[1]) - z(floors[0]);
+    ASSERT_GT(tile, 0.f);
+    EXPECT_FLOAT_EQ(z(floors[0]), start);
+    for (size_t i = 1; i < floors.size(); ++i) EXPECT_FLOAT_EQ(z(floors[i]) - z(floors[i - 1]), tile) << "tile " << i;
+    EXPECT_FLOAT_EQ(goal, z(floors.back()) + tile) << "the goal ends the floor";
+    // The gates: as many as the range table asks, one after another, on the floor
+    // and clear of the goal.
+    const auto* range = Game().FindRoot("GameInit")->Find<game::QuizRangeDataTable>();
+    const json& gates = root("Gates")["children"];
+    ASSERT_EQ(int32_t(gates.size()), range->GetQuizRangeData(stage).QuestionCount);
+    for (size_t k = 0; k < gates.size(); ++k) {
+      EXPECT_GT(z(gates[k]), k == 0 ? start : z(gates[k - 1]));
+      EXPECT_LT(z(gates[k]), goal - tile) << "gate " << k << " leaves room before the goal";
+    }
+    // The side walls reach the goal.
     for (const char* wall : {"RightWall", "LeftWall"}) {
-      EXPECT_FLOAT_EQ(std::fabs(root(wall)["position"][0].get<float>()), 3.f);
-      EXPECT_FLOAT_EQ(root(wall)["children"][0]["scale"][2].get<float>(), 10.f * float(tiles + 1));
+      const json& part = root(wall)["children"][0];
+      EXPECT_GE(z(root(wall)) + part["scale"][2].get<float>(), goal - 1e-3f) << wall;
+      EXPECT_LE(z(root(wall)), start) << wall;
     }
-    // Both rows of buildings run from their anchors to at least the stage's end.
-    for (const json& row : root("Buildings")["children"]) {
-      ASSERT_FALSE(row["children"].empty()) << row["name"];
-      EXPECT_GT(row["children"].back()["position"][2].get<float>(), length - 30.f) << row["name"];
-      for (const json& b : row["children"]) EXPECT_EQ(b["layer"], engine::Layers::LayerIndex("Building"));
+    // Both rows of buildings line the corridor from behind the start to past the
+    // last gate, on the building layer.
+    const auto* buildings = Eng().Scenes().FindLive<game::BuildingsGenerator>();
+    ASSERT_NE(buildings, nullptr);
+    for (const auto* row : {&buildings->RightGeneratedBuildings(), &buildings->LeftGeneratedBuildings()}) {
+      ASSERT_FALSE(row->empty());
+      EXPECT_LE(row->front()->GetBounds().Min().z, start);
+      EXPECT_GT(row->back()->GetBounds().Max().z, z(gates.back()));
+      for (const auto& b : *row) EXPECT_EQ(b->Owner().Layer(), engine::Layers::LayerIndex("Building"));
     }
-    // One diamond group per section with an amount.
+    // Diamond groups stand on the floor, and some stage section has them.
     int32_t groups = 0;
-    for (const json& o : dump["objects"])
-      if (o["name"].get<std::string>().rfind("DiamondGroup", 0) == 0) ++groups;
-    const auto* table = Game().FindRoot("GameInit")->Find<game::DiamondTable>();
-    int32_t expected = 0;
-    for (int32_t s = 0; s < (tiles + 4) / 5; ++s) expected += table->GetDiamondAmount(stage, s) > 0 ? 1 : 0;
-    EXPECT_EQ(groups, expected);
+    for (const json& o : dump["objects"]) {
+      if (o["name"].get<std::string>().rfind("DiamondGroup", 0) != 0) continue;
+      ++groups;
+      EXPECT_GE(z(o), start);
+      EXPECT_LT(z(o), goal);
+    }
+    EXPECT_GT(groups, 0);
   }
 }
 

@@ -332,4 +332,19 @@ TEST_F(AnswerWallsTest, ALoosePanelPieceHangsStillUntilTheBreakLetsItFall) {
   EXPECT_LT(piece.GetTransform().Position().y, 2.5f) << "it falls once broken off";
 }
 
+// The walls listen for the runner standing up (and the stage for the goal) from
+// their start until they are destroyed: a reload leaves only the new scene's
+// listeners on the shared channels, never a call into a wall that is gone.
+TEST_F(AnswerWallsTest, AReloadLeavesOnlyTheNewScenesListenersOnTheChannels) {
+  auto& standUp = Scene<game::PlayerEvents>().OnPlayerStandUp;
+  auto& goal = Scene<game::StageEvents>().OnGoal;
+  const size_t standUpListeners = standUp.Count();
+  const size_t goalListeners = goal.Count();
+  ASSERT_GT(standUpListeners, Wrongs().size()) << "every panel and decision trigger listens";
+  LoadStage(1);
+  EXPECT_EQ(standUp.Count(), standUpListeners);
+  EXPECT_EQ(goal.Count(), goalListeners);
+  standUp.Invoke();  // reaches only live walls
+}
+
 }  // namespace
