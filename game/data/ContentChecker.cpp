@@ -161,8 +161,10 @@ struct ContentChecker::Impl {
   // fits that picture as legibly as the checker asks of the catalogue's own.
   void CheckWords(const engine::PictureCatalogue& catalogue, const engine::PicturePainter* painter) {
     std::error_code ec;
+    bool anyTable = false;
     for (fs::directory_iterator it(fs::path(c.m_Dir) / "Strings", ec), end; !ec && it != end; it.increment(ec)) {
       if (it->path().extension() != ".json") continue;
+      anyTable = true;
       const std::string table = "Strings/" + it->path().stem().string();
       const auto text = ReadText(table);
       if (!text) continue;
@@ -180,6 +182,9 @@ struct ContentChecker::Impl {
                       std::to_string(entry->Height) + " picture " + key + " at a legible size");
         }
     }
+    const std::string english = std::string("Strings/") + InterfaceWords::FALLBACK_LANGUAGE;
+    if (anyTable && !fs::exists(fs::path(c.m_Dir) / (english + ".json"), ec))
+      c.Add(english, "-", "words-english", "missing: every language falls back to the English words");
   }
 
   // A picture name must itself be a confined resource path (no leading '/',

@@ -90,7 +90,11 @@ std::string InterfaceWords::Choose(const std::string& code) {
   s.Chosen.clear();
   s.Language = FALLBACK_LANGUAGE;
   // Every table is read, so that a broken one is found whichever language plays.
-  for (const std::string& table : Languages()) {
+  const std::vector<std::string> tables = Languages();
+  if (!tables.empty() && std::find(tables.begin(), tables.end(), FALLBACK_LANGUAGE) == tables.end())
+    s.Problems.push_back(std::string("Strings/") + FALLBACK_LANGUAGE +
+                         ".json: missing: every language falls back to the English words");
+  for (const std::string& table : tables) {
     const auto text = engine::Resources::ReadText("Strings/" + table);
     if (!text) {
       s.Problems.push_back("Strings/" + table + ".json: cannot be read");
