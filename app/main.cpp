@@ -28,6 +28,7 @@
 #include "engine/resources/ApplicationPaths.h"
 #include "engine/resources/Resources.h"
 #include "game/data/ContentChecker.h"
+#include "game/data/InterfaceWords.h"
 #include "game/data/QuestionPack.h"
 #include "game/data/SaveDataManager.h"
 #include "game/frame/EventLog.h"
@@ -43,7 +44,9 @@ struct AppOptions {
   std::string RenderPictures;               // set: write the catalogue's pictures as PNG there and exit
   std::string Pack;                         // a question pack to play instead of the shipped questions
   std::string CheckPack;                    // set: check this pack and exit
+  std::string Lang;                         // the interface's language; empty: the system locale
   std::string DataDir;
+  std::string Content;  // set: play this folder's content instead of the shipped one
   bool Demo = false;
   std::string EventLog;
   bool NoDebugMenu = false;
@@ -68,11 +71,13 @@ engine::CommandTable AppOptionTable(AppOptions& o) {
                                   }),
       TextOption("--render-pictures", "DIR", "write every picture of the picture catalogue to DIR as PNG and exit",
                  o.RenderPictures),
+      TextOption("--content", "DIR", "play the content of DIR instead of the shipped content", o.Content),
       TextOption("--pack", "FILE",
                  "play a question pack (a CSV file, or the name of one in <data dir>/packs/) instead of the shipped "
                  "questions",
                  o.Pack),
       TextOption("--check-pack", "FILE", "check a question pack, name each bad line and exit", o.CheckPack),
+      TextOption("--lang", "CODE", "the interface's language (en, fr; default: the system locale)", o.Lang),
       SwitchOption("--demo", "the engine's demo scene instead of the game", o.Demo),
       TextOption("--event-log", "FILE", "write every game event as a JSON line to FILE", o.EventLog),
       TextOption("--dump-scene", "FILE", "write the game scene's object tree as JSON to FILE once the stage is built",
@@ -173,7 +178,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.NoDebugMenu) app::SetDebugMenuShown(false);
+  if (!options.Content.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.Content, ec))
+      return UsageError("--content: '" + options.Content + "' is not a folder");
+    engine::Resources::UseContentFolder(options.Content);
+    engine::ApplicationPaths::SetContentDir(options.Content);
+  }
   if (options.CheckContent) return game::RunContentCheck(*options.CheckContent, std::cout, app::CheckGameContent);
+  game::InterfaceWords::Choose(options.Lang);
   if (!options.RenderPictures.empty()) return app::RenderPictures(options.RenderPictures, std::cout, std::cerr);
   if (!options.DataDir.empty()) engine::ApplicationPaths::SetPersistentDir(options.DataDir);
   if (!options.CheckPack.empty()) {
@@ -254,13 +267,19 @@ int main(int argc, char** argv) {
     engine::OutputFile::Fault fault = engine::OutputFile::Fault::None;
     if (!app::OpenFrameTrace(options.Trace, error, &fault)) return OutputError("--trace", error, fault);
   }
-  int code = engine::RunHost(host, [&bot, &options](engine::Engine& e) {
+  const bool windowless = host.Headless;
+  int code = engine::RunHost(host, [&bot, &options, windowless](engine::Engine& e) {
     app::InstallFrameTrace(e);
     app::RegisterGameScenes(e);
+    if (windowless) app::StopRunOnContentError(e);
     if (!options.DumpScene.empty()) app::InstallSceneDump(e);
     if (bot) bot->Install(e);
     app::BootGame(e);
   });
+  if (code == 0 && app::RunStoppedOnContentError()) {
+    std::fprintf(stderr, "quizrunner: the content cannot be played (the errors above name the files)\n");
+    code = 1;
+  }
   if (bot && code == 0) {
     bot->PrintSummary(std::cout);
     std::cout.flush();

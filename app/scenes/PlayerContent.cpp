@@ -257,10 +257,9 @@ bool CheckPlayerContent(const std::string& contentDir, std::ostream& out) {
     out << problem << "\n";
     ok = false;
   };
+  // The folder's files alone, as the game plays them with --content.
   const auto oldRoots = engine::Resources::Roots();
-  std::vector<std::string> roots = oldRoots;
-  if (!contentDir.empty()) roots.insert(roots.begin(), contentDir);
-  engine::Resources::SetRoots(roots);
+  if (!contentDir.empty()) engine::Resources::UseContentFolder(contentDir);
   {
     const auto rig = engine::ContentFile::FromResource(std::string("Tuning/") + game::PlayerRig::TABLE,
                                                        engine::ContentMode::CollectAll);

@@ -526,10 +526,13 @@ class Builder {
   }
 
   void BuildWardrobe(engine::SceneObject& canvas) {
+    // A backdrop over the whole screen (the notch's strips too) under the panel.
+    engine::SceneObject& backdrop = Fill("WardrobeBackdrop", canvas);
+    backdrop.Add<engine::Image>().SetColor(m_Layout.Color("WardrobePanel"));
     engine::SceneObject& safe = SafeArea("WardrobeMenu", canvas);
     auto& open = Button(Rect("WardrobeButton", safe), "Graphics/ui_wardrobe");
     engine::SceneObject& panel = Fill("WardrobePanel", safe);
-    panel.Add<engine::Image>().SetColor(m_Layout.Color("WardrobePanel"));  // catches every touch behind it
+    panel.Add<engine::Image>().SetColor(glm::vec4(0.f));  // catches every touch behind it
     Picture(Rect("WardrobeTitle", panel), "Graphics/ui_wardrobe_title").SetHitTarget(false);
     auto& wardrobe = safe.Add<game::Wardrobe>();
     const auto& outfits = m_Layout.Outfits;
@@ -571,6 +574,7 @@ class Builder {
     wardrobe.SetCloseButton(&Button(Rect("WardrobeClose", panel), "Graphics/ui_close"));
     wardrobe.SetOpenButton(&open);
     wardrobe.SetPanel(&panel);
+    wardrobe.SetBackdrop(&backdrop);
     wardrobe.SetOutfits(outfits);
     wardrobe.SetGameProgressData(Asset<game::GameProgressData>(game::GameProgressData::ASSET_NAME));
     wardrobe.SetGameSettings(Asset<game::GameSettings>(game::GameSettings::ASSET_NAME));
@@ -586,7 +590,10 @@ class Builder {
     engine::SceneObject& overlay = Fill("PauseOverlay", canvas);
     auto& dim = overlay.Add<engine::Image>();  // catches every touch behind the menu
     dim.SetColor(m_Layout.Color("Overlay"));
-    engine::SceneObject& inner = SafeArea("PauseOverlaySafeArea", overlay);
+    // The buttons in a safe area of their own that stays on, so it is fitted to
+    // the screen from the first frame, however long the overlay stays hidden.
+    engine::SceneObject& safeItems = SafeArea("PauseOverlaySafeArea", canvas);
+    engine::SceneObject& inner = Fill("PauseItems", safeItems);
     Picture(Rect("PausedTitle", inner), "Graphics/ui_paused").SetHitTarget(false);
     auto& resume = Button(Rect("ResumeButton", inner), "Graphics/ui_resume");
     auto& restart = Button(Rect("RestartButton", inner), "Graphics/ui_restart");
@@ -598,6 +605,7 @@ class Builder {
     menu.SetStageEvents(Asset<game::StageEvents>("StageEvents"));
     menu.SetPauseButton(&pauseButton);
     menu.SetOverlay(&overlay);
+    menu.SetOverlayItems(&inner);
     menu.SetResumeButton(&resume);
     menu.SetRestartButton(&restart);
     menu.SetSettingsButton(&settings);
@@ -673,13 +681,12 @@ void RegisterRunUiContent(engine::Engine& e) {
   else
     state.Layout.Problems.push_back("RunUiLayout: the table \"" + std::string(RUN_UI_LAYOUT_TABLE) + "\" is missing");
   for (const std::string& p : state.Layout.Problems)
-    engine::Log::Error("Tuning table \"RunUiLayout\" could not be loaded: " + p);
+    engine::Log::Error(std::string(RUN_UI_LAYOUT_TABLE) + ".json: " + p);
   if (auto text = engine::Resources::ReadText(RUN_SOUNDS_TABLE))
     state.Sounds = ParseRunSounds(*text);
   else
     state.Sounds.Problems.push_back("RunSounds: the table \"" + std::string(RUN_SOUNDS_TABLE) + "\" is missing");
-  for (const std::string& p : state.Sounds.Problems)
-    engine::Log::Error("Tuning table \"RunSounds\" could not be loaded: " + p);
+  for (const std::string& p : state.Sounds.Problems) engine::Log::Error(std::string(RUN_SOUNDS_TABLE) + ".json: " + p);
   // Read now, so the first shatter or the music does not read a file in its frame.
   for (const std::string& cue : state.Sounds.Cues)
     if (!cue.empty()) game::SoundClips::Get(cue);

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/FileText.h"
 #include "engine/core/MathUtil.h"
+#include "engine/resources/ContentReader.h"
 
 namespace engine {
 
@@ -54,29 +53,39 @@ void AnimationClip::Sample(float time, const Skeleton& skeleton, std::vector<Bon
 }
 
 std::shared_ptr<const AnimationClip> AnimationClip::Parse(const std::string& jsonText, const std::string& sourceName) {
-  try {
-    nlohmann::json j = nlohmann::json::parse(jsonText);
-    std::vector<Track> tracks;
-    for (auto& jt : j.at("tracks")) {
-      Track t;
-      t.Bone = jt.at("bone").get<std::string>();
-      for (auto& k : jt.value("rotations", nlohmann::json::array()))
-        t.Rotations.push_back(
-            {k.at(0).get<float>(), EulerDegrees({k.at(1).get<float>(), k.at(2).get<float>(), k.at(3).get<float>()})});
-      for (auto& k : jt.value("positions", nlohmann::json::array()))
-        t.Positions.push_back(
-            {k.at(0).get<float>(), {k.at(1).get<float>(), k.at(2).get<float>(), k.at(3).get<float>()}});
-      tracks.push_back(std::move(t));
-    }
-    return std::make_shared<const AnimationClip>(j.value("name", sourceName), j.at("length").get<float>(),
-                                                 std::move(tracks));
-  } catch (const nlohmann::json::exception& e) {
-    throw std::runtime_error(sourceName + ": " + e.what());
+  const ContentFile file(sourceName, jsonText);
+  const ContentNode j = file.Root().AsObject();
+  constexpr float MAX_TIME = 3600.f;
+  // A key: [time, x, y, z] (Euler degrees for a rotation).
+  auto key = [&](const ContentNode& k, float extent) {
+    const std::vector<ContentNode> v = k.AsList(4, 4);
+    if (v.size() != 4) return std::pair<float, glm::vec3>(0.f, glm::vec3(0.f));
+    return std::pair<float, glm::vec3>(
+        v[0].AsNumber(0.f, MAX_TIME),
+        {v[1].AsNumber(-extent, extent), v[2].AsNumber(-extent, extent), v[3].AsNumber(-extent, extent)});
+  };
+  std::vector<Track> tracks;
+  for (const ContentNode& jt : j.List("tracks", MAX_TRACKS)) {
+    Track t;
+    t.Bone = jt.Text("bone", 256);
+    if (jt.Has("rotations"))
+      for (const ContentNode& k : jt.List("rotations", MAX_KEYS)) {
+        const auto [time, angles] = key(k, 100000.f);
+        t.Rotations.push_back({time, EulerDegrees(angles)});
+      }
+    if (jt.Has("positions"))
+      for (const ContentNode& k : jt.List("positions", MAX_KEYS)) {
+        const auto [time, position] = key(k, 10000.f);
+        t.Positions.push_back({time, position});
+      }
+    tracks.push_back(std::move(t));
   }
+  return std::make_shared<const AnimationClip>(j.Has("name") ? j.Text("name", 256) : sourceName,
+                                               j.Positive("length", MAX_TIME), std::move(tracks));
 }
 
 std::shared_ptr<const AnimationClip> AnimationClip::Load(const std::string& path) {
-  const FileText::Result file = FileText::Read(path);
+  const FileText::Result file = FileText::Read(path, ContentFile::MAX_FILE_BYTES);
   if (!file.Text) throw std::runtime_error("Cannot read clip: " + file.Error);
   return Parse(*file.Text, path);
 }

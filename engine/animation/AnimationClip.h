@@ -36,6 +36,9 @@ class AnimationClip {
   static std::shared_ptr<const AnimationClip> Parse(const std::string& jsonText,
                                                     const std::string& sourceName = "clip");
   static std::shared_ptr<const AnimationClip> Load(const std::string& path);
+  // Read through the content reader with these bounds.
+  static constexpr size_t MAX_TRACKS = 256;
+  static constexpr size_t MAX_KEYS = 10000;
 
   const std::string& Name() const { return m_Name; }
   float Length() const { return m_Length; }

@@ -3,9 +3,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/FileText.h"
+#include "engine/resources/ContentReader.h"
 
 namespace engine {
 
@@ -28,24 +27,22 @@ int32_t AnimationStateTable::FindState(const std::string& name) const {
 }
 
 std::shared_ptr<const AnimationStateTable> AnimationStateTable::Load(const std::string& path) {
-  const FileText::Result file = FileText::Read(path);
+  const FileText::Result file = FileText::Read(path, ContentFile::MAX_FILE_BYTES);
   if (!file.Text) throw std::runtime_error("Cannot read animator controller: " + file.Error);
   std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  try {
-    nlohmann::json j = nlohmann::json::parse(*file.Text);
-    std::vector<AnimationState> states;
-    for (auto& js : j.at("states")) {
-      AnimationState s;
-      s.Name = js.at("name").get<std::string>();
-      s.Clip = AnimationClip::Load((folder / js.at("clip").get<std::string>()).string());
-      s.Loop = js.value("loop", true);
-      s.Speed = js.value("speed", 1.f);
-      states.push_back(std::move(s));
-    }
-    return std::make_shared<const AnimationStateTable>(std::move(states), j.value("default", std::string()));
-  } catch (const nlohmann::json::exception& e) {
-    throw std::runtime_error(path + ": " + e.what());
+  const ContentFile content(path, *file.Text);
+  const ContentNode j = content.Root().AsObject();
+  std::vector<AnimationState> states;
+  for (const ContentNode& js : j.List("states", 64)) {
+    AnimationState s;
+    s.Name = js.Text("name", 256);
+    s.Clip = AnimationClip::Load((folder / js.Text("clip", 1024)).string());
+    s.Loop = js.Has("loop") ? js.Flag("loop") : true;
+    s.Speed = js.Has("speed") ? js.Number("speed", 0.f, 100.f) : 1.f;
+    states.push_back(std::move(s));
   }
+  return std::make_shared<const AnimationStateTable>(std::move(states),
+                                                     j.Has("default") ? j.Text("default", 256) : std::string());
 }
 
 }  // namespace engine

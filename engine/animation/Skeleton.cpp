@@ -1,14 +1,13 @@
 #include "engine/animation/Skeleton.h"
 
-#include "engine/animation/JsonVector.h"
 #include "engine/core/FileText.h"
 
 #include <stdexcept>
 
 #include <glm/gtc/matrix_transform.hpp>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/MathUtil.h"
+#include "engine/resources/ContentReader.h"
 
 namespace engine {
 
@@ -45,39 +44,31 @@ void Skeleton::ModelMatrices(const std::vector<BoneTransform>& pose, std::vector
 }
 
 std::shared_ptr<const Skeleton> Skeleton::Parse(const std::string& jsonText, const std::string& sourceName) {
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(jsonText);
-  } catch (const nlohmann::json::exception& e) {
-    throw std::runtime_error(sourceName + ": not valid JSON (" + e.what() + ")");
-  }
-  try {
-    std::vector<Bone> bones;
-    std::unordered_map<std::string, int32_t> seen;
-    for (auto& jb : j.at("bones")) {
-      Bone b;
-      b.Name = jb.at("name").get<std::string>();
-      std::string parent = jb.value("parent", std::string());
-      if (!parent.empty()) {
-        auto it = seen.find(parent);
-        if (it == seen.end())
-          throw std::runtime_error(sourceName + ": bone \"" + b.Name + "\" names unknown parent \"" + parent + "\"");
+  const ContentFile file(sourceName, jsonText);
+  const ContentNode j = file.Root().AsObject();
+  std::vector<Bone> bones;
+  std::unordered_map<std::string, int32_t> seen;
+  for (const ContentNode& jb : j.List("bones", MAX_BONES)) {
+    Bone b;
+    b.Name = jb.Text("name", 256);
+    const std::string parent = jb.Has("parent") ? jb.Text("parent", 256) : std::string();
+    if (!parent.empty()) {
+      auto it = seen.find(parent);
+      if (it == seen.end())
+        jb.Fail("parent", "bone \"" + b.Name + "\" names unknown parent \"" + parent + "\"");
+      else
         b.Parent = it->second;
-      }
-      if (jb.contains("position")) b.BindPosition = ReadVec3(jb["position"], sourceName + " bone " + b.Name);
-      if (jb.contains("rotation"))
-        b.BindRotation = EulerDegrees(ReadVec3(jb["rotation"], sourceName + " bone " + b.Name));
-      seen[b.Name] = static_cast<int32_t>(bones.size());
-      bones.push_back(std::move(b));
     }
-    return std::make_shared<const Skeleton>(j.value("name", sourceName), std::move(bones));
-  } catch (const nlohmann::json::exception& e) {
-    throw std::runtime_error(sourceName + ": " + e.what());
+    if (jb.Has("position")) b.BindPosition = jb.Vec3("position", -MAX_EXTENT, MAX_EXTENT);
+    if (jb.Has("rotation")) b.BindRotation = EulerDegrees(jb.Vec3("rotation", -720.f, 720.f));
+    seen[b.Name] = static_cast<int32_t>(bones.size());
+    bones.push_back(std::move(b));
   }
+  return std::make_shared<const Skeleton>(j.Has("name") ? j.Text("name", 256) : sourceName, std::move(bones));
 }
 
 std::shared_ptr<const Skeleton> Skeleton::Load(const std::string& path) {
-  const FileText::Result file = FileText::Read(path);
+  const FileText::Result file = FileText::Read(path, ContentFile::MAX_FILE_BYTES);
   if (!file.Text) throw std::runtime_error("Cannot read skeleton: " + file.Error);
   return Parse(*file.Text, path);
 }

@@ -41,6 +41,9 @@ class Skeleton {
 
   static std::shared_ptr<const Skeleton> Parse(const std::string& jsonText, const std::string& sourceName = "skeleton");
   static std::shared_ptr<const Skeleton> Load(const std::string& path);
+  // Read through the content reader with these bounds.
+  static constexpr size_t MAX_BONES = 256;
+  static constexpr float MAX_EXTENT = 1000.f;
 
   const std::string& Name() const { return m_Name; }
   int32_t BoneCount() const { return static_cast<int32_t>(m_Bones.size()); }

@@ -1,6 +1,5 @@
 #include "engine/animation/SkinnedModel.h"
 
-#include "engine/animation/JsonVector.h"
 #include "engine/core/FileText.h"
 
 #include <algorithm>
@@ -12,8 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 #include "engine/core/MathUtil.h"
-
-#include <nlohmann/json.hpp>
+#include "engine/resources/ContentReader.h"
 
 namespace engine {
 
@@ -132,80 +130,67 @@ MeshData SkinnedModel::EllipsoidMesh(glm::vec3 radii, glm::vec3 center, int32_t 
 }
 
 std::shared_ptr<const SkinnedModel> SkinnedModel::Load(const std::string& path) {
-  const FileText::Result file = FileText::Read(path);
+  const FileText::Result file = FileText::Read(path, ContentFile::MAX_FILE_BYTES);
   if (!file.Text) throw std::runtime_error("Cannot read model: " + file.Error);
   return Parse(*file.Text, path);
 }
 
-namespace {
-// A segment count: a whole number from least to MAX_SEGMENTS.
-int32_t ReadSegments(const nlohmann::json& v, int32_t least, const std::string& where) {
-  if (!v.is_number_integer() || v.get<int64_t>() < least || v.get<int64_t>() > SkinnedModel::MAX_SEGMENTS)
-    throw std::runtime_error(where + " must be a whole number from " + std::to_string(least) + " to " +
-                             std::to_string(SkinnedModel::MAX_SEGMENTS));
-  return v.get<int32_t>();
-}
-}  // namespace
-
 std::shared_ptr<const SkinnedModel> SkinnedModel::Parse(const std::string& text, const std::string& path) {
-  try {
-    nlohmann::json j = nlohmann::json::parse(text);
-    int32_t roundedSegments = ROUNDED_SEGMENTS, ellipsoidSegments = ELLIPSOID_SEGMENTS;
-    if (j.contains("segments")) {
-      const nlohmann::json& s = j["segments"];
-      if (!s.is_object()) throw std::runtime_error(path + ": segments must be an object");
-      if (s.contains("rounded")) roundedSegments = ReadSegments(s["rounded"], 1, path + ": segments.rounded");
-      if (s.contains("ellipsoid")) ellipsoidSegments = ReadSegments(s["ellipsoid"], 2, path + ": segments.ellipsoid");
-    }
-    auto skeleton =
-        Skeleton::Load((std::filesystem::path(path).parent_path() / j.at("skeleton").get<std::string>()).string());
-    std::vector<ModelPart> parts;
-    for (auto& jp : j.at("parts")) {
-      ModelPart p;
-      p.Name = jp.at("name").get<std::string>();
-      std::string bone = jp.at("bone").get<std::string>();
-      p.Bone = skeleton->FindBone(bone);
-      if (p.Bone < 0) throw std::runtime_error(path + ": part \"" + p.Name + "\" names unknown bone \"" + bone + "\"");
-      const std::string where = path + ": part \"" + p.Name + "\"";
-      auto centerOf = [&](const nlohmann::json& shape) {
-        return shape.contains("center") ? ReadVec3(shape.at("center"), where + " center") : glm::vec3(0.f);
-      };
-      glm::vec3 center(0.f);
-      const auto segments = [&](int32_t fallback, int32_t least) {
-        return jp.contains("segments") ? ReadSegments(jp["segments"], least, where + " segments") : fallback;
-      };
-      if (jp.contains("box")) {
-        center = centerOf(jp["box"]);
-        p.Mesh = BoxMesh(ReadVec3(jp["box"].at("size"), where + " size"), glm::vec3(0.f));
-      } else if (jp.contains("rounded")) {
-        auto& r = jp["rounded"];
-        center = centerOf(r);
-        p.Mesh = RoundedBoxMesh(ReadVec3(r.at("size"), where + " size"), r.at("radius").get<float>(), glm::vec3(0.f),
-                                segments(roundedSegments, 1));
-      } else if (jp.contains("ellipsoid")) {
-        center = centerOf(jp["ellipsoid"]);
-        const glm::vec3 radii = ReadVec3(jp["ellipsoid"].at("radii"), where + " radii");
-        if (!(radii.x > 0.f && radii.y > 0.f && radii.z > 0.f))
-          throw std::runtime_error(where + ": radii must be positive");
-        p.Mesh = EllipsoidMesh(radii, glm::vec3(0.f), segments(ellipsoidSegments, 2));
-      } else {
-        throw std::runtime_error(where + ": no shape (box, rounded or ellipsoid)");
-      }
-      const glm::quat turn =
-          jp.contains("rotation") ? EulerDegrees(ReadVec3(jp["rotation"], where + " rotation")) : glm::quat(1, 0, 0, 0);
-      p.Offset = glm::translate(glm::mat4(1.f), center) * glm::mat4_cast(turn);
-      p.Tinted = jp.value("tint", true);
-      if (jp.contains("color")) {
-        auto& c = jp["color"];
-        p.Color = {c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(),
-                   c.size() > 3 ? c.at(3).get<float>() : 1.f};
-      }
-      parts.push_back(std::move(p));
-    }
-    return std::make_shared<const SkinnedModel>(j.value("name", path), std::move(skeleton), std::move(parts));
-  } catch (const nlohmann::json::exception& e) {
-    throw std::runtime_error(path + ": " + e.what());
+  const ContentFile file(path, text);
+  const ContentNode j = file.Root().AsObject();
+  constexpr float MAX_SIZE = 100.f;
+  int32_t roundedSegments = ROUNDED_SEGMENTS, ellipsoidSegments = ELLIPSOID_SEGMENTS;
+  if (j.Has("segments")) {
+    const ContentNode s = j.Object("segments");
+    if (s.Has("rounded")) roundedSegments = s.Integer("rounded", 1, MAX_SEGMENTS);
+    if (s.Has("ellipsoid")) ellipsoidSegments = s.Integer("ellipsoid", 2, MAX_SEGMENTS);
   }
+  auto skeleton = Skeleton::Load((std::filesystem::path(path).parent_path() / j.Text("skeleton", 1024)).string());
+  std::vector<ModelPart> parts;
+  for (const ContentNode& jp : j.List("parts", MAX_PARTS)) {
+    ModelPart p;
+    p.Name = jp.Text("name", 256);
+    const std::string bone = jp.Text("bone", 256);
+    p.Bone = skeleton->FindBone(bone);
+    if (p.Bone < 0) jp.Fail("bone", "part \"" + p.Name + "\" names unknown bone \"" + bone + "\"");
+    auto centerOf = [&](const ContentNode& shape) {
+      return shape.Has("center") ? shape.Vec3("center", -MAX_SIZE, MAX_SIZE) : glm::vec3(0.f);
+    };
+    glm::vec3 center(0.f);
+    const auto segments = [&](int32_t fallback, int32_t least) {
+      return jp.Has("segments") ? jp.Integer("segments", least, MAX_SEGMENTS) : fallback;
+    };
+    if (jp.Has("box")) {
+      const ContentNode box = jp.Object("box");
+      center = centerOf(box);
+      p.Mesh = BoxMesh(box.Vec3("size", 0.f, MAX_SIZE), glm::vec3(0.f));
+    } else if (jp.Has("rounded")) {
+      const ContentNode r = jp.Object("rounded");
+      center = centerOf(r);
+      p.Mesh = RoundedBoxMesh(r.Vec3("size", 0.f, MAX_SIZE), r.Number("radius", 0.f, MAX_SIZE), glm::vec3(0.f),
+                              segments(roundedSegments, 1));
+    } else if (jp.Has("ellipsoid")) {
+      const ContentNode e = jp.Object("ellipsoid");
+      center = centerOf(e);
+      const glm::vec3 radii = e.Vec3("radii", 1e-6f, MAX_SIZE);
+      p.Mesh = EllipsoidMesh(radii, glm::vec3(0.f), segments(ellipsoidSegments, 2));
+    } else {
+      jp.Fail("", "part \"" + p.Name + "\" has no shape (box, rounded or ellipsoid)");
+    }
+    const glm::quat turn =
+        jp.Has("rotation") ? EulerDegrees(jp.Vec3("rotation", -720.f, 720.f)) : glm::quat(1, 0, 0, 0);
+    p.Offset = glm::translate(glm::mat4(1.f), center) * glm::mat4_cast(turn);
+    p.Tinted = jp.Has("tint") ? jp.Flag("tint") : true;
+    if (jp.Has("color")) {
+      const std::vector<ContentNode> c = jp.List("color", 4, 3);
+      if (c.size() >= 3)
+        p.Color = {c[0].AsNumber(0.f, 1.f), c[1].AsNumber(0.f, 1.f), c[2].AsNumber(0.f, 1.f),
+                   c.size() > 3 ? c[3].AsNumber(0.f, 1.f) : 1.f};
+    }
+    parts.push_back(std::move(p));
+  }
+  return std::make_shared<const SkinnedModel>(j.Has("name") ? j.Text("name", 256) : path, std::move(skeleton),
+                                              std::move(parts));
 }
 
 }  // namespace engine

@@ -61,6 +61,7 @@ class SkinnedModel {
   static constexpr int32_t ROUNDED_SEGMENTS = 4;
   static constexpr int32_t ELLIPSOID_SEGMENTS = 6;
   static constexpr int32_t MAX_SEGMENTS = 16;
+  static constexpr size_t MAX_PARTS = 256;
 
   const std::string& Name() const { return m_Name; }
   const std::shared_ptr<const Skeleton>& GetSkeleton() const { return m_Skeleton; }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/resources/ContentReader.h"
 #include "engine/resources/HtmlColor.h"
 #include "engine/resources/Resources.h"
 
@@ -12,11 +13,14 @@ PictureCatalogue PictureCatalogue::Parse(const std::string& text, std::vector<Pr
   auto problem = [&](std::string position, std::string reason) {
     if (problems) problems->push_back({std::move(position), std::move(reason)});
   };
-  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    problem("-", "not a JSON object");
+  // Parsed by the content reader (its read cap and nesting depth).
+  const ContentFile file(Resources::PICTURE_CATALOGUE, text, ContentMode::CollectAll);
+  if (!file.IsParsed() || !file.Json()->is_object()) {
+    problem("-", file.Problems().empty() ? "not a JSON object"
+                                         : file.Problems()[0].Key() + ": " + file.Problems()[0].Reason());
     return catalogue;
   }
+  const nlohmann::json& j = *file.Json();
   if (const auto font = j.find("Font"); font != j.end()) {
     if (font->is_string())
       catalogue.m_FontPath = font->get<std::string>();

@@ -46,6 +46,7 @@ TextRequest::Result ReadFromRoots(const std::string& path, const std::vector<std
 const std::vector<std::string>& Resources::Roots() { return RootList(); }
 void Resources::SetRoots(std::vector<std::string> roots) { RootList() = std::move(roots); }
 void Resources::ResetRoots() { RootList() = DefaultRoots(); }
+void Resources::UseContentFolder(const std::string& dir) { RootList() = {dir, QR_GENERATED_CONTENT_DIR}; }
 
 namespace {
 
@@ -55,7 +56,6 @@ struct CatalogueCache {
   PictureCatalogue Catalogue;
   std::vector<PictureCatalogue::Problem> Problems;
   PictureCatalogue Added;
-  bool DrawsAhead = true;
   std::map<std::string, std::shared_ptr<const PicturePainter>> Painters;  // by font path; null: unreadable
 };
 
@@ -66,8 +66,14 @@ CatalogueCache& Cache() {
     cache.Problems.clear();
     const auto text = Resources::ReadText(Resources::PICTURE_CATALOGUE);
     cache.Catalogue = text ? PictureCatalogue::Parse(*text, &cache.Problems) : PictureCatalogue();
-    for (const auto& p : cache.Problems)
-      Log::Warning(std::string(Resources::PICTURE_CATALOGUE) + ": " + p.Position + ": " + p.Reason + " (skipped)");
+    // An entry at fault is skipped; a catalogue that cannot be read at all
+    // leaves every picture out: an error the load error panel shows.
+    for (const auto& p : cache.Problems) {
+      if (p.Position == "-")
+        Log::Error(std::string(Resources::PICTURE_CATALOGUE) + ".json: -: " + p.Reason);
+      else
+        Log::Warning(std::string(Resources::PICTURE_CATALOGUE) + ": " + p.Position + ": " + p.Reason + " (skipped)");
+    }
   }
   return cache;
 }
@@ -108,18 +114,46 @@ const PictureRecipe* Resources::DrawnPictureRecipe(const std::string& path) {
   return entry && !Resolve(path, {".png"}) ? entry : nullptr;
 }
 
+namespace {
+// Kept apart from the catalogue, like the drawing-ahead setting: setting it
+// reads nothing.
+std::function<std::string(const std::string&, const std::string&)>& TextSourceSetting() {
+  static std::function<std::string(const std::string&, const std::string&)> source;
+  return source;
+}
+}  // namespace
+
+void Resources::SetDrawnTextSource(std::function<std::string(const std::string&, const std::string&)> source) {
+  TextSourceSetting() = std::move(source);
+}
+
+namespace {
+// The recipe as drawn: its text from the text source, when there is one.
+PictureRecipe AsDrawn(const PictureRecipe& entry) {
+  PictureRecipe recipe = entry;
+  if (const auto& source = TextSourceSetting()) recipe.Text = source(entry.Name, entry.Text);
+  return recipe;
+}
+}  // namespace
+
 float Resources::DrawnTextHeight(const std::string& path) {
   const PictureRecipe* recipe = DrawnPictureRecipe(path);
   const auto painter = recipe ? Painter() : nullptr;
   if (!painter) return 0.f;
-  PictureRecipe uncapped = *recipe;
+  PictureRecipe uncapped = AsDrawn(*recipe);
   uncapped.TextHeightCap = 0.f;
   return painter->TextHeight(uncapped);
 }
 
 void Resources::AddPictureRecipe(PictureRecipe recipe) { Cache().Added.Add(std::move(recipe)); }
 void Resources::ClearAddedPictures() { Cache().Added = PictureCatalogue(); }
-void Resources::SetDrawsAhead(bool ahead) { Cache().DrawsAhead = ahead; }
+// Kept beside the catalogue: setting it must not read the catalogue before
+// the game is ready to show what is wrong with it.
+bool& DrawsAheadSetting() {
+  static bool ahead = true;
+  return ahead;
+}
+void Resources::SetDrawsAhead(bool ahead) { DrawsAheadSetting() = ahead; }
 
 bool Resources::IsConfinedPath(std::string_view path) {
   if (path.empty() || path.find('\0') != std::string_view::npos) return false;
@@ -181,13 +215,13 @@ std::shared_ptr<Picture> Resources::ReadPicture(const std::string& path, float t
   if (!found) return nullptr;
   auto painter = Painter();
   if (!painter) return nullptr;
-  PictureRecipe recipe = *found;
+  PictureRecipe recipe = AsDrawn(*found);
   recipe.TextHeightCap = textHeightCap;
   const int32_t w = recipe.Width, h = recipe.Height;
   std::string text = recipe.Text;
   auto picture = Picture::MakeInBackground(
       w, h, [painter = std::move(painter), recipe = std::move(recipe)] { return painter->Paint(recipe); }, path,
-      Cache().DrawsAhead);
+      DrawsAheadSetting());
   picture->SetDrawnText(std::move(text));
   return picture;
 }

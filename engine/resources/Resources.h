@@ -16,6 +16,7 @@
 // from its entry with the catalogue's font: its size is known at once and its
 // pixels are painted on a background worker, so a file of the same name always
 // wins and drawing never holds up a frame.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,10 @@ class Resources {
   static void SetRoots(std::vector<std::string> roots);
   // Back to the build's defaults (generated content, then shipped content).
   static void ResetRoots();
+  // The roots for playing (or checking) the content of another folder: dir
+  // first, then the build's generated content; the shipped folder is not
+  // searched, so a file missing in dir is missing.
+  static void UseContentFolder(const std::string& dir);
 
   // True when path is a relative path that stays inside a root.
   static bool IsConfinedPath(std::string_view path);
@@ -71,6 +76,10 @@ class Resources {
   // catalogue's own under "Graphics/<Name>" until ClearAddedPictures.
   static void AddPictureRecipe(PictureRecipe recipe);
   static void ClearAddedPictures();
+  // Where a drawn picture's text comes from: given the entry's name and its own
+  // text, the text to draw (the game's words in the player's language). None:
+  // the entry's own text.
+  static void SetDrawnTextSource(std::function<std::string(const std::string&, const std::string&)> source);
   // Whether drawn pictures are painted on a worker at once (the default) or
   // only when their pixels are first asked for (runs that never draw).
   static void SetDrawsAhead(bool ahead);

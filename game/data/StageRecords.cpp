@@ -47,7 +47,9 @@ void StageRecords::Parse(const std::string& text, std::vector<std::string>& prob
     return;
   }
   constexpr int64_t INT_MAX32 = std::numeric_limits<int32_t>::max();
-  for (const auto& [key, value] : j.items()) {
+  for (const auto& item : j.items()) {
+    const std::string& key = item.key();
+    const nlohmann::json& value = item.value();
     int64_t stage = 0;
     bool keyOk = !key.empty() && key.size() <= 9 && key.find_first_not_of("0123456789") == std::string::npos;
     if (keyOk) stage = std::stoll(key);

@@ -21,6 +21,7 @@ void SwitchOn(const engine::Ref<engine::SceneObject>& object, bool on) {
 void PauseMenu::OnStart() {
   if (ButtonController* b = m_PauseButton.Get()) b->Owner().SetSwitchedOn(false);
   SwitchOn(m_Overlay, false);
+  SwitchOn(m_OverlayItems, false);
   SwitchOn(m_SettingsPanel, false);
   OnClick(m_PauseButton, this, &PauseMenu::OnPause, true);
   OnClick(m_ResumeButton, this, &PauseMenu::OnResume, true);
@@ -58,12 +59,14 @@ void PauseMenu::OnGoal() {
   if (ButtonController* b = m_PauseButton.Get()) b->Owner().SetSwitchedOn(false);
   Offer(false);
   SwitchOn(m_Overlay, false);
+  SwitchOn(m_OverlayItems, false);
 }
 
 void PauseMenu::OnLateFrame() {
   const PauseManager* pause = PauseManager::Instance();
   const bool shown = m_IsOffered && pause && pause->IsMenuPause();
   SwitchOn(m_Overlay, shown);
+  SwitchOn(m_OverlayItems, shown);
   if (!shown) SwitchOn(m_SettingsPanel, false);
 }
 

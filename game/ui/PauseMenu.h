@@ -24,7 +24,9 @@ class PauseMenu final : public engine::Component {
   void SetUIEvents(UIEvents* v) { m_UIEvents.Reset(v); }
   void SetStageEvents(StageEvents* v) { m_StageEvents.Reset(v); }
   void SetPauseButton(ButtonController* v) { m_PauseButton.Reset(v); }
+  // The overlay's dimming backdrop and, apart from it, its title and buttons.
   void SetOverlay(engine::SceneObject* v) { m_Overlay.Reset(v); }
+  void SetOverlayItems(engine::SceneObject* v) { m_OverlayItems.Reset(v); }
   void SetResumeButton(ButtonController* v) { m_ResumeButton.Reset(v); }
   void SetRestartButton(ButtonController* v) { m_RestartButton.Reset(v); }
   void SetSettingsButton(ButtonController* v) { m_SettingsButton.Reset(v); }
@@ -50,6 +52,7 @@ class PauseMenu final : public engine::Component {
   engine::Ref<StageEvents> m_StageEvents;
   engine::Ref<ButtonController> m_PauseButton;
   engine::Ref<engine::SceneObject> m_Overlay;
+  engine::Ref<engine::SceneObject> m_OverlayItems;
   engine::Ref<ButtonController> m_ResumeButton;
   engine::Ref<ButtonController> m_RestartButton;
   engine::Ref<ButtonController> m_SettingsButton;

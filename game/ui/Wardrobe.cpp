@@ -54,8 +54,15 @@ void Wardrobe::Subscribe(bool add) {
   }
 }
 
+void Wardrobe::ShowPanel(bool on) {
+  if (engine::SceneObject* p = m_Panel.Get()) p->SetSwitchedOn(on);
+  if (engine::SceneObject* b = m_Backdrop.Get()) b->SetSwitchedOn(on);
+  // The open button steps aside while the panel is up.
+  if (ButtonController* b = m_OpenButton.Get(); b && !m_IsRunStarted) b->Owner().SetSwitchedOn(!on);
+}
+
 void Wardrobe::OnStart() {
-  if (engine::SceneObject* p = m_Panel.Get()) p->SetSwitchedOn(false);
+  ShowPanel(false);
   Subscribe(true);
 }
 
@@ -63,15 +70,14 @@ void Wardrobe::OnDestroyed() { Subscribe(false); }
 
 void Wardrobe::OnOpen() {
   Refresh();
-  if (engine::SceneObject* p = m_Panel.Get()) p->SetSwitchedOn(true);
+  ShowPanel(true);
 }
 
-void Wardrobe::OnClose() {
-  if (engine::SceneObject* p = m_Panel.Get()) p->SetSwitchedOn(false);
-}
+void Wardrobe::OnClose() { ShowPanel(false); }
 
 void Wardrobe::OnTouchGameStartArea() {
   OnClose();
+  m_IsRunStarted = true;
   if (ButtonController* b = m_OpenButton.Get()) b->Owner().SetSwitchedOn(false);
 }
 

@@ -56,6 +56,8 @@ class Wardrobe final : public engine::Component {
   void SetOpenButton(ButtonController* v) { m_OpenButton.Reset(v); }
   void SetCloseButton(ButtonController* v) { m_CloseButton.Reset(v); }
   void SetPanel(engine::SceneObject* v) { m_Panel.Reset(v); }
+  // Shown and hidden with the panel (the screen behind it, notch strips included).
+  void SetBackdrop(engine::SceneObject* v) { m_Backdrop.Reset(v); }
   void AddCard(ButtonController* button, engine::SceneObject* lock, engine::SceneObject* worn);
 
   bool IsUnlocked(size_t outfit) const;
@@ -73,6 +75,7 @@ class Wardrobe final : public engine::Component {
  private:
   void Subscribe(bool add);
   void Put(size_t outfit);
+  void ShowPanel(bool on);
 
   engine::Ref<GameProgressData> m_GameProgressData;
   engine::Ref<GameSettings> m_GameSettings;
@@ -83,7 +86,9 @@ class Wardrobe final : public engine::Component {
   engine::Ref<ButtonController> m_OpenButton;
   engine::Ref<ButtonController> m_CloseButton;
   engine::Ref<engine::SceneObject> m_Panel;
+  engine::Ref<engine::SceneObject> m_Backdrop;
   std::vector<Card> m_Cards;
+  bool m_IsRunStarted = false;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "app/RunUiFixture.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameProgressData.h"
 #include "game/data/GameSettings.h"
@@ -54,6 +55,22 @@ TEST_F(PauseAndSettings, TheDumpPlacesEachButtonWhereATouchFindsIt) {
     EXPECT_GE(r[2].get<float>(), 0.f) << e["path"];
     EXPECT_GE(r[3].get<float>(), 0.f) << e["path"];
   }
+}
+
+TEST_F(PauseAndSettings, OnANotchedScreenAHiddenButtonIsDumpedWhereItWillShow) {
+  engine::Screen::SetSimulatedNotch(88.f, 68.f);
+  Restart();
+  Frames(2);
+  const json hidden = Element("ResumeButton");
+  EXPECT_FALSE(hidden["shown"].get<bool>());
+  StartRun();
+  const json pause = Element("PauseButton");
+  EXPECT_LE(pause["rect"][1].get<float>() + pause["rect"][3].get<float>(), SCREEN.y - 88.f) << "below the notch";
+  Tap("PauseButton");
+  EXPECT_EQ(Element("ResumeButton")["rect"], hidden["rect"]);
+  Tap("ResumeButton");
+  EXPECT_FALSE(Shown("PauseOverlay"));
+  engine::Screen::SetSimulatedNotch(0.f, 0.f);
 }
 
 TEST_F(PauseAndSettings, ThePauseButtonStopsGameTimeAndPhysicsUntilResume) {

@@ -289,7 +289,7 @@ TEST(AnimationContentTest, SegmentCountsComeFromTheModelAndItsParts) {
       {R"(, "segments": {"ellipsoid": 1})", "segments.ellipsoid"},
       {R"(, "segments": {"rounded": 17})", "segments.rounded"},
       {R"(, "segments": {"rounded": 2.5})", "segments.rounded"},
-      {R"(, "segments": 4)", "segments must be an object"},
+      {R"(, "segments": 4)", "segments: expected an object"},
   };
   for (const auto& [segments, message] : bad) {
     try {
@@ -311,7 +311,8 @@ TEST(AnimationContentTest, BadContentNamesTheFault) {
   const Case cases[] = {
       {R"({"bones":[{"name":"A","parent":"B"}]})", "unknown parent \"B\""},
       {R"({"bones":[{"name":"A"},{"name":"A"}]})", "duplicate bone \"A\""},
-      {R"({"bones":[)", "not valid JSON"},
+      {R"({"bones":[)", "bad.json: line 1, column 11"},
+      {R"({"bones":[{"name":"A","position":[1e300,0,0]}]})", "bad.json: bones[0].position: expected a number"},
   };
   for (const Case& c : cases) {
     try {
