@@ -171,6 +171,7 @@ void BuildPlayerInGameScene(engine::Scene& scene) {
   body.SetDrag(rig.BodyDrag);
   body.SetLockedAxes(engine::kLockTurn);
   body.SetContinuousDetection(true);
+  body.SetInterpolated(true);  // drawn evenly between 50 Hz steps at any frame rate
   auto& box = root.Add<engine::BoxCollider>();
   box.SetSize(rig.ColliderSize);
   box.SetCenter(rig.ColliderCenter);

@@ -276,6 +276,13 @@ void Engine::Step(float realDeltaSeconds) {
     while (m_Accumulator + h * 1e-4f >= h && steps < m_Settings.MaxFixedStepsPerFrame) {
       t.InFixedStep = true;
       t.FixedTime += h;
+      for (auto& s : m_Systems) {
+        try {
+          s->BeforeFixedPass();
+        } catch (...) {
+          ReportException(nullptr, "BeforeFixedPass");
+        }
+      }
       PhasePass(kPhaseFixedStep, "OnFixedStep");
       for (auto& s : m_Systems) {
         try {
@@ -292,6 +299,14 @@ void Engine::Step(float realDeltaSeconds) {
     }
     if (steps == m_Settings.MaxFixedStepsPerFrame && m_Accumulator > h) m_Accumulator = h;
     if (m_Accumulator < 0.f) m_Accumulator = 0.f;
+  }
+  const float blend = t.FixedStep > 0.f ? std::clamp(m_Accumulator / t.FixedStep, 0.f, 1.f) : 0.f;
+  for (auto& s : m_Systems) {
+    try {
+      s->BeforeFramePass(blend);
+    } catch (...) {
+      ReportException(nullptr, "BeforeFramePass");
+    }
   }
 
   PhasePass(kPhaseFrame, "OnFrame");

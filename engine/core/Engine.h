@@ -4,8 +4,10 @@
 //   1. pending starts
 //   2. zero or more fixed steps (accumulator of scaled time; the fixed step
 //      length a setting; at most maxFixedStepsPerFrame; none at time scale 0):
-//      OnFixedStep pass, then every system's AfterFixedPass (physics steps and
-//      delivers its notifications)
+//      every system's BeforeFixedPass, the OnFixedStep pass, then every
+//      system's AfterFixedPass (physics steps and delivers its notifications);
+//      then every system's BeforeFramePass with the share of a step left over
+//      (physics draws interpolated bodies between their last two steps)
 //   3. OnFrame pass
 //   4. routines resumed (RoutineScheduler)
 //   5. OnLateFrame pass, systems' AfterLatePass
@@ -43,7 +45,12 @@ class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
   virtual void BeforeFrame() {}
+  // At the start of each fixed step, before its OnFixedStep pass.
+  virtual void BeforeFixedPass() {}
   virtual void AfterFixedPass(float /*fixedDeltaTime*/) {}
+  // Once a frame after its fixed steps, before the OnFrame pass: blend is how
+  // far the frame's time has got into the next fixed step (0 to 1).
+  virtual void BeforeFramePass(float /*blend*/) {}
   virtual void AfterLatePass() {}
   // An object of a loaded scene is about to be freed.
   virtual void OnObjectFreed(SceneObject&) {}

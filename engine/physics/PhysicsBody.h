@@ -55,6 +55,13 @@ class PhysicsBody final : public Component {
   // pass through a thin panel or miss a thin trigger.
   bool ContinuousDetection() const { return m_ContinuousDetection; }
   void SetContinuousDetection(bool on) { m_ContinuousDetection = on; }
+  // Drawn between its last two steps: from the end of a frame's fixed steps
+  // to the next step its object's transform is at the pose blended by the
+  // share of a step the frame has run into (so a 50 Hz body moves evenly in
+  // 30 or 60 frames a second, and so does a camera that follows it); fixed
+  // steps see the simulated pose. A dynamic body only.
+  bool Interpolated() const { return m_Interpolated; }
+  void SetInterpolated(bool on) { m_Interpolated = on; }
 
   glm::vec3 Velocity() const { return m_Velocity; }
   void SetVelocity(glm::vec3 v);
@@ -84,6 +91,7 @@ class PhysicsBody final : public Component {
   bool m_IsKinematic = false;
   uint32_t m_LockedAxes = kLockNone;
   bool m_ContinuousDetection = false;
+  bool m_Interpolated = false;
   glm::vec3 m_Velocity{0.f};
   glm::vec3 m_AngularVelocity{0.f};
   glm::vec3 m_PendingAcceleration{0.f};  // units/s², already divided by mass

@@ -111,6 +111,11 @@ struct PhysicsWorld::Record {
   PhysicsBody* drivenBody = nullptr;
   bool isMesh = false;
   bool soleCollider = false;  // the object has no other collider
+  // An interpolated body's poses before and after its last step (its
+  // object's transform), and whether its transform shows a blend of them.
+  bool drawPoses = false, blended = false;
+  glm::vec3 fromPosition{0.f}, toPosition{0.f};
+  glm::quat fromRotation{1.f, 0.f, 0.f, 0.f}, toRotation{1.f, 0.f, 0.f, 0.f};
 };
 struct PhysicsWorld::PairState {
   std::pair<uint64_t, uint64_t> key;  // the two colliders' registration numbers, lower first
@@ -563,10 +568,54 @@ void PhysicsWorld::WriteBackPoses() {
     Transform& t = c->GetTransform();
     t.SetPose(ToGlm(pose.getOrigin()) - q * r.com, q);
     r.stamp = t.WorldStamp();
+    r.drawPoses = rb->Interpolated();
+    r.blended = false;
+    if (r.drawPoses) {
+      r.fromRotation = ToGlm(r.prePose.getRotation());
+      r.fromPosition = ToGlm(r.prePose.getOrigin()) - r.fromRotation * r.com;
+      r.toPosition = t.Position();
+      r.toRotation = q;
+    }
     rb->SetSimulatedState(ToGlm(r.body->getLinearVelocity()), ToGlm(r.body->getAngularVelocity()),
                           r.body->getActivationState() == ISLAND_SLEEPING);
     if (rb->ContinuousDetection() && r.seenByTriggers && (pose.getOrigin() - r.prePose.getOrigin()).length2() > 1e-12f)
       SweepTriggers(r);
+  }
+}
+
+void PhysicsWorld::BeforeFixedPass() {
+  for (auto& rp : m_Impl->records) {
+    Record& r = *rp;
+    if (!r.blended) continue;
+    r.blended = false;
+    Collider* c = r.collider.Get();
+    if (!c) continue;
+    Transform& t = c->GetTransform();
+    if (t.WorldStamp() != r.stamp) continue;  // moved since: the move wins
+    t.SetPose(r.toPosition, r.toRotation);
+    r.stamp = t.WorldStamp();
+  }
+}
+
+void PhysicsWorld::BeforeFramePass(float blend) {
+  for (auto& rp : m_Impl->records) {
+    Record& r = *rp;
+    if (!r.drawPoses || !r.inWorld || r.mode != BodyMode::Dynamic) continue;
+    Collider* c = r.collider.Get();
+    PhysicsBody* rb = r.rb.Get();
+    if (!c || !rb || !rb->Interpolated()) {
+      r.drawPoses = false;
+      continue;
+    }
+    Transform& t = c->GetTransform();
+    if (t.WorldStamp() != r.stamp) {  // moved by the game since the step: drawn where it was put
+      r.drawPoses = false;
+      continue;
+    }
+    t.SetPose(r.fromPosition + (r.toPosition - r.fromPosition) * blend,
+              glm::slerp(r.fromRotation, r.toRotation, blend));
+    r.stamp = t.WorldStamp();
+    r.blended = true;
   }
 }
 

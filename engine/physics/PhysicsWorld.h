@@ -47,6 +47,10 @@ class PhysicsWorld final : public EngineSystem {
   // One step of h seconds (the main loop's fixed step length).
   void Step(float h);
   void AfterFixedPass(float fixedDeltaTime) override { Step(fixedDeltaTime); }
+  // Interpolated bodies: back to the simulated pose before a step, blended
+  // between the last two steps' poses for the frame.
+  void BeforeFixedPass() override;
+  void BeforeFramePass(float blend) override;
   void OnObjectFreed(SceneObject& go) override;
 
   // Colliders call these from OnEnabled / OnDisabled.

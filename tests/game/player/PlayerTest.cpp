@@ -2,6 +2,7 @@
 // speed-ups and knock-backs, standing up, the goal turn, sounds and skins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -99,6 +100,34 @@ TEST_F(PlayerTest, ASwipeAcrossTheSameShareOfTheScreenInTheSameTimeSteersTheSame
   ASSERT_GT(moved[0], 1.f);
   for (size_t k = 1; k < moved.size(); ++k)
     EXPECT_NEAR(moved[k], moved[0], 0.05f * moved[0]) << cases[k].Fps << " fps, " << cases[k].Width << " px";
+}
+
+TEST_F(PlayerTest, AtSteadyRunningEveryDrawnFrameMovesTheRunnerAndItsCameraEvenly) {
+  // Physics steps at 50 Hz; frames at 30, 60 and 45 a second.
+  auto* camera = game::Cameras::Instance()->Main();
+  ASSERT_NE(camera, nullptr);
+  StartRun();
+  for (float fps : {30.f, 60.f, 45.f}) {
+    Frames(int(fps), 1.f / fps);  // up to speed
+    std::vector<float> runner, view;
+    float lastRunner = Runner().Transform()->Position().z;
+    float lastView = camera->GetTransform().Position().z;
+    for (int frame = 0; frame < int(fps); ++frame) {
+      Frames(1, 1.f / fps);
+      runner.push_back(Runner().Transform()->Position().z - lastRunner);
+      view.push_back(camera->GetTransform().Position().z - lastView);
+      lastRunner = Runner().Transform()->Position().z;
+      lastView = camera->GetTransform().Position().z;
+    }
+    for (const auto* advances : {&runner, &view}) {
+      const auto [least, most] = std::minmax_element(advances->begin(), advances->end());
+      float mean = 0.f;
+      for (float a : *advances) mean += a / float(advances->size());
+      ASSERT_GT(mean, 0.f);
+      EXPECT_LE((*most - *least) / mean, 0.1f)
+          << fps << " fps, " << (advances == &runner ? "runner" : "camera") << ": " << *least << " to " << *most;
+    }
+  }
 }
 
 TEST_F(PlayerTest, BeforeTheStartTapNothingMovesOrReadsInput) {
