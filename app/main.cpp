@@ -28,6 +28,7 @@
 #include "engine/resources/ApplicationPaths.h"
 #include "engine/resources/Resources.h"
 #include "game/data/ContentChecker.h"
+#include "game/data/InterfaceWords.h"
 #include "game/data/QuestionPack.h"
 #include "game/data/SaveDataManager.h"
 #include "game/frame/EventLog.h"
@@ -43,6 +44,7 @@ struct AppOptions {
   std::string RenderPictures;               // set: write the catalogue's pictures as PNG there and exit
   std::string Pack;                         // a question pack to play instead of the shipped questions
   std::string CheckPack;                    // set: check this pack and exit
+  std::string Lang;                         // the interface's language; empty: the system locale
   std::string DataDir;
   std::string Content;  // set: play this folder's content instead of the shipped one
   bool Demo = false;
@@ -75,6 +77,7 @@ engine::CommandTable AppOptionTable(AppOptions& o) {
                  "questions",
                  o.Pack),
       TextOption("--check-pack", "FILE", "check a question pack, name each bad line and exit", o.CheckPack),
+      TextOption("--lang", "CODE", "the interface's language (en, fr; default: the system locale)", o.Lang),
       SwitchOption("--demo", "the engine's demo scene instead of the game", o.Demo),
       TextOption("--event-log", "FILE", "write every game event as a JSON line to FILE", o.EventLog),
       TextOption("--dump-scene", "FILE", "write the game scene's object tree as JSON to FILE once the stage is built",
@@ -183,6 +186,7 @@ int main(int argc, char** argv) {
     engine::ApplicationPaths::SetContentDir(options.Content);
   }
   if (options.CheckContent) return game::RunContentCheck(*options.CheckContent, std::cout, app::CheckGameContent);
+  game::InterfaceWords::Choose(options.Lang);
   if (!options.RenderPictures.empty()) return app::RenderPictures(options.RenderPictures, std::cout, std::cerr);
   if (!options.DataDir.empty()) engine::ApplicationPaths::SetPersistentDir(options.DataDir);
   if (!options.CheckPack.empty()) {

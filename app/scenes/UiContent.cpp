@@ -29,6 +29,7 @@
 #include "engine/ui/UiTransform.h"
 #include "game/data/GameProgressData.h"
 #include "game/data/GameSettings.h"
+#include "game/data/InterfaceWords.h"
 #include "game/data/ModelData.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SoundTable.h"
@@ -300,7 +301,7 @@ class CanvasBuilder {
     hud.SetPanel(&panel);
     hud.SetStageText(&stage);
     hud.SetDiamondText(&diamonds);
-    hud.SetStageFormat(m_Layout.HudStageLabel);
+    hud.SetStageFormat(game::InterfaceWords::Get("hud_stage", m_Layout.HudStageLabel));
     hud.SetPopScale(m_Layout.HudPopScale);
     hud.SetPopSeconds(m_Layout.HudPopSeconds);
   }

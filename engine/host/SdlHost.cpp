@@ -5,6 +5,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #endif
 
 #include <algorithm>
@@ -19,8 +20,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/OutputFile.h"
 #include "engine/core/Time.h"
+#include "engine/host/FramePacer.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Screen.h"
 
 namespace engine {
 namespace {
@@ -33,6 +36,22 @@ void OnBrowserRunEnded(int code) {
         if (Module.onRunEnded) Module.onRunEnded($0);
       },
       code);
+}
+
+// The page sizes the canvas's drawing buffer itself (capped, whatever the
+// screen's pixel ratio) and scales it to the screen: its size is the game's.
+glm::ivec2 BrowserCanvasSize() {
+  int w = 0, h = 0;
+  emscripten_get_canvas_element_size("#canvas", &w, &h);
+  return {w, h};
+}
+
+// The page's safe area: the CSS insets (env(safe-area-inset-*)) in drawing
+// buffer pixels, as the page measured them (top, bottom).
+glm::vec2 BrowserSafeInsets() {
+  const double top = EM_ASM_DOUBLE({ return (Module.safeInsets && Module.safeInsets.top) || 0; });
+  const double bottom = EM_ASM_DOUBLE({ return (Module.safeInsets && Module.safeInsets.bottom) || 0; });
+  return {float(top), float(bottom)};
 }
 #endif
 
@@ -176,7 +195,15 @@ struct SdlHost::Impl {
 
   glm::ivec2 DrawableSize() const {
     int w = Options.Width, h = Options.Height;
+#ifdef __EMSCRIPTEN__
+    if (Window) {
+      const glm::ivec2 canvas = BrowserCanvasSize();
+      w = canvas.x;
+      h = canvas.y;
+    }
+#else
     if (Window) SDL_GL_GetDrawableSize(Window, &w, &h);
+#endif
     return {std::max(w, 1), std::max(h, 1)};
   }
 
@@ -291,11 +318,17 @@ bool SdlHost::Open() {
     });
   }
 #endif
+#ifdef __EMSCRIPTEN__
+  // The page owns the canvas's size (BrowserCanvasSize): SDL must neither
+  // follow the pixel ratio nor resize it.
+  const Uint32 flags = SDL_WINDOW_OPENGL;
+#else
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (s.Offscreen)
     flags |= SDL_WINDOW_HIDDEN;
   else
     flags |= SDL_WINDOW_RESIZABLE | (s.Options.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+#endif
   // GL 3.3 core first; GLES 3.0 where desktop GL is not offered.
   const int profiles[2][3] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
   for (const auto& p : profiles) {
@@ -316,6 +349,12 @@ bool SdlHost::Open() {
     return false;
   }
   SDL_GL_MakeCurrent(s.Window, s.Context);
+#ifdef __EMSCRIPTEN__
+  // SDL gave the canvas the window's size: the page sizes it (BrowserCanvasSize).
+  EM_ASM({
+    if (Module.fitCanvas) Module.fitCanvas();
+  });
+#endif
   SDL_GL_SetSwapInterval(0);  // the host paces frames itself
   try {
     s.Renderer = std::make_unique<GlRenderBackend>(s.Options.Msaa);
@@ -363,13 +402,21 @@ int SdlHost::Run(Engine& engine, FrameInputSource& input) {
     float FixedDt;
     bool WantShots;
     std::FILE* FrameLog;
-    std::vector<ScreenQuad> Overlay;
-    Picture Shot;
+    std::vector<ScreenQuad> Overlay{};
+    Picture Shot{};
     Clock::time_point Last = Clock::now();
     int64_t Frame = 0;
     int Code = 0;
+    FramePacer Pacer{};
 
     bool Step() {
+#ifdef __EMSCRIPTEN__
+      // The page calls back on every animation frame (60 or 120 a second, or
+      // more): the game steps at its own rate, one step at most per call.
+      if (!Pacer.Due(emscripten_get_now() / 1000.0, Time::TargetFps())) return true;
+      const glm::vec2 insets = BrowserSafeInsets();
+      Screen::SetSafeInsets(insets.x, insets.y);
+#endif
       ++Frame;
       if (S.Quit || Eng.StopRequested() || (S.Options.Frames > 0 && Frame > S.Options.Frames)) return false;
       auto frameStart = Clock::now();
@@ -415,8 +462,14 @@ int SdlHost::Run(Engine& engine, FrameInputSource& input) {
         std::fprintf(FrameLog, "%lld %.3f %.3f %.3f\n", static_cast<long long>(Frame), ms(stepped - frameStart),
                      ms(done - stepped), ms(done - frameStart));
       }
-#ifndef __EMSCRIPTEN__
-      // In a browser the page's animation frames pace the loop.
+#ifdef __EMSCRIPTEN__
+      // The page counts the game's frames (its benchmark reads the rate and
+      // the longest gap).
+      EM_ASM({
+        if (Module.onGameFrame) Module.onGameFrame();
+      });
+#else
+      // Paced by sleeping (a browser page is paced by its animation frames).
       if (!S.Offscreen) {
         int32_t fps = Time::TargetFps();
         auto period = std::chrono::duration<double>(1.0 / double(fps > 0 ? fps : 60));

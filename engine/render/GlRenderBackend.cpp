@@ -2,8 +2,13 @@
 
 #include "engine/render/GlApi.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -674,13 +679,40 @@ struct GlRenderBackend::Impl {
   }
 };
 
-bool GlRenderBackend::SoftwareRasteriser() {
+#ifdef __EMSCRIPTEN__
+// clang-format off
+EM_JS(void, qr_unmasked_renderer, (char* out, int size), {
+  var gl = GL.currentContext && GL.currentContext.GLctx;
+  var name = "";
+  if (gl) {
+    var info = gl.getExtension("WEBGL_debug_renderer_info");
+    name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || "");
+  }
+  stringToUTF8(name, out, size);
+});
+// clang-format on
+#endif
+
+std::string GlRenderBackend::RendererName() {
+#ifdef __EMSCRIPTEN__
+  char name[256] = {};
+  qr_unmasked_renderer(name, int(sizeof name));
+  return name;
+#else
   const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  std::string renderer = r ? r : "";
-  for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
-    if (renderer.find(soft) != std::string::npos) return true;
+  return r ? r : "";
+#endif
+}
+
+bool GlRenderBackend::IsSoftwareRendererName(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* soft : {"llvmpipe", "softpipe", "swiftshader", "swrast"})
+    if (lower.find(soft) != std::string::npos) return true;
   return false;
 }
+
+bool GlRenderBackend::SoftwareRasteriser() { return IsSoftwareRendererName(RendererName()); }
 
 int32_t GlRenderBackend::DefaultSamples() { return SoftwareRasteriser() ? 0 : 4; }
 

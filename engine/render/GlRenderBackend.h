@@ -16,6 +16,7 @@
 // changes; uploads whose source is gone are dropped every few frames.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/RenderBackend.h"
@@ -41,6 +42,13 @@ class GlRenderBackend final : public RenderBackend {
   static int32_t DefaultSamples();
   // Whether the current context draws on the CPU (Mesa's llvmpipe and the like).
   static bool SoftwareRasteriser();
+  // The current context's renderer as the driver names it. In a browser the
+  // plain name is masked ("WebKit WebGL"): the unmasked one where the browser
+  // gives it, the masked one otherwise.
+  static std::string RendererName();
+  // Whether a renderer of that name is a software rasteriser (SwiftShader,
+  // llvmpipe, softpipe, swrast), however the name is dressed.
+  static bool IsSoftwareRendererName(std::string_view name);
   // The samples in use (what the driver granted; 0 when off).
   int32_t Samples() const;
 

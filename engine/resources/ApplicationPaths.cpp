@@ -12,6 +12,10 @@
 
 #include "engine/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace {
 std::string& OverridePath() {
@@ -59,6 +63,18 @@ ApplicationPaths::DataLock ApplicationPaths::LockPersistentDir(std::string& mess
   const std::string dir = PersistentDir();
   LockState& lock = Lock();
   if (lock.Fd >= 0 && lock.Dir == dir) return DataLock::Held;
+#ifdef __EMSCRIPTEN__
+  // Every tab of the page has a folder of its own in memory, so the file lock
+  // below always succeeds: the page took the browser's lock for the save
+  // before the game started (Module.ownsSave), one tab at a time.
+  // clang-format off
+  const bool owner = EM_ASM_INT({ return Module.ownsSave === false ? 0 : 1; });
+  // clang-format on
+  if (!owner) {
+    message = "the game is open in another tab of this browser, which owns the saved progress";
+    return DataLock::HeldByOther;
+  }
+#endif
   UnlockPersistentDir();
   const std::string path = dir + "/" + LOCK_FILE_NAME;
   // No link following and no blocking open: the lock file is ours or refused.

@@ -23,6 +23,51 @@ std::string Reason(const char* step) { return std::string(step) + ": " + std::st
 
 std::string TemporaryPrefix(const std::string& fileName) { return "." + fileName + ".tmp-"; }
 
+#ifdef __EMSCRIPTEN__
+// Every write asks for the page's files to be synchronised to the browser's
+// storage and gets a ticket; a write is stored once a synchronisation asked
+// for at or after its ticket has succeeded (each one carries all files).
+// That takes milliseconds, and a page closed or reloaded meanwhile would lose
+// the write: the file's bytes also go to the page's local storage at once
+// (synchronous), which the page copies back over the folder when it starts.
+int32_t g_LastStoreTicket = 0;
+// clang-format off
+EM_JS(int, qr_store_files, (const char* path, const char* bytes, int size), {
+  try {
+    var text = "";
+    for (var i = 0; i < size; i += 8192)
+      text += String.fromCharCode.apply(null, HEAPU8.subarray(bytes + i, bytes + Math.min(size, i + 8192)));
+    localStorage.setItem("quizrunner-file:" + UTF8ToString(path), text);
+  } catch (e) {
+    // An older copy must not win over this write at the next start.
+    try { localStorage.removeItem("quizrunner-file:" + UTF8ToString(path)); } catch (ignored) {}
+    console.warn("no quick copy of " + UTF8ToString(path) + " in the page's local storage: " + e);
+  }
+  var s = Module.qrStorage || (Module.qrStorage = { asked: 0, finished: 0, storedUpTo: 0, error: "" });
+  var ticket = ++s.asked;
+  FS.syncfs(false, function(err) {
+    if (err) s.error = String(err && err.message || err);
+    else s.storedUpTo = Math.max(s.storedUpTo, ticket);
+    s.finished = Math.max(s.finished, ticket);
+  });
+  return ticket;
+});
+EM_JS(int, qr_storage_state, (int ticket), {
+  var s = Module.qrStorage;
+  if (!s || s.storedUpTo >= ticket) return 1;
+  return s.finished >= ticket ? 2 : 0;
+});
+EM_JS(void, qr_storage_error_text, (char* out, int size), {
+  stringToUTF8((Module.qrStorage && Module.qrStorage.error) || "unknown error", out, size);
+});
+// clang-format on
+std::string qr_storage_error() {
+  char text[256] = {};
+  qr_storage_error_text(text, int(sizeof text));
+  return text;
+}
+#endif
+
 // Writes all of bytes, then syncs; false (errno set) on the first failure.
 bool WriteAll(int fd, std::string_view bytes, const char*& step) {
   size_t written = 0;
@@ -85,12 +130,28 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::str
   }
 #ifdef __EMSCRIPTEN__
   // In a page the files live in memory; the browser's storage gets them when
-  // the file system is synchronised (done in the background).
-  // clang-format off
-  EM_ASM({ FS.syncfs(false, function(err) { if (err) console.warn("save not stored: " + err); }); });
-  // clang-format on
+  // the file system is synchronised (asynchronous: StorageState).
+  g_LastStoreTicket = qr_store_files(path.c_str(), bytes.data(), int(bytes.size()));
 #endif
   return true;
+}
+
+AtomicFile::Storage AtomicFile::StorageState(std::string& error) {
+#ifdef __EMSCRIPTEN__
+  if (g_LastStoreTicket == 0) return Storage::Stored;
+  switch (qr_storage_state(g_LastStoreTicket)) {
+    case 0:
+      return Storage::Pending;
+    case 1:
+      return Storage::Stored;
+    default:
+      error = qr_storage_error();
+      return Storage::Failed;
+  }
+#else
+  (void)error;
+  return Storage::Stored;
+#endif
 }
 
 FileText::Result AtomicFile::Read(const std::string& path, size_t maxBytes) { return FileText::Read(path, maxBytes); }

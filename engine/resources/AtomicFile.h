@@ -34,6 +34,14 @@ class AtomicFile {
   static int32_t RemoveStaleTemporaries(const std::string& path);
   // True for a name RemoveStaleTemporaries would remove for the file fileName.
   static bool IsTemporaryName(const std::string& fileName, const std::string& name);
+
+  // Whether everything Write has written so far is held by storage that
+  // outlives the program. On a desktop Write syncs before it returns: always
+  // Stored. In a browser page the files live in the page's memory and Write
+  // hands them to the browser's storage, which takes them a few milliseconds
+  // later: Pending until then, Failed (error says why) when it refused them.
+  enum class Storage : int32_t { Stored, Pending, Failed };
+  static Storage StorageState(std::string& error);
 };
 
 }  // namespace engine

@@ -64,8 +64,14 @@ CatalogueCache& Cache() {
   if (cache.Roots != Resources::Roots()) {
     cache.Roots = Resources::Roots();
     cache.Problems.clear();
-    const auto text = Resources::ReadText(Resources::PICTURE_CATALOGUE);
-    cache.Catalogue = text ? PictureCatalogue::Parse(*text, &cache.Problems) : PictureCatalogue();
+    // A catalogue that is not there leaves the pictures to their files; one
+    // that is there but cannot be read (a folder, too large, ...) is a problem.
+    TextRequest::Result read = ReadFromRoots(Resources::PICTURE_CATALOGUE, cache.Roots.value());
+    if (read.text)
+      cache.Catalogue = PictureCatalogue::Parse(*read.text, &cache.Problems);
+    else
+      cache.Catalogue = PictureCatalogue();
+    if (!read.text && read.error != "no such resource") cache.Problems.push_back({"-", read.error});
     // An entry at fault is skipped; a catalogue that cannot be read at all
     // leaves every picture out: an error the load error panel shows.
     for (const auto& p : cache.Problems) {
@@ -114,11 +120,33 @@ const PictureRecipe* Resources::DrawnPictureRecipe(const std::string& path) {
   return entry && !Resolve(path, {".png"}) ? entry : nullptr;
 }
 
+namespace {
+// Kept apart from the catalogue, like the drawing-ahead setting: setting it
+// reads nothing.
+std::function<std::string(const std::string&, const std::string&)>& TextSourceSetting() {
+  static std::function<std::string(const std::string&, const std::string&)> source;
+  return source;
+}
+}  // namespace
+
+void Resources::SetDrawnTextSource(std::function<std::string(const std::string&, const std::string&)> source) {
+  TextSourceSetting() = std::move(source);
+}
+
+namespace {
+// The recipe as drawn: its text from the text source, when there is one.
+PictureRecipe AsDrawn(const PictureRecipe& entry) {
+  PictureRecipe recipe = entry;
+  if (const auto& source = TextSourceSetting()) recipe.Text = source(entry.Name, entry.Text);
+  return recipe;
+}
+}  // namespace
+
 float Resources::DrawnTextHeight(const std::string& path) {
   const PictureRecipe* recipe = DrawnPictureRecipe(path);
   const auto painter = recipe ? Painter() : nullptr;
   if (!painter) return 0.f;
-  PictureRecipe uncapped = *recipe;
+  PictureRecipe uncapped = AsDrawn(*recipe);
   uncapped.TextHeightCap = 0.f;
   return painter->TextHeight(uncapped);
 }
@@ -193,7 +221,7 @@ std::shared_ptr<Picture> Resources::ReadPicture(const std::string& path, float t
   if (!found) return nullptr;
   auto painter = Painter();
   if (!painter) return nullptr;
-  PictureRecipe recipe = *found;
+  PictureRecipe recipe = AsDrawn(*found);
   recipe.TextHeightCap = textHeightCap;
   const int32_t w = recipe.Width, h = recipe.Height;
   std::string text = recipe.Text;

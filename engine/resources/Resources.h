@@ -16,6 +16,7 @@
 // from its entry with the catalogue's font: its size is known at once and its
 // pixels are painted on a background worker, so a file of the same name always
 // wins and drawing never holds up a frame.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +76,10 @@ class Resources {
   // catalogue's own under "Graphics/<Name>" until ClearAddedPictures.
   static void AddPictureRecipe(PictureRecipe recipe);
   static void ClearAddedPictures();
+  // Where a drawn picture's text comes from: given the entry's name and its own
+  // text, the text to draw (the game's words in the player's language). None:
+  // the entry's own text.
+  static void SetDrawnTextSource(std::function<std::string(const std::string&, const std::string&)> source);
   // Whether drawn pictures are painted on a worker at once (the default) or
   // only when their pixels are first asked for (runs that never draw).
   static void SetDrawsAhead(bool ahead);

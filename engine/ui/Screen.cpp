@@ -19,7 +19,7 @@ Rect Screen::SafeArea() {
   return Rect{0.f, bottom, w, h - bottom - top};
 }
 
-void Screen::SetSimulatedNotch(float top, float bottom) {
+void Screen::SetSafeInsets(float top, float bottom) {
   g_Top = std::max(0.f, top);
   g_Bottom = std::max(0.f, bottom);
 }

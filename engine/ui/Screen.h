@@ -12,8 +12,11 @@ class Screen {
   static float Width();
   static float Height();
   static Rect SafeArea();
-  // Insets in pixels from the top and the bottom edge (0, 0: no notch).
-  static void SetSimulatedNotch(float top, float bottom);
+  // Insets in pixels from the top and the bottom edge (0, 0: no notch): the
+  // ones the device reports (a browser page's safe-area insets)...
+  static void SetSafeInsets(float top, float bottom);
+  // ... or a simulated notch (the same insets, from a host option).
+  static void SetSimulatedNotch(float top, float bottom) { SetSafeInsets(top, bottom); }
 };
 
 }  // namespace engine

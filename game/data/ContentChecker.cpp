@@ -20,6 +20,7 @@
 #include "game/data/ContentLimits.h"
 #include "game/data/DataTableParser.h"
 #include "game/data/DiamondData.h"
+#include "game/data/InterfaceWords.h"
 #include "game/data/QuizQuestionData.h"
 #include "game/data/QuizRangeData.h"
 #include "game/data/SoundType.h"
@@ -142,6 +143,7 @@ struct ContentChecker::Impl {
         catalogue.FontPath().empty() ? engine::Resources::DEFAULT_PICTURE_FONT : catalogue.FontPath();
     const bool canDraw = painter.LoadFile(font);
     if (!canDraw) c.Add(MANIFEST, "Font", "picture-font-readable", "the font \"" + font + "\" cannot be read");
+    CheckWords(catalogue, canDraw ? &painter : nullptr);
     for (const auto& [name, recipe] : catalogue.Entries()) {
       names.insert(name);
       m_PictureTexts[name] = recipe.Text;
@@ -153,6 +155,31 @@ struct ContentChecker::Impl {
                   std::to_string(recipe.Height) + " picture at a legible size");
     }
     return names;
+  }
+
+  // Every language's words: readable, and each one that is a picture's text
+  // fits that picture as legibly as the checker asks of the catalogue's own.
+  void CheckWords(const engine::PictureCatalogue& catalogue, const engine::PicturePainter* painter) {
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::path(c.m_Dir) / "Strings", ec), end; !ec && it != end; it.increment(ec)) {
+      if (it->path().extension() != ".json") continue;
+      const std::string table = "Strings/" + it->path().stem().string();
+      const auto text = ReadText(table);
+      if (!text) continue;
+      std::vector<InterfaceWords::Problem> problems;
+      const auto words = InterfaceWords::ParseTable(*text, problems);
+      for (const auto& p : problems) c.Add(table, p.Key, "words-readable", p.Reason);
+      if (!painter) continue;
+      for (const auto& [key, word] : words)
+        if (const engine::PictureRecipe* entry = catalogue.Find(key)) {
+          engine::PictureRecipe drawn = *entry;
+          drawn.Text = word;
+          if (!word.empty() && painter->TextHeight(drawn) <= 0.f)
+            c.Add(table, key, "words-fit",
+                  "\"" + word + "\" does not fit the " + std::to_string(entry->Width) + "x" +
+                      std::to_string(entry->Height) + " picture " + key + " at a legible size");
+        }
+    }
   }
 
   // A picture name must itself be a confined resource path (no leading '/',

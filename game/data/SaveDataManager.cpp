@@ -3,6 +3,7 @@
 #include "game/data/QuestionPack.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -172,11 +173,33 @@ bool SaveDataManager::BeginSaving() {
 
 bool SaveDataManager::FinishSaving() {
   if (!m_Writing.Error.valid()) return m_LastSaveOk;
-  const std::string error = m_Writing.Error.get();
+  std::string error = m_Writing.Error.get();
+  if (error.empty()) {
+    std::string why;
+    switch (engine::AtomicFile::StorageState(why)) {
+      case engine::AtomicFile::Storage::Stored:
+        break;
+      case engine::AtomicFile::Storage::Pending:
+        m_LastSaveOk = false;
+        engine::Log::Warning("Progress written to \"" + m_Writing.Path +
+                             "\" but not yet held by the browser's storage: a reload now may lose it");
+        return false;
+      case engine::AtomicFile::Storage::Failed:
+        error = "the browser's storage refused it: " + why;
+        break;
+    }
+  }
   m_LastSaveOk = error.empty();
   s_LastSaveOutcome = m_LastSaveOk ? SaveOutcome::Saved : SaveOutcome::Failed;
   if (!m_LastSaveOk) engine::Log::Error("Could not save the progress to \"" + m_Writing.Path + "\": " + error);
   return m_LastSaveOk;
+}
+
+bool SaveDataManager::IsSaveSettled() const {
+  if (!m_Writing.Error.valid()) return true;
+  if (m_Writing.Error.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  std::string why;
+  return engine::AtomicFile::StorageState(why) != engine::AtomicFile::Storage::Pending;
 }
 
 void SaveDataManager::OnDestroyed() { FinishSaving(); }

@@ -33,7 +33,10 @@
 // folder says so in a warning and plays on without saving (each skipped save
 // is a warning and returns false); it never writes into the folder.
 // Saving replaces the file atomically (AtomicFile); a failed write is logged as
-// an error naming the path and the reason, and the game goes on. A save begun
+// an error naming the path and the reason, and the game goes on. A save counts
+// as done only once the lasting storage holds it (AtomicFile::StorageState);
+// one the browser has not yet taken when its outcome is asked for is reported
+// as not done, with a warning. A save begun
 // in the background is finished (waited for) by FinishSaving, by the next load
 // or save, and when the manager goes away, so no write is ever lost or
 // overtaken by another.
@@ -79,6 +82,11 @@ class SaveDataManager : public SingletonComponent<SaveDataManager> {
   // save file cannot be read (told once, at the load).
   bool BeginSaving();
   bool IsSaving() const { return m_Writing.Error.valid(); }
+  // Without waiting: true when no save is under way, or the one begun last
+  // has been written and the lasting storage holds it (in a browser page, the
+  // browser's storage, a few milliseconds after the write), or failed. The
+  // next stage is loaded only then.
+  bool IsSaveSettled() const;
   // Waits for the save begun last; its outcome (true when nothing was pending
   // and the last save was written), a failed write logged as an error here.
   bool FinishSaving();

@@ -27,7 +27,7 @@ std::map<std::string, std::shared_ptr<const engine::Skeleton>>& SkeletonCache() 
 
 std::string ResolveJson(const std::string& name) {
   auto path = engine::Resources::Resolve(name, {".json"});
-  if (!path) throw std::runtime_error("resource \"" + name + "\" is missing");
+  if (!path) throw std::runtime_error(name + ".json is missing");
   return *path;
 }
 

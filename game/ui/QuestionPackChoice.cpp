@@ -10,6 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/resources/ApplicationPaths.h"
 #include "engine/resources/AtomicFile.h"
+#include "game/data/InterfaceWords.h"
 #include "game/data/QuestionPack.h"
 #include "game/frame/Callback.h"
 
@@ -34,7 +35,8 @@ std::shared_ptr<QuestionPack> Load(const std::string& file) {
 }  // namespace
 
 std::string QuestionPackChoice::LabelFor(const std::string& packName) {
-  return packName.empty() ? "QUESTIONS: ALL" : "PACK: " + packName;
+  return packName.empty() ? InterfaceWords::Get("pack_all", "QUESTIONS: ALL")
+                          : InterfaceWords::Get("pack_prefix", "PACK: ") + packName;
 }
 
 void QuestionPackChoice::ApplyRemembered() {

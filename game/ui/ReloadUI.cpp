@@ -1,6 +1,7 @@
 #include "game/ui/ReloadUI.h"
 
 #include "engine/core/Engine.h"
+#include "game/data/SaveDataManager.h"
 
 namespace game {
 
@@ -20,6 +21,23 @@ void ReloadUI::OnGoalSequenceEnd() {
 }
 
 void ReloadUI::OnPointerClick() {
+  const SaveDataManager* save = SaveDataManager::Instance();
+  if (save && !save->IsSaveSettled()) {
+    m_LoadWhenSaved = true;
+    return;
+  }
+  LoadNextStage();
+}
+
+void ReloadUI::BehaviourUpdate() {
+  if (!m_LoadWhenSaved) return;
+  const SaveDataManager* save = SaveDataManager::Instance();
+  if (save && !save->IsSaveSettled()) return;
+  m_LoadWhenSaved = false;
+  LoadNextStage();
+}
+
+void ReloadUI::LoadNextStage() {
   engine::SceneManager& scenes = engine::Scenes();
   // A second tap before the load happens would queue the same stage twice.
   if (scenes.HasPendingLoads()) return;

@@ -2,7 +2,10 @@
 // The clear screen's reload button: hidden until StageEvents.OnGoalSequenceEnd
 // (the end of the victory animation, timed independently of the clear
 // animation); a click loads the active scene again by name as a single load,
-// which builds the next stage from the progress saved at the goal.
+// which builds the next stage from the progress saved at the goal. A click
+// while that save is not yet held by the lasting storage (a browser's storage
+// takes a few milliseconds) loads once it is, so leaving the stage never
+// outruns its save.
 #include "engine/core/SceneObject.h"
 #include "game/frame/StageEvents.h"
 #include "game/frame/UpdatableBehaviour.h"
@@ -20,7 +23,7 @@ class ReloadUI final : public UpdatableBehaviour {
 
   void OnBehaviourStart() override;
   void OnBehaviourDestory() override;
-  void BehaviourUpdate() override {}
+  void BehaviourUpdate() override;
   void BehaviourFixedUpdate() override {}
   void BehaviourLateUpdate() override {}
 
@@ -31,6 +34,9 @@ class ReloadUI final : public UpdatableBehaviour {
   engine::Ref<StageEvents> m_StageEvents;
   engine::Ref<ButtonController> m_ButtonController;
   engine::Ref<engine::SceneObject> m_ReloadButtonObj;
+  bool m_LoadWhenSaved = false;
+
+  void LoadNextStage();
 };
 
 }  // namespace game

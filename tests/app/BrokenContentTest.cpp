@@ -1,6 +1,6 @@
 // The game on broken content: a copy of the shipped content with one file
 // broken (cut short, garbage, the wrong type, nested too deep, too large, a
-// count of zero, a negative or 2^31-1 value, an empty list) is played headless
+// count of zero, a negative or 2^31-1 value, an empty list, or missing) is played headless
 // with --content. Every case ends the run by itself with exit code 1 within
 // five seconds, in bounded memory, with an error naming the file, and
 // --check-content refuses the same folder naming the same file.
@@ -106,8 +106,12 @@ Mutation Set(std::string key, json value) {
   };
 }
 
+// What a mutation returns to take the file away altogether.
+const std::string REMOVED = std::string("\0removed", 8);
+
 // Breaks any file whatever it holds.
 const std::pair<const char*, Mutation> ANY_FILE[] = {
+    {"missing", [](const std::string&) { return REMOVED; }},
     {"cut short", [](const std::string& t) { return t.substr(0, t.size() / 2); }},
     {"garbage", [](const std::string&) { return std::string("\x01\xff garbage {", 12); }},
     {"the wrong type", [](const std::string&) { return std::string("[7]"); }},
@@ -169,7 +173,10 @@ class BrokenContent : public ::testing::TestWithParam<std::string> {
     SCOPED_TRACE(file + ": " + label);
     const fs::path content = m_Dir.Path() / "content";
     const std::string original = m_Dir.Read("content/" + file);
-    m_Dir.Write("content/" + file, mutation(original));
+    if (const std::string broken = mutation(original); broken == REMOVED)
+      fs::remove(content / file);
+    else
+      m_Dir.Write("content/" + file, broken);
     const Outcome game = Quizrunner({"--content", content.string(), "--headless", "--data-dir",
                                      (m_Dir.Path() / "data").string(), "--frames", "100000"},
                                     m_Dir.Path() / "game.txt", 5.0);

@@ -2,10 +2,11 @@
 # The browser test: builds the page (scripts/web.sh), installs the browser
 # driver from the npm registry into build/web-test (playwright-core, which
 # drives the system's /usr/bin/chromium and downloads no browser), and plays
-# ?autoplay=correct&stages=1 in headless Chromium (tests/web/browser-test.mjs).
+# the page in headless Chromium as a phone, in two tabs and offline
+# (tests/web/browser-test.mjs). Arguments go to web.sh (-j N).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-"$root/scripts/web.sh"
+"$root/scripts/web.sh" "$@"
 # Node.js and npm come with these machines; a machine without them gets Debian's.
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
   printf 'nodejs\nnpm\n' > "$root/build/node-packages.txt"

@@ -185,4 +185,26 @@ TEST_F(GlTextures, ShrunkPictureDrawsTheSameWhoeverMadeTheLevels) {
   SkyAndFog::Reset();
 }
 
+// Anti-aliasing is off where the CPU draws: the names drivers and browsers
+// give their software rasterisers, and the GPUs' names, which are not.
+TEST(GlRenderBackend, SoftwareRendererNames) {
+  const struct {
+    const char* Name;
+    bool Software;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)", true},
+      {"Google SwiftShader", true},
+      {"ANGLE (Mesa, llvmpipe (LLVM 15.0.6 256 bits), OpenGL 4.5)", true},
+      {"Software Rasterizer (swrast)", true},
+      {"softpipe", true},
+      {"ANGLE (NVIDIA, NVIDIA GeForce RTX 3060 Direct3D11 vs_5_0 ps_5_0, D3D11)", false},
+      {"Mali-G78", false},
+      {"Adreno (TM) 650", false},
+      {"Apple GPU", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GlRenderBackend::IsSoftwareRendererName(c.Name), c.Software) << c.Name;
+}
+
 }  // namespace

@@ -23,7 +23,7 @@ namespace {
 class BrokenCopy {
  public:
   BrokenCopy() {
-    for (const char* sub : {"DataTable", "Tuning", "Graphics", "Characters"}) {
+    for (const char* sub : {"DataTable", "Tuning", "Graphics", "Characters", "Strings"}) {
       fs::create_directories(m_Dir.Path() / sub);
       for (const auto& e : fs::directory_iterator(fs::path(QR_CONTENT_DIR) / sub))
         if (e.path().extension() == ".json") fs::copy_file(e.path(), m_Dir.Path() / sub / e.path().filename());
@@ -144,6 +144,9 @@ TEST(ContentCheckerTest, EachBrokenRuleIsReportedWithTableAndPosition) {
                "answer_copy";
          });
        }},
+      {"words-fit", "Strings/fr",
+       [](BrokenCopy& c) { c.Edit("Strings/fr", [](json& j) { j["ui_next_stage"] = std::string(150, 'W'); }); }},
+      {"words-readable", "Strings/fr", [](BrokenCopy& c) { c.Edit("Strings/fr", [](json& j) { j["ui_wrong"] = 7; }); }},
       {"picture-text-fits", "Graphics/pictures",
        [](BrokenCopy& c) {
          c.Edit("Graphics/pictures", [](json& j) { j["Pictures"][0]["Text"] = std::string(600, 'x'); });

@@ -1,0 +1,40 @@
+#pragma once
+// The interface's words in the player's language: one table per language,
+// "Strings/<code>" in the content (a flat JSON object of texts, keyed by the
+// interface picture's name, "ui_tap_to_play", or by a word's own key,
+// "hud_stage"). Choose picks the language once at start: the given code, else
+// the system locale (LC_ALL, LC_MESSAGES, LANG), else English; a language
+// without a table falls back to English. Get looks a word up in the chosen
+// table, then in English, then gives the fallback. The pictures the game draws
+// from the picture catalogue take their text from here when the table has
+// their name. Main thread.
+#include <map>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class InterfaceWords {
+ public:
+  static constexpr const char* FALLBACK_LANGUAGE = "en";
+  static constexpr size_t MAX_WORD_LENGTH = 200;
+
+  // Chooses the language (code empty: from the environment) and reads its table.
+  // Returns the language in use.
+  static std::string Choose(const std::string& code);
+  // The two-letter language of a locale name ("fr_FR.UTF-8" -> "fr"; "C" -> "").
+  static std::string LanguageOfLocale(const std::string& locale);
+  static const std::string& Language();
+
+  static std::string Get(const std::string& key, const std::string& fallback);
+
+  struct Problem {
+    std::string Key, Reason;
+  };
+  // A table's words; problems (a value that is no text or too long) go to problems.
+  static std::map<std::string, std::string> ParseTable(const std::string& text, std::vector<Problem>& problems);
+  // The languages with a table in the content.
+  static std::vector<std::string> Languages();
+};
+
+}  // namespace game
