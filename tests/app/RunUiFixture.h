@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Autoplay.h"
 #include "app/GameScenes.h"
 #include "app/scenes/SceneDump.h"
 #include "engine/core/Engine.h"
@@ -79,6 +80,7 @@ class RunUiFixture : public ::testing::Test {
     if (!m_Engine) return;
     m_Engine->Scenes().UnloadAll();
     m_Engine.reset();
+    m_Bot.reset();  // after the engine: the bot stays subscribed to its events
     engine::Input::SetFrameFilter({});
     engine::Input::SetFrame({});
     game::GameStartArea::IS_GAMEPLAY_START_FIRST = true;
@@ -188,6 +190,7 @@ class RunUiFixture : public ::testing::Test {
   std::unique_ptr<engine::Engine> m_Engine;
   int m_Loads = 0;
   std::function<void(engine::Engine&)> m_BeforeBoot;  // runs between registering the scenes and booting
+  std::unique_ptr<app::Autoplay> m_Bot;               // a bot playing, installed by m_BeforeBoot
 };
 
 }  // namespace runui

@@ -62,11 +62,12 @@ class SoundAndVibration : public runui::RunUiFixture {
     const std::string path = (m_Dir / "events.jsonl").string();
     std::string error;
     EXPECT_TRUE(game::EventLog::Open(path, error)) << error;
-    app::Autoplay bot(mode, 1, 1);
+    Shutdown();
+    m_Bot = std::make_unique<app::Autoplay>(mode, 1, 1);
     m_Goals = 0;
-    m_BeforeBoot = [this, &bot](engine::Engine& e) {
+    m_BeforeBoot = [this](engine::Engine& e) {
       e.AddSystem<engine::AudioSystem>(engine::AudioSystem::Backend::Silent);
-      bot.Install(e);
+      m_Bot->Install(e);
       e.SharedAssets()
           .Get<game::StageEvents>("StageEvents")
           .OnGoal.Subscribe(game::Action::Bind(this, &SoundAndVibration::OnGoal));

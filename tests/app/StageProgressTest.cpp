@@ -30,9 +30,10 @@ class StageProgress : public runui::RunUiFixture {
 
   // Plays stage 1 with the bot until its goal.
   void Play(app::AutoplayMode mode) {
-    app::Autoplay bot(mode, 1, 1);
-    m_BeforeBoot = [&bot, also = m_BeforeBoot](engine::Engine& e) {
-      bot.Install(e);
+    Shutdown();
+    m_Bot = std::make_unique<app::Autoplay>(mode, 1, 1);
+    m_BeforeBoot = [this, also = m_BeforeBoot](engine::Engine& e) {
+      m_Bot->Install(e);
       if (also) also(e);
     };
     Boot();
