@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/ApplicationPaths.h"
 #include "engine/resources/AtomicFile.h"
+#include "game/data/KeptFile.h"
 
 namespace game {
 
@@ -59,24 +60,8 @@ void GameSettings::Load() {
   m_SoundOn = m_MusicOn = m_VibrationOn = true;
   m_Sensitivity = DEFAULT_SENSITIVITY;
   m_Skin = 0;
-  const std::string path = Path();
-  const engine::FileText::Result file = engine::AtomicFile::Read(path, MAX_FILE_BYTES);
-  std::vector<std::string> problems;
-  if (file.Text)
-    Parse(*file.Text, problems);
-  else if (file.Problem != engine::FileText::Fault::Missing)
-    problems.push_back(file.Error + "; using the default settings");
-  if (problems.empty()) return;
-  for (const std::string& p : problems) engine::Log::Warning("Settings file \"" + path + "\": " + p);
-  std::string message;
-  if (file.Text &&
-      engine::ApplicationPaths::LockPersistentDir(message) != engine::ApplicationPaths::DataLock::HeldByOther) {
-    std::string error;
-    if (engine::AtomicFile::Write(path + ".rejected", *file.Text, error))
-      engine::Log::Warning("Kept the settings file as it was in \"" + path + ".rejected\"");
-    else
-      engine::Log::Error("Could not keep the settings file as \"" + path + ".rejected\": " + error);
-  }
+  ReadKeptFile(Path(), MAX_FILE_BYTES, "Settings", "using the default settings",
+               [this](const std::string& text, std::vector<std::string>& problems) { Parse(text, problems); });
 }
 
 bool GameSettings::Save() const {

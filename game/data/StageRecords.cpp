@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/ApplicationPaths.h"
 #include "engine/resources/AtomicFile.h"
+#include "game/data/KeptFile.h"
 
 namespace game {
 
@@ -75,24 +76,8 @@ std::string StageRecords::Path() const { return engine::ApplicationPaths::Persis
 void StageRecords::Load() {
   FinishWriting();
   m_Best.clear();
-  const std::string path = Path();
-  const engine::FileText::Result file = engine::AtomicFile::Read(path, MAX_FILE_BYTES);
-  std::vector<std::string> problems;
-  if (file.Text)
-    Parse(*file.Text, problems);
-  else if (file.Problem != engine::FileText::Fault::Missing)
-    problems.push_back(file.Error + "; no records taken");
-  if (problems.empty()) return;
-  for (const std::string& p : problems) engine::Log::Warning("Records file \"" + path + "\": " + p);
-  std::string message;
-  if (file.Text &&
-      engine::ApplicationPaths::LockPersistentDir(message) != engine::ApplicationPaths::DataLock::HeldByOther) {
-    std::string error;
-    if (engine::AtomicFile::Write(path + ".rejected", *file.Text, error))
-      engine::Log::Warning("Kept the records file as it was in \"" + path + ".rejected\"");
-    else
-      engine::Log::Error("Could not keep the records file as \"" + path + ".rejected\": " + error);
-  }
+  ReadKeptFile(Path(), MAX_FILE_BYTES, "Records", "no records taken",
+               [this](const std::string& text, std::vector<std::string>& problems) { Parse(text, problems); });
 }
 
 void StageRecords::BeginWriting() {
