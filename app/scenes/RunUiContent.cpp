@@ -1,4 +1,5 @@
 #include "app/scenes/RunUiContent.h"
+#include "app/scenes/UiLayoutTable.h"
 
 #include <algorithm>
 #include <array>
@@ -85,16 +86,9 @@ const char* const COLORS[] = {"Overlay",    "SettingsPanel", "On",         "Off"
                               "ResultText", "WardrobePanel", "OutfitCard", "OutfitLock", "OutfitText"};
 const char* const FONT_SIZES[] = {"Value", "Result", "Outfit"};
 
-struct RectLayout {
-  glm::vec2 AnchorMin{0.5f}, AnchorMax{0.5f}, Size{100.f}, Position{0.f}, Pivot{0.5f};
-};
-
 // The authored layout; every key is required, and a problem is described in
 // Problems (the value keeps a neutral fallback).
-struct RunUiLayout {
-  std::map<std::string, RectLayout> Rects;
-  std::map<std::string, glm::vec4> Colors;
-  std::map<std::string, float> FontSizes;
+struct RunUiLayout : UiLayoutTable {
   float RowTop = -130.f, RowHeight = 80.f, RowGap = 16.f, LabelWidth = 230.f, ValueWidth = 180.f;
   float CornerRadius = 18.f;
   int32_t GateMarks = 12;
@@ -106,19 +100,6 @@ struct RunUiLayout {
   std::string ResultGatesLabel = "RIGHT FIRST TIME ", ResultDiamondsLabel = "DIAMONDS ";
   std::array<float, game::GameSettings::SENSITIVITY_STEPS> SensitivityScales{0.6f, 1.f, 1.5f};
   std::vector<std::string> Problems;
-
-  RectLayout Rect(const std::string& name) const {
-    auto it = Rects.find(name);
-    return it == Rects.end() ? RectLayout{} : it->second;
-  }
-  glm::vec4 Color(const std::string& name) const {
-    auto it = Colors.find(name);
-    return it == Colors.end() ? glm::vec4(1.f) : it->second;
-  }
-  float FontSize(const std::string& name) const {
-    auto it = FontSizes.find(name);
-    return it == FontSizes.end() ? 24.f : it->second;
-  }
 };
 
 // Typed getters with their bounds; each problem names the key and the reason.
@@ -365,14 +346,7 @@ class Builder {
       : m_Scene(scene), m_Layout(layout), m_Assets(assets) {}
 
   engine::SceneObject& Object(const std::string& name, engine::SceneObject& parent, const RectLayout& r) {
-    engine::SceneObject& go = m_Scene.CreateObject(name, &parent);
-    auto& rt = go.Add<engine::UiTransform>();
-    rt.SetAnchorMin(r.AnchorMin);
-    rt.SetAnchorMax(r.AnchorMax);
-    rt.SetSizeOffset(r.Size);
-    rt.SetPositionOffset(r.Position);
-    rt.SetPivot(r.Pivot);
-    return go;
+    return CreateUiObject(m_Scene, name, parent, r);
   }
   engine::SceneObject& Rect(const std::string& name, engine::SceneObject& parent) {
     return Object(name, parent, m_Layout.Rect(name));

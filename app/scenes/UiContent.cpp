@@ -1,4 +1,5 @@
 #include "app/scenes/UiContent.h"
+#include "app/scenes/UiLayoutTable.h"
 
 #include <algorithm>
 
@@ -83,36 +84,16 @@ const char* const RECTS[] = {"Title",        "TapToPlay",     "AnswerResult", "C
 const char* const COLORS[] = {"HudBack", "HudText", "DebugPanel", "DebugText", "ErrorPanel", "ErrorText"};
 const char* const FONT_SIZES[] = {"Hud", "Debug", "Error"};
 
-struct RectLayout {
-  glm::vec2 AnchorMin{0.5f}, AnchorMax{0.5f}, Size{100.f}, Position{0.f}, Pivot{0.5f};
-};
-
 // The authored layout of the interface. Every key is required; a problem is
 // described in Problems (and the value keeps a neutral fallback).
-struct UiLayout {
+struct UiLayout : UiLayoutTable {
   glm::vec2 DesignResolution{540.f, 960.f};
   float HeightMatch = 0.5f;
-  std::map<std::string, RectLayout> Rects;
   float RowTop = 0.f, RowHeight = 56.f, RowGap = 8.f, LabelWidth = 180.f, ButtonWidth = 60.f, ValueWidth = 110.f;
-  std::map<std::string, glm::vec4> Colors;
-  std::map<std::string, float> FontSizes;
   float AnswerDisplayTime = 1.f, HudPopScale = 1.4f, HudPopSeconds = 0.25f;
   std::string HudStageLabel = "STAGE ";
   float PlayerSpeedStep = 0.5f, SideSpeedStep = 0.05f;
   std::vector<std::string> Problems;
-
-  RectLayout Rect(const std::string& name) const {
-    auto it = Rects.find(name);
-    return it == Rects.end() ? RectLayout{} : it->second;
-  }
-  glm::vec4 Color(const std::string& name) const {
-    auto it = Colors.find(name);
-    return it == Colors.end() ? glm::vec4(1.f) : it->second;
-  }
-  float FontSize(const std::string& name) const {
-    auto it = FontSizes.find(name);
-    return it == FontSizes.end() ? 24.f : it->second;
-  }
 };
 
 // The layout read through the content reader in its collect-all mode: a
@@ -214,14 +195,7 @@ class CanvasBuilder {
       : m_Scene(scene), m_Layout(layout), m_Assets(assets) {}
 
   engine::SceneObject& Object(const std::string& name, engine::SceneObject& parent, const RectLayout& r) {
-    engine::SceneObject& go = m_Scene.CreateObject(name, &parent);
-    auto& rt = go.Add<engine::UiTransform>();
-    rt.SetAnchorMin(r.AnchorMin);
-    rt.SetAnchorMax(r.AnchorMax);
-    rt.SetSizeOffset(r.Size);
-    rt.SetPositionOffset(r.Position);
-    rt.SetPivot(r.Pivot);
-    return go;
+    return CreateUiObject(m_Scene, name, parent, r);
   }
   engine::SceneObject& Fill(const std::string& name, engine::SceneObject& parent) {
     RectLayout r;
