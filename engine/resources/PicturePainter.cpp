@@ -210,10 +210,10 @@ std::vector<float> PicturePainter::TextCoverage(const std::u32string& text, int3
 
 namespace {
 
-// Coverage grown by radius pixels (a round brush): the outline around text.
+// Coverage grown by radius pixels (a square brush, as a maximum along the rows
+// and then along the columns): the outline around text.
 std::vector<float> Dilate(const std::vector<float>& cov, int32_t w, int32_t h, int32_t radius) {
   std::vector<float> rows(cov.size(), 0.f), out(cov.size(), 0.f);
-  // Separable square max first, then rounded by a distance test on the corners.
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x) {
       float m = 0.f;
