@@ -41,7 +41,8 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 file(WRITE "${CMAKE_BINARY_DIR}/web-stb.c"
      "#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n"
      "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n"
-     "#define STB_TRUETYPE_IMPLEMENTATION\n#include <stb_truetype.h>\n")
+     "#define STB_TRUETYPE_IMPLEMENTATION\n#include <stb_truetype.h>\n"
+     "#include <stb_vorbis.h>\n")  # its code unless STB_VORBIS_HEADER_ONLY
 enable_language(C)
 add_library(qr_web_stb STATIC "${CMAKE_BINARY_DIR}/web-stb.c")
 target_include_directories(qr_web_stb PUBLIC "${qr_web_include}/stb")

@@ -54,7 +54,7 @@ pack="$root/build/web/pack"
 rm -rf "$pack"
 mkdir -p "$pack/content" "$pack/generated/Sounds" "$pack/font"
 (cd "$root/content" && find . -name '*.json' ! -path './Sounds/sounds.json' -exec cp --parents {} "$pack/content/" \;)
-cp "$root/build/release/content/Sounds/"*.wav "$pack/generated/Sounds/"
+cp "$root/build/release/content/Sounds/"*.ogg "$pack/generated/Sounds/"
 # Every character of the content and of the game's sources (a superset of the
 # texts shown), printable ASCII always (numbers are formatted at run time).
 python3 - "$root" "$pack/font/chars.txt" <<'PY'

@@ -295,7 +295,7 @@ bool CheckPlayerContent(const std::string& contentDir, std::ostream& out) {
     game::SoundTable sounds;
     game::TuningLoader::LoadSoundTable(game::TuningLoader::ReadTable(game::SoundTable::ASSET_NAME).Root(), sounds);
     for (const auto& entry : sounds.SoundParamList())
-      if (!engine::Resources::Resolve(entry.AudioClip(), {".wav"}))
+      if (!game::SoundClips::Resolve(entry.AudioClip()))
         report("Tuning/SoundTable: sound \"" + entry.AudioClip() + "\" is missing (built by qr-sndgen)");
   } catch (const std::exception& ex) {
     report(ex.what());
