@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/data/InterfaceWords.h"
 #include "game/frame/EventLog.h"
 
 #include <nlohmann/json.hpp>
@@ -38,8 +39,10 @@ void ClearResult::OnGoal() {
     if (engine::SceneObject* s = m_Stars[i].Get()) s->SetSwitchedOn(int32_t(i) < result.Stars);
   if (engine::SceneObject* n = m_NewBest.Get()) n->SetSwitchedOn(newBest);
   if (engine::Text* t = m_GatesText.Get())
-    t->SetText(m_GatesLabel + std::to_string(result.Right) + "/" + std::to_string(result.Gates));
-  if (engine::Text* t = m_DiamondsText.Get()) t->SetText(m_DiamondsLabel + std::to_string(result.Diamonds));
+    t->SetText(InterfaceWords::Fill(
+        m_GatesLabel, {{"right", std::to_string(result.Right)}, {"gates", std::to_string(result.Gates)}}));
+  if (engine::Text* t = m_DiamondsText.Get())
+    t->SetText(InterfaceWords::Fill(m_DiamondsLabel, {{"diamonds", std::to_string(result.Diamonds)}}));
   EventLog::Record("StageResult", {{"stage", tally->Stage()},
                                    {"stars", result.Stars},
                                    {"right", result.Right},
