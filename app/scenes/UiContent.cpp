@@ -307,8 +307,8 @@ class CanvasBuilder {
     banner.SetQuestionSource(&QuestionAhead);
   }
 
-  // The question picture of the first gate the runner has not passed.
-  static std::shared_ptr<engine::Picture> QuestionAhead() {
+  // The question picture on the board of the first gate the runner has not passed.
+  static engine::SpriteDrawer* QuestionAhead() {
     const game::Player* runner = game::Player::Instance();
     const game::QuizGenerator* quiz = game::QuizGenerator::Instance();
     if (!runner || !runner->Transform() || !quiz) return nullptr;
@@ -318,8 +318,7 @@ class CanvasBuilder {
       const float gz = gate->GetTransform().Position().z;
       if (gz >= z - 0.5f && (!ahead || gz < ahead->GetTransform().Position().z)) ahead = gate;
     }
-    if (!ahead || !ahead->QuestionSprite()) return nullptr;
-    return ahead->QuestionSprite()->Sprite();
+    return ahead ? ahead->QuestionSprite() : nullptr;
   }
 
   // Whether the camera drawn has passed the last gate the runner reached (a

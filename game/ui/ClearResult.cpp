@@ -15,6 +15,8 @@ int32_t ClearResult::StarsFor(int32_t wrongGates) {
 
 void ClearResult::OnStart() {
   if (engine::SceneObject* p = m_Panel.Get()) p->SetSwitchedOn(false);
+  // Read while the stage is built, not at its goal.
+  if (StageRecords* records = m_StageRecords.Get()) records->FollowQuestionsInPlay();
   if (StageEvents* e = m_StageEvents.Get()) e->OnGoal += Action::Bind(this, &ClearResult::OnGoal);
 }
 
@@ -31,6 +33,7 @@ void ClearResult::OnGoal() {
   result.Diamonds = tally->Diamonds();
   result.Stars = StarsFor(tally->WrongGates());
   StageRecords* records = m_StageRecords.Get();
+  if (records) records->FollowQuestionsInPlay();
   const bool hadBest = records && records->Best(tally->Stage()).has_value();
   const bool best = records && records->Offer(tally->Stage(), result);
   const bool newBest = best && hadBest;
