@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +25,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/ChildGuard.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -50,15 +50,20 @@ Outcome Quizrunner(const std::vector<std::string>& args, const fs::path& output,
   std::vector<char*> raw;
   for (std::string& a : argv) raw.push_back(a.data());
   raw.push_back(nullptr);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&files, 1, 2);
-  pid_t pid = 0;
   Outcome r;
-  const int spawned = posix_spawn(&pid, raw[0], &files, nullptr, raw.data(), environ);
-  posix_spawn_file_actions_destroy(&files);
-  if (spawned != 0) return r;
+  const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (out < 0) return r;
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    testsupport::GuardChild(parent, static_cast<rlim_t>(seconds) * 4 + 10);
+    dup2(out, 1);
+    dup2(out, 2);
+    execve(raw[0], raw.data(), environ);
+    _exit(127);
+  }
+  close(out);
+  if (pid < 0) return r;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   int status = 0;
   rusage usage{};
@@ -102,6 +107,14 @@ Mutation Set(std::string key, json value) {
   return [key, value](const std::string& text) {
     json j = json::parse(text);
     if (!SetFirst(j, key, value)) return std::string("no key ") + key;  // names itself in the failure
+    return j.dump(1);
+  };
+}
+
+Mutation Remove(std::string key) {
+  return [key](const std::string& text) {
+    json j = json::parse(text);
+    if (!j.is_object() || j.erase(key) == 0) return std::string("no key ") + key;
     return j.dump(1);
   };
 }
@@ -151,6 +164,8 @@ const ValueCase VALUE_CASES[] = {
     {"Characters/Skins.json", "a colour beyond 1", Set("m_Color", {2, 0, 0})},
     {"Characters/RunnerSkeleton.json", "a bone 2^31-1 away", Set("position", {INT_MAX_32, 0, 0})},
     {"Animations/Run.json", "a negative length", Set("length", -1)},
+    {"Strings/en.json", "a word the interface shows missing", Remove("result_gates")},
+    {"Strings/fr.json", "a number its English word names left out", Set("outfit_locked", "VERROUILLÉ")},
 };
 
 // Every content file the game reads (the sound descriptions are the build's:

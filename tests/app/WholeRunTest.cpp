@@ -21,6 +21,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/ChildGuard.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -91,8 +93,10 @@ class WholeRun : public ::testing::Test {
   pid_t Start(const std::string& args, const fs::path& log) {
     const std::string command = std::string(QR_QUIZRUNNER) + " --headless --data-dir " + (m_Dir / "data").string() +
                                 " --event-log " + log.string() + " " + args + " > /dev/null 2>&1";
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
+      testsupport::GuardChild(parent, 120);
       execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -228,8 +232,10 @@ TEST_F(WholeRun, AClosedOutputPipeAndAStatusSignalLeaveTheRunPlaying) {
   int out[2];
   ASSERT_EQ(pipe(out), 0);
   const fs::path log = m_Dir / "piped.jsonl";
+  const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid == 0) {
+    testsupport::GuardChild(parent, 120);
     dup2(out[1], 1);
     dup2(out[1], 2);
     close(out[0]);
