@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a tracked source file includes across the layers the tree is built
 # in: engine/ knows nothing of game/ or app/; game/ knows nothing of app/;
-# game/geometry/ uses only the standard library, glm and itself. Tests follow
+# game/geometry/ uses only the standard library, glm and itself. Also fails on
+# a merge's conflict markers left in any tracked text file. Tests follow
 # the folder they test (tests of game/ may use the authored content in
 # app/scenes/ and the game's scenes, app/GameScenes.h). Prints each offending line as file:line: include.
 set -uo pipefail
@@ -33,4 +34,11 @@ forbid tests/game/ '["<]app/' '["<]app/(scenes/|GameScenes\.h")' \
 # Standard headers have no dot and no slash in their name.
 forbid game/geometry/ '' '(<[a-z_]+>|<glm/[^>]+>|"game/geometry/[^"]+")' \
   "game/geometry/ uses only the standard library and glm"
+# A merge's conflict markers left behind (whole lines, as git writes them).
+markers="$(git grep -nE '^(<{7} |>{7} |={7}$)' -- . ':!*.png' || true)"
+if [ -n "$markers" ]; then
+  echo "conflict markers left by a merge:" >&2
+  echo "$markers" >&2
+  status=1
+fi
 exit $status

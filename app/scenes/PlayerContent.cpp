@@ -1,8 +1,12 @@
 #include "app/scenes/PlayerContent.h"
 
+#include "app/scenes/Authoring.h"
+#include "app/scenes/DiamondContent.h"
 #include "app/scenes/StageContent.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSystem.h"
@@ -47,25 +51,16 @@ namespace app {
 namespace {
 
 constexpr const char* CONTROLLER = "Animations/RunnerController";
-constexpr const char* DIAMOND_SPARKLE = "DiamondPickUpSparkle";
 // How far above the floor the runner's feet get (a parkour jump, a knock-back), with room to spare.
 constexpr float RUNNER_REACH = 2.5f;
 
 struct Loaded {
   game::PlayerRig Rig;
   std::shared_ptr<const engine::AnimationStateTable> Controller;
-  std::shared_ptr<engine::Mesh> Gem;
-  std::shared_ptr<engine::Material> GemMaterial;
 };
 std::optional<Loaded>& Content() {
   static std::optional<Loaded> loaded;
   return loaded;
-}
-
-template <class T>
-T& Ensure(engine::Assets& assets, const char* name) {
-  if (T* t = assets.Find<T>(name)) return *t;
-  return assets.Add<T>(name);
 }
 
 std::shared_ptr<const engine::AnimationStateTable> LoadController() {
@@ -123,46 +118,16 @@ game::FollowCameraBase& AddFollowCamera(engine::Scene& scene, const char* name, 
   return follow;
 }
 
-}  // namespace
+// The runner's root "Player": its body, box, sound, shadow, animation and behaviour.
+struct Runner {
+  engine::SceneObject& Root;
+  engine::PhysicsBody& Body;
+  engine::SoundEmitter& Sound;
+  game::PlayerAnimation& Animation;
+  game::Player& Player;
+};
 
-void RegisterPlayerContent(engine::Engine& e) {
-  if (!e.GetSystem<engine::PhysicsWorld>()) e.AddSystem<engine::PhysicsWorld>();
-  if (!e.GetSystem<engine::AudioSystem>()) e.AddSystem<engine::AudioSystem>();
-  engine::Assets& assets = e.SharedAssets();
-  game::CharacterSkins::Register(assets);
-  using game::TuningLoader;
-  TuningLoader::LoadPlayerData(TuningLoader::ReadTable(game::PlayerData::ASSET_NAME).Root(),
-                               Ensure<game::PlayerData>(assets, game::PlayerData::ASSET_NAME));
-  TuningLoader::LoadModelData(TuningLoader::ReadTable(game::ModelData::ASSET_NAME).Root(),
-                              Ensure<game::ModelData>(assets, game::ModelData::ASSET_NAME), assets);
-  TuningLoader::LoadSoundTable(TuningLoader::ReadTable(game::SoundTable::ASSET_NAME).Root(),
-                               Ensure<game::SoundTable>(assets, game::SoundTable::ASSET_NAME));
-  game::SoundClips::Preload(assets.Get<game::SoundTable>(game::SoundTable::ASSET_NAME));
-  Ensure<game::GameProgressData>(assets, game::GameProgressData::ASSET_NAME);
-
-  Loaded loaded;
-  loaded.Rig = game::PlayerRig::Parse(TuningLoader::ReadTable(game::PlayerRig::TABLE).Root());
-  loaded.Controller = LoadController();
-  loaded.Gem = std::make_shared<engine::Mesh>(game::GemMesh::Build(), "Gem");
-  loaded.GemMaterial = game::GemMesh::GemMaterial();
-  Content() = std::move(loaded);
-
-  // The pick-up sparkle: a template copied where a diamond was collected.
-  auto& sparkle = assets.Add<engine::ObjectTemplate>(DIAMOND_SPARKLE, DIAMOND_SPARKLE);
-  sparkle.Root().Add<engine::ParticleEffect>().SetTemplate(game::PlayerEffects::PickUpSparkle());
-  sparkle.Root().Add<engine::ParticleDrawer>().SetAdditive(true);
-}
-
-void BuildPlayerManagers(engine::Scene&) {}
-
-void BuildPlayerInGameScene(engine::Scene& scene) {
-  engine::Engine& e = engine::Engine::Get();
-  engine::Assets& assets = e.SharedAssets();
-  if (!Content()) throw std::runtime_error("BuildPlayerInGameScene: RegisterPlayerContent has not run");
-  const Loaded& c = *Content();
-  const game::PlayerRig& rig = c.Rig;
-  auto& models = assets.Get<game::ModelData>(game::ModelData::ASSET_NAME);
-
+Runner AddRunner(engine::Scene& scene, const game::PlayerRig& rig) {
   engine::SceneObject& root = scene.CreateObject("Player");
   root.SetTag("Player");
   root.GetTransform().SetPosition(rig.StartPosition);
@@ -179,39 +144,128 @@ void BuildPlayerInGameScene(engine::Scene& scene) {
   root.Add<engine::BlobShadow>().SetRadius(rig.ShadowRadius);
   auto& animation = root.Add<game::PlayerAnimation>();
   auto& player = root.Add<game::Player>();
+  return {root, body, audio, animation, player};
+}
 
-  engine::SceneObject& holder = scene.CreateObject("ModelHolder", &root);
+// The model of the skin the runner wears, under holder, in its colour, with
+// the parts the skin strips taken away (none when the catalogue is empty).
+struct WornSkin {
+  engine::SceneObject* Model = nullptr;
+  engine::CharacterDrawer* Drawer = nullptr;
+};
+
+WornSkin AddWornSkin(engine::Scene& scene, engine::SceneObject& holder, engine::Animator& animator,
+                     const game::ModelData& models) {
+  WornSkin worn;
+  const game::CharacterModel* skin = CurrentSkin(models);
+  if (!skin || !skin->Model()) return worn;
+  animator.SetSkeleton(game::CharacterSkins::Avatar(skin->Avatar()));
+  worn.Model = &engine::CopyHierarchy(skin->Model()->Root(), scene, &holder);
+  for (const std::string& item : skin->DeleteItems())
+    if (engine::Transform* part = worn.Model->GetTransform().FindChild(item)) engine::Destroy(part->Owner());
+  worn.Drawer = worn.Model->FindInTree<engine::CharacterDrawer>(true);
+  const auto& materials = skin->Materials();
+  const int32_t ci = models.CurrentColorIndex();
+  if (worn.Drawer && ci >= 0 && ci < int32_t(materials.size()))
+    if (auto mat = game::CharacterSkins::MaterialNamed(materials[size_t(ci)]))
+      worn.Drawer->SetMaterial(std::make_shared<engine::Material>(*mat));
+  return worn;
+}
+
+// The skins the catalogue names: their skeletons load, their colours exist
+// and every part they strip is an item of some skin.
+void CheckSkinCatalogue(std::vector<std::string>& problems) {
+  engine::Assets templates;
+  game::CharacterSkins::Register(templates);
+  game::ModelData models;
+  game::TuningLoader::LoadModelData(game::TuningLoader::ReadTable(game::ModelData::ASSET_NAME).Root(), models,
+                                    templates);
+  for (size_t i = 0; i < models.CharacterModels().size(); ++i) {
+    const game::CharacterModel& m = models.CharacterModels()[i];
+    const std::string at = "Tuning/ModelData m_CharacterModels[" + std::to_string(i) + "]: ";
+    if (!game::CharacterSkins::Avatar(m.Avatar()))
+      problems.push_back(at + "skeleton \"" + m.Avatar() + "\" does not load");
+    if (m.Materials().empty()) problems.push_back(at + "no colour materials");
+    for (const std::string& mat : m.Materials())
+      if (!game::CharacterSkins::MaterialNamed(mat)) problems.push_back(at + "unknown material \"" + mat + "\"");
+    for (const std::string& item : m.DeleteItems())
+      if (!m.Model() || !m.Model()->Root().GetTransform().FindChild(item))
+        problems.push_back(at + "strips \"" + item + "\", which its model does not have");
+  }
+}
+
+// Every sound the table names resolves to a clip (the build synthesises them).
+void CheckSounds(std::vector<std::string>& problems) {
+  game::SoundTable sounds;
+  game::TuningLoader::LoadSoundTable(game::TuningLoader::ReadTable(game::SoundTable::ASSET_NAME).Root(), sounds);
+  for (const auto& entry : sounds.SoundParamList())
+    if (!game::SoundClips::Resolve(entry.AudioClip()))
+      problems.push_back("Tuning/SoundTable: sound \"" + entry.AudioClip() + "\" is missing (built by qr-sndgen)");
+}
+
+// The runner's animation controller has a state for each of the runner's states.
+void CheckController(std::vector<std::string>& problems) {
+  auto controller = LoadController();
+  game::PlayerAnimation names;
+  for (int32_t i = 1; i < game::PlayerAnimation::STATE_COUNT; ++i) {
+    const std::string& name = names.StateNames()[size_t(i)];
+    if (controller->FindState(name) < 0) problems.push_back(std::string(CONTROLLER) + ": no state \"" + name + "\"");
+  }
+}
+
+}  // namespace
+
+void RegisterPlayerContent(engine::Engine& e) {
+  if (!e.GetSystem<engine::PhysicsWorld>()) e.AddSystem<engine::PhysicsWorld>();
+  if (!e.GetSystem<engine::AudioSystem>()) e.AddSystem<engine::AudioSystem>();
+  engine::Assets& assets = e.SharedAssets();
+  game::CharacterSkins::Register(assets);
+  using game::TuningLoader;
+  TuningLoader::LoadPlayerData(TuningLoader::ReadTable(game::PlayerData::ASSET_NAME).Root(),
+                               FindOrAdd<game::PlayerData>(assets, game::PlayerData::ASSET_NAME));
+  TuningLoader::LoadModelData(TuningLoader::ReadTable(game::ModelData::ASSET_NAME).Root(),
+                              FindOrAdd<game::ModelData>(assets, game::ModelData::ASSET_NAME), assets);
+  TuningLoader::LoadSoundTable(TuningLoader::ReadTable(game::SoundTable::ASSET_NAME).Root(),
+                               FindOrAdd<game::SoundTable>(assets, game::SoundTable::ASSET_NAME));
+  game::SoundClips::Preload(assets.Get<game::SoundTable>(game::SoundTable::ASSET_NAME));
+  FindOrAdd<game::GameProgressData>(assets, game::GameProgressData::ASSET_NAME);
+
+  Loaded loaded;
+  loaded.Rig = game::PlayerRig::Parse(TuningLoader::ReadTable(game::PlayerRig::TABLE).Root());
+  loaded.Controller = LoadController();
+  Content() = std::move(loaded);
+  RegisterDiamondLooks(e, Content()->Rig);
+}
+
+void BuildPlayerManagers(engine::Scene&) {}
+
+void BuildPlayerInGameScene(engine::Scene& scene) {
+  engine::Engine& e = engine::Engine::Get();
+  engine::Assets& assets = e.SharedAssets();
+  if (!Content()) throw std::runtime_error("BuildPlayerInGameScene: RegisterPlayerContent has not run");
+  const Loaded& c = *Content();
+  const game::PlayerRig& rig = c.Rig;
+
+  Runner runner = AddRunner(scene, rig);
+  engine::SceneObject& holder = scene.CreateObject("ModelHolder", &runner.Root);
   auto& animator = holder.Add<engine::Animator>();
   animator.SetStateTable(c.Controller);
-  animation.SetAnimator(&animator);
-
-  engine::SceneObject* model = nullptr;
-  engine::CharacterDrawer* renderer = nullptr;
-  if (const game::CharacterModel* skin = CurrentSkin(models); skin && skin->Model()) {
-    animator.SetSkeleton(game::CharacterSkins::Avatar(skin->Avatar()));
-    model = &engine::CopyHierarchy(skin->Model()->Root(), scene, &holder);
-    for (const std::string& item : skin->DeleteItems())
-      if (engine::Transform* part = model->GetTransform().FindChild(item)) engine::Destroy(part->Owner());
-    renderer = model->FindInTree<engine::CharacterDrawer>(true);
-    const auto& materials = skin->Materials();
-    const int32_t ci = models.CurrentColorIndex();
-    if (renderer && ci >= 0 && ci < int32_t(materials.size()))
-      if (auto mat = game::CharacterSkins::MaterialNamed(materials[size_t(ci)]))
-        renderer->SetMaterial(std::make_shared<engine::Material>(*mat));
-  }
+  runner.Animation.SetAnimator(&animator);
+  const WornSkin skin = AddWornSkin(scene, holder, animator, assets.Get<game::ModelData>(game::ModelData::ASSET_NAME));
 
   engine::SceneObject& goalPoint = scene.CreateObject("GoalCameraPoint");
   goalPoint.GetTransform().SetPosition(rig.StartPosition + rig.GoalCameraPointOffset);
 
+  game::Player& player = runner.Player;
   player.SetAddFixedUpdateList(true);
   player.SetTuning(&assets.Get<game::PlayerData>(game::PlayerData::ASSET_NAME),
                    &assets.Get<game::SoundTable>(game::SoundTable::ASSET_NAME));
   player.SetChannels(&assets.Get<game::PlayerEvents>("PlayerEvents"), &assets.Get<game::SceneEvents>("SceneEvents"),
                      &assets.Get<game::StageEvents>("StageEvents"), &assets.Get<game::UIEvents>("UIEvents"));
-  player.SetBody(&body, &root.GetTransform());
-  player.SetModel(&holder.GetTransform(), &animation, &animator, model, renderer);
+  player.SetBody(&runner.Body, &runner.Root.GetTransform());
+  player.SetModel(&holder.GetTransform(), &runner.Animation, &animator, skin.Model, skin.Drawer);
   player.SetGoalCameraPoint(&goalPoint.GetTransform());
-  player.SetAudioSource(&audio);
+  player.SetAudioSource(&runner.Sound);
   player.SetGoalDanceRotateSpeed(rig.GoalDanceRotateSpeed);
   player.SetKeySteerDelta(rig.KeySteerDelta);
   player.SetKnockBack(rig.KnockBackBrake, rig.StandUpRunTime);
@@ -225,38 +279,8 @@ void BuildPlayerInGameScene(engine::Scene& scene) {
   camerasGo.Add<game::Cameras>().SetCameras_({follow.CameraDriven(), bird.CameraDriven()});
 }
 
-void AddDiamondParts(engine::SceneObject& obj) {
-  if (!Content()) throw std::runtime_error("AddDiamondParts: RegisterPlayerContent has not run");
-  const Loaded& c = *Content();
-  engine::Assets& assets = engine::Engine::Get().SharedAssets();
-  auto& diamond = obj.Add<game::Diamond>();
-  diamond.SetReferences(&assets.Get<game::GameProgressData>(game::GameProgressData::ASSET_NAME),
-                        &assets.Get<game::PlayerEvents>("PlayerEvents"));
-  diamond.SetFloat(c.Rig.DiamondFloatFrequency, c.Rig.DiamondFloatAmplitude);
-  diamond.SetRotationSpeed(c.Rig.DiamondRotationSpeed);
-  diamond.SetPositionOffset(c.Rig.DiamondPositionOffset);
-  if (auto* sparkle = assets.Find<engine::ObjectTemplate>(DIAMOND_SPARKLE)) diamond.SetPickUpEffect(&sparkle->Root());
-  // A trigger volume and a mesh the object already has (a group template's
-  // own) are kept; the mesh becomes the faceted gem.
-  if (!obj.Find<engine::BoxCollider>()) {
-    auto& trigger = obj.Add<engine::BoxCollider>();
-    trigger.SetTrigger(true);
-    trigger.SetSize(glm::vec3(c.Rig.DiamondTriggerSize));
-  }
-  auto* holder = obj.Find<engine::MeshHolder>();
-  (holder ? *holder : obj.Add<engine::MeshHolder>()).SetMesh(c.Gem);
-  auto* renderer = obj.Find<engine::MeshDrawer>();
-  (renderer ? *renderer : obj.Add<engine::MeshDrawer>()).SetMaterial(c.GemMaterial);
-  obj.Add<engine::ParticleEffect>().SetTemplate(game::PlayerEffects::GemGlint());
-  obj.Add<engine::ParticleDrawer>().SetAdditive(true);
-}
-
 bool CheckPlayerContent(const std::string& contentDir, std::ostream& out) {
-  bool ok = true;
-  auto report = [&](const std::string& problem) {
-    out << problem << "\n";
-    ok = false;
-  };
+  std::vector<std::string> problems;
   // The folder's files alone, as the game plays them with --content.
   const auto oldRoots = engine::Resources::Roots();
   if (!contentDir.empty()) engine::Resources::UseContentFolder(contentDir);
@@ -264,54 +288,18 @@ bool CheckPlayerContent(const std::string& contentDir, std::ostream& out) {
     const auto rig = engine::ContentFile::FromResource(std::string("Tuning/") + game::PlayerRig::TABLE,
                                                        engine::ContentMode::CollectAll);
     game::PlayerRig::Parse(rig.Root());
-    for (const auto& p : rig.Problems()) report(p.what());
+    for (const auto& p : rig.Problems()) problems.push_back(p.what());
   }
-  for (auto& p : game::CharacterSkins::Check()) report(p);
-  for (auto& p : game::PlayerEffects::Check()) report(p);
-  // The skins the catalogue names: their skeletons load, their colours exist
-  // and every part they strip is an item of some skin.
-  try {
-    engine::Assets templates;
-    game::CharacterSkins::Register(templates);
-    game::ModelData models;
-    game::TuningLoader::LoadModelData(game::TuningLoader::ReadTable(game::ModelData::ASSET_NAME).Root(), models,
-                                      templates);
-    for (size_t i = 0; i < models.CharacterModels().size(); ++i) {
-      const game::CharacterModel& m = models.CharacterModels()[i];
-      const std::string at = "Tuning/ModelData m_CharacterModels[" + std::to_string(i) + "]: ";
-      if (!game::CharacterSkins::Avatar(m.Avatar())) report(at + "skeleton \"" + m.Avatar() + "\" does not load");
-      if (m.Materials().empty()) report(at + "no colour materials");
-      for (const std::string& mat : m.Materials())
-        if (!game::CharacterSkins::MaterialNamed(mat)) report(at + "unknown material \"" + mat + "\"");
-      for (const std::string& item : m.DeleteItems())
-        if (!m.Model() || !m.Model()->Root().GetTransform().FindChild(item))
-          report(at + "strips \"" + item + "\", which its model does not have");
+  for (auto& p : game::CharacterSkins::Check()) problems.push_back(p);
+  for (auto& p : game::PlayerEffects::Check()) problems.push_back(p);
+  for (void (*check)(std::vector<std::string>&) : {CheckSkinCatalogue, CheckSounds, CheckController}) try {
+      check(problems);
+    } catch (const std::exception& ex) {
+      problems.push_back(ex.what());
     }
-  } catch (const std::exception& ex) {
-    report(ex.what());
-  }
-  // Every sound the table names resolves to a clip (the build synthesises them).
-  try {
-    game::SoundTable sounds;
-    game::TuningLoader::LoadSoundTable(game::TuningLoader::ReadTable(game::SoundTable::ASSET_NAME).Root(), sounds);
-    for (const auto& entry : sounds.SoundParamList())
-      if (!game::SoundClips::Resolve(entry.AudioClip()))
-        report("Tuning/SoundTable: sound \"" + entry.AudioClip() + "\" is missing (built by qr-sndgen)");
-  } catch (const std::exception& ex) {
-    report(ex.what());
-  }
-  try {
-    auto controller = LoadController();
-    game::PlayerAnimation names;
-    for (int32_t i = 1; i < game::PlayerAnimation::STATE_COUNT; ++i) {
-      const std::string& name = names.StateNames()[size_t(i)];
-      if (controller->FindState(name) < 0) report(std::string(CONTROLLER) + ": no state \"" + name + "\"");
-    }
-  } catch (const std::exception& ex) {
-    report(ex.what());
-  }
   engine::Resources::SetRoots(oldRoots);
-  return ok;
+  for (const std::string& p : problems) out << p << "\n";
+  return problems.empty();
 }
 
 }  // namespace app

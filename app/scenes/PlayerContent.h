@@ -9,7 +9,6 @@
 namespace engine {
 class Engine;
 class Scene;
-class SceneObject;
 }  // namespace engine
 
 namespace app {
@@ -26,12 +25,5 @@ void BuildPlayerInGameScene(engine::Scene& scene);
 // --check-content: checks this part's tuning files in contentDir, printing each
 // problem; true when there is none.
 bool CheckPlayerContent(const std::string& contentDir, std::ostream& out);
-
-// Makes obj (a diamond of a diamond-group template, placed where its group
-// wants it) a diamond: the Diamond component with its authored float and spin
-// and pick-up sparkle, the faceted gem (replacing a mesh obj already has) and
-// its glint, and a trigger volume unless obj has one. The gem is about one
-// unit across: obj's scale sizes it. Call it after RegisterPlayerContent.
-void AddDiamondParts(engine::SceneObject& obj);
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <set>
@@ -25,6 +26,7 @@
 #include "engine/ui/UiTransform.h"
 #include "game/data/GameProgressData.h"
 #include "game/data/GameSettings.h"
+#include "game/data/InterfaceWords.h"
 #include "game/data/ModelData.h"
 #include "game/data/SoundClips.h"
 #include "game/data/StageRecords.h"
@@ -85,6 +87,14 @@ const char* const COLORS[] = {"Overlay",    "SettingsPanel", "On",         "Off"
                               "BarFill",    "GateOpen",      "GateRight",  "GateWrong",  "RunnerMark", "ResultPanel",
                               "ResultText", "WardrobePanel", "OutfitCard", "OutfitLock", "OutfitText"};
 const char* const FONT_SIZES[] = {"Value", "Result", "Outfit"};
+// The words of the run interface's labels, from the interface words (every
+// one in the English table; the outfits' names are their Word keys).
+const char* const WORDS[] = {"hud_stage",       "error_more",     "setting_on",   "setting_off",     "steering_gentle",
+                             "steering_normal", "steering_quick", "result_gates", "result_diamonds", "outfit_locked"};
+const std::array<const char*, game::GameSettings::SENSITIVITY_STEPS> STEERING_WORDS = {
+    "steering_gentle", "steering_normal", "steering_quick"};
+
+std::string Word(const std::string& key) { return game::InterfaceWords::Get(key, key); }
 
 // The authored layout; every key is required, and a problem is described in
 // Problems (the value keeps a neutral fallback).
@@ -96,8 +106,6 @@ struct RunUiLayout : UiLayoutTable {
   std::vector<game::Outfit> Outfits;
   float GridTop = -120.f, CardWidth = 200.f, CardHeight = 110.f, CardGap = 16.f;
   int32_t Columns = 2;
-  std::array<std::string, game::GameSettings::SENSITIVITY_STEPS> SensitivityNames{"GENTLE", "NORMAL", "QUICK"};
-  std::string ResultGatesLabel = "RIGHT FIRST TIME ", ResultDiamondsLabel = "DIAMONDS ";
   std::array<float, game::GameSettings::SENSITIVITY_STEPS> SensitivityScales{0.6f, 1.f, 1.5f};
   std::vector<std::string> Problems;
 };
@@ -207,7 +215,7 @@ RunUiLayout ParseRunUiLayout(const std::string& text) {
         const nlohmann::json& o = (*outfits)[i];
         game::Outfit outfit;
         float skin = 0.f, color = 0.f, diamonds = 0.f;
-        if (const auto* v = r.At(o, "Name", where)) r.Text(*v, where + ".Name", outfit.Name);
+        if (const auto* v = r.At(o, "Word", where)) r.Text(*v, where + ".Word", outfit.Word);
         r.Number(o, "Skin", where, skin, 0.f, 15.f);
         r.Number(o, "Color", where, color, 0.f, 15.f);
         r.Number(o, "Diamonds", where, diamonds, 0.f, 1e9f);
@@ -246,15 +254,6 @@ RunUiLayout ParseRunUiLayout(const std::string& text) {
     }
   }
   const size_t steps = game::GameSettings::SENSITIVITY_STEPS;
-  if (const auto* names = r.At(j, "SensitivityNames", t)) {
-    if (!names->is_array() || names->size() != steps)
-      l.Problems.push_back(t + ".SensitivityNames: expected " + std::to_string(steps) + " texts");
-    else
-      for (size_t i = 0; i < steps; ++i)
-        r.Text((*names)[i], t + ".SensitivityNames[" + std::to_string(i) + "]", l.SensitivityNames[i]);
-  }
-  if (const auto* v = r.At(j, "ResultGatesLabel", t)) r.Text(*v, t + ".ResultGatesLabel", l.ResultGatesLabel);
-  if (const auto* v = r.At(j, "ResultDiamondsLabel", t)) r.Text(*v, t + ".ResultDiamondsLabel", l.ResultDiamondsLabel);
   if (const auto* scales = r.At(j, "SensitivityScales", t)) {
     float v[game::GameSettings::SENSITIVITY_STEPS];
     if (r.Vec(*scales, steps, t + ".SensitivityScales", v)) {
@@ -267,6 +266,19 @@ RunUiLayout ParseRunUiLayout(const std::string& text) {
     }
   }
   return l;
+}
+
+// Each word the interface shows that has (the English table) lacks, as a problem line.
+std::vector<std::string> MissingWords(const RunUiLayout& layout, const std::function<bool(const std::string&)>& has) {
+  std::vector<std::string> keys(std::begin(WORDS), std::end(WORDS));
+  for (const game::Outfit& o : layout.Outfits)
+    if (!o.Word.empty()) keys.push_back(o.Word);
+  std::vector<std::string> lines;
+  for (const std::string& key : keys)
+    if (!has(key))
+      lines.push_back(std::string("Strings/") + game::InterfaceWords::FALLBACK_LANGUAGE + ".json: " + key +
+                      ": missing: a word the interface shows");
+  return lines;
 }
 
 // The sound around a run (content/Tuning/RunSounds.json): every key required.
@@ -458,7 +470,7 @@ class Builder {
     result.SetRunTally(m_Tally);
     result.SetStageRecords(Asset<game::StageRecords>(game::StageRecords::ASSET_NAME));
     result.SetStageEvents(Asset<game::StageEvents>("StageEvents"));
-    result.SetLabels(m_Layout.ResultGatesLabel, m_Layout.ResultDiamondsLabel);
+    result.SetLabels(Word("result_gates"), Word("result_diamonds"));
   }
 
   void BuildSounds(engine::SceneObject& canvas) {
@@ -528,7 +540,7 @@ class Builder {
       back.SetShadowSize(m_Layout.CornerRadius * 0.5f);
       auto& button = card.Add<game::ButtonController>();
       auto& label = Fill("Name", card).Add<engine::Text>();
-      label.SetText(outfits[i].Name);
+      label.SetText(Word(outfits[i].Word));
       label.SetFontSize(m_Layout.FontSize("Outfit"));
       label.SetColor(m_Layout.Color("OutfitText"));
       label.SetWordWrap(true);
@@ -539,7 +551,8 @@ class Builder {
       engine::SceneObject& lock = Fill(name + "Lock", card);
       Round(lock, m_Layout.Color("OutfitLock"), m_Layout.CornerRadius);
       auto& need = Fill("Needs", lock).Add<engine::Text>();
-      need.SetText("LOCKED\n" + std::to_string(outfits[i].Diamonds) + " DIAMONDS");
+      need.SetText(
+          game::InterfaceWords::Fill(Word("outfit_locked"), {{"diamonds", std::to_string(outfits[i].Diamonds)}}));
       need.SetFontSize(m_Layout.FontSize("Outfit"));
       need.SetColor(m_Layout.Color("OutfitText"));
       need.SetHitTarget(false);
@@ -593,7 +606,9 @@ class Builder {
     auto& menu = panel.Add<game::SettingsMenu>();
     menu.SetGameSettings(Asset<game::GameSettings>(game::GameSettings::ASSET_NAME));
     menu.SetColors(m_Layout.Color("On"), m_Layout.Color("Off"));
-    menu.SetSensitivityNames(m_Layout.SensitivityNames);
+    std::array<std::string, game::GameSettings::SENSITIVITY_STEPS> steering;
+    for (size_t i = 0; i < steering.size(); ++i) steering[i] = Word(STEERING_WORDS[i]);
+    menu.SetWords(Word("setting_on"), Word("setting_off"), steering);
     struct RowSpec {
       const char* Name;
       const char* Picture;
@@ -656,6 +671,8 @@ void RegisterRunUiContent(engine::Engine& e) {
     state.Layout.Problems.push_back("RunUiLayout: the table \"" + std::string(RUN_UI_LAYOUT_TABLE) + "\" is missing");
   for (const std::string& p : state.Layout.Problems)
     engine::Log::Error(std::string(RUN_UI_LAYOUT_TABLE) + ".json: " + p);
+  for (const std::string& line : MissingWords(state.Layout, &game::InterfaceWords::HasEnglish))
+    engine::Log::Error(line);
   if (auto text = engine::Resources::ReadText(RUN_SOUNDS_TABLE))
     state.Sounds = ParseRunSounds(*text);
   else
@@ -804,7 +821,23 @@ bool CheckRunUiContent(const std::string& contentDir, std::ostream& out) {
         soundsOk = false;
       }
   }
-  return layout.Problems.empty() && picturesOk && soundsOk;
+  // Every word it shows is in the English table.
+  bool wordsOk = true;
+  std::map<std::string, std::string> english;
+  {
+    const std::string words = contentDir + "/Strings/" + game::InterfaceWords::FALLBACK_LANGUAGE + ".json";
+    std::ifstream w(words);
+    std::stringstream text;
+    text << w.rdbuf();
+    std::vector<game::InterfaceWords::Problem> ignored;  // the words' own check reports them
+    if (w) english = game::InterfaceWords::ParseTable(text.str(), ignored);
+  }
+  for (const std::string& line :
+       MissingWords(layout, [&](const std::string& key) { return english.count(key) != 0; })) {
+    out << line << "\n";
+    wordsOk = false;
+  }
+  return layout.Problems.empty() && picturesOk && soundsOk && wordsOk;
 }
 
 }  // namespace app

@@ -91,7 +91,6 @@ struct UiLayout : UiLayoutTable {
   float HeightMatch = 0.5f;
   float RowTop = 0.f, RowHeight = 56.f, RowGap = 8.f, LabelWidth = 180.f, ButtonWidth = 60.f, ValueWidth = 110.f;
   float AnswerDisplayTime = 1.f, HudPopScale = 1.4f, HudPopSeconds = 0.25f;
-  std::string HudStageLabel = "STAGE ";
   float PlayerSpeedStep = 0.5f, SideSpeedStep = 0.05f;
   std::vector<std::string> Problems;
 };
@@ -163,7 +162,6 @@ UiLayout ParseUiLayout(const engine::ContentFile& file) {
     r.Positive(j, "AnswerDisplayTime", l.AnswerDisplayTime);
     r.Number(j, "HudPopScale", l.HudPopScale, 1.f);
     r.Positive(j, "HudPopSeconds", l.HudPopSeconds);
-    r.Keep(l.HudStageLabel, [&] { return j.Text("HudStageLabel", 256); });
     r.Positive(j, "PlayerSpeedStep", l.PlayerSpeedStep);
     r.Positive(j, "SideSpeedStep", l.SideSpeedStep);
   }
@@ -275,7 +273,7 @@ class CanvasBuilder {
     hud.SetPanel(&panel);
     hud.SetStageText(&stage);
     hud.SetDiamondText(&diamonds);
-    hud.SetStageFormat(game::InterfaceWords::Get("hud_stage", m_Layout.HudStageLabel));
+    hud.SetStageFormat(game::InterfaceWords::Get("hud_stage", "hud_stage"));
     hud.SetPopScale(m_Layout.HudPopScale);
     hud.SetPopSeconds(m_Layout.HudPopSeconds);
   }
@@ -309,8 +307,8 @@ class CanvasBuilder {
     banner.SetQuestionSource(&QuestionAhead);
   }
 
-  // The question picture of the first gate the runner has not passed.
-  static std::shared_ptr<engine::Picture> QuestionAhead() {
+  // The question picture on the board of the first gate the runner has not passed.
+  static engine::SpriteDrawer* QuestionAhead() {
     const game::Player* runner = game::Player::Instance();
     const game::QuizGenerator* quiz = game::QuizGenerator::Instance();
     if (!runner || !runner->Transform() || !quiz) return nullptr;
@@ -320,8 +318,7 @@ class CanvasBuilder {
       const float gz = gate->GetTransform().Position().z;
       if (gz >= z - 0.5f && (!ahead || gz < ahead->GetTransform().Position().z)) ahead = gate;
     }
-    if (!ahead || !ahead->QuestionSprite()) return nullptr;
-    return ahead->QuestionSprite()->Sprite();
+    return ahead ? ahead->QuestionSprite() : nullptr;
   }
 
   // Whether the camera drawn has passed the last gate the runner reached (a
@@ -419,10 +416,13 @@ class CanvasBuilder {
     auto& message = Label(Rect("ErrorMessage", panel), m_Layout.FontSize("Error"), m_Layout.Color("ErrorText"),
                           engine::Text::Alignment::UpperLeft);
     message.SetWordWrap(true);
+    message.SetBreakLongWords(true);  // a file's path stays inside the panel
     auto& errors = holder.Add<game::LoadErrorPanel>();
     errors.SetSceneEvents(Asset<game::SceneEvents>("SceneEvents"));
     errors.SetPanel(&panel);
     errors.SetMessageText(&message);
+    // The panel of broken content reads right even when the words are what is broken.
+    errors.SetMoreWord(game::InterfaceWords::Get("error_more", "({count} more in the log)"));
   }
 
   // One row of the debug panel: a label picture and what follows it.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes/DiamondContent.h"
 #include "app/scenes/PlayerContent.h"
 #include "engine/core/Engine.h"
 #include "engine/core/MathUtil.h"

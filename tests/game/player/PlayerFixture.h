@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/scenes/DiamondContent.h"
 #include "app/scenes/PlayerContent.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Input.h"

@@ -1,0 +1,180 @@
+#include "app/scenes/StageLook.h"
+
+#include <stdexcept>
+
+#include "app/scenes/Authoring.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/SkyAndFog.h"
+#include "engine/resources/ContentReader.h"
+#include "game/data/ContentLimits.h"
+
+namespace app {
+
+namespace {
+
+using engine::Material;
+
+// The stage's tuning files read with their bounds (engine/resources/ContentReader.h).
+struct Reader {
+  engine::ContentNode J;
+  float Number(const std::string& key, float min = -game::limits::MAX_DISTANCE) const {
+    return J.Number(key, min, game::limits::MAX_DISTANCE);
+  }
+  float Positive(const std::string& key) const { return J.Positive(key, game::limits::MAX_DISTANCE); }
+  int32_t Int(const std::string& key, int32_t min, int32_t max) const { return J.Integer(key, min, max); }
+  glm::vec4 Color(const std::string& key) const { return J.Color(key); }
+  // Positive: every component above 0 (at least a ten-thousandth).
+  glm::vec3 Vec3(const std::string& key, bool positive = false) const {
+    return J.Vec3(key, positive ? 1e-4f : -game::limits::MAX_DISTANCE, game::limits::MAX_DISTANCE);
+  }
+  glm::vec2 Vec2(const std::string& key) const { return J.Vec2(key, 1e-4f, game::limits::MAX_DISTANCE); }
+  Reader Sub(const std::string& key) const { return Reader{J.Object(key)}; }
+};
+
+ParticleLook ReadParticle(const Reader& r) {
+  return {r.Int("m_Count", 1, 10000), r.Positive("m_Lifetime"), r.Number("m_Speed", 0.f),
+          r.Positive("m_Size"),       r.Number("m_Gravity"),    r.Color("m_Color")};
+}
+
+engine::MeshData Shifted(engine::MeshData m, glm::vec3 offset) {
+  for (auto& p : m.Positions) p += offset;
+  return m;
+}
+
+std::unique_ptr<StageLook> s_Look;
+
+}  // namespace
+
+StageTuning ReadStageTuning(const engine::ContentFile& layoutFile, const engine::ContentFile& gateFile,
+                            const engine::ContentFile& sceneryFile) {
+  StageTuning t;
+  const Reader l{layoutFile.Root().AsObject()};
+  t.StartOffset = l.Number("m_GenerateStartOffset");
+  t.GateInterval = l.Number("m_GenerateInterval");
+  t.GoalInterval = l.Number("m_ToGoalInterval");
+  t.TileLength = l.Positive("m_FloorTileLength");
+  t.MaxStageCount = l.Int("m_MaxStageCount", 1, game::limits::MAX_STAGE_COUNT);
+  t.FloorsWidth = l.Positive("m_FloorsWidth");
+  t.FloorStartZ = l.Number("m_FloorStartZ");
+  t.FloorThickness = l.Positive("m_FloorThickness");
+  t.StartAreaLength = l.Number("m_StartAreaLength", 0.f);
+  t.GoalApronLength = l.Number("m_GoalApronLength", 0.f);
+  t.SideWallHeight = l.Positive("m_SideWallHeight");
+  t.SideWallThickness = l.Positive("m_SideWallThickness");
+  t.BuildingGap = l.Positive("m_BuildingGap");
+  t.BuildingScale = l.Positive("m_BuildingScaleMultiply");
+  t.BuildingRowOffset = l.Number("m_BuildingRowOffset", 0.f);
+  t.BuildingRowStartZ = l.Number("m_BuildingRowStartZ");
+  t.BuildingFrontSight = l.Number("m_BuildingFrontSight", 0.f);
+  t.BuildingFrontViewHeight = l.Number("m_BuildingFrontViewHeight", 0.f);
+  t.BuildingFrontLowViewHeight = l.Number("m_BuildingFrontLowViewHeight", 0.f);
+  t.GoalCameraPoint = l.Vec3("m_GoalCameraPoint");
+
+  const Reader g{gateFile.Root().AsObject()};
+  t.PanelHeight = g.Positive("m_PanelHeight");
+  t.PanelDepth = g.Positive("m_PanelDepth");
+  t.PanelRight = g.Color("m_PanelColorRight");
+  t.PanelLeft = g.Color("m_PanelColorLeft");
+  t.PanelFrame = g.Color("m_PanelFrameColor");
+  t.AnswerPictureSize = g.Vec2("m_AnswerPictureSize");
+  t.AnswerPictureHeight = g.Number("m_AnswerPictureHeight", 0.f);
+  t.QuestionPictureSize = g.Vec2("m_QuestionPictureSize");
+  t.QuestionPictureHeight = g.Positive("m_QuestionPictureHeight");
+  t.BoardColor = g.Color("m_BoardColor");
+  t.PostColor = g.Color("m_PostColor");
+  t.PostSize = g.Vec3("m_PostSize", true);
+  t.DecisionOffset = g.Positive("m_DecisionOffset");
+  t.DecisionDepth = g.Positive("m_DecisionDepth");
+  t.DecisionHeight = g.Positive("m_DecisionHeight");
+  t.SetterOffset = g.Positive("m_WallSetterOffset");
+  t.SetterDepth = g.Positive("m_WallSetterDepth");
+  t.ReflectPower = g.Number("m_ReflectPower", 0.f);
+  t.Break = ReadParticle(g.Sub("m_BreakParticle"));
+  t.Hit = ReadParticle(g.Sub("m_HitParticle"));
+  if (t.SetterOffset <= t.DecisionOffset)
+    g.J.Fail("m_WallSetterOffset", "the slab setter must stand ahead of the answer-decision trigger");
+  if (t.DecisionOffset <= t.PanelDepth * 0.5f + t.DecisionDepth * 0.5f)
+    g.J.Fail("m_DecisionOffset", "the answer-decision trigger must stand clear in front of the panels");
+
+  const Reader s{sceneryFile.Root().AsObject()};
+  t.SkyTint = s.Color("m_SkyTint");
+  t.Ambient = s.Color("m_AmbientLight");
+  t.SunColor = s.Color("m_SunColor");
+  t.SunIntensity = s.Number("m_SunIntensity", 0.f);
+  t.SunAngles = s.Vec3("m_SunAngles");
+  t.FogStart = s.Number("m_FogStart", 0.f);
+  t.FogEnd = s.Positive("m_FogEnd");
+  if (t.FogEnd <= t.FogStart) s.J.Fail("m_FogEnd", "the fog must end beyond its start");
+  t.FloorColor = s.Color("m_FloorColor");
+  t.StripeColor = s.Color("m_FloorStripeColor");
+  t.GroundColor = s.Color("m_GroundColor");
+  t.GroundSize = s.Vec2("m_GroundSize");
+  t.SideWallColor = s.Color("m_SideWallColor");
+  t.GoalColor = s.Color("m_GoalColor");
+  const std::vector<engine::ContentNode> finish = s.J.List("m_FinishColors", 2, 2);
+  t.Finish0 = finish.size() == 2 ? finish[0].AsColor() : glm::vec4(0.f);
+  t.Finish1 = finish.size() == 2 ? finish[1].AsColor() : glm::vec4(0.f);
+  t.DiamondSpacing = s.Positive("m_DiamondSpacing");
+  t.BuildingColor = s.Color("m_BuildingColor");
+  t.WindowColor = s.Color("m_WindowColor");
+  t.FogBankSize = s.Vec2("m_FogBankSize");
+  t.FogBankDistance = s.Positive("m_FogBankDistance");
+  for (const engine::ContentNode& node : s.J.List("m_Buildings", 64, 1)) {
+    const Reader b{node.AsObject()};
+    BuildingShape shape;
+    shape.Name = b.J.Text("m_Name", 64);
+    if (shape.Name.empty() && b.J.Member("m_Name").IsText()) b.J.Fail("m_Name", "expected a name");
+    shape.Size = b.Vec3("m_Size", true);
+    shape.Rows = b.Int("m_WindowRows", 0, 100);
+    shape.Columns = b.Int("m_WindowColumns", 0, 100);
+    if (b.J.Has("m_Top")) {
+      shape.HasTop = true;
+      shape.Top = b.Vec3("m_Top", true);
+    }
+    t.Buildings.push_back(std::move(shape));
+  }
+  return t;
+}
+
+void MakeStageLook(StageTuning tuning) {
+  auto look = std::make_unique<StageLook>();
+  look->Tuning = std::move(tuning);
+  const StageTuning& t = look->Tuning;
+  look->BoxData = engine::Primitives::Box();
+  look->Box = std::make_shared<engine::Mesh>(look->BoxData, "StageBox");
+  look->Tile = std::make_shared<engine::Mesh>(Shifted(engine::Primitives::Box(), {0.f, -0.5f, 0.5f}), "FloorTile");
+  look->RightWall = std::make_shared<engine::Mesh>(Shifted(engine::Primitives::Box(), {0.5f, 0.5f, 0.5f}), "SideWallR");
+  look->LeftWall = std::make_shared<engine::Mesh>(Shifted(engine::Primitives::Box(), {-0.5f, 0.5f, 0.5f}), "SideWallL");
+  look->Plane = std::make_shared<engine::Mesh>(engine::Primitives::Plane(), "StagePlane");
+  look->Sky = std::make_shared<Material>("StageSky", Material::ShaderKind::Sky);
+  look->Sky->SetColor(engine::SkyAndFog::SKY_TINT, t.SkyTint);
+  look->Floor = Lit("Floor", t.FloorColor);
+  look->Stripe = Lit("FloorStripe", t.StripeColor);
+  look->SideWall = Lit("SideWall", t.SideWallColor);
+  look->Goal = Lit("Goal", t.GoalColor);
+  look->Finish0 = Lit("Finish0", t.Finish0);
+  look->Finish1 = Lit("Finish1", t.Finish1);
+  look->Board = Lit("QuestionBoard", t.BoardColor);
+  look->Post = Lit("GatePost", t.PostColor);
+  look->PanelRight = Lit("PanelRight", t.PanelRight);
+  look->PanelLeft = Lit("PanelLeft", t.PanelLeft);
+  look->PanelFrame = Lit("PanelFrame", t.PanelFrame);
+  look->BuildingMaterial = Lit("Building", t.BuildingColor);
+  look->Window = Lit("BuildingWindow", t.WindowColor);
+  look->Ground = Lit("Ground", t.GroundColor);
+  look->Ground->SetBackdrop(true);  // under everything, seen only between the buildings
+  look->Fog =
+      std::make_shared<Material>("Fog", Material::ShaderKind::TransparentUnlit, glm::vec4(1.f, 1.f, 1.f, 0.55f));
+  s_Look = std::move(look);
+}
+
+const StageLook& Look() {
+  if (!s_Look) throw std::logic_error("the stage's look is used before RegisterStageContent has run");
+  return *s_Look;
+}
+
+bool HasStageLook() { return s_Look != nullptr; }
+
+}  // namespace app
