@@ -65,6 +65,9 @@ void RegisterGameScenes(engine::Engine& e) {
   // in for what is missing, so that the panel can show them; the stage is
   // not played on a broken interface or picture catalogue either.
   const size_t errorsBefore = game::ContentErrorLog::Lines().size();
+  // The words of the content in use, in the language chosen (a test or an
+  // author's --content may have changed the content since it was chosen).
+  game::InterfaceWords::Choose(game::InterfaceWords::Language());
   for (const std::string& line : game::InterfaceWords::ProblemLines()) engine::Log::Error(line);
   RegisterUiContent(e);
   RegisterRunUiContent(e);

@@ -41,14 +41,29 @@ void Text::LinesInto(const Font& font, float size, float width, std::vector<std:
       w = e;
       if (current->empty()) {
         current->assign(word);
-        continue;
-      }
-      const size_t kept = current->size();
-      current->append(" ").append(word);
-      if (font.LayoutLine(*current, size, nullptr) > width) {
+      } else {
+        const size_t kept = current->size();
+        current->append(" ").append(word);
+        if (font.LayoutLine(*current, size, nullptr) <= width) continue;
         current->resize(kept);
         current = &next();
         current->assign(word);
+      }
+      // A word alone on its line and still too wide: cut between characters.
+      while (m_BreakLongWords && font.LayoutLine(*current, size, nullptr) > width) {
+        const std::string whole = *current;
+        size_t cut = 0;
+        for (size_t i = 1; i <= whole.size(); ++i) {
+          if (i < whole.size() && (static_cast<unsigned char>(whole[i]) & 0xC0) == 0x80)
+            continue;  // inside a character
+          if (cut > 0 && font.LayoutLine(whole.substr(0, i), size, nullptr) > width) break;
+          cut = i;
+          if (font.LayoutLine(whole.substr(0, i), size, nullptr) > width) break;  // one character wider than the line
+        }
+        if (cut >= whole.size()) break;
+        current->assign(whole, 0, cut);
+        current = &next();
+        current->assign(whole, cut);
       }
     }
   }

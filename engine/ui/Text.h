@@ -2,7 +2,9 @@
 // A text label in its rectangle: font size in canvas units, colour from UiGraphic,
 // alignment inside the rectangle; lines break at '\n', and with word wrap also
 // between words where a line would leave the rectangle (a word longer than the
-// rectangle stays whole). Drawn from the font's atlas.
+// rectangle stays whole, unless long words break: then it is cut between
+// characters, for texts such as file paths that must stay inside). Drawn from
+// the font's atlas.
 #include <memory>
 #include <string>
 
@@ -36,6 +38,8 @@ class Text final : public UiGraphic {
   void SetFont(std::shared_ptr<Font> font) { m_Font = std::move(font); }
   bool WordWrap() const { return m_WordWrap; }
   void SetWordWrap(bool on) { m_WordWrap = on; }
+  bool BreakLongWords() const { return m_BreakLongWords; }
+  void SetBreakLongWords(bool on) { m_BreakLongWords = on; }
   // The lines as drawn at pixel size size inside width pixels (the second
   // form writes them over out's strings, reusing their storage).
   std::vector<std::string> Lines(const Font& font, float size, float width) const;
@@ -49,6 +53,7 @@ class Text final : public UiGraphic {
   Alignment m_Alignment = Alignment::MiddleCenter;
   std::shared_ptr<Font> m_Font;  // null: Font::Default()
   bool m_WordWrap = false;
+  bool m_BreakLongWords = false;
 };
 
 }  // namespace engine

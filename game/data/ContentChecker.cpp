@@ -168,6 +168,7 @@ struct ContentChecker::Impl {
   void CheckWords(const engine::PictureCatalogue& catalogue, const engine::PicturePainter* painter) {
     std::error_code ec;
     bool anyTable = false;
+    std::map<std::string, std::map<std::string, std::string>> tables;
     for (fs::directory_iterator it(fs::path(c.m_Dir) / "Strings", ec), end; !ec && it != end; it.increment(ec)) {
       if (it->path().extension() != ".json") continue;
       anyTable = true;
@@ -177,6 +178,7 @@ struct ContentChecker::Impl {
       std::vector<InterfaceWords::Problem> problems;
       const auto words = InterfaceWords::ParseTable(*text, problems);
       for (const auto& p : problems) c.Add(table, p.Key, "words-readable", p.Reason);
+      tables[it->path().stem().string()] = words;
       if (!painter) continue;
       for (const auto& [key, word] : words)
         if (const engine::PictureRecipe* entry = catalogue.Find(key)) {
@@ -188,6 +190,14 @@ struct ContentChecker::Impl {
                       std::to_string(entry->Height) + " picture " + key + " at a legible size");
         }
     }
+    // A translation names the numbers its English word names.
+    if (const auto en = tables.find(InterfaceWords::FALLBACK_LANGUAGE); en != tables.end())
+      for (const auto& [code, words] : tables) {
+        if (code == en->first) continue;
+        std::vector<InterfaceWords::Problem> problems;
+        InterfaceWords::CompareWithEnglish(en->second, words, problems);
+        for (const auto& p : problems) c.Add("Strings/" + code, p.Key, "words-placeholders", p.Reason);
+      }
     const std::string english = std::string("Strings/") + InterfaceWords::FALLBACK_LANGUAGE;
     if (anyTable && !fs::exists(fs::path(c.m_Dir) / (english + ".json"), ec))
       c.Add(english, "-", "words-english", "missing: every language falls back to the English words");

@@ -23,13 +23,9 @@ State& S() {
   return s;
 }
 
-// A language's table; what is wrong with it goes to the problem lines.
-std::map<std::string, std::string> ReadTable(const std::string& code, const std::string& text,
-                                             std::vector<std::string>& lines) {
-  std::vector<InterfaceWords::Problem> problems;
-  auto table = InterfaceWords::ParseTable(text, problems);
+void AddLines(const std::string& code, const std::vector<InterfaceWords::Problem>& problems,
+              std::vector<std::string>& lines) {
   for (const auto& p : problems) lines.push_back("Strings/" + code + ".json: " + p.Key + ": " + p.Reason);
-  return table;
 }
 
 }  // namespace
@@ -54,6 +50,55 @@ std::map<std::string, std::string> InterfaceWords::ParseTable(const std::string&
     table.emplace(key, std::move(word));
   }
   return table;
+}
+
+void InterfaceWords::CompareWithEnglish(const std::map<std::string, std::string>& english,
+                                        const std::map<std::string, std::string>& words,
+                                        std::vector<Problem>& problems) {
+  for (const auto& [key, word] : words) {
+    const auto it = english.find(key);
+    if (it == english.end()) continue;
+    const std::vector<std::string> wanted = Placeholders(it->second);
+    if (Placeholders(word) == wanted) continue;
+    std::string names;
+    for (const std::string& n : wanted) names += (names.empty() ? "{" : ", {") + n + "}";
+    problems.push_back(
+        {key, "expected the placeholders of the English word (" + (names.empty() ? std::string("none") : names) + ")"});
+  }
+}
+
+std::vector<std::string> InterfaceWords::Placeholders(const std::string& word) {
+  std::vector<std::string> names;
+  for (size_t open = word.find('{'); open != std::string::npos; open = word.find('{', open + 1)) {
+    const size_t close = word.find('}', open + 1);
+    if (close == std::string::npos) break;
+    const std::string name = word.substr(open + 1, close - open - 1);
+    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(),
+                                                    [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+    if (plain) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string InterfaceWords::Fill(const std::string& pattern,
+                                 const std::vector<std::pair<std::string, std::string>>& values) {
+  std::string out;
+  out.reserve(pattern.size());
+  for (size_t i = 0; i < pattern.size();) {
+    bool replaced = false;
+    if (pattern[i] == '{')
+      for (const auto& [name, value] : values)
+        if (pattern.compare(i + 1, name.size(), name) == 0 && i + 1 + name.size() < pattern.size() &&
+            pattern[i + 1 + name.size()] == '}') {
+          out += value;
+          i += name.size() + 2;
+          replaced = true;
+          break;
+        }
+    if (!replaced) out += pattern[i++];
+  }
+  return out;
 }
 
 std::string InterfaceWords::LanguageOfLocale(const std::string& locale) {
@@ -94,17 +139,26 @@ std::string InterfaceWords::Choose(const std::string& code) {
   if (!tables.empty() && std::find(tables.begin(), tables.end(), FALLBACK_LANGUAGE) == tables.end())
     s.Problems.push_back(std::string("Strings/") + FALLBACK_LANGUAGE +
                          ".json: missing: every language falls back to the English words");
+  std::map<std::string, std::map<std::string, std::string>> translations;
   for (const std::string& table : tables) {
     const auto text = engine::Resources::ReadText("Strings/" + table);
     if (!text) {
       s.Problems.push_back("Strings/" + table + ".json: cannot be read");
       continue;
     }
-    auto words = ReadTable(table, *text, s.Problems);
+    std::vector<Problem> problems;
+    auto words = ParseTable(*text, problems);
+    AddLines(table, problems, s.Problems);
     if (table == FALLBACK_LANGUAGE)
       s.English = std::move(words);
-    else if (table == wanted)
-      s.Chosen = std::move(words);
+    else
+      translations[table] = std::move(words);
+  }
+  for (auto& [table, words] : translations) {
+    std::vector<Problem> problems;
+    CompareWithEnglish(s.English, words, problems);
+    AddLines(table, problems, s.Problems);
+    if (table == wanted) s.Chosen = std::move(words);
   }
   if (!wanted.empty() && wanted != FALLBACK_LANGUAGE) {
     if (s.Chosen.empty()) {
@@ -118,6 +172,8 @@ std::string InterfaceWords::Choose(const std::string& code) {
       [](const std::string& name, const std::string& text) { return Get(name, text); });
   return s.Language;
 }
+
+bool InterfaceWords::HasEnglish(const std::string& key) { return S().English.count(key) != 0; }
 
 const std::string& InterfaceWords::Language() { return S().Language; }
 

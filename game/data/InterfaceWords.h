@@ -5,7 +5,10 @@
 // "hud_stage"). Choose picks the language once at start: the given code, else
 // the system locale (LC_ALL, LC_MESSAGES, LANG), else English; a language
 // without a table falls back to English. Get looks a word up in the chosen
-// table, then in English, then gives the fallback. The pictures the game draws
+// table, then in English, then gives the fallback. A word with numbers in it
+// names them in braces ("RIGHT FIRST TIME {right}/{gates}"), so a language
+// puts them where it says them; Fill puts the numbers in, and a translation
+// must name the same ones as its English word. The pictures the game draws
 // from the picture catalogue take their text from here when the table has
 // their name. A broken table is content the game does not play (see
 // ProblemLines). Main thread.
@@ -28,12 +31,23 @@ class InterfaceWords {
   static const std::string& Language();
 
   static std::string Get(const std::string& key, const std::string& fallback);
+  // Whether the English table has key (every word the interface shows must).
+  static bool HasEnglish(const std::string& key);
+
+  // pattern with each "{name}" of values replaced by its value; other braces stay.
+  static std::string Fill(const std::string& pattern, const std::vector<std::pair<std::string, std::string>>& values);
+  // The "{name}" placeholders of a word, sorted.
+  static std::vector<std::string> Placeholders(const std::string& word);
 
   struct Problem {
     std::string Key, Reason;
   };
   // A table's words; problems (a value that is no text or too long) go to problems.
   static std::map<std::string, std::string> ParseTable(const std::string& text, std::vector<Problem>& problems);
+  // A translation's words against the English ones: each word naming other
+  // placeholders than its English word is a problem.
+  static void CompareWithEnglish(const std::map<std::string, std::string>& english,
+                                 const std::map<std::string, std::string>& words, std::vector<Problem>& problems);
   // The languages with a table in the content.
   static std::vector<std::string> Languages();
   // What was wrong with the tables at the last Choose, one line each naming the

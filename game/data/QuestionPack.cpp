@@ -297,13 +297,28 @@ void QuestionPack::SetCurrent(std::shared_ptr<const QuestionPack> pack) {
   CurrentPack() = std::move(pack);
 }
 
+namespace {
+
+// "pack-" and the pack's name kept to letters, digits, '-' and '_', so it is
+// one plain file name that never holds a '.'.
+std::string PackFileStem(const QuestionPack& pack) {
+  std::string safe;
+  for (char c : pack.Name()) safe += (std::isalnum((unsigned char)c) || c == '-' || c == '_') ? c : '_';
+  return "pack-" + safe;
+}
+
+}  // namespace
+
 std::string QuestionPack::ProgressFileName() {
   const auto& pack = CurrentPack();
-  if (!pack) return SaveDataManager::SAVE_FILE_NAME;
-  // The pack's name kept to letters, digits, '-' and '_', so it is one plain file name.
-  std::string safe;
-  for (char c : pack->Name()) safe += (std::isalnum((unsigned char)c) || c == '-' || c == '_') ? c : '_';
-  return "pack-" + safe + ".json";
+  return pack ? PackFileStem(*pack) + ".json" : SaveDataManager::SAVE_FILE_NAME;
+}
+
+// The '.' before "records" keeps it apart from every pack's progress file (a
+// pack named "x-records" saves to pack-x-records.json).
+std::string QuestionPack::RecordsFileName(const std::string& shipped) {
+  const auto& pack = CurrentPack();
+  return pack ? PackFileStem(*pack) + ".records.json" : shipped;
 }
 
 }  // namespace game

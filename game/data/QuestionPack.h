@@ -10,8 +10,9 @@
 // Parse checks everything the game relies on and names each bad line; a pack
 // with any problem is refused whole. The pack in play (SetCurrent) replaces the
 // shipped questions when the question tables load, and its progress is kept
-// in a file of its own beside the save (ProgressFileName), so the shipped
-// game's progress never changes while a pack plays.
+// in a file of its own beside the save (ProgressFileName), and so are its
+// stage records (RecordsFileName), so the shipped game's progress and records
+// never change while a pack plays.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -69,6 +70,9 @@ class QuestionPack {
   static void SetCurrent(std::shared_ptr<const QuestionPack> pack);
   // The progress file of the pack in play, or the save file's name without one.
   static std::string ProgressFileName();
+  // The stage records' file of the pack in play, beside its progress, or the
+  // shipped game's records file without one.
+  static std::string RecordsFileName(const std::string& shipped);
 
  private:
   std::string m_Name;

@@ -8,6 +8,7 @@
 #include "engine/resources/ApplicationPaths.h"
 #include "engine/resources/AtomicFile.h"
 #include "game/data/KeptFile.h"
+#include "game/data/QuestionPack.h"
 
 namespace game {
 
@@ -71,13 +72,20 @@ void StageRecords::Parse(const std::string& text, std::vector<std::string>& prob
   }
 }
 
-std::string StageRecords::Path() const { return engine::ApplicationPaths::PersistentDir() + "/" + FILE_NAME; }
+std::string StageRecords::Path() const {
+  return engine::ApplicationPaths::PersistentDir() + "/" + QuestionPack::RecordsFileName(FILE_NAME);
+}
 
 void StageRecords::Load() {
   FinishWriting();
   m_Best.clear();
+  m_LoadedFrom = Path();
   ReadKeptFile(Path(), MAX_FILE_BYTES, "Records", "no records taken",
                [this](const std::string& text, std::vector<std::string>& problems) { Parse(text, problems); });
+}
+
+void StageRecords::FollowQuestionsInPlay() {
+  if (Path() != m_LoadedFrom) Load();
 }
 
 void StageRecords::BeginWriting() {

@@ -3,7 +3,9 @@
 // the first time, the stage's gates, and the diamonds picked up in that stage.
 // One shared asset ("StageRecords"), read from "<data folder>/records.json" at
 // start-up and written back when a goal sets a new best, as one compact JSON
-// object keyed by stage number:
+// object keyed by stage number (a question pack in play keeps its own records
+// in "pack-<name>.records.json" beside its progress; FollowQuestionsInPlay
+// changes over to them):
 //   {"1":{"stars":3,"right":3,"gates":3,"diamonds":4},"2":{...}}
 // A result is better than another with more stars, then more gates right the
 // first time, then more diamonds.
@@ -51,8 +53,12 @@ class StageRecords : public engine::Asset {
 
   std::string ToText() const;
   void Parse(const std::string& text, std::vector<std::string>& problems);
+  // The records file of the questions in play (the shipped ones or a pack's).
   std::string Path() const;
   void Load();
+  // Loads the records of the questions in play when the records held are
+  // another file's (a pack was chosen or left since they were read).
+  void FollowQuestionsInPlay();
   // Waits for the write under way; false (after logging why) when it failed.
   bool FinishWriting();
 
@@ -60,6 +66,7 @@ class StageRecords : public engine::Asset {
   void BeginWriting();
 
   std::map<int32_t, StageResult> m_Best;
+  std::string m_LoadedFrom;  // the file m_Best was read from
   std::future<std::string> m_Writing;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/data/InterfaceWords.h"
 #include "game/frame/EventLog.h"
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,8 @@ int32_t ClearResult::StarsFor(int32_t wrongGates) {
 
 void ClearResult::OnStart() {
   if (engine::SceneObject* p = m_Panel.Get()) p->SetSwitchedOn(false);
+  // Read while the stage is built, not at its goal.
+  if (StageRecords* records = m_StageRecords.Get()) records->FollowQuestionsInPlay();
   if (StageEvents* e = m_StageEvents.Get()) e->OnGoal += Action::Bind(this, &ClearResult::OnGoal);
 }
 
@@ -30,6 +33,7 @@ void ClearResult::OnGoal() {
   result.Diamonds = tally->Diamonds();
   result.Stars = StarsFor(tally->WrongGates());
   StageRecords* records = m_StageRecords.Get();
+  if (records) records->FollowQuestionsInPlay();
   const bool hadBest = records && records->Best(tally->Stage()).has_value();
   const bool best = records && records->Offer(tally->Stage(), result);
   const bool newBest = best && hadBest;
@@ -38,8 +42,10 @@ void ClearResult::OnGoal() {
     if (engine::SceneObject* s = m_Stars[i].Get()) s->SetSwitchedOn(int32_t(i) < result.Stars);
   if (engine::SceneObject* n = m_NewBest.Get()) n->SetSwitchedOn(newBest);
   if (engine::Text* t = m_GatesText.Get())
-    t->SetText(m_GatesLabel + std::to_string(result.Right) + "/" + std::to_string(result.Gates));
-  if (engine::Text* t = m_DiamondsText.Get()) t->SetText(m_DiamondsLabel + std::to_string(result.Diamonds));
+    t->SetText(InterfaceWords::Fill(
+        m_GatesLabel, {{"right", std::to_string(result.Right)}, {"gates", std::to_string(result.Gates)}}));
+  if (engine::Text* t = m_DiamondsText.Get())
+    t->SetText(InterfaceWords::Fill(m_DiamondsLabel, {{"diamonds", std::to_string(result.Diamonds)}}));
   EventLog::Record("StageResult", {{"stage", tally->Stage()},
                                    {"stars", result.Stars},
                                    {"right", result.Right},

@@ -30,6 +30,7 @@ class ClearResult final : public engine::Component {
   void SetNewBest(engine::SceneObject* v) { m_NewBest.Reset(v); }
   void SetGatesText(engine::Text* v) { m_GatesText.Reset(v); }
   void SetDiamondsText(engine::Text* v) { m_DiamondsText.Reset(v); }
+  // The result's words: gates with {right} and {gates}, diamonds with {diamonds}.
   void SetLabels(std::string gates, std::string diamonds) {
     m_GatesLabel = std::move(gates);
     m_DiamondsLabel = std::move(diamonds);
@@ -51,8 +52,8 @@ class ClearResult final : public engine::Component {
   engine::Ref<engine::SceneObject> m_NewBest;
   engine::Ref<engine::Text> m_GatesText;
   engine::Ref<engine::Text> m_DiamondsText;
-  std::string m_GatesLabel = "RIGHT FIRST TIME ";
-  std::string m_DiamondsLabel = "DIAMONDS ";
+  std::string m_GatesLabel = "{right}/{gates}";
+  std::string m_DiamondsLabel = "{diamonds}";
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/data/InterfaceWords.h"
 #include "game/ui/ContentErrorLog.h"
 
 namespace game {
@@ -44,7 +45,8 @@ void LoadErrorPanel::OnFrame() {
   m_ShownCount = lines.size();
   std::string message;
   for (size_t i = 0; i < lines.size() && i < MAX_SHOWN; ++i) message += (i ? "\n\n" : "") + lines[i];
-  if (lines.size() > MAX_SHOWN) message += "\n\n(" + std::to_string(lines.size() - MAX_SHOWN) + " more in the log)";
+  if (lines.size() > MAX_SHOWN)
+    message += "\n\n" + InterfaceWords::Fill(m_MoreWord, {{"count", std::to_string(lines.size() - MAX_SHOWN)}});
   if (engine::Text* t = m_MessageText.Get()) t->SetText(message);
   if (engine::SceneObject* p = m_Panel.Get()) p->SetSwitchedOn(!lines.empty());
 }

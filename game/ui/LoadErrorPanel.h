@@ -20,6 +20,8 @@ class LoadErrorPanel final : public engine::Component {
   void SetSceneEvents(SceneEvents* v) { m_SceneEvents.Reset(v); }
   void SetPanel(engine::SceneObject* v) { m_Panel.Reset(v); }
   void SetMessageText(engine::Text* v) { m_MessageText.Reset(v); }
+  // The line under the first MAX_SHOWN lines, the rest's number at {count}.
+  void SetMoreWord(std::string v) { m_MoreWord = std::move(v); }
 
   // The lines this panel shows now (empty: nothing is wrong).
   std::vector<std::string> ShownLines() const;
@@ -32,6 +34,7 @@ class LoadErrorPanel final : public engine::Component {
   void OnLoadCompleted();
 
  private:
+  std::string m_MoreWord = "(+{count})";
   engine::Ref<SceneEvents> m_SceneEvents;
   engine::Ref<engine::SceneObject> m_Panel;
   engine::Ref<engine::Text> m_MessageText;

@@ -22,10 +22,11 @@ void QuestionBanner::OnDestroyed() {
 }
 
 void QuestionBanner::OnDecision() {
-  std::shared_ptr<engine::Picture> picture = m_Source ? m_Source() : nullptr;
+  engine::SpriteDrawer* board = m_Source ? m_Source() : nullptr;
   engine::Image* image = m_BannerImage.Get();
-  if (!picture || !image) return;
-  image->SetSprite(std::move(picture));
+  if (!board || !board->Sprite() || !image) return;
+  image->SetSprite(board->Sprite());
+  board->SetEnabled(false);
   image->SetEnabled(true);
   image->SetColor(glm::vec4(1.f));
   m_Shown = true;

@@ -3,13 +3,17 @@
 // answer-decision trigger of a gate until its correct panel is hit, the
 // gate's question picture shows in a banner under the heads-up display,
 // inside the safe area, so it stays readable when the board in the world has
-// slid out of view (also through a retry after a wrong panel). The picture
-// comes from a source the composition gives (the gate ahead of the runner);
-// it shows at once and fades out over FADE_TIME of game time after the hit.
+// slid out of view (also through a retry after a wrong panel). The question
+// comes from a source the composition gives (the board's picture of the gate
+// ahead of the runner); it shows at once and fades out over FADE_TIME of game
+// time after the hit. The question shows once: while it is pinned here the
+// board's picture is off (the board stays, and the gate hides its picture for
+// good at the hit), so a retry does not show it both here and behind.
 #include <functional>
 #include <memory>
 
 #include "engine/core/Picture.h"
+#include "engine/render/SpriteDrawer.h"
 #include "engine/ui/Image.h"
 #include "game/frame/PlayerEvents.h"
 
@@ -20,10 +24,10 @@ class QuestionBanner final : public engine::Component {
   ENGINE_COMPONENT(QuestionBanner)
   static constexpr float FADE_TIME = 0.15f;
 
-  using Source = std::function<std::shared_ptr<engine::Picture>()>;
+  using Source = std::function<engine::SpriteDrawer*()>;
   void SetBannerImage(engine::Image* image) { m_BannerImage.Reset(image); }
   void SetPlayerEvents(PlayerEvents* events) { m_PlayerEvents.Reset(events); }
-  // The question of the gate being decided, or null when there is none.
+  // The question picture on the board of the gate being decided, or null when there is none.
   void SetQuestionSource(Source source) { m_Source = std::move(source); }
   bool IsShown() const { return m_Shown; }
   engine::Image* BannerImage() const { return m_BannerImage.Get(); }

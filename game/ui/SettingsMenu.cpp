@@ -61,7 +61,7 @@ void SettingsMenu::Refresh() {
   const std::array<bool, CHOICE_COUNT> on = {s->SoundOn(), s->MusicOn(), s->VibrationOn(), true};
   for (size_t i = 0; i < m_Rows.size(); ++i) {
     const Row& row = m_Rows[i];
-    std::string text = on[i] ? "ON" : "OFF";
+    std::string text = on[i] ? m_OnWord : m_OffWord;
     if (Choice(i) == Choice::Sensitivity) text = m_SensitivityNames[size_t(s->Sensitivity())];
     if (engine::Text* t = row.Value.Get()) t->SetText(text);
     if (engine::Image* b = row.Back.Get()) b->SetColor(on[i] ? m_OnColor : m_OffColor);

@@ -31,8 +31,12 @@ class SettingsMenu final : public engine::Component {
     m_OnColor = on;
     m_OffColor = off;
   }
-  void SetSensitivityNames(const std::array<std::string, GameSettings::SENSITIVITY_STEPS>& names) {
-    m_SensitivityNames = names;
+  // The words a row shows: on, off, and each sensitivity step's name.
+  void SetWords(std::string on, std::string off,
+                const std::array<std::string, GameSettings::SENSITIVITY_STEPS>& sensitivityNames) {
+    m_OnWord = std::move(on);
+    m_OffWord = std::move(off);
+    m_SensitivityNames = sensitivityNames;
   }
 
   void OnStart() override;
@@ -61,7 +65,8 @@ class SettingsMenu final : public engine::Component {
   engine::Ref<ButtonController> m_BackButton;
   glm::vec4 m_OnColor{0.13f, 0.63f, 0.31f, 1.f};
   glm::vec4 m_OffColor{0.23f, 0.26f, 0.33f, 1.f};
-  std::array<std::string, GameSettings::SENSITIVITY_STEPS> m_SensitivityNames{"GENTLE", "NORMAL", "QUICK"};
+  std::string m_OnWord, m_OffWord;
+  std::array<std::string, GameSettings::SENSITIVITY_STEPS> m_SensitivityNames;
 };
 
 }  // namespace game

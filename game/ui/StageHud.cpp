@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/data/InterfaceWords.h"
 
 namespace game {
 
@@ -37,7 +38,8 @@ float StageHud::DiamondScale() const {
 void StageHud::OnFrame() {
   const GameProgressData* progress = m_GameProgressData.Get();
   if (!progress) return;
-  if (engine::Text* t = m_StageText.Get()) t->SetText(m_StageFormat + std::to_string(progress->StageNumber()));
+  if (engine::Text* t = m_StageText.Get())
+    t->SetText(InterfaceWords::Fill(m_StageFormat, {{"stage", std::to_string(progress->StageNumber())}}));
   if (engine::Text* t = m_DiamondText.Get()) {
     t->SetText(std::to_string(progress->DiamondAmount()));
     t->GetTransform().SetLocalScale(glm::vec3(DiamondScale(), DiamondScale(), 1.f));

@@ -27,6 +27,7 @@ class StageHud final : public engine::Component {
   void SetPanel(engine::SceneObject* v) { m_Panel.Reset(v); }
   void SetStageText(engine::Text* v) { m_StageText.Reset(v); }
   void SetDiamondText(engine::Text* v) { m_DiamondText.Reset(v); }
+  // The stage label's word, the number at {stage} ("STAGE {stage}").
   void SetStageFormat(std::string v) { m_StageFormat = std::move(v); }
   void SetPopScale(float v) { m_PopScale = v; }
   void SetPopSeconds(float v) { m_PopSeconds = v; }
@@ -53,7 +54,7 @@ class StageHud final : public engine::Component {
   engine::Ref<engine::SceneObject> m_Panel;
   engine::Ref<engine::Text> m_StageText;
   engine::Ref<engine::Text> m_DiamondText;
-  std::string m_StageFormat = "STAGE ";
+  std::string m_StageFormat = "{stage}";
   float m_PopScale = 1.4f;
   float m_PopSeconds = 0.25f;
   float m_PopLeft = 0.f;  // game seconds left of the pop

@@ -26,7 +26,7 @@
 namespace game {
 
 struct Outfit {
-  std::string Name;
+  std::string Word;  // the key of its name in the interface words (outfit_sprinter_sky)
   int32_t Skin = 0;
   int32_t Color = 0;
   int32_t Diamonds = 0;  // the diamond total that unlocks it

@@ -111,6 +111,14 @@ Mutation Set(std::string key, json value) {
   };
 }
 
+Mutation Remove(std::string key) {
+  return [key](const std::string& text) {
+    json j = json::parse(text);
+    if (!j.is_object() || j.erase(key) == 0) return std::string("no key ") + key;
+    return j.dump(1);
+  };
+}
+
 // What a mutation returns to take the file away altogether.
 const std::string REMOVED = std::string("\0removed", 8);
 
@@ -157,9 +165,17 @@ const ValueCase VALUE_CASES[] = {
     {"Tuning/BreakableWall.json", "2^31-1 shards", Set("m_DivideCount", INT_MAX_32)},
     {"Tuning/PlayerEffects.json", "2^31-1 particles", Set("MaxParticles", INT_MAX_32)},
     {"Tuning/UiLayout.json", "a negative time", Set("AnswerDisplayTime", -1)},
+    {"Tuning/RunUiLayout.json", "2^31-1 gate marks", Set("GateMarks", INT_MAX_32)},
+    {"Tuning/RunUiLayout.json", "no outfit", Set("Outfits", json::array())},
+    {"Tuning/RunUiLayout.json", "an outfit of skin 2^31-1", Set("Skin", INT_MAX_32)},
+    {"Tuning/RunUiLayout.json", "grid of 0 columns", Set("Columns", 0)},
+    {"Tuning/RunSounds.json", "a negative vibration", Set("Milliseconds", -1)},
+    {"Tuning/RunSounds.json", "music volume 2^31-1", Set("MusicVolume", INT_MAX_32)},
     {"Characters/Skins.json", "a colour beyond 1", Set("m_Color", {2, 0, 0})},
     {"Characters/RunnerSkeleton.json", "a bone 2^31-1 away", Set("position", {INT_MAX_32, 0, 0})},
     {"Animations/Run.json", "a negative length", Set("length", -1)},
+    {"Strings/en.json", "a word the interface shows missing", Remove("result_gates")},
+    {"Strings/fr.json", "a number its English word names left out", Set("outfit_locked", "VERROUILLÉ")},
 };
 
 // Every content file the game reads (the sound descriptions are the build's:

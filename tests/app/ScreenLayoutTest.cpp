@@ -1,9 +1,10 @@
 // What the player reads on screen while a gate is decided, with the real game
 // scenes, physics and the bot's touches: from the decision trigger until the
 // correct hit the question is pinned wholly inside the safe area and clear of
-// the heads-up display, and the right/wrong feedback never covers a standing
-// answer panel or a question yet to be answered, on a phone, a notched phone
-// and a tall phone.
+// the heads-up display, and shown only there (not on the board behind as
+// well); the right/wrong feedback never covers the heads-up display, a
+// standing answer panel or a question yet to be answered, on a phone, a
+// notched phone and a tall phone.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteDrawer.h"
 #include "engine/resources/ApplicationPaths.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/Screen.h"
@@ -93,7 +95,7 @@ void PrintTo(const Screen& s, std::ostream* os) { *os << s.Name; }
 
 class ScreenLayout : public ::testing::TestWithParam<Screen> {};
 
-TEST_P(ScreenLayout, TheQuestionIsPinnedInTheSafeAreaAndTheFeedbackCoversNoPanelNorAQuestionToCome) {
+TEST_P(ScreenLayout, TheQuestionIsPinnedOnceInTheSafeAreaAndTheFeedbackCoversNoHudPanelNorAQuestionToCome) {
   const Screen& screen = GetParam();
   const auto dir = std::filesystem::temp_directory_path() / ("qr-screen-" + std::to_string(getpid()) + screen.Name);
   std::filesystem::remove_all(dir);
@@ -166,6 +168,11 @@ TEST_P(ScreenLayout, TheQuestionIsPinnedInTheSafeAreaAndTheFeedbackCoversNoPanel
           }
         EXPECT_EQ(banner->BannerImage()->Sprite(), gates[size_t(tally.Correct)]->QuestionSprite()->Sprite())
             << screen.Name << " frame " << frame << " gate " << tally.Correct + 1;
+        // Shown once: not on the board behind the banner as well (a retry brings the board back into view).
+        const engine::SpriteDrawer* board = gates[size_t(tally.Correct)]->QuestionSprite();
+        if (board->Owner().IsOnInTree() && board->Enabled() && OnScreen(board->Owner(), *camera, screen.Size, r)) {
+          ADD_FAILURE() << screen.Name << " frame " << frame << ": the question on the board and in the banner";
+        }
       }
       // Once the gate is solved the question goes.
       if (!tally.Deciding && tally.Correct > 0 && frame - tally.SolvedFrame > 10) {

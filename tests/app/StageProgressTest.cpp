@@ -8,6 +8,7 @@
 #include "app/RunUiFixture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/data/QuestionPack.h"
 #include "game/frame/PlayerEvents.h"
 #include "game/frame/StageEvents.h"
 
@@ -17,6 +18,10 @@ using runui::json;
 
 class StageProgress : public runui::RunUiFixture {
  protected:
+  void TearDown() override {
+    RunUiFixture::TearDown();
+    game::QuestionPack::SetCurrent(nullptr);
+  }
   struct Answer {
     bool Correct;
     float RunnerX;  // the runner mark's middle when it hit the panel
@@ -172,6 +177,44 @@ TEST_F(StageProgress, TheClearScreenShowsTheResultAndKeepsTheBestPerStage) {
       EXPECT_EQ(records, json::parse(c.Before));
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StageProgress, APackKeepsItsOwnRecordsBesideItsProgressAndLeavesTheShippedOnesAlone) {
+  const std::string shipped = R"({"1":{"stars":1,"right":1,"gates":3,"diamonds":9}})";
+  WriteFile("records.json", shipped);
+  std::vector<game::QuestionPack::Problem> problems;
+  auto pack = std::make_shared<game::QuestionPack>(game::QuestionPack::Parse("birds",
+                                                                             "question,correct,wrong1,wrong2,wrong3\n"
+                                                                             "Which bird hoots?,Owl,Duck,,\n"
+                                                                             "Which bird quacks?,Duck,Crow,,\n"
+                                                                             "Which bird crows?,Rooster,Swan,,\n",
+                                                                             problems));
+  ASSERT_TRUE(problems.empty());
+  // Chosen once the game runs, as on the start screen (the shipped records already read).
+  m_BeforeBoot = [pack](engine::Engine&) { game::QuestionPack::SetCurrent(pack); };
+  Play(app::AutoplayMode::Correct);
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(Shown("NewBest")) << "the pack's first clear of stage 1 is judged against the pack's records";
+  Shutdown();
+  EXPECT_EQ(ReadFile("records.json"), shipped);
+  const std::string packRecords = ReadFile("pack-birds.records.json");
+  ASSERT_FALSE(packRecords.empty());
+  EXPECT_EQ(json::parse(packRecords)["1"]["stars"], 3);
+
+  // Back to the shipped questions: their own best is the one to beat.
+  game::QuestionPack::SetCurrent(nullptr);
+  m_BeforeBoot = {};
+  m_Goals = 0;
+  Play(app::AutoplayMode::Correct);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(Shown("NewBest")) << "three stars beat the shipped one star";
+  Shutdown();
+  EXPECT_EQ(json::parse(ReadFile("records.json"))["1"]["stars"], 3);
+  EXPECT_EQ(ReadFile("pack-birds.records.json"), packRecords);
 }
 
 }  // namespace

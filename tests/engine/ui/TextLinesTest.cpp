@@ -50,4 +50,35 @@ TEST(TextLines, BreakAtNewlinesAndWrapBetweenWords) {
   }
 }
 
+TEST(TextLines, ALongWordBreaksBetweenCharactersWhenAskedAndEveryLineFits) {
+  const std::shared_ptr<Font> font = Font::Default();
+  ASSERT_TRUE(font);
+  const float size = 32.f;
+  const float width = font->LayoutLine("aaaa", size, nullptr) + 0.5f;
+  struct Case {
+    const char* Text;
+    std::vector<std::string> Lines;
+  };
+  const Case cases[] = {
+      {"aaaaaaaaaa a", {"aaaa", "aaaa", "aa a"}},
+      {"bb aaaaaaaaa", {"bb", "aaaa", "aaaa", "a"}},
+      {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9",
+       {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "\xc3\xa9"}},  // never inside a character
+      {"aaaa", {"aaaa"}},
+  };
+  Text text;
+  text.SetWordWrap(true);
+  text.SetBreakLongWords(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    text.SetText(c.Text);
+    const std::vector<std::string> lines = text.Lines(*font, size, width);
+    EXPECT_EQ(lines, c.Lines);
+    for (const std::string& line : lines) EXPECT_LE(font->LayoutLine(line, size, nullptr), width) << line;
+  }
+  // A line narrower than one character still ends: one character a line.
+  text.SetText("aaa");
+  EXPECT_EQ(text.Lines(*font, size, 1.f), (std::vector<std::string>{"a", "a", "a"}));
+}
+
 }  // namespace

@@ -58,3 +58,27 @@ TEST_F(InterfaceWordsTest, AWordComesFromTheLanguageThenEnglishThenTheFallback) 
   setenv("LC_ALL", "fr_CA.UTF-8", 1);
   EXPECT_EQ(InterfaceWords::Choose(""), "fr");
 }
+
+TEST(InterfaceWords, FillPutsEachNamedValueAtItsPlaceholder) {
+  const std::vector<std::pair<std::string, std::string>> values = {{"right", "2"}, {"gates", "3"}};
+  const std::pair<const char*, const char*> cases[] = {
+      {"RIGHT FIRST TIME {right}/{gates}", "RIGHT FIRST TIME 2/3"},
+      {"{gates} : {right} {right}", "3 : 2 2"},
+      {"{other} {right", "{other} {right"},  // unknown or unclosed: left as written
+      {"", ""},
+      {"{}{right}}", "{}2}"},
+  };
+  for (const auto& [pattern, filled] : cases) EXPECT_EQ(InterfaceWords::Fill(pattern, values), filled) << pattern;
+}
+
+TEST_F(InterfaceWordsTest, ATranslationNamesTheNumbersItsEnglishWordNames) {
+  m_Dir.Write("Strings/en.json", R"j({"gates": "RIGHT {right}/{gates}", "plain": "PLAY", "more": "({count} more)"})j");
+  m_Dir.Write("Strings/fr.json", R"j({"gates": "JUSTES {right}", "plain": "JOUER {x}", "more": "({count} de plus)"})j");
+  InterfaceWords::Choose("fr");
+  EXPECT_EQ(InterfaceWords::ProblemLines(),
+            (std::vector<std::string>{
+                "Strings/fr.json: gates: expected the placeholders of the English word ({gates}, {right})",
+                "Strings/fr.json: plain: expected the placeholders of the English word (none)"}));
+  EXPECT_TRUE(InterfaceWords::HasEnglish("more"));
+  EXPECT_FALSE(InterfaceWords::HasEnglish("nowhere"));
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 
 #include "engine/resources/Resources.h"
 #include "game/data/QuestionPack.h"
@@ -102,4 +103,19 @@ TEST(QuestionPack, BytesThatAreNoPackNeverCrashOrHang) {
     EXPECT_TRUE(problems.empty() || pack.Questions().empty());
     for (const auto& p : problems) EXPECT_LE(p.Line, 8) << p.Reason;
   }
+}
+
+TEST(QuestionPack, EveryPackKeepsItsProgressAndRecordsInFilesOfItsOwn) {
+  // "x-records" is the name whose progress would share a file with the records of "x" if the two were cut alike.
+  std::set<std::string> files = {game::QuestionPack::ProgressFileName(),
+                                 game::QuestionPack::RecordsFileName("records.json")};
+  for (const char* name : {"x", "x-records", "records", "x.records"}) {
+    std::vector<game::QuestionPack::Problem> problems;
+    game::QuestionPack::SetCurrent(std::make_shared<game::QuestionPack>(
+        game::QuestionPack::Parse(name, "question,correct,wrong1,wrong2,wrong3\nQ?,a,b,,\n", problems)));
+    ASSERT_TRUE(problems.empty()) << name;
+    EXPECT_TRUE(files.insert(game::QuestionPack::ProgressFileName()).second) << name;
+    EXPECT_TRUE(files.insert(game::QuestionPack::RecordsFileName("records.json")).second) << name;
+  }
+  game::QuestionPack::SetCurrent(nullptr);
 }

@@ -114,6 +114,7 @@ TEST_F(CanvasSetUp, TheHudFollowsTheProgressAndPopsTheDiamondTotal) {
   hud.SetPanel(&panel);
   hud.SetStageText(&stage);
   hud.SetDiamondText(&diamonds);
+  hud.SetStageFormat("STAGE {stage}");
   hud.SetPopScale(1.5f);
   hud.SetPopSeconds(0.2f);
   Frames(1);
