@@ -8,6 +8,7 @@
 
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/Registry.h"

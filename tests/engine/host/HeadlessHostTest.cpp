@@ -9,6 +9,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/host/Host.h"
 #include "engine/ui/Canvas.h"
