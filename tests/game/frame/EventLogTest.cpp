@@ -10,6 +10,7 @@
 #include "game/frame/EventLog.h"
 #include "game/frame/PlayerEvents.h"
 #include "game/frame/StageEvents.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ struct Listener {
 };
 
 TEST(EventLogTest, RaisesAnnotationsAndRecordsAreLinesInOrder) {
-  const std::string path = (std::filesystem::temp_directory_path() / "qr_event_log_test.jsonl").string();
+  const testsupport::TempDir dir;
+  const std::string path = dir.File("events.jsonl");
   std::string error;
   ASSERT_TRUE(game::EventLog::Open(path, error)) << error;
   game::StageEvents stage;
@@ -58,7 +60,6 @@ TEST(EventLogTest, RaisesAnnotationsAndRecordsAreLinesInOrder) {
   std::string first;
   std::getline(in, first);
   EXPECT_EQ(first.rfind("{\"frame\":", 0), 0u) << first;
-  std::filesystem::remove(path);
 }
 
 TEST(EventLogTest, NothingIsWrittenOrKeptWithoutAnOpenLog) {

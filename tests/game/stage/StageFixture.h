@@ -26,6 +26,7 @@
 #include "game/stage/GameInit.h"
 #include "game/stage/QuizGenerator.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace stagetest {
 
@@ -46,11 +47,6 @@ class StageFixture : public testsupport::EngineFixture {
   }
   void SetUp() override {
     EngineFixture::SetUp();
-    static int s_Run = 0;
-    m_Dir = (std::filesystem::temp_directory_path() /
-             ("qr-stage-" + std::to_string(getpid()) + "-" + std::to_string(++s_Run)))
-                .string();
-    std::filesystem::create_directories(m_Dir);
     engine::ApplicationPaths::SetPersistentDir(m_Dir);
     engine::SkyAndFog::Reset();
     game::QuizGenerator::ForgetAskedQuestions();  // each test a fresh launch
@@ -62,7 +58,6 @@ class StageFixture : public testsupport::EngineFixture {
     game::GameInit::SetStageOverride(std::nullopt);
     EngineFixture::TearDown();
     engine::ApplicationPaths::SetPersistentDir("");
-    std::filesystem::remove_all(m_Dir);
   }
 
   template <class T>
@@ -122,7 +117,8 @@ class StageFixture : public testsupport::EngineFixture {
     }
   }
 
-  std::string m_Dir;
+  testsupport::TempDir m_Temp;
+  const std::string m_Dir = m_Temp.Str();
   Counter m_Loaded;
   bool m_Booted = false;
   engine::SceneObject* m_Runner = nullptr;
