@@ -57,7 +57,7 @@ TEST_F(UiContentCheck, EachMistakeIsNamed) {
        "Rects.Clear.Anchor: expected 4 numbers"},
       {"bad colour", [](nlohmann::json& j) { j["Colors"]["HudText"] = "white-ish"; }, "Colors.HudText"},
       {"zero font size", [](nlohmann::json& j) { j["FontSizes"]["Hud"] = 0; },
-       "FontSizes.Hud: expected a number above 0"},
+       "FontSizes.Hud: expected a number from 4 to 200"},
       {"text for a number", [](nlohmann::json& j) { j["AnswerDisplayTime"] = "one"; },
        "AnswerDisplayTime: expected a number above 0"},
       {"pop that shrinks", [](nlohmann::json& j) { j["HudPopScale"] = 0.5; }, "HudPopScale"},
