@@ -20,10 +20,9 @@
 #include "game/walls/CorrectWallPart.h"
 #include "game/walls/DivideWall.h"
 #include "game/walls/InCorrectWall.h"
+#include "support/CallLog.h"
 
 namespace {
-
-using stagetest::Counter;
 
 class AnswerWallsTest : public stagetest::StageFixture {
  protected:
@@ -32,15 +31,15 @@ class AnswerWallsTest : public stagetest::StageFixture {
     LoadStage(1);
     m_Gate = game::QuizGenerator::Instance()->Gates().at(0);
     auto& events = Scene<game::PlayerEvents>();
-    events.OnCollideAnswerDecisionWall.Subscribe(m_Decision.Callback());
-    events.OnCollideInCorrectWall.Subscribe(m_Wrong.Callback());
-    events.OnCollideCorrectWall.Subscribe(m_Right.Callback());
+    events.OnCollideAnswerDecisionWall.Subscribe(m_Hits.Note<game::Action>("decision"));
+    events.OnCollideInCorrectWall.Subscribe(m_Hits.Note<game::Action>("wrong"));
+    events.OnCollideCorrectWall.Subscribe(m_Hits.Note<game::Action>("right"));
   }
   void TearDown() override {
     auto& events = Scene<game::PlayerEvents>();
-    events.OnCollideAnswerDecisionWall.Unsubscribe(m_Decision.Callback());
-    events.OnCollideInCorrectWall.Unsubscribe(m_Wrong.Callback());
-    events.OnCollideCorrectWall.Unsubscribe(m_Right.Callback());
+    events.OnCollideAnswerDecisionWall.Unsubscribe(m_Hits.Note<game::Action>("decision"));
+    events.OnCollideInCorrectWall.Unsubscribe(m_Hits.Note<game::Action>("wrong"));
+    events.OnCollideCorrectWall.Unsubscribe(m_Hits.Note<game::Action>("right"));
     StageFixture::TearDown();
   }
   game::CorrectWall& Correct() { return *m_Gate->CorrectWall()->FindInTree<game::CorrectWall>(true); }
@@ -52,7 +51,7 @@ class AnswerWallsTest : public stagetest::StageFixture {
   float GateZ() { return m_Gate->GetTransform().Position().z; }
 
   game::Quiz* m_Gate = nullptr;
-  Counter m_Decision, m_Wrong, m_Right;
+  testsupport::CallLog m_Hits;  // "decision", "wrong" and "right" for the runner's hits
 };
 
 TEST_F(AnswerWallsTest, WrongPanelLocksTheGateKnockBackClearsTheDecisionTriggerAndStandUpReArms) {
@@ -60,9 +59,9 @@ TEST_F(AnswerWallsTest, WrongPanelLocksTheGateKnockBackClearsTheDecisionTriggerA
   const float x = wrong.GetTransform().Position().x;
   MakeRunner({x, 0.f, GateZ() - 8.f});
   RunTo({x, 0.f, GateZ() - 0.4f});
-  EXPECT_EQ(m_Decision.Count, 1);
-  EXPECT_EQ(m_Wrong.Count, 1);
-  EXPECT_EQ(m_Right.Count, 0);
+  EXPECT_EQ(m_Hits.Count("decision"), 1);
+  EXPECT_EQ(m_Hits.Count("wrong"), 1);
+  EXPECT_EQ(m_Hits.Count("right"), 0);
   EXPECT_TRUE(wrong.IsCollide());
   EXPECT_TRUE(wrong.IncorrectCollider()->Enabled()) << "the hit panel keeps its own trigger";
   EXPECT_FALSE(Correct().CorrectWallCollider()->Enabled()) << "the correct panel is locked";
@@ -75,7 +74,7 @@ TEST_F(AnswerWallsTest, WrongPanelLocksTheGateKnockBackClearsTheDecisionTriggerA
   // Still inside the trigger: nothing more. The shipped knock-back (impulse
   // power / acceleration) carries the runner back out of the decision trigger.
   Frames(3);
-  EXPECT_EQ(m_Wrong.Count, 1);
+  EXPECT_EQ(m_Hits.Count("wrong"), 1);
   RunTo({x, 0.f, GateZ() - 0.4f - 2.5f});
   Scene<game::PlayerEvents>().OnPlayerStandUp.Invoke();
   EXPECT_FALSE(wrong.IsCollide());
@@ -84,8 +83,8 @@ TEST_F(AnswerWallsTest, WrongPanelLocksTheGateKnockBackClearsTheDecisionTriggerA
   for (game::InCorrectWall* w : Wrongs()) EXPECT_TRUE(w->IncorrectCollider()->Enabled());
 
   RunTo({x, 0.f, GateZ() - 0.4f});
-  EXPECT_EQ(m_Decision.Count, 2) << "parkour again on the second approach";
-  EXPECT_EQ(m_Wrong.Count, 2) << "the same wrong panel reacts again after standing up";
+  EXPECT_EQ(m_Hits.Count("decision"), 2) << "parkour again on the second approach";
+  EXPECT_EQ(m_Hits.Count("wrong"), 2) << "the same wrong panel reacts again after standing up";
 }
 
 // The contrast ratio of two colours by their relative luminance (1 to 21).
@@ -103,7 +102,7 @@ TEST_F(AnswerWallsTest, AWrongHitsParticlesStandOutAgainstBothPanelColours) {
   const float x = wrong.GetTransform().Position().x;
   MakeRunner({x, 0.f, GateZ() - 8.f});
   RunTo({x, 0.f, GateZ() - 0.4f});
-  ASSERT_EQ(m_Wrong.Count, 1);
+  ASSERT_EQ(m_Hits.Count("wrong"), 1);
   engine::SceneObject* burst = nullptr;
   for (engine::SceneObject* root : Game().RootObjects())
     if (root->Name().find("WallHitParticle") != std::string::npos) burst = root;
@@ -135,9 +134,9 @@ TEST_F(AnswerWallsTest, CorrectPanelRaisesOnceHidesPicturesAndFreesTheSlab) {
   RunTo({x, 0.f, GateZ() - 3.f});
   EXPECT_FALSE(slab->Find<engine::PhysicsBody>()->IsKinematic()) << "the setter freed the slab";
   RunTo({x, 0.f, GateZ() + 1.f});
-  corrects = m_Right.Count;
+  corrects = m_Hits.Count("right");
   EXPECT_EQ(corrects, 1);
-  EXPECT_EQ(m_Wrong.Count, 0);
+  EXPECT_EQ(m_Hits.Count("wrong"), 0);
   ASSERT_EQ(order.size(), 2u);
   EXPECT_EQ(order[0], "OnCollideCorrectWall");
   EXPECT_EQ(order[1], "OnCorrect");
@@ -160,7 +159,7 @@ TEST_F(AnswerWallsTest, CorrectPanelRaisesOnceHidesPicturesAndFreesTheSlab) {
   again.OtherTransform = &m_Runner->GetTransform();
   m_Runner->GetTransform().SetPosition({x, 0.f, GateZ()});
   EXPECT_FALSE(right.OnCollideCorrectWall(again));
-  EXPECT_EQ(m_Right.Count, 1);
+  EXPECT_EQ(m_Hits.Count("right"), 1);
   Scene<game::PlayerEvents>().OnCollideCorrectWall.Unsubscribe(game::Action::Bind(&rec, &Order::Player));
 }
 
@@ -190,10 +189,10 @@ TEST_F(AnswerWallsTest, CorrectBordersAreStrictIncorrectBordersInclusive) {
     for (float side : {-1.f, 1.f}) {
       engine::SceneObject& who = c.Player ? runner : stranger;
       who.GetTransform().SetPosition({wx + side * c.Offset * ww, 0.f, GateZ() - 20.f});
-      const int before = m_Wrong.Count;
+      const int before = m_Hits.Count("wrong");
       wrong.OnTriggerBegin(*who.Find<engine::BoxCollider>());
-      EXPECT_EQ(m_Wrong.Count - before, c.WrongHits ? 1 : 0) << c.What << " " << side;
-      if (m_Wrong.Count > before) Scene<game::PlayerEvents>().OnPlayerStandUp.Invoke();
+      EXPECT_EQ(m_Hits.Count("wrong") - before, c.WrongHits ? 1 : 0) << c.What << " " << side;
+      if (m_Hits.Count("wrong") > before) Scene<game::PlayerEvents>().OnPlayerStandUp.Invoke();
       if (c.CorrectHits) continue;  // a valid hit is once-only: tried last
       who.GetTransform().SetPosition({cx + side * c.Offset * cw, 0.f, GateZ() - 20.f});
       engine::Collision hit;
@@ -202,14 +201,14 @@ TEST_F(AnswerWallsTest, CorrectBordersAreStrictIncorrectBordersInclusive) {
       EXPECT_FALSE(right.OnCollideCorrectWall(hit)) << c.What << " " << side;
       EXPECT_FALSE(right.IsCollide());
     }
-  EXPECT_EQ(m_Right.Count, 0);
+  EXPECT_EQ(m_Hits.Count("right"), 0);
   runner.GetTransform().SetPosition({cx - 0.499f * cw, 0.f, GateZ() - 20.f});
   engine::Collision hit;
   hit.OtherObject = &runner;
   hit.OtherTransform = &runner.GetTransform();
   EXPECT_TRUE(right.OnCollideCorrectWall(hit));
   EXPECT_FALSE(right.OnCollideCorrectWall(hit)) << "once only";
-  EXPECT_EQ(m_Right.Count, 1);
+  EXPECT_EQ(m_Hits.Count("right"), 1);
 }
 
 // While a wrong hit locks the gate, running into the correct panel does nothing.
@@ -218,7 +217,7 @@ TEST_F(AnswerWallsTest, LockedCorrectPanelIgnoresContactsUntilStandUp) {
   game::InCorrectWall& wrong = *Wrongs().at(0);
   engine::SceneObject& runner = MakeRunner({wrong.GetTransform().Position().x, 0.f, GateZ() - 20.f});
   wrong.OnTriggerBegin(*runner.Find<engine::BoxCollider>());
-  ASSERT_EQ(m_Wrong.Count, 1);
+  ASSERT_EQ(m_Hits.Count("wrong"), 1);
   runner.GetTransform().SetPosition({right.GetTransform().Position().x, 0.f, GateZ()});
   engine::Collision hit;
   hit.OtherObject = &runner;
