@@ -56,6 +56,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/BlobShadow.h"

@@ -61,9 +61,9 @@ void AddBody(ObjectTemplate& tmpl, const BuildingShape& b, const std::shared_ptr
 // front's), each window a pane (two triangles) a little in front of its face.
 void AddWindows(ObjectTemplate& tmpl, const BuildingShape& b) {
   const StageLook& look = Look();
-  constexpr float OUT = 0.02f;
+  constexpr float OUT = 0.02f;  // off the face, so that the pane draws over it
   const glm::vec3 h = b.Size * 0.5f;
-  const float rowH = b.Size.y / float(b.Rows + 1), winH = rowH * 0.55f;
+  const float rowH = b.Size.y / float(b.Rows + 1), winH = rowH * look.Tuning.WindowHeightShare;
   engine::MeshData windows, frontWindows;
   for (int32_t r = 0; r < b.Rows; ++r) {
     const float y = rowH * float(r + 1);
@@ -71,9 +71,9 @@ void AddWindows(ObjectTemplate& tmpl, const BuildingShape& b) {
       const float u = (float(c) + 0.5f) / float(b.Columns) - 0.5f;
       for (float side : {-1.f, 1.f})
         AddFace(windows, {side * (h.x + OUT), y, u * b.Size.z}, {side, 0.f, 0.f}, UP,
-                {b.Size.z / float(b.Columns) * 0.3f, winH * 0.5f});
+                {b.Size.z / float(b.Columns) * look.Tuning.WindowWidthShare, winH * 0.5f});
       AddFace(frontWindows, {u * b.Size.x, y, -(h.z + OUT)}, {0.f, 0.f, -1.f}, UP,
-              {b.Size.x / float(b.Columns) * 0.3f, winH * 0.5f});
+              {b.Size.x / float(b.Columns) * look.Tuning.WindowWidthShare, winH * 0.5f});
     }
   }
   if (windows.Positions.empty()) return;

@@ -28,9 +28,12 @@ using engine::SceneObject;
 
 // Where the goal waits until the quiz generator places it: past the far end of any stage.
 constexpr float GOAL_WAITING_Z = 100000.f;
-// The ground: how far it reaches behind the start, and its height under the floor's top.
-constexpr float GROUND_BEHIND = 200.f;
-constexpr float GROUND_Y = -0.03f;
+// How far the floor's stripe and the finish line stand above the floor, so
+// that they draw over it.
+constexpr float STRIPE_LIFT = 0.005f;
+constexpr float FINISH_LIFT = 0.01f;
+// The side walls' length before the stage generator stretches them to the corridor's.
+constexpr float SIDE_WALL_AUTHORED_LENGTH = 10.f;
 
 // Half the corridor's width out to the side walls' outer faces.
 float CorridorHalfWidth() {
@@ -60,25 +63,31 @@ void AddArch(SceneObject& goal) {
   const StageLook& look = Look();
   const StageTuning& t = look.Tuning;
   for (float side : {-1.f, 1.f}) {
-    SceneObject& post = Part(goal, side < 0.f ? "ArchLeft" : "ArchRight",
-                             {side * (t.FloorsWidth * 0.5f + 0.3f), 2.5f, 0.f}, {0.5f, 5.f, 0.5f});
+    SceneObject& post =
+        Part(goal, side < 0.f ? "ArchLeft" : "ArchRight",
+             {side * (t.FloorsWidth * 0.5f + t.ArchPostGap), t.ArchPostSize.y * 0.5f, 0.f}, t.ArchPostSize);
     Draw(post, look.Box, look.Goal);
   }
-  SceneObject& banner = Part(goal, "ArchBanner", {0.f, 5.2f, 0.f}, {t.FloorsWidth + 1.1f, 0.8f, 0.5f});
+  // The banner spans the posts from outer face to outer face.
+  const float bannerWidth = t.FloorsWidth + 2.f * (t.ArchPostGap + t.ArchPostSize.x * 0.5f);
+  SceneObject& banner =
+      Part(goal, "ArchBanner", {0.f, t.ArchBannerHeight, 0.f}, {bannerWidth, t.ArchBannerSize.x, t.ArchBannerSize.y});
   Draw(banner, look.Box, look.Goal);
 }
 
-// Two rows of squares across the floor in the two finish colours.
+// Rows of squares across the floor, centred on the goal, in the two finish
+// colours by turns.
 void AddFinishLine(SceneObject& goal) {
   const StageLook& look = Look();
   const StageTuning& t = look.Tuning;
-  const int squares = 12;
-  for (int i = 0; i < squares; ++i)
-    for (int row = 0; row < 2; ++row) {
+  const int32_t squares = t.FinishSquareCount, rows = t.FinishRowCount;
+  for (int32_t i = 0; i < squares; ++i)
+    for (int32_t row = 0; row < rows; ++row) {
       const float size = t.FloorsWidth / float(squares);
-      SceneObject& sq = Part(goal, "FinishLine",
-                             {-t.FloorsWidth * 0.5f + size * (float(i) + 0.5f), 0.01f, size * (float(row) - 0.5f)},
-                             {size, 1.f, size});
+      SceneObject& sq = Part(
+          goal, "FinishLine",
+          {-t.FloorsWidth * 0.5f + size * (float(i) + 0.5f), FINISH_LIFT, size * (float(row) - float(rows - 1) * 0.5f)},
+          {size, 1.f, size});
       Draw(sq, look.Plane, (i + row) % 2 == 0 ? look.Finish0 : look.Finish1);
     }
 }
@@ -87,7 +96,7 @@ void AddFinishLine(SceneObject& goal) {
 void AddFogBank(SceneObject& goal) {
   const StageLook& look = Look();
   const StageTuning& t = look.Tuning;
-  SceneObject& fog = Part(goal, "Fog", {0.f, t.FogBankSize.y * 0.5f - 2.f, t.FogBankDistance});
+  SceneObject& fog = Part(goal, "Fog", {0.f, t.FogBankSize.y * 0.5f - t.FogBankSink, t.FogBankDistance});
   fog.GetTransform().SetLocalScale({t.FogBankSize.x, t.FogBankSize.y, 1.f});
   Draw(fog, std::make_shared<engine::Mesh>(engine::Primitives::Quad(), "FogBank"), look.Fog).SetReceivesShadows(false);
   fog.Add<game::FogTint>().SetFogMaterial(look.Fog);
@@ -107,8 +116,8 @@ void BuildFloorTemplate(engine::Engine& e) {
   floor.SetScaleTransform(&part.GetTransform());
   // A stripe across the tile's front edge, so speed reads on the floor.
   SceneObject& stripe = tmpl.CreateChild("Stripe");
-  stripe.GetTransform().SetLocalPosition({0.f, 0.005f, 0.3f});
-  stripe.GetTransform().SetLocalScale({t.FloorsWidth, 1.f, 0.4f});
+  stripe.GetTransform().SetLocalPosition({0.f, STRIPE_LIFT, t.FloorStripeZ});
+  stripe.GetTransform().SetLocalScale({t.FloorsWidth, 1.f, t.FloorStripeDepth});
   Draw(stripe, look.Plane, look.Stripe).SetReceivesShadows(true);
 }
 
@@ -136,18 +145,18 @@ void AddCourse(engine::Scene& scene) {
   // the walls outwards, and the width of the corridor behind the start area
   // (beyond the goal's apron the goal brings its own).
   SceneObject& course = scene.CreateObject("Course");
-  const float groundZ0 = -GROUND_BEHIND, groundZ1 = t.GroundSize.y - GROUND_BEHIND;
+  const float groundZ0 = -t.GroundBehind, groundZ1 = t.GroundSize.y - t.GroundBehind, groundY = -t.GroundDrop;
   const float corridorHalf = CorridorHalfWidth();
   const float sideWidth = std::max(t.GroundSize.x * 0.5f - corridorHalf, 1.f);
   for (float side : {-1.f, 1.f}) {
     SceneObject& strip = Part(course, side < 0.f ? "GroundLeft" : "GroundRight",
-                              {side * (corridorHalf + sideWidth * 0.5f), GROUND_Y, (groundZ0 + groundZ1) * 0.5f},
+                              {side * (corridorHalf + sideWidth * 0.5f), groundY, (groundZ0 + groundZ1) * 0.5f},
                               {sideWidth, 1.f, groundZ1 - groundZ0});
     Draw(strip, look.Plane, look.Ground);
   }
   const float startArea = t.FloorStartZ - t.StartAreaLength;
   if (startArea > groundZ0) {
-    SceneObject& behind = Part(course, "GroundBehind", {0.f, GROUND_Y, (groundZ0 + startArea) * 0.5f},
+    SceneObject& behind = Part(course, "GroundBehind", {0.f, groundY, (groundZ0 + startArea) * 0.5f},
                                {corridorHalf * 2.f, 1.f, startArea - groundZ0});
     Draw(behind, look.Plane, look.Ground);
   }
@@ -162,7 +171,8 @@ SideWalls AddSideWalls(engine::Scene& scene) {
     const float sx = side == 0 ? 1.f : -1.f;
     SceneObject& wall = scene.CreateObject(side == 0 ? "RightWall" : "LeftWall");
     wall.GetTransform().SetPosition({sx * t.FloorsWidth * 0.5f, 0.f, t.FloorStartZ - t.TileLength});
-    SceneObject& part = Part(wall, "Part", glm::vec3(0.f), {t.SideWallThickness, t.SideWallHeight, 10.f});
+    SceneObject& part =
+        Part(wall, "Part", glm::vec3(0.f), {t.SideWallThickness, t.SideWallHeight, SIDE_WALL_AUTHORED_LENGTH});
     Draw(part, side == 0 ? look.RightWall : look.LeftWall, look.SideWall);
     Box(part, glm::vec3(1.f), {sx * 0.5f, 0.5f, 0.5f}, false);
     walls.Parts.emplace_back(&part.GetTransform());
@@ -180,15 +190,15 @@ GoalObjects AddGoal(engine::Scene& scene, game::StageEvents* events) {
   // stand in its trigger.
   goal.GetTransform().SetPosition({0.f, 0.f, GOAL_WAITING_Z});
   goal.Add<game::Goal>().SetStageEvents(events);
-  Box(goal, {t.FloorsWidth, 4.f, 1.f}, {0.f, 2.f, 0.f}, true);
+  Box(goal, {t.FloorsWidth, t.GoalTriggerHeight, t.GoalTriggerDepth}, {0.f, t.GoalTriggerHeight * 0.5f, 0.f}, true);
   AddArch(goal);
   AddFinishLine(goal);
   FloorStrip(goal, "GoalApron", 0.f, t.GoalApronLength);
-  SceneObject& beyond = Part(goal, "GroundBeyond", {0.f, GROUND_Y, t.GoalApronLength + t.GroundSize.y * 0.5f},
+  SceneObject& beyond = Part(goal, "GroundBeyond", {0.f, -t.GroundDrop, t.GoalApronLength + t.GroundSize.y * 0.5f},
                              {CorridorHalfWidth() * 2.f, 1.f, t.GroundSize.y});
   Draw(beyond, look.Plane, look.Ground);
   SceneObject& camera = Part(goal, "GoalCameraPoint", t.GoalCameraPoint);
-  camera.GetTransform().SetForward({0.f, -0.25f, -1.f});
+  camera.GetTransform().SetForward(t.GoalCameraForward);
   AddFogBank(goal);
   return {&goal, &camera.GetTransform()};
 }

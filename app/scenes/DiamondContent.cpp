@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/scenes/Authoring.h"
-#include "app/scenes/StageLook.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/SceneObject.h"
@@ -18,6 +17,7 @@
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/MeshHolder.h"
 #include "engine/render/ParticleDrawer.h"
+#include "game/data/DiamondGroupTable.h"
 #include "game/data/GameProgressData.h"
 #include "game/frame/PlayerEvents.h"
 #include "game/player/Diamond.h"
@@ -41,15 +41,14 @@ std::optional<DiamondLooks>& Looks() {
   return looks;
 }
 
-// Diamond groups: objects named "Diamond" (tag "Diamond") where the group
+// A diamond group: objects named "Diamond" (tag "Diamond") where the group
 // wants them, each made a diamond (behaviour, trigger, gem).
-void BuildDiamondGroup(engine::Engine& e, const std::string& name, const std::vector<glm::vec2>& xz) {
-  const StageTuning& t = Look().Tuning;
-  engine::ObjectTemplate& tmpl = Template(e, name);
-  for (const glm::vec2& p : xz) {
+void BuildDiamondGroup(engine::Engine& e, const game::DiamondGroupTable& table, const game::DiamondGroupShape& shape) {
+  engine::ObjectTemplate& tmpl = Template(e, shape.Name);
+  for (const glm::vec2& p : shape.Places) {
     engine::SceneObject& d = tmpl.CreateChild("Diamond");
     d.SetTag("Diamond");
-    d.GetTransform().SetLocalPosition({p.x, 0.5f, p.y * t.DiamondSpacing});
+    d.GetTransform().SetLocalPosition({p.x, table.Height, p.y * table.Spacing});
     AddDiamondParts(d);
   }
 }
@@ -73,14 +72,8 @@ void RegisterDiamondLooks(engine::Engine& e, const game::PlayerRig& rig) {
   sparkle.Root().Add<engine::ParticleDrawer>().SetAdditive(true);
 }
 
-void BuildDiamondTemplates(engine::Engine& e) {
-  BuildDiamondGroup(e, "DiamondGroup3Line", {{0.f, 0.f}, {0.f, 1.f}, {0.f, 2.f}});
-  BuildDiamondGroup(e, "DiamondGroup3Arc", {{-1.6f, 0.f}, {0.f, 1.f}, {1.6f, 2.f}});
-  BuildDiamondGroup(e, "DiamondGroup5Line", {{0.f, 0.f}, {0.f, 1.f}, {0.f, 2.f}, {0.f, 3.f}, {0.f, 4.f}});
-  BuildDiamondGroup(e, "DiamondGroup5Zigzag", {{-1.2f, 0.f}, {1.2f, 1.f}, {-1.2f, 2.f}, {1.2f, 3.f}, {-1.2f, 4.f}});
-  BuildDiamondGroup(
-      e, "DiamondGroup8Double",
-      {{-1.2f, 0.f}, {1.2f, 0.f}, {-1.2f, 1.f}, {1.2f, 1.f}, {-1.2f, 2.f}, {1.2f, 2.f}, {-1.2f, 3.f}, {1.2f, 3.f}});
+void BuildDiamondTemplates(engine::Engine& e, const game::DiamondGroupTable& groups) {
+  for (const game::DiamondGroupShape& shape : groups.Groups) BuildDiamondGroup(e, groups, shape);
 }
 
 void AddDiamondParts(engine::SceneObject& obj) {

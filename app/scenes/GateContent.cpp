@@ -52,7 +52,8 @@ void AddSlotFrame(ObjectTemplate& tmpl, SceneObject& panel, engine::BoxCollider&
   for (int side = 0; side < 2; ++side) {
     SceneObject& edge = tmpl.CreateChild(side == 0 ? "FrameLeft" : "FrameRight", &panel);
     edge.GetTransform().SetLocalPosition({0.f, t.PanelHeight * 0.5f, 0.f});
-    edge.GetTransform().SetLocalScale({0.08f, t.PanelHeight + 0.04f, t.PanelDepth + 0.06f});
+    edge.GetTransform().SetLocalScale(
+        {t.FrameEdgeWidth, t.PanelHeight + t.FrameEdgeExtraHeight, t.PanelDepth + t.FrameEdgeExtraDepth});
     Draw(edge, look.Box, look.PanelFrame);
     edges[side] = &edge.GetTransform();
   }
@@ -65,13 +66,14 @@ void AddSlotFrame(ObjectTemplate& tmpl, SceneObject& panel, engine::BoxCollider&
 void AddQuestionBoard(ObjectTemplate& tmpl, game::Quiz& quiz) {
   const StageLook& look = Look();
   const StageTuning& t = look.Tuning;
-  const float boardZ = t.PanelDepth * 0.5f + 0.1f;
+  const float boardZ = t.PanelDepth * 0.5f + t.BoardGap;
   SceneObject& board = tmpl.CreateChild("QuestionBoard");
   board.GetTransform().SetLocalPosition({0.f, t.QuestionPictureHeight, boardZ});
-  board.GetTransform().SetLocalScale({t.QuestionPictureSize.x + 0.3f, t.QuestionPictureSize.y + 0.3f, 0.15f});
+  board.GetTransform().SetLocalScale(
+      {t.QuestionPictureSize.x + t.BoardMargin, t.QuestionPictureSize.y + t.BoardMargin, t.BoardDepth});
   Draw(board, look.Box, look.Board);
   SceneObject& question = tmpl.CreateChild("QuestionSprite");
-  question.GetTransform().SetLocalPosition({0.f, t.QuestionPictureHeight, boardZ - 0.09f});
+  question.GetTransform().SetLocalPosition({0.f, t.QuestionPictureHeight, boardZ - t.QuestionPictureOffset});
   quiz.SetQuestionSprite(&Sprite(question, t.QuestionPictureSize));
 }
 
@@ -79,7 +81,7 @@ void AddQuestionBoard(ObjectTemplate& tmpl, game::Quiz& quiz) {
 engine::SpriteDrawer& AddAnswerPicture(ObjectTemplate& tmpl, SceneObject& panel) {
   const StageTuning& t = Look().Tuning;
   SceneObject& picture = tmpl.CreateChild("AnswerSprite", &panel);
-  picture.GetTransform().SetLocalPosition({0.f, t.AnswerPictureHeight, -t.PanelDepth * 0.5f - 0.03f});
+  picture.GetTransform().SetLocalPosition({0.f, t.AnswerPictureHeight, -t.PanelDepth * 0.5f - t.AnswerPictureOffset});
   return Sprite(picture, t.AnswerPictureSize);
 }
 
@@ -100,17 +102,13 @@ engine::PhysicsBody& AddBreakableSlab(ObjectTemplate& tmpl, SceneObject& correct
   SceneObject& slab = tmpl.CreateChild("BreakableSlab", &correct);
   slab.GetTransform().SetLocalPosition({0.f, p.Height * 0.5f, 0.f});
   slab.GetTransform().SetLocalScale({p.SlotWidth, p.Height, p.Depth});
-  Draw(slab, look.Box, look.PanelLeft);
-  auto& slabCollider = slab.Add<engine::MeshCollider>();
+  auto& surface = game::BreakableSurface::AddSlab(slab);
+  slab.Find<engine::MeshHolder>()->SetMesh(look.Box);
+  slab.Find<engine::MeshDrawer>()->SetMaterial(look.PanelLeft);
+  engine::MeshCollider& slabCollider = *surface.MeshCollider();
   slabCollider.SetMesh(look.BoxData);
-  auto& slabBody = slab.Add<engine::PhysicsBody>();
+  engine::PhysicsBody& slabBody = *surface.PhysicsBody();
   slabBody.SetIsKinematic(true);
-  slabBody.SetGravityEnabled(false);
-  auto& surface = slab.Add<game::BreakableSurface>();
-  surface.SetRigidbody(&slabBody);
-  surface.SetMeshCollider(&slabCollider);
-  surface.SetMeshRenderer(slab.Find<engine::MeshDrawer>());
-  surface.SetFilter(slab.Find<engine::MeshHolder>());
   surface.SetCorrectWall(&correctWall);
   surface.ApplyTuning(breakable);
   correctWall.SetBrakableWallTransform(&slab.GetTransform());
@@ -186,23 +184,10 @@ void AddApproachTriggers(ObjectTemplate& tmpl, game::Quiz& quiz, game::PlayerEve
 
 }  // namespace
 
-ObjectTemplate& WallParticleTemplate(engine::Engine& e, const std::string& name, const ParticleLook& look) {
+ObjectTemplate& WallParticleTemplate(engine::Engine& e, const std::string& name,
+                                     const engine::ParticleEffectTemplate& look) {
   ObjectTemplate& tmpl = Template(e, name);
-  engine::ParticleEffectTemplate p;
-  p.Duration = 0.1f;
-  p.Bursts = {engine::ParticleBurst{0.f, look.Count}};
-  p.StartLifetimeMin = look.Lifetime * 0.7f;
-  p.StartLifetimeMax = look.Lifetime;
-  p.StartSpeedMin = look.Speed * 0.5f;
-  p.StartSpeedMax = look.Speed;
-  p.SpreadAngle = 180.f;
-  p.StartSize = look.Size;
-  p.EndSize = look.Size * 0.3f;
-  p.StartColor = look.Color;
-  p.EndColor = glm::vec4(glm::vec3(look.Color), 0.f);
-  p.GravityScale = look.Gravity;
-  p.WhenDone = engine::ParticleWhenDone::Destroy;
-  tmpl.Root().Add<engine::ParticleEffect>().SetTemplate(p);
+  tmpl.Root().Add<engine::ParticleEffect>().SetTemplate(look);
   tmpl.Root().Add<engine::ParticleDrawer>();
   return tmpl;
 }

@@ -7,6 +7,7 @@
 namespace engine {
 class Engine;
 class ObjectTemplate;
+struct ParticleEffectTemplate;
 }  // namespace engine
 
 namespace game {
@@ -15,10 +16,9 @@ struct BreakableWallTuning;
 
 namespace app {
 
-struct ParticleLook;
-
-// A one-shot burst that removes its object when done.
-engine::ObjectTemplate& WallParticleTemplate(engine::Engine& e, const std::string& name, const ParticleLook& look);
+// A wall particle: an object template playing look (content/Tuning/WallEffects).
+engine::ObjectTemplate& WallParticleTemplate(engine::Engine& e, const std::string& name,
+                                             const engine::ParticleEffectTemplate& look);
 // The gate: the question picture on a board between two posts, one correct
 // panel (the box the hit test reads, and the slab "BreakableSlab" that the
 // breakable surface shatters), one incorrect panel ("Body": trigger, mesh and

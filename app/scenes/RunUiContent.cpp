@@ -4,22 +4,18 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <functional>
-#include <limits>
 #include <map>
 #include <set>
-#include <sstream>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/audio/SoundEmitter.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/resources/HtmlColor.h"
+#include "engine/resources/ContentReader.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -54,7 +50,7 @@
 namespace app {
 namespace {
 
-const char* const PICTURES[] = {
+const std::vector<const char*> PICTURES = {
     "Graphics/ui_pause",
     "Graphics/ui_paused",
     "Graphics/ui_resume",
@@ -77,16 +73,17 @@ const char* const PICTURES[] = {
     "Graphics/ui_close",
     "Graphics/ui_worn",
 };
-const char* const RECTS[] = {"PauseButton",   "PausedTitle",   "ResumeButton",   "RestartButton", "SettingsButton",
-                             "SettingsPanel", "SettingsTitle", "BackButton",     "ProgressBar",   "GateMark",
-                             "RunnerMark",    "GoalMark",      "ResultPanel",    "ResultStar1",   "ResultStar2",
-                             "ResultStar3",   "ResultGates",   "ResultDiamonds", "NewBest",       "Hint",
-                             "HintHand",      "HintText",      "WardrobeButton", "WardrobeTitle", "WardrobeClose",
-                             "OutfitWorn"};
-const char* const COLORS[] = {"Overlay",    "SettingsPanel", "On",         "Off",        "ValueText",  "BarTrack",
-                              "BarFill",    "GateOpen",      "GateRight",  "GateWrong",  "RunnerMark", "ResultPanel",
-                              "ResultText", "WardrobePanel", "OutfitCard", "OutfitLock", "OutfitText"};
-const char* const FONT_SIZES[] = {"Value", "Result", "Outfit"};
+const std::vector<const char*> RECTS = {
+    "PauseButton",   "PausedTitle", "ResumeButton", "RestartButton", "SettingsButton", "SettingsPanel",
+    "SettingsTitle", "BackButton",  "ProgressBar",  "GateMark",      "RunnerMark",     "GoalMark",
+    "ResultPanel",   "ResultStar1", "ResultStar2",  "ResultStar3",   "ResultGates",    "ResultDiamonds",
+    "NewBest",       "Hint",        "HintHand",     "HintText",      "WardrobeButton", "WardrobeTitle",
+    "WardrobeClose", "OutfitWorn"};
+const std::vector<const char*> COLORS = {"Overlay",    "SettingsPanel", "On",         "Off",           "ValueText",
+                                         "BarTrack",   "BarFill",       "GateOpen",   "GateRight",     "GateWrong",
+                                         "RunnerMark", "ResultPanel",   "ResultText", "WardrobePanel", "OutfitCard",
+                                         "OutfitLock", "OutfitText"};
+const std::vector<const char*> FONT_SIZES = {"Value", "Result", "Outfit"};
 // The words of the run interface's labels, from the interface words (every
 // one in the English table; the outfits' names are their Word keys).
 const char* const WORDS[] = {"hud_stage",       "error_more",     "setting_on",   "setting_off",     "steering_gentle",
@@ -95,6 +92,8 @@ const std::array<const char*, game::GameSettings::SENSITIVITY_STEPS> STEERING_WO
     "steering_gentle", "steering_normal", "steering_quick"};
 
 std::string Word(const std::string& key) { return game::InterfaceWords::Get(key, key); }
+
+constexpr size_t MAX_OUTFITS = 24;
 
 // The authored layout; every key is required, and a problem is described in
 // Problems (the value keeps a neutral fallback).
@@ -110,161 +109,57 @@ struct RunUiLayout : UiLayoutTable {
   std::vector<std::string> Problems;
 };
 
-// Typed getters with their bounds; each problem names the key and the reason.
-struct Reader {
-  std::vector<std::string>& Problems;
-  const nlohmann::json* At(const nlohmann::json& j, const std::string& key, const std::string& where) {
-    if (!j.is_object() || !j.contains(key)) {
-      Problems.push_back(where + ": missing key \"" + key + "\"");
-      return nullptr;
-    }
-    return &j[key];
-  }
-  static bool IsFloat(const nlohmann::json& v) {
-    if (!v.is_number()) return false;
-    const double d = v.get<double>();
-    return std::isfinite(d) && std::abs(d) <= double(std::numeric_limits<float>::max());
-  }
-  bool Number(const nlohmann::json& j, const std::string& key, const std::string& where, float& out, float min,
-              float max) {
-    const nlohmann::json* v = At(j, key, where);
-    if (!v) return false;
-    if (!IsFloat(*v) || v->get<double>() < min || v->get<double>() > max) {
-      std::ostringstream s;
-      s << where << "." << key << ": expected a number from " << min << " to " << max;
-      Problems.push_back(s.str());
-      return false;
-    }
-    out = v->get<float>();
-    return true;
-  }
-  bool Vec(const nlohmann::json& v, size_t n, const std::string& where, float* out) {
-    bool ok = v.is_array() && v.size() == n;
-    for (size_t i = 0; ok && i < n; ++i) ok = IsFloat(v[i]);
-    if (!ok) {
-      Problems.push_back(where + ": expected " + std::to_string(n) + " numbers");
-      return false;
-    }
-    for (size_t i = 0; i < n; ++i) out[i] = v[i].get<float>();
-    return true;
-  }
-  bool Text(const nlohmann::json& v, const std::string& where, std::string& out) {
-    if (!v.is_string() || v.get<std::string>().empty()) {
-      Problems.push_back(where + ": expected a text");
-      return false;
-    }
-    out = v.get<std::string>();
-    return true;
-  }
-};
-
-RunUiLayout ParseRunUiLayout(const std::string& text) {
+RunUiLayout ParseRunUiLayout(const engine::ContentFile& file) {
   RunUiLayout l;
-  Reader r{l.Problems};
-  const std::string t = "RunUiLayout";
-  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    l.Problems.push_back(t + ": expected a JSON object");
-    return l;
-  }
-  if (const auto* rects = r.At(j, "Rects", t)) {
-    for (const char* name : RECTS) {
-      const std::string where = t + ".Rects." + name;
-      const auto* entry = r.At(*rects, name, t + ".Rects");
-      if (!entry) continue;
-      RectLayout s;
-      float a[4];
-      if (const auto* v = r.At(*entry, "Anchor", where); v && r.Vec(*v, 4, where + ".Anchor", a)) {
-        s.AnchorMin = {a[0], a[1]};
-        s.AnchorMax = {a[2], a[3]};
-      }
-      if (entry->contains("Size")) r.Vec((*entry)["Size"], 2, where + ".Size", &s.Size.x);
-      if (entry->contains("Position")) r.Vec((*entry)["Position"], 2, where + ".Position", &s.Position.x);
-      if (entry->contains("Pivot")) r.Vec((*entry)["Pivot"], 2, where + ".Pivot", &s.Pivot.x);
-      l.Rects[name] = s;
+  const LayoutReader r{file};
+  const engine::ContentNode j = file.Root().AsObject();
+  if (!j.IsEmpty()) {
+    r.Rects(j, RECTS, l);
+    if (const engine::ContentNode rows = j.Object("SettingsRows"); !rows.IsEmpty()) {
+      r.Number(rows, "Top", l.RowTop, -2000.f, 0.f);
+      r.Number(rows, "Height", l.RowHeight, 1.f, 500.f);
+      r.Number(rows, "Gap", l.RowGap, 0.f, 200.f);
+      r.Number(rows, "LabelWidth", l.LabelWidth, 1.f, 2000.f);
+      r.Number(rows, "ValueWidth", l.ValueWidth, 1.f, 2000.f);
     }
-  }
-  if (const auto* rows = r.At(j, "SettingsRows", t)) {
-    const std::string where = t + ".SettingsRows";
-    r.Number(*rows, "Top", where, l.RowTop, -2000.f, 0.f);
-    r.Number(*rows, "Height", where, l.RowHeight, 1.f, 500.f);
-    r.Number(*rows, "Gap", where, l.RowGap, 0.f, 200.f);
-    r.Number(*rows, "LabelWidth", where, l.LabelWidth, 1.f, 2000.f);
-    r.Number(*rows, "ValueWidth", where, l.ValueWidth, 1.f, 2000.f);
-  }
-  r.Number(j, "CornerRadius", t, l.CornerRadius, 0.f, 100.f);
-  if (const auto* sweep = r.At(j, "HintSweep", t)) {
-    r.Number(*sweep, "Reach", t + ".HintSweep", l.HintReach, 0.f, 1000.f);
-    r.Number(*sweep, "Seconds", t + ".HintSweep", l.HintSeconds, 0.1f, 20.f);
-  }
-  if (const auto* grid = r.At(j, "OutfitGrid", t)) {
-    const std::string where = t + ".OutfitGrid";
-    float columns = float(l.Columns);
-    r.Number(*grid, "Top", where, l.GridTop, -2000.f, 0.f);
-    if (r.Number(*grid, "Columns", where, columns, 1.f, 6.f)) l.Columns = int32_t(columns);
-    r.Number(*grid, "Width", where, l.CardWidth, 10.f, 1000.f);
-    r.Number(*grid, "Height", where, l.CardHeight, 10.f, 1000.f);
-    r.Number(*grid, "Gap", where, l.CardGap, 0.f, 200.f);
-  }
-  if (const auto* outfits = r.At(j, "Outfits", t)) {
-    if (!outfits->is_array() || outfits->empty() || outfits->size() > 24) {
-      l.Problems.push_back(t + ".Outfits: expected from 1 to 24 outfits");
-    } else {
-      for (size_t i = 0; i < outfits->size(); ++i) {
-        const std::string where = t + ".Outfits[" + std::to_string(i) + "]";
-        const nlohmann::json& o = (*outfits)[i];
-        game::Outfit outfit;
-        float skin = 0.f, color = 0.f, diamonds = 0.f;
-        if (const auto* v = r.At(o, "Word", where)) r.Text(*v, where + ".Word", outfit.Word);
-        r.Number(o, "Skin", where, skin, 0.f, 15.f);
-        r.Number(o, "Color", where, color, 0.f, 15.f);
-        r.Number(o, "Diamonds", where, diamonds, 0.f, 1e9f);
-        outfit.Skin = int32_t(skin);
-        outfit.Color = int32_t(color);
-        outfit.Diamonds = int32_t(diamonds);
-        if (i == 0 && outfit.Diamonds != 0)
-          l.Problems.push_back(where + ".Diamonds: the first outfit must be free (0), so there is always one to wear");
-        if (i > 0 && outfit.Diamonds < l.Outfits.back().Diamonds)
-          l.Problems.push_back(where + ".Diamonds: expected thresholds that do not fall");
-        l.Outfits.push_back(outfit);
-      }
+    r.Number(j, "CornerRadius", l.CornerRadius, 0.f, 100.f);
+    if (const engine::ContentNode sweep = j.Object("HintSweep"); !sweep.IsEmpty()) {
+      r.Number(sweep, "Reach", l.HintReach, 0.f, 1000.f);
+      r.Number(sweep, "Seconds", l.HintSeconds, 0.1f, 20.f);
     }
-  }
-  float marks = float(l.GateMarks);
-  if (r.Number(j, "GateMarks", t, marks, 1.f, 64.f)) {
-    if (marks == std::floor(marks))
-      l.GateMarks = int32_t(marks);
-    else
-      l.Problems.push_back(t + ".GateMarks: expected a whole number");
-  }
-  if (const auto* colors = r.At(j, "Colors", t)) {
-    for (const char* name : COLORS) {
-      const auto* v = r.At(*colors, name, t + ".Colors");
-      glm::vec4 c;
-      if (v && v->is_string() && engine::ParseHtmlColor(v->get<std::string>(), c))
-        l.Colors[name] = c;
-      else if (v)
-        l.Problems.push_back(t + ".Colors." + name + ": expected an HTML colour such as \"#FFFFFF\"");
+    if (const engine::ContentNode grid = j.Object("OutfitGrid"); !grid.IsEmpty()) {
+      r.Number(grid, "Top", l.GridTop, -2000.f, 0.f);
+      r.Integer(grid, "Columns", l.Columns, 1, 6);
+      r.Number(grid, "Width", l.CardWidth, 10.f, 1000.f);
+      r.Number(grid, "Height", l.CardHeight, 10.f, 1000.f);
+      r.Number(grid, "Gap", l.CardGap, 0.f, 200.f);
     }
-  }
-  if (const auto* sizes = r.At(j, "FontSizes", t)) {
-    for (const char* name : FONT_SIZES) {
-      float size = 24.f;
-      if (r.Number(*sizes, name, t + ".FontSizes", size, 4.f, 200.f)) l.FontSizes[name] = size;
+    for (const engine::ContentNode& node : j.List("Outfits", MAX_OUTFITS, 1)) {
+      const engine::ContentNode o = node.AsObject();
+      if (o.IsEmpty()) continue;
+      game::Outfit outfit;
+      r.Name(o, "Word", outfit.Word);
+      r.Integer(o, "Skin", outfit.Skin, 0, 15);
+      r.Integer(o, "Color", outfit.Color, 0, 15);
+      r.Integer(o, "Diamonds", outfit.Diamonds, 0, 1'000'000'000);
+      if (l.Outfits.empty() && outfit.Diamonds != 0)
+        o.Fail("Diamonds", "the first outfit must be free (0), so there is always one to wear");
+      if (!l.Outfits.empty() && outfit.Diamonds < l.Outfits.back().Diamonds)
+        o.Fail("Diamonds", "expected thresholds that do not fall");
+      l.Outfits.push_back(outfit);
     }
-  }
-  const size_t steps = game::GameSettings::SENSITIVITY_STEPS;
-  if (const auto* scales = r.At(j, "SensitivityScales", t)) {
-    float v[game::GameSettings::SENSITIVITY_STEPS];
-    if (r.Vec(*scales, steps, t + ".SensitivityScales", v)) {
-      bool rising = true;
-      for (size_t i = 0; i < steps; ++i) rising = rising && v[i] >= 0.1f && v[i] <= 4.f && (i == 0 || v[i] > v[i - 1]);
-      if (rising)
-        for (size_t i = 0; i < steps; ++i) l.SensitivityScales[i] = v[i];
+    r.Integer(j, "GateMarks", l.GateMarks, 1, 64);
+    r.Colors(j, COLORS, l);
+    r.FontSizes(j, FONT_SIZES, 4.f, 200.f, l);
+    static_assert(game::GameSettings::SENSITIVITY_STEPS == 3, "the steps are read as three numbers");
+    if (glm::vec3 v; r.Keep(v, [&] { return j.Vec3("SensitivityScales", 0.1f, 4.f); })) {
+      if (v[0] < v[1] && v[1] < v[2])
+        for (size_t i = 0; i < l.SensitivityScales.size(); ++i) l.SensitivityScales[i] = v[int(i)];
       else
-        l.Problems.push_back(t + ".SensitivityScales: expected rising factors from 0.1 to 4");
+        j.Fail("SensitivityScales", "expected rising factors");
     }
   }
+  for (const auto& p : file.Problems()) l.Problems.push_back(p.what());
   return l;
 }
 
@@ -281,6 +176,20 @@ std::vector<std::string> MissingWords(const RunUiLayout& layout, const std::func
   return lines;
 }
 
+// Each outfit that is no skin of the models in one of its colours (colours:
+// each skin's count of colours), as a problem line.
+std::vector<std::string> OutfitsNotInModels(const RunUiLayout& layout, const std::vector<size_t>& colours) {
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < layout.Outfits.size(); ++i) {
+    const game::Outfit& o = layout.Outfits[i];
+    if (size_t(o.Skin) >= colours.size() || size_t(o.Color) >= colours[size_t(o.Skin)])
+      lines.push_back(std::string(RUN_UI_LAYOUT_TABLE) + ".json: Outfits[" + std::to_string(i) + "]: skin " +
+                      std::to_string(o.Skin) + " colour " + std::to_string(o.Color) +
+                      " is not in Tuning/ModelData.json");
+  }
+  return lines;
+}
+
 // The sound around a run (content/Tuning/RunSounds.json): every key required.
 struct RunSoundsTuning {
   std::array<std::string, game::RunSounds::CUE_COUNT> Cues;
@@ -290,50 +199,39 @@ struct RunSoundsTuning {
   std::vector<std::string> Problems;
 };
 
-RunSoundsTuning ParseRunSounds(const std::string& text) {
+RunSoundsTuning ParseRunSounds(const engine::ContentFile& file) {
   RunSoundsTuning s;
-  Reader r{s.Problems};
-  const std::string t = "RunSounds";
-  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    s.Problems.push_back(t + ": expected a JSON object");
-    return s;
+  const LayoutReader r{file};
+  const engine::ContentNode j = file.Root().AsObject();
+  if (!j.IsEmpty()) {
+    if (const engine::ContentNode cues = j.Object("Cues"); !cues.IsEmpty())
+      for (int32_t i = 0; i < game::RunSounds::CUE_COUNT; ++i)
+        r.Name(cues, game::RunSounds::CueName(game::RunSounds::Cue(i)), s.Cues[size_t(i)]);
+    r.Name(j, "MusicBase", s.MusicBase);
+    r.Name(j, "MusicDrive", s.MusicDrive);
+    r.Number(j, "MusicVolume", s.Music.Volume, 0.f, 1.f);
+    r.Number(j, "DriveFullRise", s.Music.DriveFullRise, 0.01f, 10.f);
+    r.Number(j, "DuckVolume", s.Music.DuckVolume, 0.f, 1.f);
+    r.Number(j, "DuckSeconds", s.Music.DuckSeconds, 0.f, 30.f);
+    r.Number(j, "FadeSeconds", s.Music.FadeSeconds, 0.f, 10.f);
+    for (auto [key, pulse] : {std::pair{"VibrateWrong", &s.Wrong}, std::pair{"VibrateCorrect", &s.Correct}})
+      if (const engine::ContentNode v = j.Object(key); !v.IsEmpty()) {
+        r.Number(v, "Strength", pulse->Strength, 0.f, 1.f);
+        r.Integer(v, "Milliseconds", pulse->Milliseconds, 0, 2000);
+      }
   }
-  if (const auto* cues = r.At(j, "Cues", t))
-    for (int32_t i = 0; i < game::RunSounds::CUE_COUNT; ++i) {
-      const char* name = game::RunSounds::CueName(game::RunSounds::Cue(i));
-      if (const auto* v = r.At(*cues, name, t + ".Cues")) r.Text(*v, t + ".Cues." + name, s.Cues[size_t(i)]);
-    }
-  if (const auto* v = r.At(j, "MusicBase", t)) r.Text(*v, t + ".MusicBase", s.MusicBase);
-  if (const auto* v = r.At(j, "MusicDrive", t)) r.Text(*v, t + ".MusicDrive", s.MusicDrive);
-  r.Number(j, "MusicVolume", t, s.Music.Volume, 0.f, 1.f);
-  r.Number(j, "DriveFullRise", t, s.Music.DriveFullRise, 0.01f, 10.f);
-  r.Number(j, "DuckVolume", t, s.Music.DuckVolume, 0.f, 1.f);
-  r.Number(j, "DuckSeconds", t, s.Music.DuckSeconds, 0.f, 30.f);
-  r.Number(j, "FadeSeconds", t, s.Music.FadeSeconds, 0.f, 10.f);
-  auto pulse = [&](const char* key, game::RunVibration::Pulse& out) {
-    const auto* v = r.At(j, key, t);
-    if (!v) return;
-    float ms = float(out.Milliseconds);
-    r.Number(*v, "Strength", t + "." + key, out.Strength, 0.f, 1.f);
-    if (r.Number(*v, "Milliseconds", t + "." + key, ms, 0.f, 2000.f)) out.Milliseconds = int32_t(ms);
-  };
-  pulse("VibrateWrong", s.Wrong);
-  pulse("VibrateCorrect", s.Correct);
+  for (const auto& p : file.Problems()) s.Problems.push_back(p.what());
   return s;
 }
 
 // The sound clips sounds.json describes, by resource name ("Sounds/<Name>").
 std::set<std::string> DescribedSounds(const std::string& contentDir, std::ostream& out, bool& ok) {
+  const auto file = engine::ContentFile::FromFolder(contentDir, "Sounds/sounds.json", engine::ContentMode::CollectAll);
   std::set<std::string> names;
-  try {
-    std::ifstream in(contentDir + "/Sounds/sounds.json");
-    const auto description = nlohmann::json::parse(in);
-    for (const auto& s : description.at("Sounds")) names.insert("Sounds/" + s.at("Name").get<std::string>());
-  } catch (const nlohmann::json::exception& e) {
-    out << contentDir << "/Sounds/sounds.json: " << e.what() << "\n";
-    ok = false;
-  }
+  for (const engine::ContentNode& sound : file.Root().AsObject().List("Sounds", 10000))
+    names.insert("Sounds/" + sound.AsObject().Text("Name", 256));
+  for (const auto& p : file.Problems()) out << p.what() << "\n";
+  if (!file.Problems().empty()) ok = false;
   return names;
 }
 
@@ -665,19 +563,13 @@ class Builder {
 void RegisterRunUiContent(engine::Engine& e) {
   RunUiState& state = State();
   state = RunUiState{};
-  if (auto text = engine::Resources::ReadText(RUN_UI_LAYOUT_TABLE))
-    state.Layout = ParseRunUiLayout(*text);
-  else
-    state.Layout.Problems.push_back("RunUiLayout: the table \"" + std::string(RUN_UI_LAYOUT_TABLE) + "\" is missing");
-  for (const std::string& p : state.Layout.Problems)
-    engine::Log::Error(std::string(RUN_UI_LAYOUT_TABLE) + ".json: " + p);
+  state.Layout =
+      ParseRunUiLayout(engine::ContentFile::FromResource(RUN_UI_LAYOUT_TABLE, engine::ContentMode::CollectAll));
+  for (const std::string& p : state.Layout.Problems) engine::Log::Error(p);
   for (const std::string& line : MissingWords(state.Layout, &game::InterfaceWords::HasEnglish))
     engine::Log::Error(line);
-  if (auto text = engine::Resources::ReadText(RUN_SOUNDS_TABLE))
-    state.Sounds = ParseRunSounds(*text);
-  else
-    state.Sounds.Problems.push_back("RunSounds: the table \"" + std::string(RUN_SOUNDS_TABLE) + "\" is missing");
-  for (const std::string& p : state.Sounds.Problems) engine::Log::Error(std::string(RUN_SOUNDS_TABLE) + ".json: " + p);
+  state.Sounds = ParseRunSounds(engine::ContentFile::FromResource(RUN_SOUNDS_TABLE, engine::ContentMode::CollectAll));
+  for (const std::string& p : state.Sounds.Problems) engine::Log::Error(p);
   // Read now, so the first shatter or the music does not read a file in its frame.
   for (const std::string& cue : state.Sounds.Cues)
     if (!cue.empty()) game::SoundClips::Get(cue);
@@ -735,14 +627,9 @@ void WearChosenOutfit(engine::Engine& e) {
   auto* settings = e.SharedAssets().Find<game::GameSettings>(game::GameSettings::ASSET_NAME);
   auto* models = e.SharedAssets().Find<game::ModelData>(game::ModelData::ASSET_NAME);
   if (!settings || !models || outfits.empty()) return;
-  for (size_t i = 0; i < outfits.size(); ++i) {
-    const game::Outfit& o = outfits[i];
-    const auto& list = models->CharacterModels();
-    if (o.Skin >= int32_t(list.size()) || o.Color >= int32_t(list[size_t(o.Skin)].Materials().size()))
-      engine::Log::Error("Tuning table \"RunUiLayout\" could not be loaded: RunUiLayout.Outfits[" + std::to_string(i) +
-                         "]: skin " + std::to_string(o.Skin) + " colour " + std::to_string(o.Color) +
-                         " is not in ModelData");
-  }
+  std::vector<size_t> colours;
+  for (const game::CharacterModel& m : models->CharacterModels()) colours.push_back(m.Materials().size());
+  for (const std::string& line : OutfitsNotInModels(State().Layout, colours)) engine::Log::Error(line);
   const size_t chosen = size_t(settings->Skin()) < outfits.size() ? size_t(settings->Skin()) : 0;
   game::Wardrobe::Choose(*models, outfits[chosen]);
 }
@@ -758,86 +645,53 @@ void BuildRunUiOver(engine::Scene& scene, engine::SceneObject& canvas, engine::A
 }
 
 bool CheckRunUiContent(const std::string& contentDir, std::ostream& out) {
-  const std::string path = contentDir + "/" + RUN_UI_LAYOUT_TABLE + ".json";
-  std::ifstream in(path);
-  if (!in) {
-    out << path << ": missing\n";
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  const RunUiLayout layout = ParseRunUiLayout(text.str());
-  for (const std::string& p : layout.Problems) out << path << ": " << p << "\n";
-  bool picturesOk = true;
-  try {
-    std::ifstream m(contentDir + "/Graphics/pictures.json");
-    const auto manifest = nlohmann::json::parse(m);
-    std::set<std::string> names;
-    for (const auto& p : manifest.at("Pictures")) names.insert("Graphics/" + p.at("Name").get<std::string>());
-    for (const char* name : PICTURES)
-      if (!names.count(name)) {
-        out << contentDir << "/Graphics/pictures.json: the interface picture \"" << name << "\" is not listed\n";
-        picturesOk = false;
-      }
-  } catch (const nlohmann::json::exception& e) {
-    out << contentDir << "/Graphics/pictures.json: " << e.what() << "\n";
-    picturesOk = false;
-  }
+  const RunUiLayout layout = ParseRunUiLayout(engine::ContentFile::FromFolder(
+      contentDir, std::string(RUN_UI_LAYOUT_TABLE) + ".json", engine::ContentMode::CollectAll));
+  for (const std::string& p : layout.Problems) out << p << "\n";
+  bool ok = layout.Problems.empty();
+  ok = CheckPicturesListed(contentDir, PICTURES, out) && ok;
   // Every outfit is a skin of ModelData in one of that skin's colours.
-  try {
-    std::ifstream m(contentDir + "/Tuning/ModelData.json");
-    const auto models = nlohmann::json::parse(m).at("m_CharacterModels");
-    for (size_t i = 0; i < layout.Outfits.size(); ++i) {
-      const game::Outfit& o = layout.Outfits[i];
-      if (o.Skin >= int32_t(models.size()) || o.Color >= int32_t(models[size_t(o.Skin)].at("m_Materials").size())) {
-        out << path << ": RunUiLayout.Outfits[" << i << "]: skin " << o.Skin << " colour " << o.Color
-            << " is not in Tuning/ModelData.json\n";
-        picturesOk = false;
-      }
+  const auto models =
+      engine::ContentFile::FromFolder(contentDir, "Tuning/ModelData.json", engine::ContentMode::CollectAll);
+  std::vector<size_t> colours;
+  for (const engine::ContentNode& m : models.Root().AsObject().List("m_CharacterModels", 1000))
+    colours.push_back(m.AsObject().List("m_Materials", 1000).size());
+  for (const auto& p : models.Problems()) out << p.what() << "\n";
+  if (models.Problems().empty())
+    for (const std::string& line : OutfitsNotInModels(layout, colours)) {
+      out << line << "\n";
+      ok = false;
     }
-  } catch (const nlohmann::json::exception& e) {
-    out << contentDir << "/Tuning/ModelData.json: " << e.what() << "\n";
-    picturesOk = false;
-  }
-  // The sound tuning: its keys, and every clip it names described in sounds.json.
-  const std::string soundsPath = contentDir + "/" + RUN_SOUNDS_TABLE + ".json";
-  std::ifstream soundsIn(soundsPath);
-  bool soundsOk = bool(soundsIn);
-  if (!soundsIn) {
-    out << soundsPath << ": missing\n";
-  } else {
-    std::stringstream soundsText;
-    soundsText << soundsIn.rdbuf();
-    const RunSoundsTuning sounds = ParseRunSounds(soundsText.str());
-    for (const std::string& p : sounds.Problems) out << soundsPath << ": " << p << "\n";
-    soundsOk = sounds.Problems.empty();
-    const std::set<std::string> described = DescribedSounds(contentDir, out, soundsOk);
-    std::vector<std::string> named(sounds.Cues.begin(), sounds.Cues.end());
-    named.push_back(sounds.MusicBase);
-    named.push_back(sounds.MusicDrive);
-    for (const std::string& clip : named)
-      if (!clip.empty() && !described.count(clip)) {
-        out << soundsPath << ": the sound \"" << clip << "\" is not described in Sounds/sounds.json\n";
-        soundsOk = false;
-      }
-  }
+  else
+    ok = false;
+  // The sound tuning, and every clip it names described in sounds.json.
+  const RunSoundsTuning sounds = ParseRunSounds(engine::ContentFile::FromFolder(
+      contentDir, std::string(RUN_SOUNDS_TABLE) + ".json", engine::ContentMode::CollectAll));
+  for (const std::string& p : sounds.Problems) out << p << "\n";
+  ok = sounds.Problems.empty() && ok;
+  const std::set<std::string> described = DescribedSounds(contentDir, out, ok);
+  std::vector<std::string> named(sounds.Cues.begin(), sounds.Cues.end());
+  named.push_back(sounds.MusicBase);
+  named.push_back(sounds.MusicDrive);
+  for (const std::string& clip : named)
+    if (!clip.empty() && !described.count(clip)) {
+      out << RUN_SOUNDS_TABLE << ".json: -: the sound \"" << clip << "\" is not described in Sounds/sounds.json\n";
+      ok = false;
+    }
   // Every word it shows is in the English table.
-  bool wordsOk = true;
   std::map<std::string, std::string> english;
-  {
-    const std::string words = contentDir + "/Strings/" + game::InterfaceWords::FALLBACK_LANGUAGE + ".json";
-    std::ifstream w(words);
-    std::stringstream text;
-    text << w.rdbuf();
+  if (const auto words =
+          engine::FileText::Read(contentDir + "/Strings/" + game::InterfaceWords::FALLBACK_LANGUAGE + ".json");
+      words.Text) {
     std::vector<game::InterfaceWords::Problem> ignored;  // the words' own check reports them
-    if (w) english = game::InterfaceWords::ParseTable(text.str(), ignored);
+    english = game::InterfaceWords::ParseTable(*words.Text, ignored);
   }
   for (const std::string& line :
        MissingWords(layout, [&](const std::string& key) { return english.count(key) != 0; })) {
     out << line << "\n";
-    wordsOk = false;
+    ok = false;
   }
-  return layout.Problems.empty() && picturesOk && soundsOk && wordsOk;
+  return ok;
 }
 
 }  // namespace app

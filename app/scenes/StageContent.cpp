@@ -17,6 +17,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/ApplicationPaths.h"
 #include "engine/resources/ContentReader.h"
+#include "game/data/DiamondGroupTable.h"
 #include "game/data/DiamondPatternData.h"
 #include "game/data/GameProgressData.h"
 #include "game/data/ModelData.h"
@@ -55,13 +56,15 @@ void RegisterStageContent(engine::Engine& e) {
   FindOrAdd<game::DiamondPatternData>(assets, game::DiamondPatternData::ASSET_NAME);
 
   using game::TuningLoader;
-  MakeStageLook(ReadStageTuning(TuningLoader::ReadTable("StageLayout"), TuningLoader::ReadTable("QuizGate"),
-                                TuningLoader::ReadTable("StageScenery")));
+  MakeStageLook(ReadStageTuning(
+      TuningLoader::ReadTable(STAGE_TUNING_TABLES[0]), TuningLoader::ReadTable(STAGE_TUNING_TABLES[1]),
+      TuningLoader::ReadTable(STAGE_TUNING_TABLES[2]), TuningLoader::ReadTable(STAGE_TUNING_TABLES[3])));
   engine::ObjectTemplate& breakFx = WallParticleTemplate(e, "WallBreakParticle", Look().Tuning.Break);
   engine::ObjectTemplate& hitFx = WallParticleTemplate(e, "WallHitParticle", Look().Tuning.Hit);
   BuildGateTemplate(e, breakFx, hitFx, game::BreakableWallTuning::Load());
   BuildFloorTemplate(e);
-  BuildDiamondTemplates(e);
+  const engine::ContentFile groups = TuningLoader::ReadTable(game::DiamondGroupTable::TABLE);
+  BuildDiamondTemplates(e, game::DiamondGroupTable::Read(groups.Root()));
   BuildBuildingTemplates(e);
 }
 
@@ -77,10 +80,10 @@ bool CheckStageContent(const std::string& contentDir, std::ostream& out) {
   const std::string dir = contentDir.empty() ? engine::ApplicationPaths::ContentDir() : contentDir;
   // Each file is read on its own: one broken file does not hide the others' problems.
   std::vector<engine::ContentFile> files;
-  for (const char* table : {"StageLayout", "QuizGate", "StageScenery"})
+  for (const char* table : STAGE_TUNING_TABLES)
     files.push_back(engine::ContentFile::FromFolder(dir, std::string("Tuning/") + table + ".json",
                                                     engine::ContentMode::CollectAll));
-  ReadStageTuning(files[0], files[1], files[2]);
+  ReadStageTuning(files[0], files[1], files[2], files[3]);
   bool ok = true;
   for (const engine::ContentFile& file : files)
     for (const auto& p : file.Problems()) {

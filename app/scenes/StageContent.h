@@ -28,9 +28,9 @@ float StageLowViewHeight();
 
 // At start-up, before any scene loads: the layers, the shared assets that
 // outlive the game scene (GameProgressData and the tuning assets, registered
-// once), the stage's look (content/Tuning/StageLayout, QuizGate, StageScenery)
-// and its object templates (QuizGate, FloorTile, the buildings, the diamond
-// groups, the wall particles). Throws std::runtime_error naming the table and
+// once), the stage's look (content/Tuning/StageLayout, QuizGate, StageScenery,
+// WallEffects) and its object templates (QuizGate, FloorTile, the buildings,
+// the diamond groups of DiamondGroups, the wall particles). Throws std::runtime_error naming the table and
 // key when a tuning file is missing or wrong.
 void RegisterStageContent(engine::Engine& engine);
 // Into the manager scene "InitializeLoader" (objects that outlive the stage).

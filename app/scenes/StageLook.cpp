@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/scenes/Authoring.h"
+#include "engine/particles/ParticleEffectJson.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Primitives.h"
@@ -30,13 +31,9 @@ struct Reader {
     return J.Vec3(key, positive ? 1e-4f : -game::limits::MAX_DISTANCE, game::limits::MAX_DISTANCE);
   }
   glm::vec2 Vec2(const std::string& key) const { return J.Vec2(key, 1e-4f, game::limits::MAX_DISTANCE); }
-  Reader Sub(const std::string& key) const { return Reader{J.Object(key)}; }
+  // A share of a whole: above 0, at most 1.
+  float Share(const std::string& key) const { return J.Number(key, 1e-4f, 1.f); }
 };
-
-ParticleLook ReadParticle(const Reader& r) {
-  return {r.Int("m_Count", 1, 10000), r.Positive("m_Lifetime"), r.Number("m_Speed", 0.f),
-          r.Positive("m_Size"),       r.Number("m_Gravity"),    r.Color("m_Color")};
-}
 
 engine::MeshData Shifted(engine::MeshData m, glm::vec3 offset) {
   for (auto& p : m.Positions) p += offset;
@@ -48,7 +45,7 @@ std::unique_ptr<StageLook> s_Look;
 }  // namespace
 
 StageTuning ReadStageTuning(const engine::ContentFile& layoutFile, const engine::ContentFile& gateFile,
-                            const engine::ContentFile& sceneryFile) {
+                            const engine::ContentFile& sceneryFile, const engine::ContentFile& effectsFile) {
   StageTuning t;
   const Reader l{layoutFile.Root().AsObject()};
   t.StartOffset = l.Number("m_GenerateStartOffset");
@@ -71,6 +68,10 @@ StageTuning ReadStageTuning(const engine::ContentFile& layoutFile, const engine:
   t.BuildingFrontViewHeight = l.Number("m_BuildingFrontViewHeight", 0.f);
   t.BuildingFrontLowViewHeight = l.Number("m_BuildingFrontLowViewHeight", 0.f);
   t.GoalCameraPoint = l.Vec3("m_GoalCameraPoint");
+  t.GoalCameraForward = l.Vec3("m_GoalCameraForward");
+  if (t.GoalCameraForward == glm::vec3(0.f)) l.J.Fail("m_GoalCameraForward", "expected a direction, found no length");
+  t.GoalTriggerHeight = l.Positive("m_GoalTriggerHeight");
+  t.GoalTriggerDepth = l.Positive("m_GoalTriggerDepth");
 
   const Reader g{gateFile.Root().AsObject()};
   t.PanelHeight = g.Positive("m_PanelHeight");
@@ -91,8 +92,14 @@ StageTuning ReadStageTuning(const engine::ContentFile& layoutFile, const engine:
   t.SetterOffset = g.Positive("m_WallSetterOffset");
   t.SetterDepth = g.Positive("m_WallSetterDepth");
   t.ReflectPower = g.Number("m_ReflectPower", 0.f);
-  t.Break = ReadParticle(g.Sub("m_BreakParticle"));
-  t.Hit = ReadParticle(g.Sub("m_HitParticle"));
+  t.FrameEdgeWidth = g.Positive("m_FrameEdgeWidth");
+  t.FrameEdgeExtraHeight = g.Number("m_FrameEdgeExtraHeight", 0.f);
+  t.FrameEdgeExtraDepth = g.Number("m_FrameEdgeExtraDepth", 0.f);
+  t.BoardGap = g.Number("m_BoardGap", 0.f);
+  t.BoardMargin = g.Number("m_BoardMargin", 0.f);
+  t.BoardDepth = g.Positive("m_BoardDepth");
+  t.QuestionPictureOffset = g.Number("m_QuestionPictureOffset", 0.f);
+  t.AnswerPictureOffset = g.Number("m_AnswerPictureOffset", 0.f);
   if (t.SetterOffset <= t.DecisionOffset)
     g.J.Fail("m_WallSetterOffset", "the slab setter must stand ahead of the answer-decision trigger");
   if (t.DecisionOffset <= t.PanelDepth * 0.5f + t.DecisionDepth * 0.5f)
@@ -116,11 +123,24 @@ StageTuning ReadStageTuning(const engine::ContentFile& layoutFile, const engine:
   const std::vector<engine::ContentNode> finish = s.J.List("m_FinishColors", 2, 2);
   t.Finish0 = finish.size() == 2 ? finish[0].AsColor() : glm::vec4(0.f);
   t.Finish1 = finish.size() == 2 ? finish[1].AsColor() : glm::vec4(0.f);
-  t.DiamondSpacing = s.Positive("m_DiamondSpacing");
+  t.FinishSquareCount = s.Int("m_FinishSquareCount", 1, 64);
+  t.FinishRowCount = s.Int("m_FinishRowCount", 1, 16);
+  t.ArchPostGap = s.Number("m_ArchPostGap", 0.f);
+  t.ArchPostSize = s.Vec3("m_ArchPostSize", true);
+  t.ArchBannerHeight = s.Positive("m_ArchBannerHeight");
+  t.ArchBannerSize = s.Vec2("m_ArchBannerSize");
+  t.GroundBehind = s.Number("m_GroundBehind", 0.f);
+  t.GroundDrop = s.Number("m_GroundDrop", 0.f);
+  t.FloorStripeZ = s.Number("m_FloorStripeZ", 0.f);
+  t.FloorStripeDepth = s.Positive("m_FloorStripeDepth");
   t.BuildingColor = s.Color("m_BuildingColor");
   t.WindowColor = s.Color("m_WindowColor");
   t.FogBankSize = s.Vec2("m_FogBankSize");
   t.FogBankDistance = s.Positive("m_FogBankDistance");
+  t.FogBankSink = s.Number("m_FogBankSink", 0.f);
+  t.FogBankOpacity = s.Share("m_FogBankOpacity");
+  t.WindowHeightShare = s.Share("m_WindowHeightShare");
+  t.WindowWidthShare = s.Share("m_WindowWidthShare");
   for (const engine::ContentNode& node : s.J.List("m_Buildings", 64, 1)) {
     const Reader b{node.AsObject()};
     BuildingShape shape;
@@ -135,6 +155,10 @@ StageTuning ReadStageTuning(const engine::ContentFile& layoutFile, const engine:
     }
     t.Buildings.push_back(std::move(shape));
   }
+
+  const engine::ContentNode effects = effectsFile.Root().AsObject();
+  t.Break = engine::ReadParticleEffect(effects.Object("WallBreakParticle"));
+  t.Hit = engine::ReadParticleEffect(effects.Object("WallHitParticle"));
   return t;
 }
 
@@ -169,8 +193,9 @@ void MakeStageLook(StageTuning tuning) {
   look->Floor->SetBackdrop(true);
   look->BuildingMaterial->SetBackdrop(true);
   look->Ground->SetBackdrop(true);  // under everything, seen only between the buildings
-  look->Fog =
-      std::make_shared<Material>("Fog", Material::ShaderKind::TransparentUnlit, glm::vec4(1.f, 1.f, 1.f, 0.55f));
+  // White: FogTint colours it with the stage's fog.
+  look->Fog = std::make_shared<Material>("Fog", Material::ShaderKind::TransparentUnlit,
+                                         glm::vec4(1.f, 1.f, 1.f, t.FogBankOpacity));
   s_Look = std::move(look);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The stage's authored look and measures, read once at start-up from
-// content/Tuning (StageLayout, QuizGate, StageScenery) with their bounds, and
+// content/Tuning (StageLayout, QuizGate, StageScenery, WallEffects) with their bounds, and
 // the meshes and materials every stage of the run shares. The stage's pieces
 // (GateContent, CorridorContent, BuildingContent, DiamondContent,
 // StageScene) build from Look() after MakeStageLook has run.
@@ -14,6 +14,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/MeshData.h"
+#include "engine/particles/ParticleEffectTemplate.h"
 
 namespace engine {
 class ContentFile;
@@ -22,12 +23,6 @@ class Mesh;
 }  // namespace engine
 
 namespace app {
-
-struct ParticleLook {
-  int32_t Count;
-  float Lifetime, Speed, Size, Gravity;
-  glm::vec4 Color;
-};
 
 struct BuildingShape {
   std::string Name;
@@ -44,28 +39,40 @@ struct StageTuning {
   float BuildingGap, BuildingScale, BuildingRowOffset, BuildingRowStartZ, BuildingFrontSight, BuildingFrontViewHeight;
   float BuildingFrontLowViewHeight;
   int32_t MaxStageCount;
-  glm::vec3 GoalCameraPoint;
+  glm::vec3 GoalCameraPoint, GoalCameraForward;
+  float GoalTriggerHeight, GoalTriggerDepth;
   // QuizGate
   float PanelHeight, PanelDepth, AnswerPictureHeight, QuestionPictureHeight;
   glm::vec4 PanelRight, PanelLeft, PanelFrame, BoardColor, PostColor;
   glm::vec2 AnswerPictureSize, QuestionPictureSize;
   glm::vec3 PostSize;
   float DecisionOffset, DecisionDepth, DecisionHeight, SetterOffset, SetterDepth, ReflectPower;
-  ParticleLook Break, Hit;
+  float FrameEdgeWidth, FrameEdgeExtraHeight, FrameEdgeExtraDepth;
+  float BoardGap, BoardMargin, BoardDepth, QuestionPictureOffset, AnswerPictureOffset;
+  // WallEffects
+  engine::ParticleEffectTemplate Break, Hit;
   // StageScenery
   glm::vec4 SkyTint, Ambient, SunColor, FloorColor, StripeColor, SideWallColor, GoalColor, Finish0, Finish1;
   glm::vec4 BuildingColor, WindowColor, GroundColor;
   glm::vec2 GroundSize;
   glm::vec3 SunAngles;
-  float SunIntensity, FogStart, FogEnd, DiamondSpacing, FogBankDistance;
+  float SunIntensity, FogStart, FogEnd, FogBankDistance, FogBankSink, FogBankOpacity;
   glm::vec2 FogBankSize;
+  float GroundBehind, GroundDrop, FloorStripeZ, FloorStripeDepth;
+  float ArchPostGap, ArchBannerHeight;
+  glm::vec3 ArchPostSize;
+  glm::vec2 ArchBannerSize;  // height, depth (it spans the posts)
+  int32_t FinishSquareCount, FinishRowCount;
+  float WindowHeightShare, WindowWidthShare;
   std::vector<BuildingShape> Buildings;
 };
 
-// Reads the three tables; a problem is thrown (or, in a collect-all file,
+// The tables the stage is built from, in the order ReadStageTuning takes them.
+inline constexpr const char* STAGE_TUNING_TABLES[] = {"StageLayout", "QuizGate", "StageScenery", "WallEffects"};
+// Reads the four tables; a problem is thrown (or, in a collect-all file,
 // collected) naming the file and key.
 StageTuning ReadStageTuning(const engine::ContentFile& layout, const engine::ContentFile& gate,
-                            const engine::ContentFile& scenery);
+                            const engine::ContentFile& scenery, const engine::ContentFile& effects);
 
 // Meshes, materials and measures shared by every stage of the run.
 struct StageLook {

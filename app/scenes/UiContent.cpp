@@ -67,7 +67,7 @@ namespace {
 bool g_DebugMenuShown = true;
 
 // Every picture the interface shows, by resource path.
-const char* const PICTURES[] = {
+const std::vector<const char*> PICTURES = {
     "Graphics/ui_title",        "Graphics/ui_tap_to_play",  "Graphics/ui_start_background",
     "Graphics/ui_correct",      "Graphics/ui_wrong",        "Graphics/ui_stage_clear",
     "Graphics/ui_flash",        "Graphics/ui_next_stage",   "Graphics/ui_loading",
@@ -77,12 +77,12 @@ const char* const PICTURES[] = {
     "Graphics/ui_debug_color",  "Graphics/ui_debug_camera", "Graphics/ui_debug_stage",
     "Graphics/ui_debug_reload", "Graphics/ui_debug_on",
 };
-const char* const RECTS[] = {"Title",        "TapToPlay",     "AnswerResult", "Clear",          "Flash",
-                             "ReloadButton", "Hud",           "HudStage",     "HudDiamondIcon", "HudDiamondText",
-                             "DebugButton",  "DebugPanel",    "ErrorPanel",   "ErrorTitle",     "ErrorMessage",
-                             "PackChoice",   "QuestionBanner"};
-const char* const COLORS[] = {"HudBack", "HudText", "DebugPanel", "DebugText", "ErrorPanel", "ErrorText"};
-const char* const FONT_SIZES[] = {"Hud", "Debug", "Error"};
+const std::vector<const char*> RECTS = {
+    "Title",      "TapToPlay",  "AnswerResult",   "Clear",          "Flash",         "ReloadButton",
+    "Hud",        "HudStage",   "HudDiamondIcon", "HudDiamondText", "DebugButton",   "DebugPanel",
+    "ErrorPanel", "ErrorTitle", "ErrorMessage",   "PackChoice",     "QuestionBanner"};
+const std::vector<const char*> COLORS = {"HudBack", "HudText", "DebugPanel", "DebugText", "ErrorPanel", "ErrorText"};
+const std::vector<const char*> FONT_SIZES = {"Hud", "Debug", "Error"};
 
 // The authored layout of the interface. Every key is required; a problem is
 // described in Problems (and the value keeps a neutral fallback).
@@ -95,52 +95,14 @@ struct UiLayout : UiLayoutTable {
   std::vector<std::string> Problems;
 };
 
-// The layout read through the content reader in its collect-all mode: a
-// value at fault is a problem of the file and keeps its neutral fallback.
-struct Reader {
-  const engine::ContentFile& File;
-  template <class T, class Read>
-  bool Keep(T& out, Read read) const {
-    const size_t before = File.Problems().size();
-    T v = read();
-    if (File.Problems().size() != before) return false;
-    out = v;
-    return true;
-  }
-  bool Number(const engine::ContentNode& j, const std::string& key, float& out, float min = -1e6f,
-              float max = 1e6f) const {
-    return Keep(out, [&] { return j.Number(key, min, max); });
-  }
-  bool Positive(const engine::ContentNode& j, const std::string& key, float& out) const {
-    return Keep(out, [&] { return j.Positive(key, 1e6f); });
-  }
-  bool Vec2(const engine::ContentNode& j, const std::string& key, glm::vec2& out, float min = -1e6f) const {
-    return Keep(out, [&] { return j.Vec2(key, min, 1e6f); });
-  }
-};
-
 UiLayout ParseUiLayout(const engine::ContentFile& file) {
   UiLayout l;
-  const Reader r{file};
+  const LayoutReader r{file};
   const engine::ContentNode j = file.Root().AsObject();
   if (!j.IsEmpty()) {
     r.Vec2(j, "DesignResolution", l.DesignResolution, 1.f);
     r.Number(j, "HeightMatch", l.HeightMatch, 0.f, 1.f);
-    const engine::ContentNode rects = j.Object("Rects");
-    for (const char* name : RECTS) {
-      const engine::ContentNode entry = rects.IsEmpty() ? rects : rects.Object(name);
-      if (entry.IsEmpty()) continue;
-      RectLayout rect;
-      glm::vec4 a;
-      if (r.Keep(a, [&] { return entry.Vec4("Anchor", -1e6f, 1e6f); })) {
-        rect.AnchorMin = {a[0], a[1]};
-        rect.AnchorMax = {a[2], a[3]};
-      }
-      if (entry.Has("Size")) r.Vec2(entry, "Size", rect.Size);
-      if (entry.Has("Position")) r.Vec2(entry, "Position", rect.Position);
-      if (entry.Has("Pivot")) r.Vec2(entry, "Pivot", rect.Pivot);
-      l.Rects[name] = rect;
-    }
+    r.Rects(j, RECTS, l);
     if (const engine::ContentNode rows = j.Object("DebugRows"); !rows.IsEmpty()) {
       r.Number(rows, "Top", l.RowTop);
       r.Positive(rows, "Height", l.RowHeight);
@@ -149,16 +111,8 @@ UiLayout ParseUiLayout(const engine::ContentFile& file) {
       r.Positive(rows, "ButtonWidth", l.ButtonWidth);
       r.Positive(rows, "ValueWidth", l.ValueWidth);
     }
-    if (const engine::ContentNode colors = j.Object("Colors"); !colors.IsEmpty())
-      for (const char* name : COLORS) {
-        glm::vec4 c;
-        if (r.Keep(c, [&] { return colors.Color(name); })) l.Colors[name] = c;
-      }
-    if (const engine::ContentNode sizes = j.Object("FontSizes"); !sizes.IsEmpty())
-      for (const char* name : FONT_SIZES) {
-        float size = 24.f;
-        if (r.Positive(sizes, name, size)) l.FontSizes[name] = size;
-      }
+    r.Colors(j, COLORS, l);
+    r.FontSizes(j, FONT_SIZES, 4.f, 200.f, l);
     r.Positive(j, "AnswerDisplayTime", l.AnswerDisplayTime);
     r.Number(j, "HudPopScale", l.HudPopScale, 1.f);
     r.Positive(j, "HudPopSeconds", l.HudPopSeconds);
@@ -634,19 +588,7 @@ bool CheckUiContent(const std::string& contentDir, std::ostream& out) {
   const UiLayout layout = ParseUiLayout(engine::ContentFile::FromFolder(
       contentDir, std::string(UI_LAYOUT_TABLE) + ".json", engine::ContentMode::CollectAll));
   for (const std::string& p : layout.Problems) out << p << "\n";
-  // The pictures come from the manifest the build renders.
-  const auto manifest =
-      engine::ContentFile::FromFolder(contentDir, "Graphics/pictures.json", engine::ContentMode::CollectAll);
-  std::set<std::string> names;
-  for (const engine::ContentNode& p : manifest.Root().AsObject().List("Pictures", 100000))
-    names.insert("Graphics/" + p.AsObject().Text("Name"));
-  bool picturesOk = manifest.Problems().empty();
-  for (const auto& p : manifest.Problems()) out << p.what() << "\n";
-  for (const char* name : PICTURES)
-    if (picturesOk && !names.count(name)) {
-      out << "Graphics/pictures.json: -: the interface picture \"" << name << "\" is not listed\n";
-      picturesOk = false;
-    }
+  const bool picturesOk = CheckPicturesListed(contentDir, PICTURES, out);
   return layout.Problems.empty() && picturesOk;
 }
 

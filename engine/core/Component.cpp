@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {

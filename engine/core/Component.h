@@ -36,7 +36,6 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/ReferenceVisitor.h"
-#include "engine/core/Routine.h"
 
 namespace engine {
 
@@ -45,6 +44,8 @@ class Scene;
 class Transform;
 class Collider;
 struct Collision;
+class IRoutine;
+class Routine;
 
 enum EnginePhase : uint32_t {
   kPhaseNone = 0,

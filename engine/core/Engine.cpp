@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/Component.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 
 namespace engine {

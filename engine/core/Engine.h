@@ -19,14 +19,21 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
 #include "engine/core/Asset.h"
-#include "engine/core/Component.h"
 #include "engine/core/RoutineScheduler.h"
-#include "engine/core/SceneManager.h"
 
 namespace engine {
+
+class Component;
+class SceneObject;
+class SceneManager;
+class Transform;
 
 struct EngineSettings {
   float FixedStep = 0.02f;  // the start value; Time::SetFixedStep changes it at run time

@@ -7,20 +7,19 @@
 #include <string>
 
 #include "engine/core/Asset.h"
-#include "engine/core/Scene.h"
 
 namespace engine {
 
+class Scene;
+class SceneObject;
+
 class ObjectTemplate final : public Asset {
  public:
-  explicit ObjectTemplate(std::string rootName = "ObjectTemplate")
-      : m_Store(std::make_unique<Scene>("ObjectTemplate:" + rootName, false)),
-        m_Root(&m_Store->CreateObject(rootName)) {}
+  explicit ObjectTemplate(std::string rootName = "ObjectTemplate");
+  ~ObjectTemplate() override;
   SceneObject& Root() const { return *m_Root; }
   // A child of the prototype (under parent, or the root when parent is null).
-  SceneObject& CreateChild(std::string name, SceneObject* parent = nullptr) {
-    return m_Store->CreateObject(std::move(name), parent ? parent : m_Root);
-  }
+  SceneObject& CreateChild(std::string name, SceneObject* parent = nullptr);
 
  private:
   std::unique_ptr<Scene> m_Store;

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/core/Routine.h"
 
 namespace engine {
 
 class Component;
 class SceneObject;
+class IRoutine;
 using RoutineId = uint64_t;
 
 class RoutineScheduler {

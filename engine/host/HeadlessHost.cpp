@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/ui/Canvas.h"

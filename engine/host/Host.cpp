@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/SceneManager.h"
 #include "engine/host/FrameInputSource.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/host/SdlHost.h"

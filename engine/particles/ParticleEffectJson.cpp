@@ -9,6 +9,11 @@ constexpr int32_t MAX_COUNT = 100000;
 constexpr float MAX_TIME = 3600.f;
 constexpr float MAX_MAGNITUDE = 10000.f;
 
+// [r, g, b, a] from 0 to 1, or an HTML colour ("#8E0000", "#8E000000").
+glm::vec4 Colour(const ContentNode& json, const std::string& key) {
+  return json.Member(key).IsText() ? json.Color(key) : json.Vec4(key, 0.f, 1.f);
+}
+
 }  // namespace
 
 ParticleEffectTemplate ReadParticleEffect(const ContentNode& look) {
@@ -53,9 +58,9 @@ ParticleEffectTemplate ReadParticleEffect(const ContentNode& look) {
         if (pair.size() == 2) t.Bursts.push_back({pair[0].AsNumber(0.f, MAX_TIME), pair[1].AsInteger(0, MAX_COUNT)});
       }
     } else if (k == "StartColor")
-      t.StartColor = json.Vec4(k, 0.f, 1.f);
+      t.StartColor = Colour(json, k);
     else if (k == "EndColor")
-      t.EndColor = json.Vec4(k, 0.f, 1.f);
+      t.EndColor = Colour(json, k);
     else if (k == "WhenDone") {
       const std::string a = json.Member(k).IsText() ? json.Text(k) : "";
       if (a == "None")

@@ -87,25 +87,52 @@ float PicturePainter::LineWidth(const std::u32string& line, float scale) const {
 }
 
 std::vector<std::u32string> PicturePainter::Wrap(const std::u32string& text, float scale, float maxWidth) const {
-  std::vector<std::u32string> lines;
-  std::u32string line;
   auto isSpace = [](char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r'; };
+  // A mark standing alone after a space ("... paint ?") goes with the word
+  // before it: it never starts a line.
+  auto isMark = [](char32_t c) {
+    return c == U'?' || c == U'!' || c == U':' || c == U';' || c == U'.' || c == U',' || c == U'\u00BB';
+  };
+  std::vector<std::u32string> words;
   for (size_t i = 0; i < text.size();) {
     while (i < text.size() && isSpace(text[i])) ++i;
     size_t end = i;
     while (end < text.size() && !isSpace(text[end])) ++end;
     if (end == i) break;
-    const std::u32string word = text.substr(i, end - i);
+    std::u32string word = text.substr(i, end - i);
     i = end;
-    const std::u32string candidate = line.empty() ? word : line + U" " + word;
-    if (!line.empty() && LineWidth(candidate, scale) > maxWidth) {
-      lines.push_back(line);
-      line = word;
-    } else {
-      line = candidate;
+    if (!words.empty() && std::all_of(word.begin(), word.end(), isMark))
+      words.back() += U" " + word;
+    else
+      words.push_back(std::move(word));
+  }
+  std::vector<std::u32string> lines;
+  std::vector<size_t> counts;  // the words on each line
+  for (const std::u32string& word : words) {
+    if (!lines.empty()) {
+      std::u32string candidate = lines.back() + U" " + word;
+      if (LineWidth(candidate, scale) <= maxWidth) {
+        lines.back() = std::move(candidate);
+        ++counts.back();
+        continue;
+      }
+    }
+    lines.push_back(word);
+    counts.push_back(1);
+  }
+  // A short word alone on the last line takes the word before it along,
+  // where the two fit and the line above keeps a word.
+  const size_t n = lines.size();
+  if (n >= 2 && counts[n - 1] == 1 && counts[n - 2] >= 2 &&
+      size_t(std::count_if(lines[n - 1].begin(), lines[n - 1].end(),
+                           [&](char32_t c) { return !isMark(c) && !isSpace(c); })) <= SHORT_WORD) {
+    const size_t cut = lines[n - 2].rfind(U' ');
+    std::u32string moved = lines[n - 2].substr(cut + 1) + U" " + lines[n - 1];
+    if (LineWidth(moved, scale) <= maxWidth) {
+      lines[n - 2].resize(cut);
+      lines[n - 1] = std::move(moved);
     }
   }
-  if (!line.empty()) lines.push_back(line);
   return lines;
 }
 
@@ -124,10 +151,11 @@ PicturePainter::TextBox PicturePainter::BoxOf(const PictureRecipe& pic) {
   if (pic.Style == "badge") return {w * 0.04f, h * 0.69f, w * 0.96f, h * 0.99f, h * 0.28f};
   if (pic.Style == "backdrop") return {w * 0.1f, h * 0.42f, w * 0.9f, h * 0.58f, h * 0.08f};
   if (pic.Style == "flash" || pic.Style == "gem" || pic.Style == "hand") return {};
-  // The card: inside its border, clear of the rounded corners.
+  // The card: inside its border, clear of the rounded corners (at that inset
+  // the corners' inner curve is already past the box).
   const float radius = std::min(w, h) * 0.12f, border = std::min(w, h) * 0.035f;
-  const float mx = border + radius * 0.6f, my = border + radius * 0.4f;
-  return {mx, my, w - mx, h - my, h * 0.55f};
+  const float margin = border + radius * 0.4f;
+  return {margin, margin, w - margin, h - margin, h * 0.55f};
 }
 
 bool PicturePainter::FitsAt(const std::u32string& text, const TextBox& box, float pixelHeight, Fit& fit) const {
@@ -146,12 +174,25 @@ bool PicturePainter::FitsAt(const std::u32string& text, const TextBox& box, floa
 PicturePainter::Fit PicturePainter::FitText(const std::u32string& text, const TextBox& box, float cap,
                                             float minHeight) const {
   Fit fit;
-  // The largest size, in steps of 6 %, whose wrapped lines fit the box.
-  for (float h = cap > 0.f ? std::min(box.MaxPixelHeight, cap) : box.MaxPixelHeight; h > 8.f; h *= 0.94f) {
-    if (FitsAt(text, box, h, fit)) {
-      fit.Fits = fit.PixelHeight >= minHeight;
-      break;
+  // The largest size whose wrapped lines fit the box: steps of 6 % down, then
+  // halving the gap to the last size that did not fit, four times (within
+  // 0.4 %).
+  const float start = cap > 0.f ? std::min(box.MaxPixelHeight, cap) : box.MaxPixelHeight;
+  for (float h = start; h > 8.f; h *= 0.94f) {
+    if (!FitsAt(text, box, h, fit)) continue;
+    float tooLarge = h / 0.94f;
+    for (int k = 0; k < 4 && h < start; ++k) {
+      const float middle = (h + tooLarge) * 0.5f;
+      Fit larger;
+      if (FitsAt(text, box, middle, larger)) {
+        h = middle;
+        fit = std::move(larger);
+      } else {
+        tooLarge = middle;
+      }
     }
+    fit.Fits = fit.PixelHeight >= minHeight;
+    break;
   }
   return fit;
 }
@@ -172,6 +213,35 @@ float PicturePainter::TextHeight(const PictureRecipe& recipe) const {
   if (text.empty() || box.MaxPixelHeight <= 0.f) return 0.f;
   const Fit fit = FitText(text, box, recipe.TextHeightCap, box.MaxPixelHeight * MIN_TEXT_HEIGHT_SHARE);
   return fit.Fits && !fit.Lines.empty() ? fit.PixelHeight : 0.f;
+}
+
+std::vector<std::string> PicturePainter::TextLines(const PictureRecipe& recipe) const {
+  std::vector<std::string> out;
+  const std::u32string text = m_Font ? Decode(recipe.Text) : std::u32string();
+  const TextBox box = BoxOf(recipe);
+  if (text.empty() || box.MaxPixelHeight <= 0.f) return out;
+  for (const std::u32string& line : FitText(text, box, recipe.TextHeightCap, 0.f).Lines) {
+    std::string utf8;
+    for (char32_t c : line) {
+      if (c < 0x80) {
+        utf8 += char(c);
+      } else if (c < 0x800) {
+        utf8 += char(0xC0 | (c >> 6));
+        utf8 += char(0x80 | (c & 0x3F));
+      } else if (c < 0x10000) {
+        utf8 += char(0xE0 | (c >> 12));
+        utf8 += char(0x80 | ((c >> 6) & 0x3F));
+        utf8 += char(0x80 | (c & 0x3F));
+      } else {
+        utf8 += char(0xF0 | (c >> 18));
+        utf8 += char(0x80 | ((c >> 12) & 0x3F));
+        utf8 += char(0x80 | ((c >> 6) & 0x3F));
+        utf8 += char(0x80 | (c & 0x3F));
+      }
+    }
+    out.push_back(std::move(utf8));
+  }
+  return out;
 }
 
 std::vector<float> PicturePainter::TextCoverage(const std::u32string& text, int32_t w, int32_t h, const TextBox& box,

@@ -4,6 +4,9 @@
 //   card      (default) a rounded card in the background colour with a border,
 //             and the text word-wrapped and centred in the largest size that
 //             fits inside the border (questions, answers, buttons)
+// Wrapping never starts a line with a mark that stands apart ("paint ?"
+// keeps its "?"), and a short word (SHORT_WORD letters or fewer, marks aside)
+// never stands alone on the last line: the word before it comes down with it.
 //   label     outlined text on a transparent picture: fill Foreground, outline
 //             Background (the title, the prompt, the clear caption)
 //   badge     a round badge in Background with a white tick or cross (Icon),
@@ -45,6 +48,9 @@ class PicturePainter {
   // (a card: 0.55 of the picture's height) counts as not fitting: it could
   // not be read on a phone.
   static constexpr float MIN_TEXT_HEIGHT_SHARE = 0.2f;
+  // The longest word (in characters, marks aside) that wrapping keeps from
+  // standing alone on a last line.
+  static constexpr size_t SHORT_WORD = 4;
 
   // The styles and icons Paint understands.
   static bool IsKnownStyle(const std::string& style);
@@ -59,6 +65,9 @@ class PicturePainter {
   // has no text or does not fit its box at MIN_TEXT_HEIGHT_SHARE of its
   // style's largest size.
   float TextHeight(const PictureRecipe& recipe) const;
+  // The lines the recipe's text is drawn in (UTF-8, its cap applied); none
+  // when it has no text.
+  std::vector<std::string> TextLines(const PictureRecipe& recipe) const;
   // Whether the text fits its box at the smallest legible size (one layout,
   // much cheaper than TextHeight; true for a picture without text).
   bool IsLegible(const PictureRecipe& recipe) const;

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/core/ObjectTemplate.h"
+
+namespace engine {
+class ObjectTemplate;
+}
 
 namespace game {
 

@@ -20,12 +20,12 @@
 #include "game/data/ContentLimits.h"
 #include "game/data/DataTableParser.h"
 #include "game/data/DiamondData.h"
+#include "game/data/DiamondGroupTable.h"
 #include "game/data/InterfaceWords.h"
 #include "game/data/QuizQuestionData.h"
 #include "game/data/QuizRangeData.h"
 #include "game/data/SoundType.h"
 #include "game/data/TuningLoader.h"
-#include "game/data/TuningTemplates.h"
 
 namespace game {
 namespace {
@@ -39,6 +39,7 @@ constexpr const char* DIAMOND_TABLE = "DataTable/DiamondTable";
 constexpr const char* STAGE_LAYOUT = "Tuning/StageLayout";
 constexpr const char* SOUND_TABLE = "Tuning/SoundTable";
 constexpr const char* PATTERN_TABLE = "Tuning/DiamondPatternData";
+constexpr const char* GROUP_TABLE = "Tuning/DiamondGroups";
 constexpr const char* PLAYER_TABLE = "Tuning/PlayerData";
 constexpr const char* MODEL_TABLE = "Tuning/ModelData";
 constexpr const char* SKIN_CATALOGUE = "Characters/Skins";
@@ -98,12 +99,17 @@ struct ContentChecker::Impl {
   }
 
   // Placeholders under the template names the game registers, for the loaders:
-  // the diamond groups, and one template per character skin that the skin
+  // one per diamond group of the group table (Tuning/DiamondGroups, whose
+  // problems are reported here), and one per character skin that the skin
   // catalogue (Characters/Skins: "m_Skins"[i]."m_Name") declares. The
   // catalogue's own problems are the player content's check's.
   engine::Assets KnownTemplates() {
     engine::Assets templates;
-    for (const char* name : DIAMOND_GROUP_TEMPLATE_NAMES) templates.Add<engine::ObjectTemplate>(name, name);
+    const engine::ContentFile groups = Read(GROUP_TABLE, "tuning-readable", false);
+    if (groups.IsParsed())
+      for (const DiamondGroupShape& group : DiamondGroupTable::Read(groups.Root()).Groups)
+        if (!group.Name.empty()) templates.Add<engine::ObjectTemplate>(group.Name, group.Name);
+    Report(GROUP_TABLE, groups, "tuning-readable");
     const engine::ContentFile skins = Read(SKIN_CATALOGUE, "tuning-readable", false);
     const engine::ContentNode root = skins.Root();
     if (root.IsObject() && root.Member("m_Skins").IsArray())

@@ -6,10 +6,11 @@
 // identifiers, a diamond amount for every corridor section, a pattern for
 // every amount of 1 or more, unique sound types and spawn amounts, a non-empty
 // colour table with valid colours, a positive tile length, and tuning tables
-// the game's own TuningLoader accepts (against the template names of
-// TuningTemplates.h). Tables are read under the game's rules: regular files
-// within the read cap, every JSON error reported with line and column, every
-// field strictly typed (TableRecord.h). Each violation names the table, the
+// the game's own TuningLoader accepts (against the template names of the
+// diamond group table, DiamondGroupTable.h, and the skin catalogue). Tables
+// are read under the game's rules: regular files within the read cap, every
+// JSON error reported with line and column, every field strictly typed
+// (TableRecord.h). Each violation names the table, the
 // record's position and the rule.
 //
 // A picture name must be a confined resource path ("picture-name-valid"); it

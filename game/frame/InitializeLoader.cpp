@@ -1,6 +1,7 @@
 #include "game/frame/InitializeLoader.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 
 namespace game {

@@ -19,6 +19,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "game/frame/UpdatableBehaviour.h"
 
 namespace game {

@@ -10,6 +10,7 @@
 #include "engine/animation/SkinnedModel.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectTemplate.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/CharacterDrawer.h"
 #include "engine/resources/Resources.h"
 

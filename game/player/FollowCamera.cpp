@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/MathUtil.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "game/player/Cameras.h"
 #include "game/player/Player.h"

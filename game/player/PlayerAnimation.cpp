@@ -1,6 +1,7 @@
 #include "game/player/PlayerAnimation.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 
 namespace game {

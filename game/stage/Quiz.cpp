@@ -51,6 +51,7 @@ void Quiz::SetQuiz() {
   for (const std::string& name : answerNames)
     if (const float h = engine::Resources::DrawnTextHeight("Graphics/" + name); h > 0.f)
       textHeight = textHeight > 0.f ? std::min(textHeight, h) : h;
+  m_AnswerTextHeight = textHeight;
 
   // Correct panel.
   if (engine::SceneObject* panel = m_CorrectWall.Get()) {

@@ -50,6 +50,9 @@ class Quiz : public engine::Component {
   const std::vector<engine::Ref<engine::SceneObject>>& DivideWalls() const { return m_DivideWalls; }
   // The slot (0 = leftmost) the correct panel stands in; -1 before SetQuiz.
   int32_t CorrectSlot() const;
+  // The text height (picture pixels) every answer drawn from text is drawn at,
+  // the largest at which all of them fit; 0 when none is drawn from text.
+  float AnswerTextHeight() const { return m_AnswerTextHeight; }
 
   MulticastCallback<> OnCollideAnswerWall;
 
@@ -63,6 +66,7 @@ class Quiz : public engine::Component {
   std::vector<engine::Ref<engine::SceneObject>> m_DivideWalls;
   engine::Ref<engine::SpriteDrawer> m_QuestionSprite;
   game::QuizQuestionData m_QuizQuestionData;
+  float m_AnswerTextHeight = 0.f;
   engine::Ref<StageGenerator> m_StageGenerator;
 };
 

@@ -1,5 +1,6 @@
 #include "game/ui/AnswerResult.h"
 
+#include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 
 namespace game {

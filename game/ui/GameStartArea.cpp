@@ -5,6 +5,7 @@
 
 #include <glm/common.hpp>
 
+#include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 

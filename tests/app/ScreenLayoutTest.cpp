@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -24,9 +26,13 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteDrawer.h"
 #include "engine/resources/ApplicationPaths.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiTransform.h"
+#include "game/data/DataTableParser.h"
+#include "game/data/QuizQuestionData.h"
+#include "game/data/QuizQuestionsDataTable.h"
 #include "game/frame/PlayerEvents.h"
 #include "game/stage/GameInit.h"
 #include "game/stage/Quiz.h"
@@ -36,6 +42,7 @@
 #include "game/ui/StageHud.h"
 #include "game/walls/AnswerWall.h"
 #include "game/walls/InCorrectWall.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -97,10 +104,8 @@ class ScreenLayout : public ::testing::TestWithParam<Screen> {};
 
 TEST_P(ScreenLayout, TheQuestionIsPinnedOnceInTheSafeAreaAndTheFeedbackCoversNoHudPanelNorAQuestionToCome) {
   const Screen& screen = GetParam();
-  const auto dir = std::filesystem::temp_directory_path() / ("qr-screen-" + std::to_string(getpid()) + screen.Name);
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  engine::ApplicationPaths::SetPersistentDir(dir.string());
+  const testsupport::TempDir dir;
+  engine::ApplicationPaths::SetPersistentDir(dir.Str());
   engine::Screen::SetSimulatedNotch(screen.NotchTop, screen.NotchBottom);
   game::GameInit::SetStageOverride(screen.Stage);
   {
@@ -216,6 +221,119 @@ TEST_P(ScreenLayout, TheQuestionIsPinnedOnceInTheSafeAreaAndTheFeedbackCoversNoH
     e.Scenes().UnloadAll();
   }
   engine::Screen::SetSimulatedNotch(0.f, 0.f);
+  game::GameInit::SetStageOverride(std::nullopt);
+  engine::Input::SetFrameFilter({});
+}
+
+// How tall an answer's text stands on screen at the decision trigger: the
+// text height the gate chose (picture pixels) on the panel's card as the
+// drawn camera sees it, in screen pixels.
+float OnScreenTextHeight(const engine::SpriteDrawer& card, float textHeight, const engine::Camera& camera,
+                         glm::vec2 size) {
+  const engine::Bounds b = card.GetBounds();
+  const float world = (b.Max().y - b.Min().y) * textHeight / float(card.Sprite()->Height());
+  const glm::vec3 middle = (b.Min() + b.Max()) * 0.5f;
+  const glm::vec3 low = camera.ScreenPointOf(middle - glm::vec3(0.f, world * 0.5f, 0.f), size);
+  const glm::vec3 high = camera.ScreenPointOf(middle + glm::vec3(0.f, world * 0.5f, 0.f), size);
+  return std::abs(high.y - low.y);
+}
+
+// The smallest text size a four-answer gate of the shipped questions draws its
+// answers at (each gate's is the largest at which all four of its answers fit).
+float SmallestFourAnswerTextHeight(std::string& which) {
+  const auto text = engine::Resources::ReadText(game::QuizQuestionsDataTable::TABLE_PATH);
+  const auto table = text ? game::DataTableParser::Parse<game::QuizQuestionDatas>("questions", *text) : std::nullopt;
+  float smallest = 1e9f;
+  if (!table) return 0.f;
+  for (const auto& genre : table->QuizQuestionClassifiedDatas.QuizQuestionGenreDatas)
+    for (const auto& group : genre.QuizQuestionDifficultDatas)
+      for (const auto& q : group.QuizQuestionsDataList) {
+        if (q.AnswerCount < 4) continue;
+        float gate = engine::Resources::DrawnTextHeight("Graphics/" + q.CorrectAnswer);
+        for (size_t a = 0; a < 3 && a < q.InCorrectAnswers.size(); ++a)
+          gate = std::min(gate, engine::Resources::DrawnTextHeight("Graphics/" + q.InCorrectAnswers[a]));
+        if (gate < smallest) smallest = gate, which = "question " + std::to_string(q.ID);
+      }
+  return smallest;
+}
+
+TEST(AnswerText, AtTheDecisionTriggerEveryAnswerOfAFourAnswerGateIsAtLeastSixteenPixelsTall) {
+  constexpr float LEAST_PX = 16.f;
+  const glm::vec2 size{540.f, 960.f};
+  const auto dir = std::filesystem::temp_directory_path() / ("qr-answer-text-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  engine::ApplicationPaths::SetPersistentDir(dir.string());
+  game::GameInit::SetStageOverride(10);  // four answers and the longest of them
+  std::string which;
+  const float shippedSmallest = SmallestFourAnswerTextHeight(which);
+  ASSERT_GT(shippedSmallest, 0.f) << which << " has an answer that does not fit";
+  {
+    engine::EngineSettings settings;
+    settings.Seed = 1;
+    settings.FixedFrames = true;
+    engine::Engine e(settings);
+    e.AddSystem<engine::PointerRouter>();
+    engine::InputFrame first;
+    first.ScreenSize = size;
+    engine::Input::SetFrame(first);
+    app::RegisterGameScenes(e);
+    app::Autoplay bot(app::AutoplayMode::Correct, 1, 1);
+    bot.Install(e);
+    app::BootGame(e);
+    Tally tally;
+    auto& events = e.SharedAssets().Get<game::PlayerEvents>("PlayerEvents");
+    struct Hook : engine::Object {
+      Tally* T = nullptr;
+      void Decision() { T->Decision(); }
+      void Right() { T->Right(); }
+    } hook;
+    hook.T = &tally;
+    events.OnCollideAnswerDecisionWall.Subscribe(game::Action::Bind(&hook, &Hook::Decision));
+    events.OnCollideCorrectWall.Subscribe(game::Action::Bind(&hook, &Hook::Right));
+    int measured = 0, fourAnswerGates = 0;
+    std::vector<bool> seen;
+    for (int64_t frame = 0; frame < app::Autoplay::FRAMES_PER_STAGE && !e.StopRequested(); ++frame) {
+      engine::InputFrame f;
+      f.ScreenSize = size;
+      engine::Input::SetFrame(std::move(f));
+      e.Step(1.f / 30.f);
+      auto* generator = game::QuizGenerator::Instance();
+      const engine::Camera* camera = engine::Camera::Main();
+      if (!generator || !camera || !tally.Deciding) continue;
+      const std::vector<game::Quiz*> gates = generator->Gates();
+      seen.resize(gates.size(), false);
+      if (tally.Correct >= int(gates.size()) || seen[size_t(tally.Correct)]) continue;
+      seen[size_t(tally.Correct)] = true;  // the frame the runner entered the gate's decision trigger
+      const game::Quiz& gate = *gates[size_t(tally.Correct)];
+      const float chosen = gate.AnswerTextHeight();
+      ASSERT_GT(chosen, 0.f) << "gate " << tally.Correct + 1 << ": its answers are drawn from text";
+      if (gate.QuizQuestionData().AnswerCount == 4) ++fourAnswerGates;
+      std::vector<game::AnswerWall*> answers;
+      gate.Owner().FindAllInTree(answers, false);
+      float played = 1e9f, longest = 1e9f;  // the smallest on this gate
+      for (const game::AnswerWall* a : answers) {
+        const engine::SpriteDrawer* card = a->AnswerSprite();
+        if (!card || !card->Sprite()) continue;
+        ++measured;
+        const float px = OnScreenTextHeight(*card, chosen, *camera, size);
+        played = std::min(played, px);
+        EXPECT_GE(px, LEAST_PX) << "gate " << tally.Correct + 1 << " \"" << card->Sprite()->DrawnText() << "\"";
+        // The same card with the longest answers that ship on it.
+        if (gate.QuizQuestionData().AnswerCount == 4)
+          longest = std::min(longest, OnScreenTextHeight(*card, shippedSmallest, *camera, size));
+      }
+      if (gate.QuizQuestionData().AnswerCount != 4) continue;
+      EXPECT_GE(longest, LEAST_PX) << which << " on gate " << tally.Correct + 1;
+      std::printf("gate %d: %.1f px as played, %.1f px for %s\n", tally.Correct + 1, double(played), double(longest),
+                  which.c_str());
+    }
+    EXPECT_GT(fourAnswerGates, 0);
+    EXPECT_GE(measured, 8);
+    events.OnCollideAnswerDecisionWall.Unsubscribe(game::Action::Bind(&hook, &Hook::Decision));
+    events.OnCollideCorrectWall.Unsubscribe(game::Action::Bind(&hook, &Hook::Right));
+    e.Scenes().UnloadAll();
+  }
   game::GameInit::SetStageOverride(std::nullopt);
   engine::Input::SetFrameFilter({});
   std::filesystem::remove_all(dir);

@@ -1,6 +1,7 @@
 // The tuning tables: any bytes are parsed as a tuning table and loaded into
 // each of the four tuning assets, against the template names the game
-// registers; a fault may only be the loader's error.
+// registers (the shipped diamond groups), and read as the diamond group
+// table; a fault may only be the loader's error.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -10,14 +11,16 @@
 
 #include "FuzzSupport.h"
 #include "engine/core/ObjectTemplate.h"
+#include "game/data/DiamondGroupTable.h"
 #include "game/data/TuningLoader.h"
-#include "game/data/TuningTemplates.h"
 
 namespace {
 const engine::Assets& Templates() {
   static const engine::Assets templates = [] {
     engine::Assets t;
-    for (const char* name : game::DIAMOND_GROUP_TEMPLATE_NAMES) t.Add<engine::ObjectTemplate>(name, name);
+    const auto groups = engine::ContentFile::FromFolder(QR_CONTENT_DIR, "Tuning/DiamondGroups.json");
+    for (const game::DiamondGroupShape& group : game::DiamondGroupTable::Read(groups.Root()).Groups)
+      t.Add<engine::ObjectTemplate>(group.Name, group.Name);
     return t;
   }();
   return templates;
@@ -58,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       game::SoundTable asset;
       game::TuningLoader::LoadSoundTable(json, asset);
     });
+    Try([&] { game::DiamondGroupTable::Read(json); });
     Try([&] {
       game::DiamondPatternData asset;
       game::TuningLoader::LoadDiamondPatternData(json, asset, Templates());

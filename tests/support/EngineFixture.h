@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 
 namespace testsupport {
 

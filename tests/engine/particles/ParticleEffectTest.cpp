@@ -165,6 +165,11 @@ TEST(ParticleEffectJsonTest, ReadsFieldsByNameAndRefusesWhatItDoesNotKnow) {
   EXPECT_EQ(t.WhenDone, engine::ParticleWhenDone::Destroy);
   EXPECT_EQ(t.MaxParticles, 4);
   EXPECT_FLOAT_EQ(t.SpreadAngle, engine::ParticleEffectTemplate{}.SpreadAngle);
+  // A colour may be an HTML colour too, with or without its alpha.
+  const auto html = engine::ReadParticleEffect(
+      engine::ContentFile("Look.json", R"({"StartColor": "#FF8000", "EndColor": "#FF800000"})").Root());
+  EXPECT_EQ(html.StartColor, glm::vec4(1.f, 128.f / 255.f, 0.f, 1.f));
+  EXPECT_EQ(html.EndColor, glm::vec4(1.f, 128.f / 255.f, 0.f, 0.f));
 
   struct Case {
     const char* json;
@@ -176,6 +181,7 @@ TEST(ParticleEffectJsonTest, ReadsFieldsByNameAndRefusesWhatItDoesNotKnow) {
                          {R"({"Bursts": [[0, -1]]})", "Look.json: Bursts[0][1]: expected a whole number"},
                          {R"({"EndColor": [1, 1, 1]})", "Look.json: EndColor: expected 4 numbers, found an array of 3"},
                          {R"({"StartColor": [1, 1, 1, 7]})", "Look.json: StartColor: expected a number from 0 to 1"},
+                         {R"({"EndColor": "#12345"})", "Look.json: EndColor: expected an HTML colour"},
                          {R"({"WhenDone": "Explode"})", "Look.json: WhenDone: expected"},
                          {R"([1, 2])", "Look.json: -: expected an object"}}) {
     try {

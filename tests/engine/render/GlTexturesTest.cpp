@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Picture.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"

@@ -135,3 +135,55 @@ TEST_F(DrawnPictureTest, TextStaysInsideAMarginAndUnderItsCap) {
   // Too much text for the picture does not count as fitting.
   EXPECT_EQ(painter.TextHeight(Recipe("t", std::string(2000, 'x'), "card", 512, 384)), 0.f);
 }
+
+namespace {
+
+// The words of a line (a mark standing apart, like the "?" of "paint ?", is no word).
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  auto flush = [&] {
+    if (word.find_first_not_of("?!:;.,") != std::string::npos) words.push_back(word);
+    word.clear();
+  };
+  for (char c : line)
+    if (c == ' ')
+      flush();
+    else
+      word += c;
+  flush();
+  return words;
+}
+
+// Characters, not bytes.
+size_t Length(const std::string& word) {
+  return size_t(std::count_if(word.begin(), word.end(), [](char c) { return ((unsigned char)c & 0xC0) != 0x80; }));
+}
+
+}  // namespace
+
+TEST_F(DrawnPictureTest, AMarkOrAShortWordNeverStandsAloneOnALineOfAQuestion) {
+  const auto painter = Resources::Painter();
+  ASSERT_TRUE(painter);
+  auto check = [&](const PictureRecipe& r) {
+    const std::vector<std::string> lines = painter->TextLines(r);
+    for (size_t k = 0; k < lines.size(); ++k) {
+      const std::vector<std::string> words = Words(lines[k]);
+      EXPECT_FALSE(words.empty()) << r.Name << ": \"" << r.Text << "\" has a line of marks only";
+      if (k > 0 && k + 1 == lines.size() && words.size() == 1) {
+        EXPECT_GT(Length(words[0]), PicturePainter::SHORT_WORD)
+            << r.Name << ": \"" << r.Text << "\" ends with \"" << lines[k] << "\" alone";
+      }
+    }
+    return lines.size();
+  };
+  // Texts that wrapped so on a question's picture: a lone "?" after a space, a short last word.
+  for (const char* text :
+       {"537 − 482 = ?", "3/4 + 1/8 = ?", "50% of 120 = ?", "Which planet is farthest from the Sun?"})
+    check(Recipe("made", text, "card", 1024, 384));
+  // Every question that ships.
+  int32_t wrapped = 0;
+  for (const auto& [name, recipe] : Resources::Catalogue().Entries())
+    if (name.rfind("question_", 0) == 0 && recipe.Style == "card" && check(recipe) > 1) ++wrapped;
+  EXPECT_GT(wrapped, 100);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <sstream>
@@ -320,10 +321,18 @@ TEST(ContentCheckerTest, ExtremeButValidNumbersGiveFindingsNotUndefinedBehaviour
 }
 
 TEST(ContentCheckerTest, TuningPassesOnlyWhatTheGamesLoaderLoads) {
-  const std::string names[] = {"DiamondGroup3Line", "DiamondGroup3Arc", "DiamondGroup5Line", "DiamondGroup5Zigzag",
-                               "DiamondGroup8Double"};
+  // A pattern may name any group of the group table, the shipped ones and one
+  // an author adds, and no other.
+  const json shipped = json::parse(std::ifstream(fs::path(QR_CONTENT_DIR) / "Tuning/DiamondGroups.json"));
+  std::vector<std::string> names;
+  for (const json& group : shipped["m_DiamondGroups"]) names.push_back(group["m_Name"]);
+  names.push_back("DiamondGroup4Square");
   for (const std::string& name : names) {
     BrokenCopy copy;
+    copy.Edit("Tuning/DiamondGroups", [](json& j) {
+      j["m_DiamondGroups"].push_back(
+          {{"m_Name", "DiamondGroup4Square"}, {"m_Diamonds", {{-1, 0}, {1, 0}, {-1, 1}, {1, 1}}}});
+    });
     copy.Edit("Tuning/DiamondPatternData",
               [&](json& j) { j["m_DiamondSpawnPatternList"][0]["m_DiamondTemplateList"] = {name}; });
     EXPECT_EQ(Findings(copy.Dir()), "") << name;
@@ -351,6 +360,19 @@ TEST(ContentCheckerTest, TuningPassesOnlyWhatTheGamesLoaderLoads) {
       {"an unknown diamond group", Replace("Tuning/DiamondPatternData", "DiamondGroup8Double", "DiamondGroup8Star"),
        "Tuning/DiamondPatternData m_DiamondSpawnPatternList[2].m_DiamondTemplateList[0]: tuning-readable: unknown "
        "object template \"DiamondGroup8Star\""},
+      {"a group the group table does not have",
+       [](BrokenCopy& c) { c.Edit("Tuning/DiamondGroups", [](json& j) { j["m_DiamondGroups"].erase(4); }); },
+       "Tuning/DiamondPatternData m_DiamondSpawnPatternList[2].m_DiamondTemplateList[0]: tuning-readable: unknown "
+       "object template \"DiamondGroup8Double\""},
+      {"a diamond group named twice",
+       [](BrokenCopy& c) {
+         c.Edit("Tuning/DiamondGroups",
+                [](json& j) { j["m_DiamondGroups"][1]["m_Name"] = j["m_DiamondGroups"][0]["m_Name"]; });
+       },
+       "Tuning/DiamondGroups m_DiamondGroups[1].m_Name: tuning-readable: \"DiamondGroup3Line\" names an earlier "
+       "group too"},
+      {"a diamond behind its group's start", Replace("Tuning/DiamondGroups", "[0.0, 1]", "[0.0, -1]"),
+       "Tuning/DiamondGroups m_DiamondGroups[0].m_Diamonds[1][1]: tuning-readable: expected a number from 0"},
       {"a fractional amount", Replace("Tuning/DiamondPatternData", "\"m_SpawnAmount\": 8", "\"m_SpawnAmount\": 8.5"),
        "m_SpawnAmount: tuning-readable: expected a whole number"},
       {"an amount beyond int",

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/scenes/StageContent.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -41,12 +42,25 @@ TEST(StageContentCheck, ShippedTuningPassesAndBrokenCopiesNameTableAndKey) {
          j["m_Buildings"][0]["m_Size"] = {1, -2, 3};
        },
        "m_Buildings[0].m_Size: expected a number from"},
+      {"StageScenery", [](json& j) { j["m_FogBankOpacity"] = 1.5; }, "m_FogBankOpacity: expected a number from"},
+      {"StageScenery", [](json& j) { j.erase("m_FinishSquareCount"); }, "m_FinishSquareCount: missing key"},
+      {"StageLayout",
+       [](json& j) {
+         j["m_GoalCameraForward"] = {0, 0, 0};
+       },
+       "m_GoalCameraForward: expected a direction"},
+      {"WallEffects", [](json& j) { j.erase("WallHitParticle"); }, "Tuning/WallEffects.json: WallHitParticle"},
+      {"WallEffects",
+       [](json& j) {
+         j["WallBreakParticle"]["Bursts"] = {{0, -4}};
+       },
+       "WallBreakParticle.Bursts[0][1]: expected a whole number"},
   };
-  const fs::path dir = fs::temp_directory_path() / ("qr-stage-check-" + std::to_string(getpid()));
   for (const Case& c : cases) {
-    fs::remove_all(dir);
+    const testsupport::TempDir temp;
+    const fs::path& dir = temp.Path();
     fs::create_directories(dir / "Tuning");
-    for (const char* t : {"StageLayout", "QuizGate", "StageScenery", "BreakableWall"})
+    for (const char* t : {"StageLayout", "QuizGate", "StageScenery", "WallEffects", "BreakableWall"})
       fs::copy_file(fs::path(QR_CONTENT_DIR) / "Tuning" / (std::string(t) + ".json"),
                     dir / "Tuning" / (std::string(t) + ".json"));
     const fs::path file = dir / "Tuning" / (std::string(c.Table) + ".json");
@@ -57,7 +71,6 @@ TEST(StageContentCheck, ShippedTuningPassesAndBrokenCopiesNameTableAndKey) {
     EXPECT_FALSE(app::CheckStageContent(dir.string(), out)) << c.Expect;
     EXPECT_NE(out.str().find(c.Expect), std::string::npos) << out.str();
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "game/stage/QuizGenerator.h"
 #include "game/stage/StageFixture.h"
 #include "game/stage/StageGenerator.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -414,8 +415,8 @@ TEST_F(StageLayoutTest, TheFloorAndTheFacadesAreDrawnAfterWhatStandsBeforeThem) 
 }
 
 TEST_F(StageLayoutTest, GoalRaisesOnceForThePlayerOnly) {
-  stagetest::Counter goals;
-  Scene<game::StageEvents>().OnGoal.Subscribe(goals.Callback());
+  testsupport::CallLog goals;
+  Scene<game::StageEvents>().OnGoal.Subscribe(goals.Note<game::Action>("goal"));
   const float z = Game().FindRoot("Goal")->GetTransform().Position().z;
   engine::SceneObject& other = Game().CreateObject("Other");
   other.Add<engine::BoxCollider>();
@@ -423,13 +424,13 @@ TEST_F(StageLayoutTest, GoalRaisesOnceForThePlayerOnly) {
   body.SetIsKinematic(true);
   other.GetTransform().SetPosition({0.f, 0.f, z});
   Frames(2);
-  EXPECT_EQ(goals.Count, 0);
+  EXPECT_EQ(goals.Count("goal"), 0);
   MakeRunner({0.f, 0.f, z - 3.f});
   RunTo({0.f, 0.f, z + 2.f});
   RunTo({0.f, 0.f, z - 3.f});
   RunTo({0.f, 0.f, z + 2.f});
-  EXPECT_EQ(goals.Count, 1);
-  Scene<game::StageEvents>().OnGoal.Unsubscribe(goals.Callback());
+  EXPECT_EQ(goals.Count("goal"), 1);
+  Scene<game::StageEvents>().OnGoal.Unsubscribe(goals.Note<game::Action>("goal"));
 }
 
 }  // namespace
