@@ -41,7 +41,8 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 file(WRITE "${CMAKE_BINARY_DIR}/web-stb.c"
      "#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n"
      "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n"
-     "#define STB_TRUETYPE_IMPLEMENTATION\n#include <stb_truetype.h>\n")
+     "#define STB_TRUETYPE_IMPLEMENTATION\n#include <stb_truetype.h>\n"
+     "#include <stb_vorbis.h>\n")  # its code unless STB_VORBIS_HEADER_ONLY
 enable_language(C)
 add_library(qr_web_stb STATIC "${CMAKE_BINARY_DIR}/web-stb.c")
 target_include_directories(qr_web_stb PUBLIC "${qr_web_include}/stb")
@@ -59,5 +60,19 @@ target_link_libraries(SDL2::SDL2 INTERFACE "${qr_web_prefix}/lib/libSDL2.a")
 # GL ES 3 comes with the browser (engine/render/GlApi.h).
 add_library(PkgConfig::EPOXY INTERFACE IMPORTED)
 
+# The browser toolchain's C++ library has coroutines only as the Coroutines TS
+# (<experimental/coroutine>, engine/core/Routine.h), and its compiler notes on
+# every coroutine that the TS is deprecated. There is nothing to change in the
+# game's code for that: the notice alone is turned off, every other warning
+# stays (and fails the build, scripts/web.sh builds with QR_WERROR).
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+# How the game's code and the link are optimised (scripts/web.sh --opt=):
+# bench/web.sh measures the download and the frame rate of each.
+set(QR_WEB_OPT "-O3" CACHE STRING "browser build optimisation: -O2, -O3, -Os or -Oz")
+if(NOT QR_WEB_OPT MATCHES "^-O[23sz]$")
+  message(FATAL_ERROR "QR_WEB_OPT wants -O2, -O3, -Os or -Oz, not '${QR_WEB_OPT}'")
+endif()
+set(CMAKE_CXX_FLAGS_RELEASE "${QR_WEB_OPT} -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "${QR_WEB_OPT} -DNDEBUG")
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

@@ -6,19 +6,23 @@
 # where the browser takes them, with cache headers) and prints the address.
 # Installs what it needs; the WebAssembly libraries are built once into
 # $QR_WEB_DEPS (default build/web-deps; scripts/web-deps.sh).
-#   scripts/web.sh [-j N] [--serve] [--port=N]
+#   scripts/web.sh [-j N] [--opt=-O3|-Oz|...] [--serve] [--port=N]
 # -j N (default: $CMAKE_BUILD_PARALLEL_LEVEL, else every core) limits the
-# build's parallel jobs, the dependencies' build included.
+# build's parallel jobs, the dependencies' build included. --opt sets how the
+# game's code is optimised (QR_WEB_OPT: -O2, -O3, -Os, -Oz; the default is
+# the one bench/web.sh measured smallest at the same speed).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 serve=0
 port=8080
+opt=-O3
 jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
-usage() { echo "usage: scripts/web.sh [-j N] [--serve] [--port=N]" >&2; exit 2; }
+usage() { echo "usage: scripts/web.sh [-j N] [--opt=LEVEL] [--serve] [--port=N]" >&2; exit 2; }
 while [ $# -gt 0 ]; do
   case "$1" in
     --serve) serve=1 ;;
     --port=*) port="${1#--port=}" ;;
+    --opt=*) opt="${1#--opt=}" ;;
     -j) [ $# -ge 2 ] || usage; jobs="$2"; shift ;;
     -j*) jobs="${1#-j}" ;;
     --jobs=*) jobs="${1#--jobs=}" ;;
@@ -28,6 +32,7 @@ while [ $# -gt 0 ]; do
 done
 case "$jobs" in ''|*[!0-9]*|0) echo "web.sh: -j wants a positive number, not '$jobs'" >&2; exit 2 ;; esac
 case "$port" in ''|*[!0-9]*) echo "web.sh: --port wants a number, not '$port'" >&2; exit 2 ;; esac
+case "$opt" in -O2|-O3|-Os|-Oz) ;; *) echo "web.sh: --opt wants -O2, -O3, -Os or -Oz, not '$opt'" >&2; exit 2 ;; esac
 export CMAKE_BUILD_PARALLEL_LEVEL="$jobs"
 deps="${QR_WEB_DEPS:-$root/build/web-deps}"
 export QR_WEB_DEPS="$deps"
@@ -49,7 +54,7 @@ pack="$root/build/web/pack"
 rm -rf "$pack"
 mkdir -p "$pack/content" "$pack/generated/Sounds" "$pack/font"
 (cd "$root/content" && find . -name '*.json' ! -path './Sounds/sounds.json' -exec cp --parents {} "$pack/content/" \;)
-cp "$root/build/release/content/Sounds/"*.wav "$pack/generated/Sounds/"
+cp "$root/build/release/content/Sounds/"*.ogg "$pack/generated/Sounds/"
 # Every character of the content and of the game's sources (a superset of the
 # texts shown), printable ASCII always (numbers are formatted at run time).
 python3 - "$root" "$pack/font/chars.txt" <<'PY'
@@ -69,7 +74,8 @@ rm "$pack/font/chars.txt"
 
 echo "== the game for the browser"
 emcmake cmake -S "$root" -B "$root/build/web/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DQR_BUILD_TESTS=OFF -DQR_BUILD_BENCH=OFF -DQR_WEB_DEPS="$deps" -DQR_WEB_PACK="$pack" \
+  -DQR_BUILD_TESTS=OFF -DQR_BUILD_BENCH=OFF -DQR_WERROR=ON -DQR_WEB_DEPS="$deps" -DQR_WEB_PACK="$pack" \
+  -DQR_WEB_OPT="$opt" \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" >/dev/null
 # The packed content is an input of the link the build cannot see: link again.
 rm -f "$root/build/web/build/app/quizrunner.js"

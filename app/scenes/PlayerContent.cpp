@@ -199,7 +199,7 @@ void CheckSounds(std::vector<std::string>& problems) {
   game::SoundTable sounds;
   game::TuningLoader::LoadSoundTable(game::TuningLoader::ReadTable(game::SoundTable::ASSET_NAME).Root(), sounds);
   for (const auto& entry : sounds.SoundParamList())
-    if (!engine::Resources::Resolve(entry.AudioClip(), {".wav"}))
+    if (!game::SoundClips::Resolve(entry.AudioClip()))
       problems.push_back("Tuning/SoundTable: sound \"" + entry.AudioClip() + "\" is missing (built by qr-sndgen)");
 }
 

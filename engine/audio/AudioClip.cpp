@@ -1,7 +1,15 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
+
+// The decoder's declarations only: its code is in the stb library (Debian's
+// libstb; the browser build compiles it, cmake/Web.cmake).
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
 
 #include "engine/core/FileText.h"
 
@@ -71,10 +79,36 @@ std::shared_ptr<const AudioClip> AudioClip::FromWavBytes(const std::vector<uint8
   return std::make_shared<const AudioClip>(name, channels, static_cast<int32_t>(rate), std::move(s));
 }
 
+std::shared_ptr<const AudioClip> AudioClip::FromOggBytes(const std::vector<uint8_t>& b, const std::string& name) {
+  auto fail = [&](const std::string& why) { return std::runtime_error("Ogg Vorbis \"" + name + "\": " + why); };
+  if (b.size() < 4 || std::memcmp(b.data(), "OggS", 4) != 0) throw fail("not an Ogg file");
+  if (b.size() > size_t(INT_MAX)) throw fail("too large");
+  int error = 0;
+  std::unique_ptr<stb_vorbis, void (*)(stb_vorbis*)> v(stb_vorbis_open_memory(b.data(), int(b.size()), &error, nullptr),
+                                                       stb_vorbis_close);
+  if (!v) throw fail("not a Vorbis stream the decoder can read (error " + std::to_string(error) + ")");
+  const stb_vorbis_info info = stb_vorbis_get_info(v.get());
+  if (info.channels < 1 || info.sample_rate < 1) throw fail("bad format");
+  const int channels = info.channels;
+  std::vector<float> samples;
+  std::vector<float> chunk(size_t(4096) * size_t(channels));
+  for (;;) {
+    const int got = stb_vorbis_get_samples_float_interleaved(v.get(), channels, chunk.data(), int(chunk.size()));
+    if (got <= 0) break;
+    if (int64_t(samples.size()) + int64_t(got) * channels > MAX_SAMPLES)
+      throw fail("decodes to more than " + std::to_string(MAX_SAMPLES) + " samples");
+    samples.insert(samples.end(), chunk.begin(), chunk.begin() + ptrdiff_t(got) * channels);
+  }
+  if (samples.empty()) throw fail("no sound in it (truncated or damaged)");
+  for (float& s : samples) s = std::clamp(s, -1.f, 1.f);  // a lossy decode may overshoot full scale a little
+  return std::make_shared<const AudioClip>(name, channels, int32_t(info.sample_rate), std::move(samples));
+}
+
 std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path) {
   const FileText::Result file = FileText::Read(path);
   if (!file.Text) throw std::runtime_error("Cannot read sound: " + file.Error);
   const std::vector<uint8_t> bytes(file.Text->begin(), file.Text->end());
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return FromOggBytes(bytes, path);
   return FromWavBytes(bytes, path);
 }
 

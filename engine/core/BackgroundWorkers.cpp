@@ -12,6 +12,7 @@
 namespace engine {
 namespace {
 
+#ifndef __EMSCRIPTEN__  // the page runs without threads: no pool
 // Set once the pool is gone at the process's end: later work runs at once.
 std::atomic<bool> g_PoolGone{false};
 
@@ -65,6 +66,7 @@ Pool& ThePool() {
   static Pool pool;
   return pool;
 }
+#endif
 
 }  // namespace
 

@@ -29,14 +29,43 @@ namespace engine {
 namespace {
 
 #ifdef __EMSCRIPTEN__
+// The page's side of the host, as JavaScript functions of the page's Module
+// (named parameters rather than EM_ASM's $0, which is not standard C++).
 // Tells the page the run is over (the page may show it, a test waits for it).
-void OnBrowserRunEnded(int code) {
-  EM_ASM(
-      {
-        if (Module.onRunEnded) Module.onRunEnded($0);
-      },
-      code);
-}
+EM_JS(void, qr_browser_run_ended, (int code), {
+  if (Module.onRunEnded) Module.onRunEnded(code);
+});
+
+// The page's vibration call, where the browser has one (phones).
+EM_JS(void, qr_browser_vibrate, (int ms), {
+  if (navigator.vibrate) navigator.vibrate(ms);
+});
+
+// One of the page's safe-area insets (env(safe-area-inset-*)) in drawing
+// buffer pixels, as the page measured them: 0 top, 1 bottom, 2 left, 3 right.
+EM_JS(double, qr_browser_safe_inset, (int side), {
+  const insets = Module.safeInsets;
+  if (!insets) return 0;
+  // (A switch, not ===: the formatter would split that C++ token sequence.)
+  switch (side) {
+    case 0:
+      return insets.top || 0;
+    case 1:
+      return insets.bottom || 0;
+    case 2:
+      return insets.left || 0;
+    default:
+      return insets.right || 0;
+  }
+});
+
+// After each game frame: the page counts frames, and reads the safe area
+// (buffer pixels, y from the bottom) the game's interface was fitted into.
+EM_JS(void, qr_browser_frame_done, (float x, float y, float width, float height), {
+  if (Module.onGameFrame) Module.onGameFrame({x : x, y : y, width : width, height : height});
+});
+
+void OnBrowserRunEnded(int code) { qr_browser_run_ended(code); }
 
 // The page sizes the canvas's drawing buffer itself (capped, whatever the
 // screen's pixel ratio) and scales it to the screen: its size is the game's.
@@ -44,14 +73,6 @@ glm::ivec2 BrowserCanvasSize() {
   int w = 0, h = 0;
   emscripten_get_canvas_element_size("#canvas", &w, &h);
   return {w, h};
-}
-
-// The page's safe area: the CSS insets (env(safe-area-inset-*)) in drawing
-// buffer pixels, as the page measured them (top, bottom).
-glm::vec2 BrowserSafeInsets() {
-  const double top = EM_ASM_DOUBLE({ return (Module.safeInsets && Module.safeInsets.top) || 0; });
-  const double bottom = EM_ASM_DOUBLE({ return (Module.safeInsets && Module.safeInsets.bottom) || 0; });
-  return {float(top), float(bottom)};
 }
 #endif
 
@@ -298,13 +319,7 @@ bool SdlHost::Open() {
   s.SdlStarted = true;
 #ifdef __EMSCRIPTEN__
   // The page's vibration call, where the browser has one (phones).
-  Haptics::SetBackend([](float, int32_t ms) {
-    EM_ASM(
-        {
-          if (navigator.vibrate) navigator.vibrate($0);
-        },
-        ms);
-  });
+  Haptics::SetBackend([](float, int32_t ms) { qr_browser_vibrate(ms); });
 #else
   // A game controller's rumble, where one is plugged in (a window only).
   if (!s.Offscreen && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
@@ -414,8 +429,8 @@ int SdlHost::Run(Engine& engine, FrameInputSource& input) {
       // The page calls back on every animation frame (60 or 120 a second, or
       // more): the game steps at its own rate, one step at most per call.
       if (!Pacer.Due(emscripten_get_now() / 1000.0, Time::TargetFps())) return true;
-      const glm::vec2 insets = BrowserSafeInsets();
-      Screen::SetSafeInsets(insets.x, insets.y);
+      Screen::SetSafeInsets(float(qr_browser_safe_inset(0)), float(qr_browser_safe_inset(1)),
+                            float(qr_browser_safe_inset(2)), float(qr_browser_safe_inset(3)));
 #endif
       ++Frame;
       if (S.Quit || Eng.StopRequested() || (S.Options.Frames > 0 && Frame > S.Options.Frames)) return false;
@@ -464,10 +479,9 @@ int SdlHost::Run(Engine& engine, FrameInputSource& input) {
       }
 #ifdef __EMSCRIPTEN__
       // The page counts the game's frames (its benchmark reads the rate and
-      // the longest gap).
-      EM_ASM({
-        if (Module.onGameFrame) Module.onGameFrame();
-      });
+      // the longest gap) and is told the safe area the frame was laid out in.
+      const Rect safe = Screen::SafeArea();
+      qr_browser_frame_done(safe.X, safe.Y, safe.Width, safe.Height);
 #else
       // Paced by sleeping (a browser page is paced by its animation frames).
       if (!S.Offscreen) {

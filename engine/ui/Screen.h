@@ -12,10 +12,11 @@ class Screen {
   static float Width();
   static float Height();
   static Rect SafeArea();
-  // Insets in pixels from the top and the bottom edge (0, 0: no notch): the
-  // ones the device reports (a browser page's safe-area insets)...
-  static void SetSafeInsets(float top, float bottom);
-  // ... or a simulated notch (the same insets, from a host option).
+  // Insets in pixels from the top, bottom, left and right edges (all 0: no
+  // notch): the ones the device reports (a browser page's safe-area insets; a
+  // phone held sideways has its notch at the left or right)...
+  static void SetSafeInsets(float top, float bottom, float left = 0.f, float right = 0.f);
+  // ... or a simulated notch (top and bottom, from a host option).
   static void SetSimulatedNotch(float top, float bottom) { SetSafeInsets(top, bottom); }
 };
 

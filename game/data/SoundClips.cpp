@@ -17,7 +17,7 @@ std::shared_ptr<const engine::AudioClip> SoundClips::Get(const std::string& reso
   auto& cache = Cache();
   if (auto it = cache.find(resourceName); it != cache.end()) return it->second;
   std::shared_ptr<const engine::AudioClip> clip;
-  if (auto path = engine::Resources::Resolve(resourceName, {".wav"})) {
+  if (auto path = Resolve(resourceName)) {
     try {
       clip = engine::AudioClip::Load(*path);
     } catch (const std::exception& e) {
@@ -28,6 +28,10 @@ std::shared_ptr<const engine::AudioClip> SoundClips::Get(const std::string& reso
   }
   cache[resourceName] = clip;
   return clip;
+}
+
+std::optional<std::string> SoundClips::Resolve(const std::string& resourceName) {
+  return engine::Resources::Resolve(resourceName, {".ogg", ".wav"});
 }
 
 void SoundClips::Preload(const SoundTable& table) {

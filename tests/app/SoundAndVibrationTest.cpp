@@ -7,6 +7,7 @@
 
 #include "app/Autoplay.h"
 #include "app/RunUiFixture.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "game/frame/EventLog.h"
 #include "game/frame/StageEvents.h"
@@ -27,27 +28,79 @@ std::vector<float> ReadWav(const std::filesystem::path& path) {
   return out;
 }
 
+float Peak(const std::vector<float>& samples) {
+  float peak = 0.f;
+  for (float s : samples) peak = std::max(peak, std::abs(s));
+  return peak;
+}
+
 TEST(GeneratedSounds, EveryClipPeaksAtMostOneDecibelBelowFullScaleAndTheMusicLayersLoopTogether) {
   const float limit = std::pow(10.f, -1.f / 20.f);  // -1 dBFS
   int clips = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(QR_BUILD_CONTENT) + "/Sounds")) {
+  for (const auto& entry : std::filesystem::directory_iterator(QR_SYNTHESISED_SOUNDS)) {
     if (entry.path().extension() != ".wav") continue;
     SCOPED_TRACE(entry.path().filename().string());
     const std::vector<float> samples = ReadWav(entry.path());
     ASSERT_FALSE(samples.empty());
-    float peak = 0.f;
-    for (float s : samples) peak = std::max(peak, std::abs(s));
-    EXPECT_LE(peak, limit);
-    EXPECT_GT(peak, 0.05f) << "audible";
+    EXPECT_LE(Peak(samples), limit);
+    EXPECT_GT(Peak(samples), 0.05f) << "audible";
     ++clips;
   }
   EXPECT_GE(clips, 12);
-  const auto base = ReadWav(std::string(QR_BUILD_CONTENT) + "/Sounds/music_base.wav");
-  const auto drive = ReadWav(std::string(QR_BUILD_CONTENT) + "/Sounds/music_drive.wav");
+  const auto base = ReadWav(std::string(QR_SYNTHESISED_SOUNDS) + "/music_base.wav");
+  const auto drive = ReadWav(std::string(QR_SYNTHESISED_SOUNDS) + "/music_drive.wav");
   EXPECT_EQ(base.size(), drive.size());
   // The loop's seam: it ends where it starts, near silence, so it does not click.
   EXPECT_LT(std::abs(base.back()), 0.05f);
   EXPECT_LT(std::abs(drive.back()), 0.05f);
+}
+
+// What the game ships is the synthesised sounds compressed: each decodes to
+// its sound's rate and length, never clips, keeps its loudness over time
+// (window by window) and, for the music, its loop seam; and no other sound
+// file is shipped.
+TEST(GeneratedSounds, TheShippedCompressedClipsAreTheSynthesisedSounds) {
+  const std::filesystem::path shipped = std::string(QR_BUILD_CONTENT) + "/Sounds";
+  int clips = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(QR_SYNTHESISED_SOUNDS)) {
+    if (entry.path().extension() != ".wav") continue;
+    const std::string name = entry.path().stem().string();
+    SCOPED_TRACE(name);
+    const std::vector<float> wav = ReadWav(entry.path());
+    const std::filesystem::path ogg = shipped / (name + ".ogg");
+    ASSERT_TRUE(std::filesystem::exists(ogg));
+    const auto clip = engine::AudioClip::Load(ogg.string());
+    EXPECT_EQ(clip->Channels(), 1);
+    EXPECT_EQ(clip->SampleRate(), 44100);
+    ASSERT_EQ(clip->Samples().size(), wav.size()) << "the same length to the sample";
+    EXPECT_LT(Peak(clip->Samples()), 0.999f) << "clips";
+    // Loudness in 10 ms windows, wherever the synthesised sound is not near
+    // silence (-40 dB): within 3 dB.
+    const size_t window = 441;
+    int loud = 0, off = 0;
+    for (size_t at = 0; at + window <= wav.size(); at += window) {
+      double a = 0, b = 0;
+      for (size_t i = at; i < at + window; ++i) {
+        a += double(wav[i]) * wav[i];
+        b += double(clip->Samples()[i]) * clip->Samples()[i];
+      }
+      if (std::sqrt(a / window) < 0.01) continue;
+      ++loud;
+      const double db = 10.0 * std::log10((b + 1e-12) / a);
+      if (std::abs(db) > 3.0) ++off;
+    }
+    EXPECT_GT(loud, 0);
+    EXPECT_EQ(off, 0) << off << " of " << loud << " windows more than 3 dB louder or softer";
+    if (name.rfind("music_", 0) == 0) {
+      EXPECT_LT(std::abs(clip->Samples().back()), 0.05f) << "the loop's seam";
+    }
+    ++clips;
+  }
+  EXPECT_GE(clips, 12);
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(shipped))
+    if (entry.path().filename().string()[0] != '.') ++files;
+  EXPECT_EQ(files, clips) << "only the compressed sounds are shipped";
 }
 
 class SoundAndVibration : public runui::RunUiFixture {

@@ -5,6 +5,8 @@
 //     1080x1920; a tap starts the run and a drag of one finger (real touch
 //     events through the DevTools protocol) steers the runner into the panel
 //     on that side of the first gate;
+//   - safe-area insets (emulated): upright, all four sides reach the game's
+//     safe area; held sideways, the notch beside the 9:16 canvas does not;
 //   - two tabs: the second says on screen that it does not save, and the
 //     first's progress is never lowered by it; the first tab, reloaded the
 //     moment its runner reaches the goal, keeps that stage's save;
@@ -50,7 +52,7 @@ async function waitForEvent(page, name, timeout = 120000) {
     { timeout, polling: 20 });
   return (await eventLines(page)).find((e) => e.event === name);
 }
-// QR_WEB_TEST_ONLY=phone,tabs,offline picks parts (all by default).
+// QR_WEB_TEST_ONLY=phone,insets,tabs,offline picks parts (all by default).
 const only = (process.env.QR_WEB_TEST_ONLY || '').split(',').filter(Boolean);
 const want = (part) => only.length === 0 || only.includes(part);
 const PHONE = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -120,6 +122,41 @@ if (want('phone')) {
     `(gate of ${gate.answers}, correct slot ${gate.slot}: ${hit.event})`);
   await page.screenshot({ path: path.join(shots, 'web-phone.png') });
   await ctx.close();
+}
+
+// --- Safe-area insets (emulated through the DevTools protocol) into the
+// game's safe area, in drawing buffer pixels: a phone upright, with insets on
+// all four sides, passes each of them on; held sideways, its notch at the
+// left, the 9:16 canvas in the middle of the screen is clear of the notch and
+// of the right edge's inset, and only the bottom one reaches it.
+if (want('insets')) {
+  const cases = [
+    { name: 'upright', viewport: { width: 360, height: 640 }, inset: { top: 30, bottom: 20, left: 12, right: 16 },
+      reaches: { top: 30, bottom: 20, left: 12, right: 16 } },
+    { name: 'sideways', viewport: { width: 640, height: 360 }, inset: { top: 0, bottom: 21, left: 47, right: 12 },
+      reaches: { top: 0, bottom: 21, left: 0, right: 0 } },
+  ];
+  for (const c of cases) {
+    const ctx = await browser.newContext({ ...PHONE, viewport: c.viewport });
+    const page = await newPage(ctx);
+    const cdp = await ctx.newCDPSession(page);
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: c.inset });
+    await page.goto(base + '?autoplay=idle&sw=0');
+    await waitForEvent(page, 'OnLoadCompleted');
+    await page.waitForFunction(() => window.quizFrames.count > 2);
+    const seen = await page.evaluate(() => ({ w: canvas.width, h: canvas.height, cssW: canvas.clientWidth,
+                                              cssH: canvas.clientHeight, safe: window.quizFrames.safeArea }));
+    const sx = seen.w / seen.cssW, sy = seen.h / seen.cssH, r = c.reaches;
+    const expected = { x: Math.round(r.left * sx), y: Math.round(r.bottom * sy),
+                       width: seen.w - Math.round(r.left * sx) - Math.round(r.right * sx),
+                       height: seen.h - Math.round(r.top * sy) - Math.round(r.bottom * sy) };
+    const near = (a, b) => Math.abs(a - b) <= 1;
+    check(seen.safe && ['x', 'y', 'width', 'height'].every((k) => near(seen.safe[k], expected[k])),
+      `a phone held ${c.name} with insets ${JSON.stringify(c.inset)}: the game's safe area is ` +
+      `${JSON.stringify(seen.safe)} (expected ${JSON.stringify(expected)} in ${seen.w}x${seen.h})`);
+    await page.screenshot({ path: path.join(shots, `web-insets-${c.name}.png`) });
+    await ctx.close();
+  }
 }
 
 // --- A reload at the goal, and two tabs. Tab A plays stage 3 (its goal

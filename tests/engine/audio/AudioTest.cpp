@@ -1,10 +1,14 @@
-// WAV parsing on generated files, the mixer's voices (heard through Mix, as the
-// device would), and start-up with and without an SDL device.
+// WAV parsing on generated files, Ogg Vorbis decoding of the game's sounds, the mixer's voices (heard through Mix, as
+// the device would), and start-up with and without an SDL device.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "engine/audio/AudioSystem.h"
@@ -107,6 +111,82 @@ TEST(AudioClipTest, BadFilesNameTheFault) {
     }
   }
   EXPECT_THROW(AudioClip::Load("/nonexistent/sound.wav"), std::runtime_error);
+}
+
+// The game's own compressed sounds (written by the build) as the sound
+// files a player's copy might hold: whole, cut short and damaged.
+std::vector<uint8_t> ShippedOgg(const std::string& name) {
+  std::ifstream in(std::string(QR_BUILD_CONTENT) + "/Sounds/" + name + ".ogg", std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(AudioClipTest, OggVorbisDecodesAndBadStreamsNameTheFault) {
+  const std::vector<uint8_t> good = ShippedOgg("button");
+  ASSERT_GT(good.size(), 1000u);
+  const auto clip = AudioClip::FromOggBytes(good, "button.ogg");
+  EXPECT_EQ(clip->Channels(), 1);
+  EXPECT_EQ(clip->SampleRate(), 44100);
+  EXPECT_GT(clip->Length(), 0.03f);
+  EXPECT_LT(clip->Length(), 1.f);
+
+  std::vector<uint8_t> headersOnly(good.begin(), good.begin() + 60);
+  std::vector<uint8_t> notVorbis = {'O', 'g', 'g', 'S'};
+  notVorbis.resize(200, 0x5a);
+  struct Case {
+    std::vector<uint8_t> bytes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{'R', 'I', 'F', 'F', 0, 0}, "not an Ogg file"},
+      {notVorbis, "not a Vorbis stream"},
+      {headersOnly, "not a Vorbis stream"},
+  };
+  for (const Case& c : cases) {
+    try {
+      AudioClip::FromOggBytes(c.bytes, "bad.ogg");
+      ADD_FAILURE() << "no error for " << c.message;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("bad.ogg"), std::string::npos);
+    }
+  }
+  // Cut short or with its audio overwritten, a stream either gives an error or
+  // a sound no longer than the whole one, in range (the sanitizer build
+  // checks that nothing is read out of bounds).
+  for (size_t cut : {good.size() / 2, good.size() - 1}) {
+    std::vector<uint8_t> shorter(good.begin(), good.begin() + ptrdiff_t(cut));
+    try {
+      const auto partial = AudioClip::FromOggBytes(shorter, "short.ogg");
+      EXPECT_LE(partial->FrameCount(), clip->FrameCount());
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("short.ogg"), std::string::npos);
+    }
+  }
+  for (uint8_t fill : {uint8_t(0x00), uint8_t(0xff), uint8_t(0x3c)}) {
+    std::vector<uint8_t> damaged = good;
+    for (size_t i = damaged.size() / 3; i < damaged.size() / 3 + 64; ++i) damaged[i] = fill;
+    try {
+      const auto decoded = AudioClip::FromOggBytes(damaged, "damaged.ogg");
+      for (float v : decoded->Samples()) ASSERT_LE(std::abs(v), 1.f);
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("damaged.ogg"), std::string::npos);
+    }
+  }
+}
+
+TEST(AudioClipTest, LoadTellsTheFormatsApartByTheirFirstBytes) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("qr-audio-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::ofstream(dir / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return (dir / name).string();
+  };
+  // Named for the other format: the contents decide.
+  EXPECT_EQ(AudioClip::Load(write("really-ogg.wav", ShippedOgg("button")))->SampleRate(), 44100);
+  EXPECT_EQ(AudioClip::Load(write("really-wav.ogg", Wav({0.f, 0.5f}, 1, 8000, 1, 16)))->SampleRate(), 8000);
+  EXPECT_THROW(AudioClip::Load(write("neither.ogg", {'n', 'o', 'p', 'e'})), std::runtime_error);
+  std::filesystem::remove_all(dir);
 }
 
 class SoundEmitterTest : public ::testing::Test {

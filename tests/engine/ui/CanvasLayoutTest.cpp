@@ -92,6 +92,14 @@ TEST_F(CanvasLayout, SafeAreaIsTheWholeScreenUnlessANotchIsSimulated) {
   // A notch larger than the screen leaves an empty area, not a negative one.
   engine::Screen::SetSimulatedNotch(1500.f, 1500.f);
   EXPECT_GE(engine::Screen::SafeArea().Height, 0.f);
+  // A phone held sideways: the notch and the rounded corners at the left and
+  // right edges narrow the area from those sides.
+  engine::Screen::SetSafeInsets(10.f, 20.f, 120.f, 80.f);
+  ExpectRect(engine::Screen::SafeArea(), {120.f, 20.f, 800.f, 1970.f});
+  engine::Screen::SetSafeInsets(0.f, 0.f, 700.f, 700.f);
+  EXPECT_GE(engine::Screen::SafeArea().Width, 0.f);
+  EXPECT_LE(engine::Screen::SafeArea().XMax(), 1000.f);
+  engine::Screen::SetSafeInsets(0.f, 0.f);
 }
 
 TEST_F(CanvasLayout, DrawOrderIsCanvasOrderThenHierarchy) {

@@ -88,6 +88,20 @@ TEST_F(CanvasSetUp, TheSafeAreaSetsTheAnchorsAndRefitsOnlyWhenTheDeviceTurns) {
     EXPECT_EQ(rt.AnchorMax(), t.max);
   }
 
+  // Held sideways, the notch is at the left or the right edge: the area keeps
+  // clear of it on that side.
+  engine::Screen::SetSafeInsets(0.f, 42.f, 88.f, 0.f);
+  SetScreen(2200.f, 1000.f, DeviceOrientation::LandscapeLeft);
+  Frames(1);
+  EXPECT_EQ(rt.AnchorMin(), glm::vec2(0.04f, 0.042f));
+  EXPECT_EQ(rt.AnchorMax(), glm::vec2(1.f, 1.f));
+  engine::Screen::SetSafeInsets(0.f, 42.f, 0.f, 88.f);
+  SetScreen(2200.f, 1000.f, DeviceOrientation::LandscapeRight);
+  Frames(1);
+  EXPECT_EQ(rt.AnchorMin(), glm::vec2(0.f, 0.042f));
+  EXPECT_FLOAT_EQ(rt.AnchorMax().x, 0.96f);
+  engine::Screen::SetSafeInsets(0.f, 0.f);
+
   // Undetermined orientation: refitted every frame.
   SetScreen(1000.f, 2000.f, DeviceOrientation::Unknown);
   Frames(1);
