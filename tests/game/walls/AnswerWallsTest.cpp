@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
@@ -224,6 +226,51 @@ TEST_F(AnswerWallsTest, LockedCorrectPanelIgnoresContactsUntilStandUp) {
   Scene<game::PlayerEvents>().OnPlayerStandUp.Invoke();
   EXPECT_TRUE(right.OnCollideCorrectWall(hit));
   EXPECT_TRUE(m_Gate->QuestionSprite() && !m_Gate->QuestionSprite()->Enabled());
+}
+
+// What a listener of a panel's event finds: the gate's other panels already
+// locked. A panel that was hit joins the gate's lock again, so a later hit on
+// another panel of the gate (after standing up) locks it too.
+struct LockProbe {
+  std::function<bool()> OthersLocked;
+  std::vector<bool> Heard;
+  void Hear() { Heard.push_back(OthersLocked()); }
+  game::Action Callback() { return game::Action::Bind(this, &LockProbe::Hear); }
+};
+
+TEST_F(AnswerWallsTest, APanelsEventFindsTheOthersLockedAndAHitPanelIsLockedByTheNextHit) {
+  game::CorrectWall& right = Correct();
+  game::InCorrectWall& wrong = *Wrongs().at(0);
+  auto othersOfWrongLocked = [&] {
+    bool locked = !right.CorrectWallCollider()->Enabled() && !right.BrakableCollider()->Enabled();
+    for (game::InCorrectWall* other : Wrongs())
+      if (other != &wrong) locked = locked && !other->IncorrectCollider()->Enabled();
+    return locked;
+  };
+  auto othersOfRightLocked = [&] {
+    bool locked = true;
+    for (game::InCorrectWall* w : Wrongs()) locked = locked && !w->IncorrectCollider()->Enabled();
+    return locked;
+  };
+  LockProbe onWrong{othersOfWrongLocked, {}}, onRight{othersOfRightLocked, {}};
+  auto& events = Scene<game::PlayerEvents>();
+  events.OnCollideInCorrectWall.Subscribe(onWrong.Callback());
+  events.OnCollideCorrectWall.Subscribe(onRight.Callback());
+
+  engine::SceneObject& runner = MakeRunner({wrong.GetTransform().Position().x, 0.f, GateZ() - 20.f});
+  wrong.OnTriggerBegin(*runner.Find<engine::BoxCollider>());
+  events.OnPlayerStandUp.Invoke();
+  runner.GetTransform().SetPosition({right.GetTransform().Position().x, 0.f, GateZ()});
+  engine::Collision hit;
+  hit.OtherObject = &runner;
+  hit.OtherTransform = &runner.GetTransform();
+  ASSERT_TRUE(right.OnCollideCorrectWall(hit));
+  events.OnCollideInCorrectWall.Unsubscribe(onWrong.Callback());
+  events.OnCollideCorrectWall.Unsubscribe(onRight.Callback());
+
+  EXPECT_EQ(onWrong.Heard, std::vector<bool>{true}) << "the wrong hit's listeners find the gate's other panels locked";
+  EXPECT_EQ(onRight.Heard, std::vector<bool>{true})
+      << "the correct hit locks every wrong panel, the one hit before too, before its listeners hear it";
 }
 
 // A divider post pushes a runner that leans on it away from it, on either side, and

@@ -46,21 +46,12 @@ class BreakableSurfacePanelTest : public testsupport::PlayerFixture {
     engine::SceneObject& slab = s.CreateObject("BreakableSlab", &panel);
     slab.GetTransform().SetLocalPosition({0, 1.3f, 0});
     slab.GetTransform().SetLocalScale({2, 2.6f, 0.4f});
-    auto& body = slab.Add<engine::PhysicsBody>();
-    body.SetGravityEnabled(false);
-    body.SetMass(5.0f);
-    auto& collider = slab.Add<engine::MeshCollider>();
-    auto& holder = slab.Add<engine::MeshHolder>();
-    auto& renderer = slab.Add<engine::MeshDrawer>();
-    m_Surface = &slab.Add<BreakableSurface>();
-    m_Surface->SetRigidbody(&body);
-    m_Surface->SetMeshCollider(&collider);
-    m_Surface->SetFilter(&holder);
-    m_Surface->SetMeshRenderer(&renderer);
+    m_Surface = &BreakableSurface::AddSlab(slab);
+    m_Surface->PhysicsBody()->SetMass(5.0f);
     m_Surface->SetCorrectWall(m_Wall);
     m_Surface->ApplyTuning(tuning);
     m_Wall->SetBrakableWallTransform(&slab.GetTransform());
-    m_Wall->SetBrakableCollider(&collider);
+    m_Wall->SetBrakableCollider(m_Surface->MeshCollider());
   }
 
   void SetUp() override {
