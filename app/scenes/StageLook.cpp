@@ -204,6 +204,10 @@ void MakeStageLook(StageTuning tuning) {
   look->BuildingMaterial = Lit("Building", t.BuildingColor);
   look->Window = Lit("BuildingWindow", t.WindowColor);
   look->Ground = Lit("Ground", t.GroundColor);
+  // Drawn after everything that stands on them or before them (the runner, the
+  // gates, the walls, the windows), so only the part that shows is shaded.
+  look->Floor->SetBackdrop(true);
+  look->BuildingMaterial->SetBackdrop(true);
   look->Ground->SetBackdrop(true);  // under everything, seen only between the buildings
   // White: FogTint colours it with the stage's fog.
   look->Fog = std::make_shared<Material>("Fog", Material::ShaderKind::TransparentUnlit,
