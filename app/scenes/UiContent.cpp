@@ -563,10 +563,13 @@ void RegisterUiContent(engine::Engine& e) {
     state.Pictures[name] = std::move(picture);
   }
   WireDebugTargets();
+}
 
+void RegisterUiCanvasTemplate(engine::Engine& e) {
+  auto& assets = e.SharedAssets();
   auto& tmpl = assets.Add<engine::ObjectTemplate>(UI_CANVAS_TEMPLATE_NAME, UI_CANVAS_TEMPLATE_NAME);
   tmpl.Root().Add<engine::UiTransform>();
-  CanvasBuilder(*tmpl.Root().GetScene(), state.Layout, assets).Build(tmpl.Root());
+  CanvasBuilder(*tmpl.Root().GetScene(), State().Layout, assets).Build(tmpl.Root());
 }
 
 void BuildUiManagers(engine::Scene& scene) {
@@ -574,14 +577,9 @@ void BuildUiManagers(engine::Scene& scene) {
 }
 
 void BuildUiInGameScene(engine::Scene& scene) {
-  // Built straight into the scene, as UIGenerator would from the template: a
-  // copy of the template does not yet carry its internal references over to
-  // the copy's own objects.
-  engine::Engine& e = engine::Engine::Get();
-  engine::SceneObject& root = scene.CreateObject(UI_CANVAS_TEMPLATE_NAME);
-  root.Add<engine::UiTransform>();
-  CanvasBuilder(scene, State().Layout, e.SharedAssets()).Build(root);
-  root.Find<game::GameUICanvas>()->IsDebug = false;
+  // The interface is the template's copy, made when the scene starts.
+  auto* tmpl = engine::Engine::Get().SharedAssets().Find<engine::ObjectTemplate>(UI_CANVAS_TEMPLATE_NAME);
+  scene.CreateObject("UIGenerator").Add<game::UIGenerator>().SetGameUICanvasTemplate(tmpl);
 }
 
 bool CheckUiContent(const std::string& contentDir, std::ostream& out) {

@@ -178,7 +178,19 @@ PicturePainter::Fit PicturePainter::FitText(const std::u32string& text, const Te
   // halving the gap to the last size that did not fit, four times (within
   // 0.4 %).
   const float start = cap > 0.f ? std::min(box.MaxPixelHeight, cap) : box.MaxPixelHeight;
-  for (float h = start; h > 8.f; h *= 0.94f) {
+  // No size fits at which the widest word is wider than the box: the steps
+  // above that size are skipped (the same size is found, with fewer layouts).
+  float widestWord = 0.f;  // at scale 1
+  for (size_t i = 0; i < text.size();) {
+    const size_t end = std::min(text.find_first_of(U" \t\n\r", i), text.size());
+    widestWord = std::max(widestWord, LineWidth(text.substr(i, end - i), 1.f));
+    i = end + 1;
+  }
+  // With a thousandth to spare, so that rounding never skips a size that fits.
+  const float unitScale = stbtt_ScaleForPixelHeight(&m_Font->info, 1.f);
+  float first = start;
+  while (first > 8.f && widestWord * unitScale * first > (box.X1 - box.X0) * 1.001f) first *= 0.94f;
+  for (float h = first; h > 8.f; h *= 0.94f) {
     if (!FitsAt(text, box, h, fit)) continue;
     float tooLarge = h / 0.94f;
     for (int k = 0; k < 4 && h < start; ++k) {

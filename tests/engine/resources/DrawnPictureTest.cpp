@@ -110,7 +110,14 @@ TEST_F(DrawnPictureTest, TextStaysInsideAMarginAndUnderItsCap) {
   for (const std::string& text : texts)
     for (const auto& [w, h] : {std::pair{512, 384}, std::pair{1024, 384}}) {
       const PictureRecipe r = Recipe("t", text, "card", w, h);
-      ASSERT_GT(painter.TextHeight(r), 0.f) << text;
+      const float drawn = painter.TextHeight(r);
+      ASSERT_GT(drawn, 0.f) << text;
+      // The largest size that fits: one 1 % larger does not (capped there, the text comes back smaller).
+      PictureRecipe larger = r;
+      larger.TextHeightCap = drawn * 1.01f;
+      if (drawn < 0.55f * float(h) * 0.99f) {
+        EXPECT_LT(painter.TextHeight(larger), drawn * 1.01f) << text << " fits larger than drawn";
+      }
       const auto with = painter.Paint(r), without = painter.Paint(Recipe("t", "", "card", w, h));
       const int32_t margin = int32_t(0.08f * float(std::min(w, h)));
       int32_t changed = 0;
