@@ -84,17 +84,8 @@ struct Stage {
     engine::SceneObject& go = s.CreateObject("Slab", &panel);
     go.GetTransform().SetLocalPosition({0, 1.5f, 0});
     go.GetTransform().SetLocalScale({2, 3, 0.5f});
-    auto& body = go.Add<engine::PhysicsBody>();
-    body.SetGravityEnabled(false);
-    body.SetIsKinematic(held);
-    auto& collider = go.Add<engine::MeshCollider>();
-    auto& holder = go.Add<engine::MeshHolder>();
-    auto& renderer = go.Add<engine::MeshDrawer>();
-    slab = &go.Add<game::BreakableSurface>();
-    slab->SetRigidbody(&body);
-    slab->SetMeshCollider(&collider);
-    slab->SetFilter(&holder);
-    slab->SetMeshRenderer(&renderer);
+    slab = &game::BreakableSurface::AddSlab(go);
+    slab->PhysicsBody()->SetIsKinematic(held);
     slab->ApplyTuning(game::BreakableWallTuning{});
   }
 };

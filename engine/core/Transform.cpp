@@ -1,5 +1,7 @@
 #include "engine/core/Transform.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -34,10 +36,24 @@ Transform* Transform::Parent() const {
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
-                    glm::scale(glm::mat4(1.f), m_LocalScale);
-  if (auto* p = Parent()) return p->LocalToWorldMatrix() * local;
-  return local;
+  uint64_t stamp = 0;
+  return CachedWorld(stamp);
+}
+const glm::mat4& Transform::CachedWorld(uint64_t& stamp) const {
+  const glm::mat4* parentWorld = nullptr;
+  stamp = m_Stamp;
+  if (const Transform* p = Parent()) {
+    uint64_t parentStamp = 0;
+    parentWorld = &p->CachedWorld(parentStamp);
+    stamp = std::max(stamp, parentStamp);
+  }
+  if (m_World.Stamp != stamp) {
+    const glm::mat4 local = glm::translate(glm::mat4(1.f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
+                            glm::scale(glm::mat4(1.f), m_LocalScale);
+    m_World.Matrix = parentWorld ? *parentWorld * local : local;
+    m_World.Stamp = stamp;
+  }
+  return m_World.Matrix;
 }
 glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Position, rotation and scale of a SceneObject, local to its parent. Axes follow
 // the game's world: x to the right, y up, z forward (the running direction).
-// World values are computed from the parent chain on demand.
+// World values are computed from the parent chain on demand; the world matrix
+// is kept until this transform or an ancestor moves (its world stamp grows).
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -66,7 +68,23 @@ class Transform final : public Component {
   bool CanBeDisabled() const override { return false; }
 
  private:
+  // The world matrix and the world stamp it was made at. A copy (a spawned
+  // object) starts without one: its parent is another.
+  struct WorldCache {
+    static constexpr uint64_t NONE = UINT64_MAX;
+    glm::mat4 Matrix{1.f};
+    uint64_t Stamp = NONE;
+    WorldCache() = default;
+    WorldCache(const WorldCache&) {}
+    WorldCache& operator=(const WorldCache&) {
+      Stamp = NONE;
+      return *this;
+    }
+  };
+  // The world matrix, made again only when the chain moved; stamp is the world stamp.
+  const glm::mat4& CachedWorld(uint64_t& stamp) const;
   void Touch();
+  mutable WorldCache m_World;
   glm::vec3 m_LocalPosition{0.f};
   glm::quat m_LocalRotation{1.f, 0.f, 0.f, 0.f};
   glm::vec3 m_LocalScale{1.f};

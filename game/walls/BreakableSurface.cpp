@@ -58,6 +58,20 @@ BreakableWallTuning BreakableWallTuning::Parse(const engine::ContentNode& json) 
 
 BreakableWallTuning BreakableWallTuning::Load() { return Parse(TuningLoader::ReadTable(TUNING_TABLE).Root()); }
 
+BreakableSurface& BreakableSurface::AddSlab(engine::SceneObject& slab) {
+  auto& holder = slab.Add<engine::MeshHolder>();
+  auto& drawer = slab.Add<engine::MeshDrawer>();
+  auto& collider = slab.Add<engine::MeshCollider>();
+  auto& body = slab.Add<engine::PhysicsBody>();
+  body.SetGravityEnabled(false);
+  auto& surface = slab.Add<BreakableSurface>();
+  surface.SetRigidbody(&body);
+  surface.SetMeshCollider(&collider);
+  surface.SetMeshRenderer(&drawer);
+  surface.SetFilter(&holder);
+  return surface;
+}
+
 bool CheckBreakableWallTuning(const std::string& contentDir, std::ostream& out) {
   const auto file = engine::ContentFile::FromFolder(contentDir, std::string("Tuning/") + TUNING_TABLE + ".json",
                                                     engine::ContentMode::CollectAll);

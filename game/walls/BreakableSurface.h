@@ -65,6 +65,7 @@ class MeshCollider;
 class MeshHolder;
 class MeshDrawer;
 class PhysicsBody;
+class SceneObject;
 struct Collision;
 }  // namespace engine
 
@@ -117,6 +118,12 @@ class BreakableSurface final : public UpdatableBehaviour, public IDebugView {
 
   engine::MeshHolder* Filter() const { return m_Filter.Get(); }
   engine::MeshDrawer* MeshDrawer() const { return m_MeshRenderer.Get(); }
+  // Makes slab a breakable slab: adds its mesh holder and drawer, its mesh
+  // collider, its own body (gravity off until it breaks) and the surface wired
+  // to them, in that order. The caller gives the mesh, material, the body's
+  // mass or hold, and the tuning.
+  static BreakableSurface& AddSlab(engine::SceneObject& slab);
+
   engine::MeshCollider* MeshCollider() const { return m_MeshCollider.Get(); }
   engine::PhysicsBody* PhysicsBody() const { return m_Rigidbody.Get(); }
   int32_t Generation() const { return m_Generation; }

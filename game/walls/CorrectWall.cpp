@@ -35,7 +35,7 @@ void CorrectWall::SetWallSize(int32_t divide) {
     if (auto* renderer = slab->Owner().Find<engine::Renderer>())
       renderer->SetMaterial(PanelRules::MaterialAt(GetTransform().Position().x, m_wallMaterials));
   }
-  if (game::Quiz* quiz = m_Quiz.Get()) quiz->OnCollideAnswerWall.Subscribe(Handler());
+  PanelRules::JoinLock(m_Quiz.Get(), Handler());
 }
 
 bool CorrectWall::OnCollideCorrectWall(const engine::Collision& collision) {
@@ -50,13 +50,11 @@ bool CorrectWall::OnCollideCorrectWall(const engine::Collision& collision) {
   if (!(px < cx + w * 0.5f && px > cx - w * 0.5f)) return false;
 
   m_IsCollide = true;
-  game::Quiz* quiz = m_Quiz.Get();
-  if (quiz) quiz->OnCollideAnswerWall.Unsubscribe(Handler());
-  if (quiz) quiz->OnCollideAnswerWall.Invoke();
-  if (PlayerEvents* events = m_PlayerEvents.Get(); events && events->OnCollideCorrectWall.HasListeners())
-    events->OnCollideCorrectWall.Invoke();
-  if (engine::SpriteDrawer* sprite = m_AnswerSprite.Get()) sprite->SetEnabled(false);
-  if (quiz) quiz->OnCollideAnswerWall.Subscribe(Handler());
+  PanelRules::LockOthersAndRaise(m_Quiz.Get(), Handler(), [this] {
+    if (PlayerEvents* events = m_PlayerEvents.Get(); events && events->OnCollideCorrectWall.HasListeners())
+      events->OnCollideCorrectWall.Invoke();
+    if (engine::SpriteDrawer* sprite = m_AnswerSprite.Get()) sprite->SetEnabled(false);
+  });
 
   OnCorrect.Invoke();
 

@@ -32,7 +32,7 @@ void InCorrectWall::SetWallSize(int32_t divide) {
   if (engine::BoxCollider* trigger = m_IncorrectCollider.Get())
     if (auto* renderer = trigger->Owner().Find<engine::Renderer>())
       renderer->SetMaterial(PanelRules::MaterialAt(GetTransform().Position().x, m_wallMaterials));
-  if (game::Quiz* quiz = m_Quiz.Get()) quiz->OnCollideAnswerWall.Subscribe(Handler());
+  PanelRules::JoinLock(m_Quiz.Get(), Handler());
 }
 
 void InCorrectWall::OnTriggerBegin(engine::Collider& other) {
@@ -46,12 +46,10 @@ void InCorrectWall::OnTriggerBegin(engine::Collider& other) {
   if (!(px <= cx + s * 0.5f && px >= cx - s * 0.5f)) return;
 
   m_IsCollide = true;
-  game::Quiz* quiz = m_Quiz.Get();
-  if (quiz) quiz->OnCollideAnswerWall.Unsubscribe(Handler());
-  if (quiz) quiz->OnCollideAnswerWall.Invoke();
-  if (PlayerEvents* events = m_PlayerEvents.Get(); events && events->OnCollideInCorrectWall.HasListeners())
-    events->OnCollideInCorrectWall.Invoke();
-  if (quiz) quiz->OnCollideAnswerWall.Subscribe(Handler());
+  PanelRules::LockOthersAndRaise(m_Quiz.Get(), Handler(), [this] {
+    if (PlayerEvents* events = m_PlayerEvents.Get(); events && events->OnCollideInCorrectWall.HasListeners())
+      events->OnCollideInCorrectWall.Invoke();
+  });
 
   if (engine::ObjectTemplate* particle = m_WallHitParticle.Get()) {
     const glm::vec3 at = m_ParticlePlayTransform ? m_ParticlePlayTransform->Position() : GetTransform().Position();

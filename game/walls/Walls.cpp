@@ -1,10 +1,11 @@
 // The small wall components: the answer-decision trigger, the divider push,
-// the slab setter, the loose wall part, the slot frame and the panels' slot width.
+// the slab setter, the loose wall part, the slot frame and the panels' rules.
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsBody.h"
+#include "game/stage/Quiz.h"
 #include "game/stage/StageGenerator.h"
 #include "game/walls/AnswerDecisionCollider.h"
 #include "game/walls/BrakableWallSetter.h"
@@ -75,6 +76,17 @@ void SlotFrame::OnStart() {
 float PanelRules::SlotWidth(int32_t divide) {
   const StageGenerator* stage = StageGenerator::Instance();
   return (stage ? stage->FloorsWidth() : StageGenerator::DEFAULT_FLOORS_WIDTH) / float(divide);
+}
+
+void PanelRules::JoinLock(game::Quiz* quiz, const Action& lockHandler) {
+  if (quiz) quiz->OnCollideAnswerWall.Subscribe(lockHandler);
+}
+
+void PanelRules::LockOthersAndRaise(game::Quiz* quiz, const Action& lockHandler, const std::function<void()>& hit) {
+  if (quiz) quiz->OnCollideAnswerWall.Unsubscribe(lockHandler);
+  if (quiz) quiz->OnCollideAnswerWall.Invoke();
+  hit();
+  JoinLock(quiz, lockHandler);
 }
 
 }  // namespace game

@@ -17,14 +17,13 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/resources/ApplicationPaths.h"
 #include "game/player/Player.h"
+#include "support/TempDir.h"
 
 namespace {
 
 TEST(AutoplayGiveUp, ARunnerHeldFastEndsTheRunWithItsStageNotCleared) {
-  const auto dir = std::filesystem::temp_directory_path() / ("qr-autoplay-giveup-" + std::to_string(getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  engine::ApplicationPaths::SetPersistentDir(dir.string());
+  const testsupport::TempDir dir;
+  engine::ApplicationPaths::SetPersistentDir(dir.Str());
   engine::LogCapture log;
   {
     app::AutoplayRun run(app::AutoplayMode::Correct, 1);
@@ -50,7 +49,6 @@ TEST(AutoplayGiveUp, ARunnerHeldFastEndsTheRunWithItsStageNotCleared) {
     e.Scenes().UnloadAll();
   }
   engine::Input::SetFrameFilter({});
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -12,12 +12,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <string>
 #include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
+
+#include "support/TempDir.h"
 
 namespace {
 
@@ -81,17 +84,9 @@ float Distance(const Box& b, glm::vec3 p) { return glm::length(glm::max(glm::max
 
 class CameraView : public ::testing::Test {
  protected:
-  fs::path Dir(const std::string& name) const {
-    return fs::temp_directory_path() / ("qr-camera-" + std::to_string(getpid()) + "-" + name);
-  }
-  void TearDown() override {
-    for (const auto& d : m_Dirs) fs::remove_all(d);
-  }
-  Played PlayIn(const std::string& name, const std::string& args) {
-    m_Dirs.push_back(Dir(name));
-    return Play(m_Dirs.back(), args);
-  }
-  std::vector<fs::path> m_Dirs;
+  // A run in a folder of its own, removed with the test.
+  Played PlayIn(const std::string& args) { return Play(m_Dirs.emplace_back().Path(), args); }
+  std::list<testsupport::TempDir> m_Dirs;
 };
 
 // The gates of a run's first stage.
@@ -133,7 +128,7 @@ TEST_F(CameraView, EveryPanelOfAGateIsWhollyOnScreenFromTwoSecondsToHalfASecondB
       {"tall-wrong", "--stage 7 --autoplay wrong-then-correct --size 540x1170"},
   };
   for (const Case& c : cases) {
-    const Played run = PlayIn(c.Name, c.Args);
+    const Played run = PlayIn(c.Args);
     ASSERT_EQ(run.Code, 0) << c.Args;
     const std::vector<json> gates = Gates(run);
     ASSERT_FALSE(gates.empty()) << c.Args;
@@ -168,7 +163,7 @@ TEST_F(CameraView, EveryPanelOfAGateIsWhollyOnScreenFromTwoSecondsToHalfASecondB
 TEST_F(CameraView, TheCameraNeverEntersOrGrazesABoardAPostOrAStandingPanel) {
   // Near plane 0.3: half a metre keeps its corners clear.
   constexpr float CLEARANCE = 0.5f;
-  const Played run = PlayIn("clear", "--stage 10 --autoplay wrong-then-correct");
+  const Played run = PlayIn("--stage 10 --autoplay wrong-then-correct");
   ASSERT_EQ(run.Code, 0);
   std::vector<Box> solid;  // the correct panels shatter; the camera may pass where they stood
   for (const json& g : Gates(run)) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -41,13 +43,9 @@ Result RunQuizrunner(const std::string& args, bool gl = false, const std::string
 
 class QuizrunnerCommandLine : public ::testing::Test {
  protected:
-  void SetUp() override {
-    m_Dir = fs::temp_directory_path() / ("qr-cli-" + std::to_string(getpid()));
-    fs::create_directories(m_Dir);
-  }
-  void TearDown() override { fs::remove_all(m_Dir); }
   std::string Dir(const std::string& name) const { return (m_Dir / name).string(); }
-  fs::path m_Dir;
+  testsupport::TempDir m_Temp;
+  const fs::path m_Dir = m_Temp.Path();
 };
 
 TEST_F(QuizrunnerCommandLine, MistakesAreUsageErrorsThatExitTwo) {

@@ -16,6 +16,7 @@
 #include "app/Demo.h"
 #include "engine/core/Picture.h"
 #include "engine/host/Host.h"
+#include "support/TempDir.h"
 
 // Mesa's software driver keeps a few allocations until it is unloaded, and once
 // unloaded the leak checker cannot name it. Pinning the driver in memory lets the
@@ -31,7 +32,8 @@ struct Rgb {
 class DemoScreenshot : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    s_Dir = (std::filesystem::temp_directory_path() / ("qr-demo-shot-" + std::to_string(getpid()))).string();
+    s_Temp = std::make_unique<testsupport::TempDir>();
+    s_Dir = s_Temp->Str();
     for (const char* dri :
          {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
       dlopen(dri, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
@@ -49,7 +51,7 @@ class DemoScreenshot : public ::testing::Test {
     s_MsaaShot = engine::Picture::LoadFile(s_Dir + "/msaa/frame_000015.png");
   }
   static void TearDownTestSuite() {
-    std::filesystem::remove_all(s_Dir);
+    s_Temp.reset();
     s_Shot.reset();
     s_MsaaShot.reset();
   }
@@ -78,6 +80,7 @@ class DemoScreenshot : public ::testing::Test {
       for (int x = x0; x < x1; ++x) n += pred(At(x, y)) ? 1 : 0;
     return n;
   }
+  static inline std::unique_ptr<testsupport::TempDir> s_Temp;
   static inline std::string s_Dir;
   static inline int s_Code = -1;
   static inline std::shared_ptr<engine::Picture> s_Shot;

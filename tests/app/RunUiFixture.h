@@ -33,6 +33,7 @@
 #include "game/frame/UIEvents.h"
 #include "game/player/Player.h"
 #include "game/ui/GameStartArea.h"
+#include "support/TempDir.h"
 
 namespace runui {
 
@@ -44,11 +45,6 @@ class RunUiFixture : public ::testing::Test {
   static constexpr glm::vec2 SCREEN{540.f, 960.f};
 
   void SetUp() override {
-    static int s_Run = 0;
-    m_Dir = std::filesystem::temp_directory_path() /
-            ("qr-runui-" + std::to_string(getpid()) + "-" + std::to_string(++s_Run));
-    std::filesystem::remove_all(m_Dir);
-    std::filesystem::create_directories(m_Dir);
     engine::ApplicationPaths::SetPersistentDir(m_Dir.string());
     m_Log = std::make_unique<engine::LogCapture>();
   }
@@ -56,7 +52,6 @@ class RunUiFixture : public ::testing::Test {
     Shutdown();
     m_Log.reset();
     engine::ApplicationPaths::SetPersistentDir("");
-    std::filesystem::remove_all(m_Dir);
   }
 
   // Launches the game and steps until its first stage is built.
@@ -185,7 +180,8 @@ class RunUiFixture : public ::testing::Test {
   }
   void WriteFile(const std::string& name, const std::string& text) { std::ofstream(m_Dir / name) << text; }
 
-  std::filesystem::path m_Dir;
+  testsupport::TempDir m_Temp;
+  const std::filesystem::path m_Dir = m_Temp.Path();
   std::unique_ptr<engine::LogCapture> m_Log;
   std::unique_ptr<engine::Engine> m_Engine;
   int m_Loads = 0;

@@ -42,6 +42,7 @@
 #include "game/ui/StageHud.h"
 #include "game/walls/AnswerWall.h"
 #include "game/walls/InCorrectWall.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -103,10 +104,8 @@ class ScreenLayout : public ::testing::TestWithParam<Screen> {};
 
 TEST_P(ScreenLayout, TheQuestionIsPinnedOnceInTheSafeAreaAndTheFeedbackCoversNoHudPanelNorAQuestionToCome) {
   const Screen& screen = GetParam();
-  const auto dir = std::filesystem::temp_directory_path() / ("qr-screen-" + std::to_string(getpid()) + screen.Name);
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  engine::ApplicationPaths::SetPersistentDir(dir.string());
+  const testsupport::TempDir dir;
+  engine::ApplicationPaths::SetPersistentDir(dir.Str());
   engine::Screen::SetSimulatedNotch(screen.NotchTop, screen.NotchBottom);
   game::GameInit::SetStageOverride(screen.Stage);
   {
@@ -224,7 +223,6 @@ TEST_P(ScreenLayout, TheQuestionIsPinnedOnceInTheSafeAreaAndTheFeedbackCoversNoH
   engine::Screen::SetSimulatedNotch(0.f, 0.f);
   game::GameInit::SetStageOverride(std::nullopt);
   engine::Input::SetFrameFilter({});
-  std::filesystem::remove_all(dir);
 }
 
 // How tall an answer's text stands on screen at the decision trigger: the

@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/ChildGuard.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -68,13 +69,7 @@ int Count(const std::vector<json>& events, const std::string& name) {
 
 class WholeRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    m_Dir = fs::temp_directory_path() / ("qr-wholerun-" + std::to_string(getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_Dir);
-    fs::create_directories(m_Dir / "data");
-  }
-  void TearDown() override { fs::remove_all(m_Dir); }
+  void SetUp() override { fs::create_directories(m_Dir / "data"); }
   // A headless run on this test's own data folder, logging events to log.
   Outcome Play(const std::string& args, const std::string& log = "events.jsonl", const std::string& prefix = "") {
     return Quizrunner(
@@ -106,7 +101,8 @@ class WholeRun : public ::testing::Test {
   void WaitFor(const fs::path& log, const std::string& text) {
     for (int waited = 0; waited < 20000 && ReadAll(log).find(text) == std::string::npos; ++waited) usleep(500);
   }
-  fs::path m_Dir;
+  testsupport::TempDir m_Temp;
+  const fs::path m_Dir = m_Temp.Path();
 };
 
 TEST_F(WholeRun, OneCorrectStageSavesTheNextStageAndEveryDiamondPickedUp) {

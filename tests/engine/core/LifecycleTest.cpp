@@ -5,12 +5,14 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "support/CallLog.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
 namespace {
-std::vector<std::string> g_Calls;
+testsupport::CallLog g_Calls;
 
 class Recorder : public Component {
  public:
@@ -18,13 +20,13 @@ class Recorder : public Component {
   std::string tag = "r";
   int value = 0;
   uint32_t EnginePhases() const override { return kPhaseFrame | kPhaseLateFrame | kPhaseFixedStep; }
-  void OnCreate() override { g_Calls.push_back(tag + ".OnCreate"); }
-  void OnEnabled() override { g_Calls.push_back(tag + ".OnEnabled"); }
-  void OnStart() override { g_Calls.push_back(tag + ".OnStart"); }
-  void OnFrame() override { g_Calls.push_back(tag + ".OnFrame"); }
-  void OnLateFrame() override { g_Calls.push_back(tag + ".OnLateFrame"); }
-  void OnDisabled() override { g_Calls.push_back(tag + ".OnDisabled"); }
-  void OnDestroyed() override { g_Calls.push_back(tag + ".OnDestroyed"); }
+  void OnCreate() override { g_Calls.Add(tag + ".OnCreate"); }
+  void OnEnabled() override { g_Calls.Add(tag + ".OnEnabled"); }
+  void OnStart() override { g_Calls.Add(tag + ".OnStart"); }
+  void OnFrame() override { g_Calls.Add(tag + ".OnFrame"); }
+  void OnLateFrame() override { g_Calls.Add(tag + ".OnLateFrame"); }
+  void OnDisabled() override { g_Calls.Add(tag + ".OnDisabled"); }
+  void OnDestroyed() override { g_Calls.Add(tag + ".OnDestroyed"); }
 };
 
 class Thrower : public Component {
@@ -60,7 +62,7 @@ class LifecycleTest : public testsupport::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    g_Calls.clear();
+    g_Calls.Clear();
   }
 };
 }  // namespace
@@ -69,9 +71,9 @@ TEST_F(LifecycleTest, HooksRunInOrderAndStartWaitsForTheFrame) {
   Scene& s = EmptyScene();
   SceneObject& go = s.CreateObject("A");
   go.Add<Recorder>();
-  EXPECT_EQ(g_Calls, (std::vector<std::string>{"r.OnCreate", "r.OnEnabled"}));
+  EXPECT_EQ(g_Calls.Calls(), (std::vector<std::string>{"r.OnCreate", "r.OnEnabled"}));
   Frames(1);
-  EXPECT_EQ(g_Calls,
+  EXPECT_EQ(g_Calls.Calls(),
             (std::vector<std::string>{"r.OnCreate", "r.OnEnabled", "r.OnStart", "r.OnFrame", "r.OnLateFrame"}));
 }
 
@@ -82,17 +84,17 @@ TEST_F(LifecycleTest, InactiveObjectNeverWakesOrStartsUntilActivated) {
   SceneObject& child = s.CreateObject("C", &parent);
   child.Add<Recorder>();
   Frames(3);
-  EXPECT_TRUE(g_Calls.empty());
+  EXPECT_TRUE(g_Calls.Empty());
   EXPECT_FALSE(child.IsOnInTree());
   parent.SetSwitchedOn(true);
   Frames(1);
-  EXPECT_EQ(g_Calls[0], "r.OnCreate");
-  EXPECT_EQ(g_Calls[2], "r.OnStart");
-  g_Calls.clear();
+  EXPECT_EQ(g_Calls.Calls()[0], "r.OnCreate");
+  EXPECT_EQ(g_Calls.Calls()[2], "r.OnStart");
+  g_Calls.Clear();
   parent.SetSwitchedOn(false);
-  EXPECT_EQ(g_Calls, std::vector<std::string>{"r.OnDisabled"});
+  EXPECT_EQ(g_Calls.Calls(), std::vector<std::string>{"r.OnDisabled"});
   Frames(2);  // inactive: no passes
-  EXPECT_EQ(g_Calls, std::vector<std::string>{"r.OnDisabled"});
+  EXPECT_EQ(g_Calls.Calls(), std::vector<std::string>{"r.OnDisabled"});
 }
 
 TEST_F(LifecycleTest, DestructionIsDeferredAndTakesChildren) {
@@ -102,13 +104,13 @@ TEST_F(LifecycleTest, DestructionIsDeferredAndTakesChildren) {
   child.Add<Recorder>().tag = "c";
   Ref<SceneObject> parentRef(parent), childRef(child);
   Frames(1);
-  g_Calls.clear();
+  g_Calls.Clear();
   Destroy(parent);
   EXPECT_TRUE(childRef.IsAlive());  // still there for the rest of the frame, but takes no pass
   Frames(1);
   EXPECT_FALSE(parentRef.IsAlive());
   EXPECT_FALSE(childRef.IsAlive());
-  EXPECT_EQ(g_Calls, (std::vector<std::string>{"c.OnDisabled", "c.OnDestroyed"}));
+  EXPECT_EQ(g_Calls.Calls(), (std::vector<std::string>{"c.OnDisabled", "c.OnDestroyed"}));
   EXPECT_TRUE(s.Objects().empty());
 }
 
@@ -131,7 +133,7 @@ TEST_F(LifecycleTest, DestroyingAComponentAloneKeepsItsObject) {
   Frames(1);
   EXPECT_FALSE(rec.IsAlive());
   EXPECT_EQ(go.Find<Recorder>(), nullptr);
-  EXPECT_EQ(g_Calls.back(), "r.OnDestroyed");
+  EXPECT_EQ(g_Calls.Calls().back(), "r.OnDestroyed");
   Destroy(go.GetTransform());  // refused: a transform goes with its object
   Frames(1);
   EXPECT_EQ(Logs().CountContaining("Transform cannot be destroyed"), 1);
@@ -143,7 +145,7 @@ TEST_F(LifecycleTest, CopyKeepsCurrentFieldValuesAndWakesTheCopy) {
   auto& rec = original.Add<Recorder>();
   rec.value = 42;
   s.CreateObject("Panel", &original).SetTag("Player");
-  g_Calls.clear();
+  g_Calls.Clear();
   SceneObject& copy = Spawn(original, nullptr, glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0));
   EXPECT_NE(copy.InstanceId(), original.InstanceId());
   ASSERT_NE(copy.Find<Recorder>(), nullptr);
@@ -151,7 +153,7 @@ TEST_F(LifecycleTest, CopyKeepsCurrentFieldValuesAndWakesTheCopy) {
   EXPECT_EQ(copy.GetTransform().Position(), glm::vec3(1, 2, 3));
   ASSERT_NE(copy.GetTransform().FindChild("Panel"), nullptr);
   EXPECT_TRUE(copy.GetTransform().FindChild("Panel")->Owner().HasTag("Player"));
-  EXPECT_EQ(g_Calls, (std::vector<std::string>{"r.OnCreate", "r.OnEnabled"}));
+  EXPECT_EQ(g_Calls.Calls(), (std::vector<std::string>{"r.OnCreate", "r.OnEnabled"}));
 }
 
 TEST_F(LifecycleTest, ExceptionInAPhaseIsLoggedAndTheLoopGoesOn) {

@@ -12,21 +12,23 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/Registry.h"
+#include "support/CallLog.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
 namespace {
-std::vector<std::string> g_Calls;
+testsupport::CallLog g_Calls;
 
 class Recorder : public Component {
  public:
   ENGINE_COMPONENT(Recorder)
   std::string tag = "r";
-  void OnCreate() override { g_Calls.push_back(tag + ".OnCreate"); }
-  void OnEnabled() override { g_Calls.push_back(tag + ".OnEnabled"); }
-  void OnDisabled() override { g_Calls.push_back(tag + ".OnDisabled"); }
-  void OnDestroyed() override { g_Calls.push_back(tag + ".OnDestroyed"); }
+  void OnCreate() override { g_Calls.Add(tag + ".OnCreate"); }
+  void OnEnabled() override { g_Calls.Add(tag + ".OnEnabled"); }
+  void OnDisabled() override { g_Calls.Add(tag + ".OnDisabled"); }
+  void OnDestroyed() override { g_Calls.Add(tag + ".OnDestroyed"); }
 };
 
 // Spawns a copy of a template into the active scene as it is destroyed (a shard
@@ -63,15 +65,15 @@ class Listed1 : public Component {
 class Listed2 final : public Listed1 {
  public:
   ENGINE_COMPONENT(Listed2)
-  void OnEnabled() override { g_Calls.push_back("Listed2.OnEnabled"); }
-  void OnDisabled() override { g_Calls.push_back("Listed2.OnDisabled"); }
+  void OnEnabled() override { g_Calls.Add("Listed2.OnEnabled"); }
+  void OnDisabled() override { g_Calls.Add("Listed2.OnDisabled"); }
 };
 
 class LifetimeTest : public testsupport::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    g_Calls.clear();
+    g_Calls.Clear();
     m_Shard.Root().Add<MeshDrawer>();
     m_Shard.Root().Add<Recorder>().tag = "shard";
     Register("Next", [](Scene&) {});
@@ -98,7 +100,7 @@ TEST_F(LifetimeTest, SpawnFromADestroyHookDuringASingleLoadLandsInTheNewScene) {
   LoadNow("Stage");
   Frames(1);
   ASSERT_EQ(Renderer::AllEnabled().size(), 1u);
-  g_Calls.clear();
+  g_Calls.Clear();
 
   Eng().Scenes().RequestLoad("Next");
   Frames(1);
@@ -107,14 +109,14 @@ TEST_F(LifetimeTest, SpawnFromADestroyHookDuringASingleLoadLandsInTheNewScene) {
   Scene* next = Eng().Scenes().FindLoaded("Next");
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(Renderer::AllEnabled()[0]->Owner().GetScene(), next);
-  EXPECT_EQ(g_Calls,
+  EXPECT_EQ(g_Calls.Calls(),
             (std::vector<std::string>{"wall.OnDisabled", "wall.OnDestroyed", "shard.OnCreate", "shard.OnEnabled"}));
 
   // The shard belongs to that scene and goes, with its hooks, when it unloads.
-  g_Calls.clear();
+  g_Calls.Clear();
   LoadNow("Next");
   EXPECT_TRUE(Renderer::AllEnabled().empty());
-  EXPECT_EQ(g_Calls, (std::vector<std::string>{"shard.OnDisabled", "shard.OnDestroyed"}));
+  EXPECT_EQ(g_Calls.Calls(), (std::vector<std::string>{"shard.OnDisabled", "shard.OnDestroyed"}));
   Frames(2);
 }
 
@@ -123,7 +125,7 @@ TEST_F(LifetimeTest, ObjectsBuiltInAnUnloadingSceneNeverWakeAndAreFreedWithIt) {
   LoadNow("Stage");
   LoadNow("Next");
   EXPECT_TRUE(Renderer::AllEnabled().empty());
-  EXPECT_TRUE(g_Calls.empty());
+  EXPECT_TRUE(g_Calls.Empty());
   EXPECT_TRUE(Eng().Scenes().FindAllLive<Recorder>(true).empty());
   Frames(1);
 }
@@ -139,10 +141,10 @@ TEST_F(LifetimeTest, ShutdownRunsEveryHookAndAnythingSpawnedThenNeverWakes) {
   });
   LoadNow("Stage");
   Frames(1);
-  g_Calls.clear();
+  g_Calls.Clear();
   Eng().Scenes().UnloadAll();
-  EXPECT_EQ(g_Calls, (std::vector<std::string>{"wall.OnDisabled", "wall.OnDestroyed", "keeper.OnDisabled",
-                                               "keeper.OnDestroyed"}));
+  EXPECT_EQ(g_Calls.Calls(), (std::vector<std::string>{"wall.OnDisabled", "wall.OnDestroyed", "keeper.OnDisabled",
+                                                       "keeper.OnDestroyed"}));
   EXPECT_TRUE(Renderer::AllEnabled().empty());
   EXPECT_EQ(Logs().CountContaining("Exception"), 0);
 }
@@ -171,9 +173,9 @@ TEST_F(LifetimeTest, ListMembershipFollowsEnablingWhateverTheSubclassHooksDo) {
   Destroy(copy);
   Frames(1);
   EXPECT_EQ(Listed().Items(), std::vector<Component*>{&first});
-  EXPECT_EQ(g_Calls, (std::vector<std::string>{"Listed2.OnEnabled", "Listed2.OnDisabled", "Listed2.OnEnabled",
-                                               "Listed2.OnDisabled", "Listed2.OnEnabled", "Listed2.OnEnabled",
-                                               "Listed2.OnDisabled"}));
+  EXPECT_EQ(g_Calls.Calls(), (std::vector<std::string>{"Listed2.OnEnabled", "Listed2.OnDisabled", "Listed2.OnEnabled",
+                                                       "Listed2.OnDisabled", "Listed2.OnEnabled", "Listed2.OnEnabled",
+                                                       "Listed2.OnDisabled"}));
   LoadNow("Next");
   EXPECT_TRUE(Listed().Items().empty());
 }

@@ -4,7 +4,11 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include <cmath>
+#include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Engine.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -109,4 +113,50 @@ TEST(MathUtilTest, TurnTowardLimitsAngleAndLength) {
 TEST(MathUtilTest, EulerRoundTrip) {
   glm::vec3 angles[] = {{10, 20, 30}, {0, 270, 0}, {350, 5, 90}};
   for (auto a : angles) ExpectNear(ToEulerDegrees(EulerDegrees(a)), a, 1e-2f);
+}
+
+// The world matrix is kept between reads: it must still follow every change of
+// the chain (a parent moved after the child was read, a reparenting, a copy
+// under another parent), and stay equal to the matrix made from scratch.
+TEST_F(TransformTest, AKeptWorldMatrixFollowsEveryChangeOfTheChain) {
+  Scene& s = EmptyScene();
+  auto fresh = [](const Transform& t) {
+    glm::mat4 m(1.f);
+    std::vector<const Transform*> chain;
+    for (const Transform* p = &t; p; p = p->Parent()) chain.push_back(p);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+      m = m * glm::translate(glm::mat4(1.f), (*it)->LocalPosition()) * glm::mat4_cast((*it)->LocalRotation()) *
+          glm::scale(glm::mat4(1.f), (*it)->LocalScale());
+    return m;
+  };
+  auto expectFresh = [&](const Transform& t, const char* what) {
+    const glm::mat4 kept = t.LocalToWorldMatrix(), made = fresh(t);
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r) EXPECT_NEAR(kept[c][r], made[c][r], 1e-4f) << what;
+  };
+  Transform& other = s.CreateObject("Other").GetTransform();
+  other.SetPosition({-7, 1, 0});  // moved before the child below: its stamp is the older
+  Transform& grand = s.CreateObject("G").GetTransform();
+  Transform& parent = s.CreateObject("P", &grand.Owner()).GetTransform();
+  Transform& child = s.CreateObject("C", &parent.Owner()).GetTransform();
+  parent.SetLocalPosition({0, 2, 0});
+  child.SetLocalPosition({1, 0, 0});
+  expectFresh(child, "first read");
+  ExpectNear(child.Position(), {1, 2, 0});
+
+  grand.SetRotation(glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 1, 0)));
+  expectFresh(child, "the grandparent turned after the child was read");
+  ExpectNear(child.Position(), {0, 2, -1});
+  parent.SetLocalScale({3, 3, 3});
+  expectFresh(child, "the parent scaled");
+  child.SetLocalPosition({1, 0, 1});
+  expectFresh(child, "the child moved");
+
+  SceneObject& copy = Spawn(child.Owner(), &other);
+  expectFresh(copy.GetTransform(), "a copy under another parent");
+  ExpectNear(copy.GetTransform().Position(), {-6, 1, 1});
+
+  child.SetParent(&other, false);
+  expectFresh(child, "reparented keeping its local pose");
+  ExpectNear(child.Position(), {-6, 1, 1});
 }

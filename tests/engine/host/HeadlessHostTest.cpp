@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/UiTransform.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -53,42 +54,34 @@ void Build(engine::Scene& s) {
 }
 
 TEST(HeadlessHost, ReplaysATouchScript) {
-  auto path = std::filesystem::temp_directory_path() / ("qr-touch-" + std::to_string(getpid()) + ".txt");
-  {
-    std::ofstream f(path);
-    f << "# tap the button, then drag 100 px to the right above it\n"
-         "2 down 270 100\n3 up\n"
-         "5 down 100 600\n6 move 150 600\n7 move 200 600\n8 up\n";
-  }
+  const testsupport::TempDir dir;
+  const std::string path = dir.Write("touches.txt",
+                                     "# tap the button, then drag 100 px to the right above it\n"
+                                     "2 down 270 100\n3 up\n"
+                                     "5 down 100 600\n6 move 150 600\n7 move 200 600\n8 up\n");
   g_Clicks = 0;
   g_SteerTotal = 0.f;
   engine::HostOptions o;
   o.Headless = true;
   o.Frames = 10;
-  o.TouchScriptPath = path.string();
+  o.TouchScriptPath = path;
   int code = engine::RunHost(o, [](engine::Engine& e) {
     e.Scenes().Register("T", Build);
     e.Scenes().LoadNow("T");
   });
-  std::filesystem::remove(path);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(g_Clicks, 1);
   EXPECT_FLOAT_EQ(g_SteerTotal, 100.f);
 }
 
 TEST(HeadlessHost, ABadTouchScriptIsAnErrorBeforeAnythingRuns) {
-  auto path = std::filesystem::temp_directory_path() / ("qr-touch-bad-" + std::to_string(getpid()) + ".txt");
-  {
-    std::ofstream f(path);
-    f << "1 wiggle 3 4\n";
-  }
+  const testsupport::TempDir dir;
   bool ran = false;
   engine::HostOptions o;
   o.Headless = true;
-  o.TouchScriptPath = path.string();
+  o.TouchScriptPath = dir.Write("touches.txt", "1 wiggle 3 4\n");
   EXPECT_EQ(engine::RunHost(o, [&](engine::Engine&) { ran = true; }), 2);
   EXPECT_FALSE(ran);
-  std::filesystem::remove(path);
   o.TouchScriptPath = "/nonexistent/touches.txt";
   EXPECT_EQ(engine::RunHost(o, [&](engine::Engine&) { ran = true; }), 2);
   // Screenshots asked of a host that draws nothing.

@@ -6,10 +6,12 @@
 #include "UiFixture.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/PointerRouter.h"
+#include "support/CallLog.h"
+#include "support/TempDir.h"
 
 namespace {
 
-std::vector<std::string> g_Log;
+testsupport::CallLog g_Log;
 
 // Writes "<object>:<event>" for every pointer event it takes.
 class Recorder final : public engine::Component,
@@ -28,7 +30,7 @@ class Recorder final : public engine::Component,
 
  private:
   void Write(const char* what, const engine::PointerEvent& d) {
-    g_Log.push_back(Name() + ":" + what + (d.PointerId ? "#" + std::to_string(d.PointerId) : ""));
+    g_Log.Add(Name() + ":" + what + (d.PointerId ? "#" + std::to_string(d.PointerId) : ""));
   }
 };
 
@@ -44,7 +46,7 @@ class PointerRouting : public UiFixture {
  protected:
   void SetUp() override {
     UiFixture::SetUp();
-    g_Log.clear();
+    g_Log.Clear();
     // Two overlapping buttons: Back covers x 0..600, Front (drawn later) x 400..1000.
     m_Back = &Button("Back", {0.f, 0.f}, {0.6f, 0.1f});
     m_Front = &Button("Front", {0.4f, 0.f}, {1.f, 0.1f});
@@ -74,14 +76,14 @@ TEST_F(PointerRouting, TopMostElementTakesTheTap) {
   Frame({T(0, engine::TouchState::Down, OVERLAP)});
   Frame({T(0, engine::TouchState::Held, OVERLAP)});
   Frame({T(0, engine::TouchState::Up, OVERLAP)});
-  EXPECT_EQ(g_Log, (L{"Front:enter", "Front:down", "Front:up", "Front:click", "Front:exit"}));
+  EXPECT_EQ(g_Log.Calls(), (L{"Front:enter", "Front:down", "Front:up", "Front:click", "Front:exit"}));
 }
 
 TEST_F(PointerRouting, NoClickWhenLiftedOnAnotherElement) {
   Frame({T(0, engine::TouchState::Down, FRONT_ONLY)});
   Frame({T(0, engine::TouchState::Moving, BACK_ONLY)});
   Frame({T(0, engine::TouchState::Up, BACK_ONLY)});
-  EXPECT_EQ(g_Log, (L{"Front:enter", "Front:down", "Front:exit", "Back:enter", "Front:up", "Back:exit"}));
+  EXPECT_EQ(g_Log.Calls(), (L{"Front:enter", "Front:down", "Front:exit", "Back:enter", "Front:up", "Back:exit"}));
 }
 
 TEST_F(PointerRouting, ClickWhenDraggedOffAndBack) {
@@ -89,7 +91,7 @@ TEST_F(PointerRouting, ClickWhenDraggedOffAndBack) {
   Frame({T(0, engine::TouchState::Moving, NOWHERE)});
   Frame({T(0, engine::TouchState::Moving, FRONT_ONLY)});
   Frame({T(0, engine::TouchState::Up, FRONT_ONLY)});
-  EXPECT_EQ(g_Log,
+  EXPECT_EQ(g_Log.Calls(),
             (L{"Front:enter", "Front:down", "Front:exit", "Front:enter", "Front:up", "Front:click", "Front:exit"}));
 }
 
@@ -97,8 +99,8 @@ TEST_F(PointerRouting, EachTouchIsItsOwnPointer) {
   Frame({T(0, engine::TouchState::Down, BACK_ONLY), T(1, engine::TouchState::Down, FRONT_ONLY)});
   Frame({T(0, engine::TouchState::Up, BACK_ONLY), T(1, engine::TouchState::Held, FRONT_ONLY)});
   Frame({T(1, engine::TouchState::Up, FRONT_ONLY)});
-  EXPECT_EQ(g_Log, (L{"Back:enter", "Back:down", "Front:enter#1", "Front:down#1", "Back:up", "Back:click", "Back:exit",
-                      "Front:up#1", "Front:click#1", "Front:exit#1"}));
+  EXPECT_EQ(g_Log.Calls(), (L{"Back:enter", "Back:down", "Front:enter#1", "Front:down#1", "Back:up", "Back:click",
+                              "Back:exit", "Front:up#1", "Front:click#1", "Front:exit#1"}));
 }
 
 TEST_F(PointerRouting, DisabledOrNonTargetGraphicsLetThePointerThrough) {
@@ -108,7 +110,7 @@ TEST_F(PointerRouting, DisabledOrNonTargetGraphicsLetThePointerThrough) {
   EXPECT_EQ(engine::PointerRouter::RaycastTopmost(OVERLAP), nullptr);
   Frame({T(0, engine::TouchState::Down, OVERLAP)});
   Frame({T(0, engine::TouchState::Up, OVERLAP)});
-  EXPECT_TRUE(g_Log.empty());
+  EXPECT_TRUE(g_Log.Empty());
 }
 
 TEST_F(PointerRouting, EventsBubbleToTheParentHandler) {
@@ -117,16 +119,16 @@ TEST_F(PointerRouting, EventsBubbleToTheParentHandler) {
   label.Owner().Add<engine::Image>();
   Frame({T(0, engine::TouchState::Down, FRONT_ONLY)});
   Frame({T(0, engine::TouchState::Up, FRONT_ONLY)});
-  EXPECT_EQ(g_Log, (L{"Front:enter", "Front:down", "Front:up", "Front:click", "Front:exit"}));
+  EXPECT_EQ(g_Log.Calls(), (L{"Front:enter", "Front:down", "Front:up", "Front:click", "Front:exit"}));
 }
 
 TEST_F(PointerRouting, AnElementDestroyedWhilePressedIsForgotten) {
   Frame({T(0, engine::TouchState::Down, FRONT_ONLY)});
   engine::Destroy(*m_Front);
   m_Engine->Step(0.02f);  // destruction happens at the end of the frame
-  g_Log.clear();
+  g_Log.Clear();
   Frame({T(0, engine::TouchState::Up, FRONT_ONLY)});
-  EXPECT_TRUE(g_Log.empty());
+  EXPECT_TRUE(g_Log.Empty());
 }
 
 }  // namespace

@@ -6,25 +6,27 @@
 #include "game/frame/EventAction.h"
 #include "game/frame/MulticastCallback.h"
 #include "game/frame/PlayerEvents.h"
+#include "support/CallLog.h"
+#include "support/TempDir.h"
 
 using namespace game;
 
 namespace {
-std::vector<std::string> g_Log;
+testsupport::CallLog g_Log;
 
 struct Listener {
   std::string name;
   MulticastCallback<>* channel = nullptr;
   Listener* victim = nullptr;
   Listener* newcomer = nullptr;
-  void OnEvent() { g_Log.push_back(name); }
-  void OnOther() { g_Log.push_back(name + "-other"); }
+  void OnEvent() { g_Log.Add(name); }
+  void OnOther() { g_Log.Add(name + "-other"); }
   void UnsubscribeVictim() {
-    g_Log.push_back(name);
+    g_Log.Add(name);
     channel->Unsubscribe(Action::Bind(victim, &Listener::OnEvent));
   }
   void SubscribeNewcomer() {
-    g_Log.push_back(name);
+    g_Log.Add(name);
     channel->Subscribe(Action::Bind(newcomer, &Listener::OnEvent));
   }
   void Throw() { throw std::runtime_error("listener failed"); }
@@ -32,7 +34,7 @@ struct Listener {
 
 class CallbackTest : public ::testing::Test {
  protected:
-  void SetUp() override { g_Log.clear(); }
+  void SetUp() override { g_Log.Clear(); }
 };
 }  // namespace
 
@@ -50,11 +52,11 @@ TEST_F(CallbackTest, DuplicatesAndLastEqualRemoval) {
   m += Action::Bind(&b, &Listener::OnEvent);
   m += Action::Bind(&a, &Listener::OnEvent);
   m.Invoke();
-  EXPECT_EQ(g_Log, (std::vector<std::string>{"a", "b", "a"}));
-  g_Log.clear();
+  EXPECT_EQ(g_Log.Calls(), (std::vector<std::string>{"a", "b", "a"}));
+  g_Log.Clear();
   m -= Action::Bind(&a, &Listener::OnEvent);  // the last a goes
   m.Invoke();
-  EXPECT_EQ(g_Log, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(g_Log.Calls(), (std::vector<std::string>{"a", "b"}));
   m -= Action::Bind(&a, &Listener::OnOther);  // not subscribed: nothing changes
   EXPECT_EQ(m.Count(), 2u);
 }
@@ -68,10 +70,10 @@ TEST_F(CallbackTest, ChangesDuringARaiseTakeEffectNextRaise) {
   m += Action::Bind(&adder, &Listener::SubscribeNewcomer);
   m += Action::Bind(&victim, &Listener::OnEvent);
   m.Invoke();
-  EXPECT_EQ(g_Log, (std::vector<std::string>{"killer", "adder", "victim"}));
-  g_Log.clear();
+  EXPECT_EQ(g_Log.Calls(), (std::vector<std::string>{"killer", "adder", "victim"}));
+  g_Log.Clear();
   m.Invoke();
-  EXPECT_EQ(g_Log, (std::vector<std::string>{"killer", "adder", "new"}));
+  EXPECT_EQ(g_Log.Calls(), (std::vector<std::string>{"killer", "adder", "new"}));
 }
 
 TEST_F(CallbackTest, ListenerErrorStopsTheRaiseAndReachesTheSender) {
@@ -81,7 +83,7 @@ TEST_F(CallbackTest, ListenerErrorStopsTheRaiseAndReachesTheSender) {
   events.OnGetDiamond += Action::Bind(&bad, &Listener::Throw);
   events.OnGetDiamond += Action::Bind(&c, &Listener::OnEvent);
   EXPECT_THROW(events.OnGetDiamond.Invoke(), std::runtime_error);
-  EXPECT_EQ(g_Log, std::vector<std::string>{"a"});
+  EXPECT_EQ(g_Log.Calls(), std::vector<std::string>{"a"});
 }
 
 TEST_F(CallbackTest, EventActionPassesItsValue) {

@@ -10,6 +10,8 @@
 #include "game/frame/EventLog.h"
 #include "game/frame/PlayerEvents.h"
 #include "game/frame/StageEvents.h"
+#include "support/CallLog.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -20,26 +22,22 @@ std::vector<nlohmann::json> ReadLines(const std::string& path) {
   return out;
 }
 
-struct Listener {
-  int Calls = 0;
-  void Hit() { ++Calls; }
-};
-
 TEST(EventLogTest, RaisesAnnotationsAndRecordsAreLinesInOrder) {
-  const std::string path = (std::filesystem::temp_directory_path() / "qr_event_log_test.jsonl").string();
+  const testsupport::TempDir dir;
+  const std::string path = dir.File("events.jsonl");
   std::string error;
   ASSERT_TRUE(game::EventLog::Open(path, error)) << error;
   game::StageEvents stage;
   game::PlayerEvents player;
-  Listener l;
-  stage.OnGoal.Subscribe(game::Callback<>::Bind(&l, &Listener::Hit));
+  testsupport::CallLog l;
+  stage.OnGoal.Subscribe(l.Note<game::Action>("goal"));
   game::EventLog::Annotate("OnGoal", {{"stage", 3}});
   player.OnGetDiamond.Invoke();  // not annotated: a plain line
   stage.OnGoal.Invoke();
   stage.OnGoal.Invoke();  // the annotation was used up
   game::EventLog::Record("Save", {{"stage_num", 4}, {"ok", true}});
   game::EventLog::Close();
-  EXPECT_EQ(l.Calls, 2);
+  EXPECT_EQ(l.Count("goal"), 2);
 
   auto lines = ReadLines(path);
   ASSERT_EQ(lines.size(), 4u);
@@ -58,7 +56,6 @@ TEST(EventLogTest, RaisesAnnotationsAndRecordsAreLinesInOrder) {
   std::string first;
   std::getline(in, first);
   EXPECT_EQ(first.rfind("{\"frame\":", 0), 0u) << first;
-  std::filesystem::remove(path);
 }
 
 TEST(EventLogTest, NothingIsWrittenOrKeptWithoutAnOpenLog) {

@@ -6,26 +6,28 @@
 #include "FrameFixture.h"
 #include "engine/core/Time.h"
 #include "game/frame/UpdatableBehaviour.h"
+#include "support/CallLog.h"
+#include "support/TempDir.h"
 
 using namespace game;
 
 namespace {
-std::vector<std::string> g_Calls;
+testsupport::CallLog g_Calls;
 
 class Probe : public UpdatableBehaviour {
  public:
   ENGINE_COMPONENT(Probe)
   bool throwInUpdate = false;
   bool sawFixedInUpdate = false;
-  void OnBehaviourStart() override { g_Calls.push_back(Name() + ".start"); }
-  void OnBehaviourDestory() override { g_Calls.push_back(Name() + ".destroy"); }
+  void OnBehaviourStart() override { g_Calls.Add(Name() + ".start"); }
+  void OnBehaviourDestory() override { g_Calls.Add(Name() + ".destroy"); }
   void BehaviourUpdate() override {
-    g_Calls.push_back(Name() + ".update");
+    g_Calls.Add(Name() + ".update");
     sawFixedInUpdate = UpdateManager::Instance()->IsFixedUpdate();
     if (throwInUpdate) throw std::runtime_error("update failed");
   }
-  void BehaviourFixedUpdate() override { g_Calls.push_back(Name() + ".fixed"); }
-  void BehaviourLateUpdate() override { g_Calls.push_back(Name() + ".late"); }
+  void BehaviourFixedUpdate() override { g_Calls.Add(Name() + ".fixed"); }
+  void BehaviourLateUpdate() override { g_Calls.Add(Name() + ".late"); }
 };
 
 class UpdateManagerTest : public testsupport::FrameFixture {
@@ -39,7 +41,7 @@ class UpdateManagerTest : public testsupport::FrameFixture {
   }
   void SetUp() override {
     FrameFixture::SetUp();
-    g_Calls.clear();
+    g_Calls.Clear();
   }
   UpdateManager& Manager() { return *UpdateManager::Instance(); }
 };
@@ -49,12 +51,13 @@ TEST_F(UpdateManagerTest, PassesCallInStartOrderPerFlags) {
   Add("A", true, true, true);
   Add("B", true, false, true);
   Frames(1, 0.02f);  // exactly one fixed step (the fixture left 1/75 s in the accumulator)
-  EXPECT_EQ(g_Calls,
+  EXPECT_EQ(g_Calls.Calls(),
             (std::vector<std::string>{"A.start", "B.start", "A.fixed", "A.update", "B.update", "A.late", "B.late"}));
   Add("C", true, false, false);
-  g_Calls.clear();
+  g_Calls.Clear();
   Frames(1, 0.005f);  // no fixed step this frame
-  EXPECT_EQ(g_Calls, (std::vector<std::string>{"C.start", "A.update", "B.update", "C.update", "A.late", "B.late"}));
+  EXPECT_EQ(g_Calls.Calls(),
+            (std::vector<std::string>{"C.start", "A.update", "B.update", "C.update", "A.late", "B.late"}));
 }
 
 TEST_F(UpdateManagerTest, NoListsYetStartAndDestroyRun) {
@@ -63,7 +66,7 @@ TEST_F(UpdateManagerTest, NoListsYetStartAndDestroyRun) {
   size_t before = Manager().UpdateListCount();
   engine::Destroy(p.Owner());
   Frames(1);
-  EXPECT_EQ(g_Calls, (std::vector<std::string>{"Idle.start", "Idle.destroy"}));
+  EXPECT_EQ(g_Calls.Calls(), (std::vector<std::string>{"Idle.start", "Idle.destroy"}));
   EXPECT_EQ(Manager().UpdateListCount(), before);
 }
 
@@ -73,9 +76,9 @@ TEST_F(UpdateManagerTest, DestroyRemovesEveryEntryAndInactiveObjectsStillRun) {
   Frames(1);
   EXPECT_EQ(Manager().UpdateListCount(), u + 1);
   p.Owner().SetSwitchedOn(false);
-  g_Calls.clear();
+  g_Calls.Clear();
   Frames(1, 0.01f);
-  EXPECT_EQ(g_Calls, (std::vector<std::string>{"P.update", "P.late"}));
+  EXPECT_EQ(g_Calls.Calls(), (std::vector<std::string>{"P.update", "P.late"}));
   engine::Destroy(p.Owner());
   Frames(1);
   EXPECT_EQ(Manager().UpdateListCount(), u);
@@ -98,9 +101,9 @@ TEST_F(UpdateManagerTest, AnErrorEndsThePassAndTheNextFrameStartsAfresh) {
   Add("B", true, false, false);
   a.throwInUpdate = true;
   Frames(1);
-  g_Calls.clear();
+  g_Calls.Clear();
   Frames(2);
-  EXPECT_EQ(g_Calls, (std::vector<std::string>{"A.update", "A.update"}));
+  EXPECT_EQ(g_Calls.Calls(), (std::vector<std::string>{"A.update", "A.update"}));
   EXPECT_EQ(Logs().CountContaining("during OnFrame: update failed"), 3);
 }
 
@@ -113,7 +116,7 @@ TEST_F(UpdateManagerTest, RemovalAfterTheManagerIsGoneLogsOnce) {
   engine::Destroy(p.Owner());
   Frames(1);
   EXPECT_EQ(Logs().Count("Instance Access Failed"), 1);
-  EXPECT_EQ(g_Calls.back(), "P.destroy");
+  EXPECT_EQ(g_Calls.Calls().back(), "P.destroy");
 }
 
 TEST_F(UpdateManagerTest, ListenersOfAReloadedSceneAreCalledOncePerRaise) {
@@ -167,14 +170,14 @@ TEST_F(UpdateManagerTest, DoubleAddCallsTwiceAndOneRemovalLeavesOneCall) {
   Manager().AddUpdateList(update);
   Manager().AddLateUpdateList(late);
   Manager().AddLateUpdateList(late);
-  g_Calls.clear();
+  g_Calls.Clear();
   Frames(1, 0.005f);
-  EXPECT_EQ(g_Calls, (std::vector<std::string>{"D.update", "D.update", "D.late", "D.late"}));
+  EXPECT_EQ(g_Calls.Calls(), (std::vector<std::string>{"D.update", "D.update", "D.late", "D.late"}));
   Manager().RemoveUpdateList(update);
   Manager().RemoveLateUpdateList(late);
-  g_Calls.clear();
+  g_Calls.Clear();
   Frames(1, 0.005f);
-  EXPECT_EQ(g_Calls, (std::vector<std::string>{"D.update", "D.late"}));
+  EXPECT_EQ(g_Calls.Calls(), (std::vector<std::string>{"D.update", "D.late"}));
   EXPECT_EQ(Manager().UpdateListCount(), updates + 1);
   EXPECT_EQ(Manager().LateUpdateListCount(), lates + 1);
 }

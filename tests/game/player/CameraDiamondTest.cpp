@@ -12,6 +12,7 @@
 #include "game/player/Diamond.h"
 #include "game/player/FollowCamera.h"
 #include "game/player/PlayerFixture.h"
+#include "support/CallLog.h"
 
 namespace {
 
@@ -212,13 +213,8 @@ TEST_F(DiamondTest, BobsBetweenThePlacedHeightAndTwiceTheAmplitudeAbove) {
 }
 
 TEST_F(DiamondTest, TwoPlayerCollidersInOneStepCountOnceAndOthersNothing) {
-  int events = 0;
-  struct Listener : engine::Object {
-    int* n;
-    void On() { ++*n; }
-  } listener;
-  listener.n = &events;
-  PEvents().OnGetDiamond.Subscribe(game::Action::Bind(&listener, &Listener::On));
+  testsupport::CallLog events;
+  PEvents().OnGetDiamond.Subscribe(events.Note<game::Action>("diamond"));
   const int32_t before = Amount();
   const float y = Gem()->FirstPosition().y;
   Flyer("Stranger", "Untagged", {0.f, y, 8.f});
@@ -229,9 +225,9 @@ TEST_F(DiamondTest, TwoPlayerCollidersInOneStepCountOnceAndOthersNothing) {
   Flyer("RightHand", "Player", {0.1f, y, 8.5f});
   Frames(10);
   EXPECT_EQ(Amount(), before + 1);
-  EXPECT_EQ(events, 1);
+  EXPECT_EQ(events.Count("diamond"), 1);
   EXPECT_EQ(Gem(), nullptr);  // destroyed at the end of the pick-up frame
-  PEvents().OnGetDiamond.Unsubscribe(game::Action::Bind(&listener, &Listener::On));
+  PEvents().OnGetDiamond.Unsubscribe(events.Note<game::Action>("diamond"));
 }
 
 TEST_F(DiamondTest, ASecondEntryReportedInTheSameStepCountsNothing) {

@@ -12,16 +12,10 @@
 #include "game/stage/Quiz.h"
 #include "game/stage/QuizGenerator.h"
 #include "game/stage/StageFixture.h"
+#include "support/CallLog.h"
+#include "support/TempDir.h"
 
 namespace {
-
-struct Recorder : engine::Object {
-  std::vector<std::string> Log;
-  void Decision() { Log.push_back("decision"); }
-  void Wrong() { Log.push_back("wrong"); }
-  void StandUp() { Log.push_back("standup"); }
-  void Correct() { Log.push_back("correct"); }
-};
 
 class FullRunTest : public stagetest::StageFixture {};
 
@@ -35,18 +29,18 @@ TEST_F(FullRunTest, WrongPanelOfAShippedGateThenStandUpAndTheDecisionTriggerFire
   const float triggerBack = trigger->WorldBounds().Min().z;
 
   auto& events = Scene<game::PlayerEvents>();
-  Recorder rec;
+  testsupport::CallLog rec;
   using game::Action;
-  events.OnCollideAnswerDecisionWall.Subscribe(Action::Bind(&rec, &Recorder::Decision));
-  events.OnCollideInCorrectWall.Subscribe(Action::Bind(&rec, &Recorder::Wrong));
-  events.OnPlayerStandUp.Subscribe(Action::Bind(&rec, &Recorder::StandUp));
-  events.OnCollideCorrectWall.Subscribe(Action::Bind(&rec, &Recorder::Correct));
+  events.OnCollideAnswerDecisionWall.Subscribe(rec.Note<Action>("decision"));
+  events.OnCollideInCorrectWall.Subscribe(rec.Note<Action>("wrong"));
+  events.OnPlayerStandUp.Subscribe(rec.Note<Action>("standup"));
+  events.OnCollideCorrectWall.Subscribe(rec.Note<Action>("correct"));
 
   game::Player& runner = *game::Player::Instance();
   Scene<game::UIEvents>("UIEvents").OnTouchGameStartArea.Invoke();
   bool parkour = false, fell = false;
   float backmost = 1e9f;
-  for (int frame = 0; frame < 900 && rec.Log.size() < 4; ++frame) {
+  for (int frame = 0; frame < 900 && rec.Size() < 4; ++frame) {
     // A finger steering towards the wrong panel's middle.
     const float x = runner.Transform()->Position().x;
     engine::InputFrame f;
@@ -56,22 +50,22 @@ TEST_F(FullRunTest, WrongPanelOfAShippedGateThenStandUpAndTheDecisionTriggerFire
     Frames(1);
     const engine::Animator& a = *runner.Animator();
     const std::string playing = a.IsCrossFading() ? a.NextState().Name : a.CurrentState().Name;
-    if (rec.Log.size() == 1 && playing.rfind("Parkour_", 0) == 0) parkour = true;
-    if (rec.Log.size() == 2 && playing == "Dead") fell = true;
-    if (rec.Log.size() >= 2 && rec.Log.size() < 4) backmost = std::min(backmost, runner.Transform()->Position().z);
+    if (rec.Size() == 1 && playing.rfind("Parkour_", 0) == 0) parkour = true;
+    if (rec.Size() == 2 && playing == "Dead") fell = true;
+    if (rec.Size() >= 2 && rec.Size() < 4) backmost = std::min(backmost, runner.Transform()->Position().z);
   }
   engine::Input::SetFrame({});
-  ASSERT_EQ(rec.Log, (std::vector<std::string>{"decision", "wrong", "standup", "decision"}));
+  ASSERT_EQ(rec.Calls(), (std::vector<std::string>{"decision", "wrong", "standup", "decision"}));
   EXPECT_TRUE(parkour);
   EXPECT_TRUE(fell);
   // The knock-back carried the runner's whole collider back out of the trigger.
   const auto* box = runner.Owner().Find<engine::BoxCollider>();
   EXPECT_LT(backmost + box->Center().z + box->Size().z * 0.5f, triggerBack);
 
-  events.OnCollideAnswerDecisionWall.Unsubscribe(Action::Bind(&rec, &Recorder::Decision));
-  events.OnCollideInCorrectWall.Unsubscribe(Action::Bind(&rec, &Recorder::Wrong));
-  events.OnPlayerStandUp.Unsubscribe(Action::Bind(&rec, &Recorder::StandUp));
-  events.OnCollideCorrectWall.Unsubscribe(Action::Bind(&rec, &Recorder::Correct));
+  events.OnCollideAnswerDecisionWall.Unsubscribe(rec.Note<Action>("decision"));
+  events.OnCollideInCorrectWall.Unsubscribe(rec.Note<Action>("wrong"));
+  events.OnPlayerStandUp.Unsubscribe(rec.Note<Action>("standup"));
+  events.OnCollideCorrectWall.Unsubscribe(rec.Note<Action>("correct"));
 }
 
 }  // namespace

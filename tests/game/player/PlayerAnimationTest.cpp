@@ -9,7 +9,9 @@
 #include "engine/resources/Resources.h"
 #include "game/player/CharacterSkins.h"
 #include "game/player/PlayerAnimation.h"
+#include "support/CallLog.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -46,10 +48,6 @@ class PlayerAnimationTest : public testsupport::EngineFixture {
   void Request(AnimState s, bool lock, bool force, float delay = 0.f, Action cb = Action()) {
     m_Anim->SetAnimation(s, lock, force, 0.1f, cb, delay);
   }
-  struct Counter : engine::Object {
-    int Calls = 0;
-    void On() { ++Calls; }
-  };
 
   engine::Animator* m_Animator = nullptr;
   PlayerAnimation* m_Anim = nullptr;
@@ -93,34 +91,34 @@ TEST_F(PlayerAnimationTest, RepeatedUnforcedRequestIsIgnoredEvenWhenAnotherState
 }
 
 TEST_F(PlayerAnimationTest, LockHoldsBackUnforcedRequestsUntilItCompletes) {
-  Counter done;
-  Request(AnimState::Victory, true, true, 0.f, Action::Bind(&done, &Counter::On));
+  testsupport::CallLog done;
+  Request(AnimState::Victory, true, true, 0.f, done.Note<Action>("done"));
   Play(3);
   Request(AnimState::MoveForward, false, false);
   EXPECT_EQ(m_Anim->NextState(), AnimState::MoveForward);
   EXPECT_EQ(Target(), "Victory");
-  for (int i = 0; i < 300 && done.Calls == 0; ++i) {
+  for (int i = 0; i < 300 && done.Count("done") == 0; ++i) {
     Play(1);
-    if (done.Calls == 0) {
+    if (done.Count("done") == 0) {
       EXPECT_EQ(Target(), "Victory");
     }
   }
-  ASSERT_EQ(done.Calls, 1);
+  ASSERT_EQ(done.Count("done"), 1);
   EXPECT_EQ(m_Anim->StateCompleteWait(), AnimState::None);
   EXPECT_EQ(Target(), "MoveForward");  // the held-back request, started at the lock's end
   Play(200);
-  EXPECT_EQ(done.Calls, 1);
+  EXPECT_EQ(done.Count("done"), 1);
 }
 
 TEST_F(PlayerAnimationTest, ForcedRequestDuringALockPlaysButKeepsTheLock) {
-  Counter parkour;
-  Request(AnimState::Parkour_Left, true, true, 0.f, Action::Bind(&parkour, &Counter::On));
+  testsupport::CallLog parkour;
+  Request(AnimState::Parkour_Left, true, true, 0.f, parkour.Note<Action>("done"));
   Play(2);
   Request(AnimState::Dead, false, true);  // a wrong wall mid-parkour
   EXPECT_EQ(Target(), "Dead");
   EXPECT_EQ(m_Anim->StateCompleteWait(), AnimState::Parkour_Left);
   Play(120);  // the parkour state is not playing, so the lock never completes
-  EXPECT_EQ(parkour.Calls, 0);
+  EXPECT_EQ(parkour.Count("done"), 0);
   Request(AnimState::Idle, false, false);
   EXPECT_EQ(Target(), "Dead");
   Request(AnimState::MoveForward, false, true);  // the stand-up request is forced

@@ -12,6 +12,7 @@
 #include "game/player/Cameras.h"
 #include "game/player/CharacterSkins.h"
 #include "game/player/PlayerFixture.h"
+#include "support/CallLog.h"
 
 namespace {
 
@@ -258,13 +259,8 @@ TEST_F(PlayerTest, GoalCameraPointFollowsWithoutTurning) {
 }
 
 TEST_F(PlayerTest, VictoryEndsTheGoalSequenceOnceAndReplacesAPendingParkour) {
-  int ends = 0;
-  struct Listener : engine::Object {
-    int* count;
-    void On() { ++*count; }
-  } listener;
-  listener.count = &ends;
-  SEvents().OnGoalSequenceEnd.Subscribe(game::Action::Bind(&listener, &Listener::On));
+  testsupport::CallLog ends;
+  SEvents().OnGoalSequenceEnd.Subscribe(ends.Note<game::Action>("end"));
   StartRun();
   Frames(3);
   PEvents().OnCollideAnswerDecisionWall.Invoke();  // parkour lock pending
@@ -273,17 +269,17 @@ TEST_F(PlayerTest, VictoryEndsTheGoalSequenceOnceAndReplacesAPendingParkour) {
   auto* animator = Runner().Animator();
   Runner().Animation()->SetAnimation(AnimState::MoveForward, false, false, 0.1f, game::Action(), 0.f);
   float normalised = 0.f;
-  for (int i = 0; i < 300 && ends == 0; ++i) {
+  for (int i = 0; i < 300 && ends.Empty(); ++i) {
     Frames(1);
     if (animator->CurrentState().HasName("Victory")) normalised = animator->CurrentState().NormalizedTime;
     EXPECT_FALSE(animator->CurrentState().HasName("MoveForward"));  // held back by the victory lock
   }
-  ASSERT_EQ(ends, 1);
+  ASSERT_EQ(ends.Count("end"), 1);
   EXPECT_GE(normalised, 0.9f);
   EXPECT_LT(normalised, 1.f);
   Frames(120);
-  EXPECT_EQ(ends, 1);
-  SEvents().OnGoalSequenceEnd.Unsubscribe(game::Action::Bind(&listener, &Listener::On));
+  EXPECT_EQ(ends.Count("end"), 1);
+  SEvents().OnGoalSequenceEnd.Unsubscribe(ends.Note<game::Action>("end"));
 }
 
 TEST_F(PlayerTest, ReactionsPlayTheirSounds) {

@@ -23,6 +23,7 @@
 #include "game/services/Services.h"
 #include "game/services/SocialServiceInitialize.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -30,9 +31,6 @@ class ServicesTest : public testsupport::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    m_Dir = (std::filesystem::temp_directory_path() / ("qr-services-" + std::to_string(getpid()))).string();
-    std::filesystem::remove_all(m_Dir);
-    std::filesystem::create_directories(m_Dir);
     engine::ApplicationPaths::SetPersistentDir(m_Dir);
     game::services::SetSocial(nullptr);
     game::services::SetAnalytics(nullptr);
@@ -42,7 +40,6 @@ class ServicesTest : public testsupport::EngineFixture {
     game::services::SetSocial(nullptr);
     game::services::SetAnalytics(nullptr);
     engine::ApplicationPaths::SetPersistentDir("");
-    std::filesystem::remove_all(m_Dir);
   }
   std::vector<std::string> Lines() {
     std::ifstream in(m_Dir + "/services.jsonl");
@@ -55,7 +52,8 @@ class ServicesTest : public testsupport::EngineFixture {
     go.Add<game::SocialServiceInitialize>();
     go.Add<game::AnalyticsServiceInitialize>();
   }
-  std::string m_Dir;
+  testsupport::TempDir m_Temp;
+  const std::string m_Dir = m_Temp.Str();
 };
 
 TEST_F(ServicesTest, FirstStageInitialisesLaterStagesOnlyActivate) {

@@ -70,7 +70,7 @@ TEST_F(ProgressionTest, StageIsBuiltInTheFourthFramePassAndLoadCompletedFollowsT
     gates.push_back(int(quiz->Gates().size()));
     tiles.push_back(int(stage->Floors().size()));
     if (frame == 3) {
-      EXPECT_EQ(m_Loaded.Count, 0);
+      EXPECT_EQ(m_Loaded.Count("loaded"), 0);
     }
   }
   // Frame 1: loaders and save; 2: tables seen, gates; 3: corridor; 4: loaded.
@@ -78,7 +78,7 @@ TEST_F(ProgressionTest, StageIsBuiltInTheFourthFramePassAndLoadCompletedFollowsT
   EXPECT_GT(gates[1], 0);
   EXPECT_EQ(tiles[1], 0);
   EXPECT_GT(tiles[2], 0);
-  EXPECT_EQ(m_Loaded.Count, 1);
+  EXPECT_EQ(m_Loaded.Count("loaded"), 1);
   EXPECT_EQ(game::GameInit::Instance()->CurrentInitState(), game::GameInit::InitState::End);
 }
 
@@ -97,9 +97,9 @@ TEST_F(ProgressionTest, ALateTableHoldsEverythingBackUntilTheFrameItArrives) {
   diamonds->SetIsLoadCompleted(true);
   Frames(1);
   EXPECT_FALSE(game::QuizGenerator::Instance()->Gates().empty()) << "gates in the very frame";
-  EXPECT_EQ(m_Loaded.Count, 0);
+  EXPECT_EQ(m_Loaded.Count("loaded"), 0);
   Frames(2);
-  EXPECT_EQ(m_Loaded.Count, 1);
+  EXPECT_EQ(m_Loaded.Count("loaded"), 1);
 }
 
 TEST_F(ProgressionTest, SavedStageBeyondTheTableStartsAtStageOne) {

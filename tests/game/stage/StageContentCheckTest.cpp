@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/scenes/StageContent.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -55,9 +56,9 @@ TEST(StageContentCheck, ShippedTuningPassesAndBrokenCopiesNameTableAndKey) {
        },
        "WallBreakParticle.Bursts[0][1]: expected a whole number"},
   };
-  const fs::path dir = fs::temp_directory_path() / ("qr-stage-check-" + std::to_string(getpid()));
   for (const Case& c : cases) {
-    fs::remove_all(dir);
+    const testsupport::TempDir temp;
+    const fs::path& dir = temp.Path();
     fs::create_directories(dir / "Tuning");
     for (const char* t : {"StageLayout", "QuizGate", "StageScenery", "WallEffects", "BreakableWall"})
       fs::copy_file(fs::path(QR_CONTENT_DIR) / "Tuning" / (std::string(t) + ".json"),
@@ -70,7 +71,6 @@ TEST(StageContentCheck, ShippedTuningPassesAndBrokenCopiesNameTableAndKey) {
     EXPECT_FALSE(app::CheckStageContent(dir.string(), out)) << c.Expect;
     EXPECT_NE(out.str().find(c.Expect), std::string::npos) << out.str();
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/GameScenes.h"
@@ -25,16 +26,11 @@
 #include "game/frame/StageEvents.h"
 #include "game/stage/GameInit.h"
 #include "game/stage/QuizGenerator.h"
+#include "support/CallLog.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace stagetest {
-
-// Counts raises of the events it is subscribed to.
-struct Counter {
-  int32_t Count = 0;
-  void Hit() { ++Count; }
-  game::Action Callback() { return game::Action::Bind(this, &Counter::Hit); }
-};
 
 class StageFixture : public testsupport::EngineFixture {
  protected:
@@ -46,23 +42,17 @@ class StageFixture : public testsupport::EngineFixture {
   }
   void SetUp() override {
     EngineFixture::SetUp();
-    static int s_Run = 0;
-    m_Dir = (std::filesystem::temp_directory_path() /
-             ("qr-stage-" + std::to_string(getpid()) + "-" + std::to_string(++s_Run)))
-                .string();
-    std::filesystem::create_directories(m_Dir);
     engine::ApplicationPaths::SetPersistentDir(m_Dir);
     engine::SkyAndFog::Reset();
     game::QuizGenerator::ForgetAskedQuestions();  // each test a fresh launch
     app::RegisterGameScenes(Eng());
-    Scene<game::SceneEvents>().OnLoadCompleted.Subscribe(m_Loaded.Callback());
+    Scene<game::SceneEvents>().OnLoadCompleted.Subscribe(m_Loaded.Note<game::Action>("loaded"));
   }
   void TearDown() override {
-    Scene<game::SceneEvents>().OnLoadCompleted.Unsubscribe(m_Loaded.Callback());
+    Scene<game::SceneEvents>().OnLoadCompleted.Unsubscribe(m_Loaded.Note<game::Action>("loaded"));
     game::GameInit::SetStageOverride(std::nullopt);
     EngineFixture::TearDown();
     engine::ApplicationPaths::SetPersistentDir("");
-    std::filesystem::remove_all(m_Dir);
   }
 
   template <class T>
@@ -76,23 +66,25 @@ class StageFixture : public testsupport::EngineFixture {
     return Eng().SharedAssets().Get<T>(n);
   }
 
-  // Boots (or reloads) the game scene at stage (0: the saved one) and steps
-  // until OnLoadCompleted; returns the frames it took.
-  int LoadStage(int32_t stage = 0) {
+  // Boots (or reloads) the game scene at stage (0: the saved one), hands the
+  // built scene to beforeFirstFrame when given, and steps until
+  // OnLoadCompleted; returns the frames it took.
+  int LoadStage(int32_t stage = 0, const std::function<void(engine::Scene&)>& beforeFirstFrame = {}) {
     if (stage > 0) game::GameInit::SetStageOverride(stage);
-    const int32_t before = m_Loaded.Count;
+    const int32_t before = m_Loaded.Count("loaded");
     if (!m_Booted) {
       app::BootGame(Eng());
       m_Booted = true;
     } else {
       Eng().Scenes().LoadNow(app::GAME_SCENE_NAME, engine::LoadMode::Single);
     }
+    if (beforeFirstFrame) beforeFirstFrame(Game());
     int frames = 0;
-    while (m_Loaded.Count == before && frames < 30) {
+    while (m_Loaded.Count("loaded") == before && frames < 30) {
       Frames(1);
       ++frames;
     }
-    EXPECT_EQ(m_Loaded.Count, before + 1) << "stage built";
+    EXPECT_EQ(m_Loaded.Count("loaded"), before + 1) << "stage built";
     return frames;
   }
   engine::Scene& Game() { return *Eng().Scenes().FindLoaded(app::GAME_SCENE_NAME); }
@@ -122,8 +114,9 @@ class StageFixture : public testsupport::EngineFixture {
     }
   }
 
-  std::string m_Dir;
-  Counter m_Loaded;
+  testsupport::TempDir m_Temp;
+  const std::string m_Dir = m_Temp.Str();
+  testsupport::CallLog m_Loaded;  // the stage loads completed
   bool m_Booted = false;
   engine::SceneObject* m_Runner = nullptr;
 };

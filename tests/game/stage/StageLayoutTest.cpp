@@ -13,6 +13,7 @@
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/MeshHolder.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderQueue.h"
 #include "engine/render/SkyAndFog.h"
 #include "game/stage/BuildingsGenerator.h"
 #include "game/stage/Floor.h"
@@ -20,6 +21,7 @@
 #include "game/stage/QuizGenerator.h"
 #include "game/stage/StageFixture.h"
 #include "game/stage/StageGenerator.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -387,9 +389,34 @@ TEST_F(StageLayoutTest, CutBuildingFrontsKeepEverythingACameraInTheCorridorSees)
   EXPECT_NE(bird->Find<engine::Camera>()->VisibleLayers() & highBit, 0u);
 }
 
+// The floor, the building bodies and the ground cover most of the screen and
+// stand behind everything else (the runner, the gates, the walls, the stripes
+// on the floor, the windows on the facades): drawn after all of it, only the
+// part of them that shows is shaded.
+TEST_F(StageLayoutTest, TheFloorAndTheFacadesAreDrawnAfterWhatStandsBeforeThem) {
+  Frames(5);
+  engine::RenderQueue queue;
+  queue.Build({540, 960});
+  const engine::CameraPass* pass = nullptr;
+  for (const engine::CameraPass& p : queue.Passes())
+    if (p.Source && p.Source->Owner().Name() == "FollowCamera") pass = &p;
+  ASSERT_NE(pass, nullptr);
+  const auto behind = [](const engine::MeshBatch& b) {
+    const std::string& n = b.DrawnMaterial->Name();
+    return n == "Floor" || n == "Building" || n == "Ground";
+  };
+  std::vector<std::string> order;
+  for (const engine::MeshBatch& b : pass->Opaque) order.push_back(b.DrawnMaterial->Name());
+  for (const char* wanted : {"Floor", "Building", "FloorStripe", "BuildingWindow", "SideWall"})
+    EXPECT_NE(std::find(order.begin(), order.end(), wanted), order.end()) << wanted << " is not drawn";
+  const auto firstBehind = std::find_if(pass->Opaque.begin(), pass->Opaque.end(), behind);
+  for (auto it = firstBehind; it != pass->Opaque.end(); ++it)
+    EXPECT_TRUE(behind(*it)) << it->DrawnMaterial->Name() << " is drawn after the floor or a facade";
+}
+
 TEST_F(StageLayoutTest, GoalRaisesOnceForThePlayerOnly) {
-  stagetest::Counter goals;
-  Scene<game::StageEvents>().OnGoal.Subscribe(goals.Callback());
+  testsupport::CallLog goals;
+  Scene<game::StageEvents>().OnGoal.Subscribe(goals.Note<game::Action>("goal"));
   const float z = Game().FindRoot("Goal")->GetTransform().Position().z;
   engine::SceneObject& other = Game().CreateObject("Other");
   other.Add<engine::BoxCollider>();
@@ -397,13 +424,13 @@ TEST_F(StageLayoutTest, GoalRaisesOnceForThePlayerOnly) {
   body.SetIsKinematic(true);
   other.GetTransform().SetPosition({0.f, 0.f, z});
   Frames(2);
-  EXPECT_EQ(goals.Count, 0);
+  EXPECT_EQ(goals.Count("goal"), 0);
   MakeRunner({0.f, 0.f, z - 3.f});
   RunTo({0.f, 0.f, z + 2.f});
   RunTo({0.f, 0.f, z - 3.f});
   RunTo({0.f, 0.f, z + 2.f});
-  EXPECT_EQ(goals.Count, 1);
-  Scene<game::StageEvents>().OnGoal.Unsubscribe(goals.Callback());
+  EXPECT_EQ(goals.Count("goal"), 1);
+  Scene<game::StageEvents>().OnGoal.Unsubscribe(goals.Note<game::Action>("goal"));
 }
 
 }  // namespace

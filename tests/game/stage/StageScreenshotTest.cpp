@@ -19,6 +19,7 @@
 #include "engine/resources/HtmlColor.h"
 #include "engine/resources/Resources.h"
 #include "game/stage/GameInit.h"
+#include "support/TempDir.h"
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.so\nleak:kms_swrast_dri.so\n"; }
 
@@ -65,10 +66,8 @@ class StageScreenshot : public ::testing::TestWithParam<int> {
 TEST_P(StageScreenshot, SkyTintCorridorGateAndBuildingsShow) {
   const int stage = GetParam();
   const char* keep = std::getenv("QR_STAGE_SHOT_DIR");
-  const std::string dir = keep ? std::string(keep) + "/stage" + std::to_string(stage)
-                               : (std::filesystem::temp_directory_path() /
-                                  ("qr-stage-shot-" + std::to_string(getpid()) + "-" + std::to_string(stage)))
-                                     .string();
+  const testsupport::TempDir temp;
+  const std::string dir = keep ? std::string(keep) + "/stage" + std::to_string(stage) : temp.Str();
   auto shot = Shoot(stage, dir);
   ASSERT_TRUE(shot && shot->IsValid());
 
@@ -80,7 +79,6 @@ TEST_P(StageScreenshot, SkyTintCorridorGateAndBuildingsShow) {
   auto differs = [](Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30; };
   EXPECT_TRUE(differs(left, sky)) << "left buildings";
   EXPECT_TRUE(differs(right, sky)) << "right buildings";
-  if (!keep) std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, StageScreenshot, ::testing::Values(1, 5, 10));

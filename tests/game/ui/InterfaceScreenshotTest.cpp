@@ -37,6 +37,7 @@
 #include "game/player/Cameras.h"
 #include "game/ui/ContentErrorLog.h"
 #include "game/ui/GameStartArea.h"
+#include "support/TempDir.h"
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.so\nleak:kms_swrast_dri.so\n"; }
 
@@ -74,15 +75,14 @@ class InterfaceScreenshot : public ::testing::Test {
       dlopen(dri, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
     const char* keep = std::getenv("QR_UI_SHOTS");
     s_Keep = keep && *keep;
-    s_Dir =
-        s_Keep ? std::string(keep) : (fs::temp_directory_path() / ("qr-ui-shot-" + std::to_string(getpid()))).string();
+    s_Temp = std::make_unique<testsupport::TempDir>();
+    s_Dir = s_Keep ? std::string(keep) : s_Temp->File("shots");
     // Every run starts from a fresh save, kept away from the player's own.
-    s_SaveDir = (fs::temp_directory_path() / ("qr-ui-save-" + std::to_string(getpid()))).string();
+    s_SaveDir = s_Temp->File("save");
   }
   static void TearDownTestSuite() {
     engine::ApplicationPaths::SetPersistentDir("");
-    fs::remove_all(s_SaveDir);
-    if (!s_Keep) fs::remove_all(s_Dir);
+    s_Temp.reset();
   }
   void TearDown() override {
     g_Schedule.clear();
@@ -145,6 +145,7 @@ class InterfaceScreenshot : public ::testing::Test {
     return false;
   }
 
+  static inline std::unique_ptr<testsupport::TempDir> s_Temp;
   static inline std::string s_Dir;
   static inline std::string s_SaveDir;
   static inline bool s_Keep = false;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/scenes/UiContent.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -17,17 +18,12 @@ namespace fs = std::filesystem;
 class UiContentCheck : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_Dir = fs::temp_directory_path() /
-            ("qr-ui-check-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_Dir);
     fs::create_directories(m_Dir / "Tuning");
     fs::create_directories(m_Dir / "Graphics");
     fs::copy_file(fs::path(QR_SOURCE_CONTENT) / "Graphics" / "pictures.json", m_Dir / "Graphics" / "pictures.json");
     std::ifstream in(fs::path(QR_SOURCE_CONTENT) / "Tuning" / "UiLayout.json");
     m_Layout = nlohmann::json::parse(in);
   }
-  void TearDown() override { fs::remove_all(m_Dir); }
   // Writes the layout, runs the check; returns its report (ok set to the result).
   std::string Check(bool& ok) {
     std::ofstream(m_Dir / "Tuning" / "UiLayout.json") << m_Layout.dump(1);
@@ -35,7 +31,8 @@ class UiContentCheck : public ::testing::Test {
     ok = app::CheckUiContent(m_Dir.string(), out);
     return out.str();
   }
-  fs::path m_Dir;
+  testsupport::TempDir m_Temp;
+  const fs::path m_Dir = m_Temp.Path();
   nlohmann::json m_Layout;
 };
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
@@ -18,10 +20,9 @@
 #include "game/walls/CorrectWallPart.h"
 #include "game/walls/DivideWall.h"
 #include "game/walls/InCorrectWall.h"
+#include "support/CallLog.h"
 
 namespace {
-
-using stagetest::Counter;
 
 class AnswerWallsTest : public stagetest::StageFixture {
  protected:
@@ -30,15 +31,15 @@ class AnswerWallsTest : public stagetest::StageFixture {
     LoadStage(1);
     m_Gate = game::QuizGenerator::Instance()->Gates().at(0);
     auto& events = Scene<game::PlayerEvents>();
-    events.OnCollideAnswerDecisionWall.Subscribe(m_Decision.Callback());
-    events.OnCollideInCorrectWall.Subscribe(m_Wrong.Callback());
-    events.OnCollideCorrectWall.Subscribe(m_Right.Callback());
+    events.OnCollideAnswerDecisionWall.Subscribe(m_Hits.Note<game::Action>("decision"));
+    events.OnCollideInCorrectWall.Subscribe(m_Hits.Note<game::Action>("wrong"));
+    events.OnCollideCorrectWall.Subscribe(m_Hits.Note<game::Action>("right"));
   }
   void TearDown() override {
     auto& events = Scene<game::PlayerEvents>();
-    events.OnCollideAnswerDecisionWall.Unsubscribe(m_Decision.Callback());
-    events.OnCollideInCorrectWall.Unsubscribe(m_Wrong.Callback());
-    events.OnCollideCorrectWall.Unsubscribe(m_Right.Callback());
+    events.OnCollideAnswerDecisionWall.Unsubscribe(m_Hits.Note<game::Action>("decision"));
+    events.OnCollideInCorrectWall.Unsubscribe(m_Hits.Note<game::Action>("wrong"));
+    events.OnCollideCorrectWall.Unsubscribe(m_Hits.Note<game::Action>("right"));
     StageFixture::TearDown();
   }
   game::CorrectWall& Correct() { return *m_Gate->CorrectWall()->FindInTree<game::CorrectWall>(true); }
@@ -50,7 +51,7 @@ class AnswerWallsTest : public stagetest::StageFixture {
   float GateZ() { return m_Gate->GetTransform().Position().z; }
 
   game::Quiz* m_Gate = nullptr;
-  Counter m_Decision, m_Wrong, m_Right;
+  testsupport::CallLog m_Hits;  // "decision", "wrong" and "right" for the runner's hits
 };
 
 TEST_F(AnswerWallsTest, WrongPanelLocksTheGateKnockBackClearsTheDecisionTriggerAndStandUpReArms) {
@@ -58,9 +59,9 @@ TEST_F(AnswerWallsTest, WrongPanelLocksTheGateKnockBackClearsTheDecisionTriggerA
   const float x = wrong.GetTransform().Position().x;
   MakeRunner({x, 0.f, GateZ() - 8.f});
   RunTo({x, 0.f, GateZ() - 0.4f});
-  EXPECT_EQ(m_Decision.Count, 1);
-  EXPECT_EQ(m_Wrong.Count, 1);
-  EXPECT_EQ(m_Right.Count, 0);
+  EXPECT_EQ(m_Hits.Count("decision"), 1);
+  EXPECT_EQ(m_Hits.Count("wrong"), 1);
+  EXPECT_EQ(m_Hits.Count("right"), 0);
   EXPECT_TRUE(wrong.IsCollide());
   EXPECT_TRUE(wrong.IncorrectCollider()->Enabled()) << "the hit panel keeps its own trigger";
   EXPECT_FALSE(Correct().CorrectWallCollider()->Enabled()) << "the correct panel is locked";
@@ -73,7 +74,7 @@ TEST_F(AnswerWallsTest, WrongPanelLocksTheGateKnockBackClearsTheDecisionTriggerA
   // Still inside the trigger: nothing more. The shipped knock-back (impulse
   // power / acceleration) carries the runner back out of the decision trigger.
   Frames(3);
-  EXPECT_EQ(m_Wrong.Count, 1);
+  EXPECT_EQ(m_Hits.Count("wrong"), 1);
   RunTo({x, 0.f, GateZ() - 0.4f - 2.5f});
   Scene<game::PlayerEvents>().OnPlayerStandUp.Invoke();
   EXPECT_FALSE(wrong.IsCollide());
@@ -82,8 +83,8 @@ TEST_F(AnswerWallsTest, WrongPanelLocksTheGateKnockBackClearsTheDecisionTriggerA
   for (game::InCorrectWall* w : Wrongs()) EXPECT_TRUE(w->IncorrectCollider()->Enabled());
 
   RunTo({x, 0.f, GateZ() - 0.4f});
-  EXPECT_EQ(m_Decision.Count, 2) << "parkour again on the second approach";
-  EXPECT_EQ(m_Wrong.Count, 2) << "the same wrong panel reacts again after standing up";
+  EXPECT_EQ(m_Hits.Count("decision"), 2) << "parkour again on the second approach";
+  EXPECT_EQ(m_Hits.Count("wrong"), 2) << "the same wrong panel reacts again after standing up";
 }
 
 // The contrast ratio of two colours by their relative luminance (1 to 21).
@@ -101,7 +102,7 @@ TEST_F(AnswerWallsTest, AWrongHitsParticlesStandOutAgainstBothPanelColours) {
   const float x = wrong.GetTransform().Position().x;
   MakeRunner({x, 0.f, GateZ() - 8.f});
   RunTo({x, 0.f, GateZ() - 0.4f});
-  ASSERT_EQ(m_Wrong.Count, 1);
+  ASSERT_EQ(m_Hits.Count("wrong"), 1);
   engine::SceneObject* burst = nullptr;
   for (engine::SceneObject* root : Game().RootObjects())
     if (root->Name().find("WallHitParticle") != std::string::npos) burst = root;
@@ -133,9 +134,9 @@ TEST_F(AnswerWallsTest, CorrectPanelRaisesOnceHidesPicturesAndFreesTheSlab) {
   RunTo({x, 0.f, GateZ() - 3.f});
   EXPECT_FALSE(slab->Find<engine::PhysicsBody>()->IsKinematic()) << "the setter freed the slab";
   RunTo({x, 0.f, GateZ() + 1.f});
-  corrects = m_Right.Count;
+  corrects = m_Hits.Count("right");
   EXPECT_EQ(corrects, 1);
-  EXPECT_EQ(m_Wrong.Count, 0);
+  EXPECT_EQ(m_Hits.Count("wrong"), 0);
   ASSERT_EQ(order.size(), 2u);
   EXPECT_EQ(order[0], "OnCollideCorrectWall");
   EXPECT_EQ(order[1], "OnCorrect");
@@ -158,7 +159,7 @@ TEST_F(AnswerWallsTest, CorrectPanelRaisesOnceHidesPicturesAndFreesTheSlab) {
   again.OtherTransform = &m_Runner->GetTransform();
   m_Runner->GetTransform().SetPosition({x, 0.f, GateZ()});
   EXPECT_FALSE(right.OnCollideCorrectWall(again));
-  EXPECT_EQ(m_Right.Count, 1);
+  EXPECT_EQ(m_Hits.Count("right"), 1);
   Scene<game::PlayerEvents>().OnCollideCorrectWall.Unsubscribe(game::Action::Bind(&rec, &Order::Player));
 }
 
@@ -188,10 +189,10 @@ TEST_F(AnswerWallsTest, CorrectBordersAreStrictIncorrectBordersInclusive) {
     for (float side : {-1.f, 1.f}) {
       engine::SceneObject& who = c.Player ? runner : stranger;
       who.GetTransform().SetPosition({wx + side * c.Offset * ww, 0.f, GateZ() - 20.f});
-      const int before = m_Wrong.Count;
+      const int before = m_Hits.Count("wrong");
       wrong.OnTriggerBegin(*who.Find<engine::BoxCollider>());
-      EXPECT_EQ(m_Wrong.Count - before, c.WrongHits ? 1 : 0) << c.What << " " << side;
-      if (m_Wrong.Count > before) Scene<game::PlayerEvents>().OnPlayerStandUp.Invoke();
+      EXPECT_EQ(m_Hits.Count("wrong") - before, c.WrongHits ? 1 : 0) << c.What << " " << side;
+      if (m_Hits.Count("wrong") > before) Scene<game::PlayerEvents>().OnPlayerStandUp.Invoke();
       if (c.CorrectHits) continue;  // a valid hit is once-only: tried last
       who.GetTransform().SetPosition({cx + side * c.Offset * cw, 0.f, GateZ() - 20.f});
       engine::Collision hit;
@@ -200,14 +201,14 @@ TEST_F(AnswerWallsTest, CorrectBordersAreStrictIncorrectBordersInclusive) {
       EXPECT_FALSE(right.OnCollideCorrectWall(hit)) << c.What << " " << side;
       EXPECT_FALSE(right.IsCollide());
     }
-  EXPECT_EQ(m_Right.Count, 0);
+  EXPECT_EQ(m_Hits.Count("right"), 0);
   runner.GetTransform().SetPosition({cx - 0.499f * cw, 0.f, GateZ() - 20.f});
   engine::Collision hit;
   hit.OtherObject = &runner;
   hit.OtherTransform = &runner.GetTransform();
   EXPECT_TRUE(right.OnCollideCorrectWall(hit));
   EXPECT_FALSE(right.OnCollideCorrectWall(hit)) << "once only";
-  EXPECT_EQ(m_Right.Count, 1);
+  EXPECT_EQ(m_Hits.Count("right"), 1);
 }
 
 // While a wrong hit locks the gate, running into the correct panel does nothing.
@@ -216,7 +217,7 @@ TEST_F(AnswerWallsTest, LockedCorrectPanelIgnoresContactsUntilStandUp) {
   game::InCorrectWall& wrong = *Wrongs().at(0);
   engine::SceneObject& runner = MakeRunner({wrong.GetTransform().Position().x, 0.f, GateZ() - 20.f});
   wrong.OnTriggerBegin(*runner.Find<engine::BoxCollider>());
-  ASSERT_EQ(m_Wrong.Count, 1);
+  ASSERT_EQ(m_Hits.Count("wrong"), 1);
   runner.GetTransform().SetPosition({right.GetTransform().Position().x, 0.f, GateZ()});
   engine::Collision hit;
   hit.OtherObject = &runner;
@@ -225,6 +226,51 @@ TEST_F(AnswerWallsTest, LockedCorrectPanelIgnoresContactsUntilStandUp) {
   Scene<game::PlayerEvents>().OnPlayerStandUp.Invoke();
   EXPECT_TRUE(right.OnCollideCorrectWall(hit));
   EXPECT_TRUE(m_Gate->QuestionSprite() && !m_Gate->QuestionSprite()->Enabled());
+}
+
+// What a listener of a panel's event finds: the gate's other panels already
+// locked. A panel that was hit joins the gate's lock again, so a later hit on
+// another panel of the gate (after standing up) locks it too.
+struct LockProbe {
+  std::function<bool()> OthersLocked;
+  std::vector<bool> Heard;
+  void Hear() { Heard.push_back(OthersLocked()); }
+  game::Action Callback() { return game::Action::Bind(this, &LockProbe::Hear); }
+};
+
+TEST_F(AnswerWallsTest, APanelsEventFindsTheOthersLockedAndAHitPanelIsLockedByTheNextHit) {
+  game::CorrectWall& right = Correct();
+  game::InCorrectWall& wrong = *Wrongs().at(0);
+  auto othersOfWrongLocked = [&] {
+    bool locked = !right.CorrectWallCollider()->Enabled() && !right.BrakableCollider()->Enabled();
+    for (game::InCorrectWall* other : Wrongs())
+      if (other != &wrong) locked = locked && !other->IncorrectCollider()->Enabled();
+    return locked;
+  };
+  auto othersOfRightLocked = [&] {
+    bool locked = true;
+    for (game::InCorrectWall* w : Wrongs()) locked = locked && !w->IncorrectCollider()->Enabled();
+    return locked;
+  };
+  LockProbe onWrong{othersOfWrongLocked, {}}, onRight{othersOfRightLocked, {}};
+  auto& events = Scene<game::PlayerEvents>();
+  events.OnCollideInCorrectWall.Subscribe(onWrong.Callback());
+  events.OnCollideCorrectWall.Subscribe(onRight.Callback());
+
+  engine::SceneObject& runner = MakeRunner({wrong.GetTransform().Position().x, 0.f, GateZ() - 20.f});
+  wrong.OnTriggerBegin(*runner.Find<engine::BoxCollider>());
+  events.OnPlayerStandUp.Invoke();
+  runner.GetTransform().SetPosition({right.GetTransform().Position().x, 0.f, GateZ()});
+  engine::Collision hit;
+  hit.OtherObject = &runner;
+  hit.OtherTransform = &runner.GetTransform();
+  ASSERT_TRUE(right.OnCollideCorrectWall(hit));
+  events.OnCollideInCorrectWall.Unsubscribe(onWrong.Callback());
+  events.OnCollideCorrectWall.Unsubscribe(onRight.Callback());
+
+  EXPECT_EQ(onWrong.Heard, std::vector<bool>{true}) << "the wrong hit's listeners find the gate's other panels locked";
+  EXPECT_EQ(onRight.Heard, std::vector<bool>{true})
+      << "the correct hit locks every wrong panel, the one hit before too, before its listeners hear it";
 }
 
 // A divider post pushes a runner that leans on it away from it, on either side, and

@@ -10,6 +10,8 @@
 #include "game/player/PlayerFixture.h"
 #include "game/walls/BreakableSurface.h"
 #include "game/walls/CorrectWall.h"
+#include "support/CallLog.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
@@ -21,11 +23,6 @@
 
 namespace game {
 namespace {
-
-struct Counter {
-  int32_t Count = 0;
-  void Hit() { ++Count; }
-};
 
 class BreakableSurfacePanelTest : public testsupport::PlayerFixture {
  protected:
@@ -49,29 +46,20 @@ class BreakableSurfacePanelTest : public testsupport::PlayerFixture {
     engine::SceneObject& slab = s.CreateObject("BreakableSlab", &panel);
     slab.GetTransform().SetLocalPosition({0, 1.3f, 0});
     slab.GetTransform().SetLocalScale({2, 2.6f, 0.4f});
-    auto& body = slab.Add<engine::PhysicsBody>();
-    body.SetGravityEnabled(false);
-    body.SetMass(5.0f);
-    auto& collider = slab.Add<engine::MeshCollider>();
-    auto& holder = slab.Add<engine::MeshHolder>();
-    auto& renderer = slab.Add<engine::MeshDrawer>();
-    m_Surface = &slab.Add<BreakableSurface>();
-    m_Surface->SetRigidbody(&body);
-    m_Surface->SetMeshCollider(&collider);
-    m_Surface->SetFilter(&holder);
-    m_Surface->SetMeshRenderer(&renderer);
+    m_Surface = &BreakableSurface::AddSlab(slab);
+    m_Surface->PhysicsBody()->SetMass(5.0f);
     m_Surface->SetCorrectWall(m_Wall);
     m_Surface->ApplyTuning(tuning);
     m_Wall->SetBrakableWallTransform(&slab.GetTransform());
-    m_Wall->SetBrakableCollider(&collider);
+    m_Wall->SetBrakableCollider(m_Surface->MeshCollider());
   }
 
   void SetUp() override {
     PlayerFixture::SetUp();
-    PEvents().OnCollideCorrectWall.Subscribe(Action::Bind(&m_Events, &Counter::Hit));
+    PEvents().OnCollideCorrectWall.Subscribe(m_Events.Note<Action>("correct"));
   }
   void TearDown() override {
-    PEvents().OnCollideCorrectWall.Unsubscribe(Action::Bind(&m_Events, &Counter::Hit));
+    PEvents().OnCollideCorrectWall.Unsubscribe(m_Events.Note<Action>("correct"));
     PlayerFixture::TearDown();
   }
 
@@ -88,7 +76,7 @@ class BreakableSurfacePanelTest : public testsupport::PlayerFixture {
 
   CorrectWall* m_Wall = nullptr;
   BreakableSurface* m_Surface = nullptr;
-  Counter m_Events;
+  testsupport::CallLog m_Events;
 };
 
 TEST_F(BreakableSurfacePanelTest, TheRunnerBreaksThePanelAndRunsOnAtItsSpeed) {
@@ -102,7 +90,7 @@ TEST_F(BreakableSurfacePanelTest, TheRunnerBreaksThePanelAndRunsOnAtItsSpeed) {
   }
   const std::vector<BreakableSurface*> shards = Shards();
   ASSERT_FALSE(shards.empty()) << "no break within 3 s";
-  EXPECT_EQ(m_Events.Count, 1);
+  EXPECT_EQ(m_Events.Count("correct"), 1);
   EXPECT_TRUE(m_Wall->IsCollide());
   EXPECT_GT(speedBefore, 10.0f);
 
@@ -124,16 +112,16 @@ TEST_F(BreakableSurfacePanelTest, TheRunnerBreaksThePanelAndRunsOnAtItsSpeed) {
 
   Steps(10);  // 0.2 s
   EXPECT_GE(glm::length(Body().Velocity()), 0.97f * speedBefore);
-  EXPECT_EQ(m_Events.Count, 1);
+  EXPECT_EQ(m_Events.Count("correct"), 1);
 }
 
 TEST_F(BreakableSurfacePanelTest, TooSlowAHitRaisesTheEventsAndTheSurfaceNeverBreaksAfterwards) {
   m_Surface->MinImpactToBreak = 100.0f;
   StartRun();
-  for (int32_t i = 0; i < 150 && m_Events.Count == 0; ++i) {
+  for (int32_t i = 0; i < 150 && m_Events.Count("correct") == 0; ++i) {
     Steps(1);
   }
-  ASSERT_EQ(m_Events.Count, 1);
+  ASSERT_EQ(m_Events.Count("correct"), 1);
   Steps(5);
   EXPECT_FALSE(m_Surface->IsBreak());
   EXPECT_TRUE(Shards().empty());
@@ -152,7 +140,7 @@ TEST_F(BreakableSurfacePanelTest, TooSlowAHitRaisesTheEventsAndTheSurfaceNeverBr
   Steps(2);
   EXPECT_FALSE(m_Surface->IsBreak());
   EXPECT_TRUE(Shards().empty());
-  EXPECT_EQ(m_Events.Count, 1);
+  EXPECT_EQ(m_Events.Count("correct"), 1);
 }
 
 }  // namespace
