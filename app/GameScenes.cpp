@@ -80,6 +80,8 @@ void RegisterGameScenes(engine::Engine& e) {
     if (game::ContentErrorLog::Lines().size() != errors) playable = false;
   }
   ContentPlayableFlag() = playable;
+  // Last: the interface holds references to the assets registered above.
+  RegisterUiCanvasTemplate(e);
 
   e.Scenes().Register(game::InitializeLoader::InitializeSceneName, [](engine::Scene& s) {
     // PauseManager first: UpdateManager takes it when it starts.

@@ -42,12 +42,8 @@ engine::MeshData Shifted(engine::MeshData m, glm::vec3 offset) {
 
 std::unique_ptr<StageLook> s_Look;
 
-}  // namespace
-
-StageTuning ReadStageTuning(const engine::ContentFile& layoutFile, const engine::ContentFile& gateFile,
-                            const engine::ContentFile& sceneryFile, const engine::ContentFile& effectsFile) {
-  StageTuning t;
-  const Reader l{layoutFile.Root().AsObject()};
+// StageLayout: the corridor's measures and where the gates, goal and buildings stand.
+void ReadLayout(const Reader& l, StageTuning& t) {
   t.StartOffset = l.Number("m_GenerateStartOffset");
   t.GateInterval = l.Number("m_GenerateInterval");
   t.GoalInterval = l.Number("m_ToGoalInterval");
@@ -72,8 +68,10 @@ StageTuning ReadStageTuning(const engine::ContentFile& layoutFile, const engine:
   if (t.GoalCameraForward == glm::vec3(0.f)) l.J.Fail("m_GoalCameraForward", "expected a direction, found no length");
   t.GoalTriggerHeight = l.Positive("m_GoalTriggerHeight");
   t.GoalTriggerDepth = l.Positive("m_GoalTriggerDepth");
+}
 
-  const Reader g{gateFile.Root().AsObject()};
+// QuizGate: the panels, the question board, the posts and the triggers.
+void ReadGate(const Reader& g, StageTuning& t) {
   t.PanelHeight = g.Positive("m_PanelHeight");
   t.PanelDepth = g.Positive("m_PanelDepth");
   t.PanelRight = g.Color("m_PanelColorRight");
@@ -104,8 +102,30 @@ StageTuning ReadStageTuning(const engine::ContentFile& layoutFile, const engine:
     g.J.Fail("m_WallSetterOffset", "the slab setter must stand ahead of the answer-decision trigger");
   if (t.DecisionOffset <= t.PanelDepth * 0.5f + t.DecisionDepth * 0.5f)
     g.J.Fail("m_DecisionOffset", "the answer-decision trigger must stand clear in front of the panels");
+}
 
-  const Reader s{sceneryFile.Root().AsObject()};
+// The shapes of the buildings beside the corridor.
+std::vector<BuildingShape> ReadBuildings(const Reader& s) {
+  std::vector<BuildingShape> buildings;
+  for (const engine::ContentNode& node : s.J.List("m_Buildings", 64, 1)) {
+    const Reader b{node.AsObject()};
+    BuildingShape shape;
+    shape.Name = b.J.Text("m_Name", 64);
+    if (shape.Name.empty() && b.J.Member("m_Name").IsText()) b.J.Fail("m_Name", "expected a name");
+    shape.Size = b.Vec3("m_Size", true);
+    shape.Rows = b.Int("m_WindowRows", 0, 100);
+    shape.Columns = b.Int("m_WindowColumns", 0, 100);
+    if (b.J.Has("m_Top")) {
+      shape.HasTop = true;
+      shape.Top = b.Vec3("m_Top", true);
+    }
+    buildings.push_back(std::move(shape));
+  }
+  return buildings;
+}
+
+// StageScenery: the sky, light and fog, the floor, ground, walls and goal, the buildings' look.
+void ReadScenery(const Reader& s, StageTuning& t) {
   t.SkyTint = s.Color("m_SkyTint");
   t.Ambient = s.Color("m_AmbientLight");
   t.SunColor = s.Color("m_SunColor");
@@ -141,21 +161,17 @@ StageTuning ReadStageTuning(const engine::ContentFile& layoutFile, const engine:
   t.FogBankOpacity = s.Share("m_FogBankOpacity");
   t.WindowHeightShare = s.Share("m_WindowHeightShare");
   t.WindowWidthShare = s.Share("m_WindowWidthShare");
-  for (const engine::ContentNode& node : s.J.List("m_Buildings", 64, 1)) {
-    const Reader b{node.AsObject()};
-    BuildingShape shape;
-    shape.Name = b.J.Text("m_Name", 64);
-    if (shape.Name.empty() && b.J.Member("m_Name").IsText()) b.J.Fail("m_Name", "expected a name");
-    shape.Size = b.Vec3("m_Size", true);
-    shape.Rows = b.Int("m_WindowRows", 0, 100);
-    shape.Columns = b.Int("m_WindowColumns", 0, 100);
-    if (b.J.Has("m_Top")) {
-      shape.HasTop = true;
-      shape.Top = b.Vec3("m_Top", true);
-    }
-    t.Buildings.push_back(std::move(shape));
-  }
+  t.Buildings = ReadBuildings(s);
+}
 
+}  // namespace
+
+StageTuning ReadStageTuning(const engine::ContentFile& layoutFile, const engine::ContentFile& gateFile,
+                            const engine::ContentFile& sceneryFile, const engine::ContentFile& effectsFile) {
+  StageTuning t;
+  ReadLayout(Reader{layoutFile.Root().AsObject()}, t);
+  ReadGate(Reader{gateFile.Root().AsObject()}, t);
+  ReadScenery(Reader{sceneryFile.Root().AsObject()}, t);
   const engine::ContentNode effects = effectsFile.Root().AsObject();
   t.Break = engine::ReadParticleEffect(effects.Object("WallBreakParticle"));
   t.Hit = engine::ReadParticleEffect(effects.Object("WallHitParticle"));

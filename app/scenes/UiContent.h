@@ -16,8 +16,12 @@ namespace app {
 inline constexpr const char* UI_CANVAS_TEMPLATE_NAME = "GameUICanvas";
 inline constexpr const char* UI_LAYOUT_TABLE = "Tuning/UiLayout";
 
-// At start-up, before any scene loads: shared assets and object templates.
+// At start-up, before any scene loads: shared assets and the layout.
 void RegisterUiContent(engine::Engine& engine);
+// Once every shared asset is registered (the interface's references name
+// them): the template of the game's interface canvas, which UIGenerator
+// copies into every load of the game scene.
+void RegisterUiCanvasTemplate(engine::Engine& engine);
 // Into the manager scene "InitializeLoader" (objects that outlive the stage).
 void BuildUiManagers(engine::Scene& scene);
 // Into every load of the game scene.

@@ -178,7 +178,19 @@ PicturePainter::Fit PicturePainter::FitText(const std::u32string& text, const Te
   // halving the gap to the last size that did not fit, four times (within
   // 0.4 %).
   const float start = cap > 0.f ? std::min(box.MaxPixelHeight, cap) : box.MaxPixelHeight;
-  for (float h = start; h > 8.f; h *= 0.94f) {
+  // No size fits at which the widest word is wider than the box: the steps
+  // above that size are skipped (the same size is found, with fewer layouts).
+  float widestWord = 0.f;  // at scale 1
+  for (size_t i = 0; i < text.size();) {
+    const size_t end = std::min(text.find_first_of(U" \t\n\r", i), text.size());
+    widestWord = std::max(widestWord, LineWidth(text.substr(i, end - i), 1.f));
+    i = end + 1;
+  }
+  // With a thousandth to spare, so that rounding never skips a size that fits.
+  const float unitScale = stbtt_ScaleForPixelHeight(&m_Font->info, 1.f);
+  float first = start;
+  while (first > 8.f && widestWord * unitScale * first > (box.X1 - box.X0) * 1.001f) first *= 0.94f;
+  for (float h = first; h > 8.f; h *= 0.94f) {
     if (!FitsAt(text, box, h, fit)) continue;
     float tooLarge = h / 0.94f;
     for (int k = 0; k < 4 && h < start; ++k) {
@@ -283,26 +295,21 @@ namespace {
 // Coverage grown by radius pixels (a square brush, as a maximum along the rows
 // and then along the columns): the outline around text.
 std::vector<float> Dilate(const std::vector<float>& cov, int32_t w, int32_t h, int32_t radius) {
-  std::vector<float> rows(cov.size(), 0.f), out(cov.size(), 0.f);
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) {
-      float m = 0.f;
-      for (int32_t dx = -radius; dx <= radius; ++dx) {
-        const int32_t sx = x + dx;
-        if (sx >= 0 && sx < w) m = std::max(m, cov[size_t(y) * w + sx]);
+  // Each entry becomes the largest within radius of it along x (alongX) or y.
+  auto pass = [&](const std::vector<float>& in, bool alongX) {
+    std::vector<float> out(in.size(), 0.f);
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        float m = 0.f;
+        for (int32_t d = -radius; d <= radius; ++d) {
+          const int32_t sx = alongX ? x + d : x, sy = alongX ? y : y + d;
+          if (sx >= 0 && sx < w && sy >= 0 && sy < h) m = std::max(m, in[size_t(sy) * w + sx]);
+        }
+        out[size_t(y) * w + x] = m;
       }
-      rows[size_t(y) * w + x] = m;
-    }
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) {
-      float m = 0.f;
-      for (int32_t dy = -radius; dy <= radius; ++dy) {
-        const int32_t sy = y + dy;
-        if (sy >= 0 && sy < h) m = std::max(m, rows[size_t(sy) * w + x]);
-      }
-      out[size_t(y) * w + x] = m;
-    }
-  return out;
+    return out;
+  };
+  return pass(pass(cov, true), false);
 }
 
 // 0..1 to 0..255, rounded (a plain add and cut: a call to lround per channel

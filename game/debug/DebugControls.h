@@ -28,6 +28,7 @@ namespace game {
 class DebugMenuButton final : public engine::Component {
  public:
   ENGINE_COMPONENT(DebugMenuButton)
+  ENGINE_REFERENCES(m_DebugMenu01, m_ButtonController)
   void SetDebugMenu01(engine::SceneObject* v) { m_DebugMenu01.Reset(v); }
   void SetButtonController(ButtonController* v) { m_ButtonController.Reset(v); }
   void OnStart() override;
@@ -41,6 +42,7 @@ class DebugMenuButton final : public engine::Component {
 // Forward and sideways speed steppers share their shape.
 class SpeedDebugBase : public engine::Component {
  public:
+  ENGINE_REFERENCES(m_PlayerData, m_PlusButton, m_MinusButton, m_SpeedText)
   void SetPlayerData(PlayerData* v) { m_PlayerData.Reset(v); }
   float ChangeValue() const { return m_ChangeValue; }
   void SetChangeValue(float v) { m_ChangeValue = v; }
@@ -89,6 +91,7 @@ class SideMoveSpeedDebug final : public SpeedDebugBase {
 class CorrectAccelerateDebug final : public engine::Component {
  public:
   ENGINE_COMPONENT(CorrectAccelerateDebug)
+  ENGINE_REFERENCES(m_ButtonController, m_PlayerData, m_ToggleImage)
   void SetButtonController(ButtonController* v) { m_ButtonController.Reset(v); }
   void SetPlayerData(PlayerData* v) { m_PlayerData.Reset(v); }
   void SetToggleImage(engine::Image* v) { m_ToggleImage.Reset(v); }
@@ -105,6 +108,7 @@ class CorrectAccelerateDebug final : public engine::Component {
 class SkinChangeDebug final : public engine::Component {
  public:
   ENGINE_COMPONENT(SkinChangeDebug)
+  ENGINE_REFERENCES(m_ButtonController, m_ModelData)
   void SetButtonController(ButtonController* v) { m_ButtonController.Reset(v); }
   void SetModelData(ModelData* v) { m_ModelData.Reset(v); }
   void OnStart() override;
@@ -118,6 +122,7 @@ class SkinChangeDebug final : public engine::Component {
 class ColorChangeDebug final : public engine::Component {
  public:
   ENGINE_COMPONENT(ColorChangeDebug)
+  ENGINE_REFERENCES(m_ModelData, m_ButtonController)
   void SetModelData(ModelData* v) { m_ModelData.Reset(v); }
   void SetButtonController(ButtonController* v) { m_ButtonController.Reset(v); }
   void OnStart() override;
@@ -131,6 +136,7 @@ class ColorChangeDebug final : public engine::Component {
 class CameraChangeDebug final : public engine::Component {
  public:
   ENGINE_COMPONENT(CameraChangeDebug)
+  ENGINE_REFERENCES(m_ButtonConteroller)
   void SetButtonConteroller(ButtonController* v) { m_ButtonConteroller.Reset(v); }
   void OnStart() override;
   void OnClick();
@@ -142,6 +148,7 @@ class CameraChangeDebug final : public engine::Component {
 class StageSelectDebug final : public engine::Component {
  public:
   ENGINE_COMPONENT(StageSelectDebug)
+  ENGINE_REFERENCES(m_GameProgressData, m_SceneEvents, m_PlusButton, m_MinusButton, m_NumberText)
   void SetGameProgressData(GameProgressData* v) { m_GameProgressData.Reset(v); }
   void SetSceneEvents(SceneEvents* v) { m_SceneEvents.Reset(v); }
   void SetPlusButton(ButtonController* v) { m_PlusButton.Reset(v); }
@@ -165,6 +172,7 @@ class StageSelectDebug final : public engine::Component {
 class StageNumberDebug final : public engine::Component {
  public:
   ENGINE_COMPONENT(StageNumberDebug)
+  ENGINE_REFERENCES(m_GameProgressData, m_SceneEvents, m_StageNumber)
   void SetGameProgressData(GameProgressData* v) { m_GameProgressData.Reset(v); }
   void SetSceneEvents(SceneEvents* v) { m_SceneEvents.Reset(v); }
   void SetStageNumber(engine::Text* v) { m_StageNumber.Reset(v); }
@@ -181,6 +189,7 @@ class StageNumberDebug final : public engine::Component {
 class ReloadDebug final : public engine::Component {
  public:
   ENGINE_COMPONENT(ReloadDebug)
+  ENGINE_REFERENCES(m_ButtonController)
   void SetButtonController(ButtonController* v) { m_ButtonController.Reset(v); }
   void OnStart() override;
   void OnClick();

@@ -18,6 +18,7 @@ namespace game {
 class AnswerResult final : public engine::Component {
  public:
   ENGINE_COMPONENT(AnswerResult)
+  ENGINE_REFERENCES(m_AnswerResultImage, m_PlayerEvents)
   static constexpr float IMAGE_FADE_IN_TIME = 0.1f;
   static constexpr float IMAGE_FADE_OUT_TIME = 0.2f;
 

@@ -29,6 +29,7 @@ class ButtonController final : public engine::Component,
                                public IDebugView {
  public:
   ENGINE_COMPONENT(ButtonController)
+  ENGINE_REFERENCES(m_ButtonManager)
   void CollectDebugView(DebugViewAttribute& view) const override;  // the fields marked for the debug view
   static constexpr int32_t UNNUMBERED = -9999;
 

@@ -12,6 +12,7 @@ class ButtonController;
 class ButtonManager final : public SingletonComponent<ButtonManager>, public IDebugView {
  public:
   ENGINE_COMPONENT(ButtonManager)
+  ENGINE_REFERENCES(m_ActiveButton)
   // Defined with ButtonController, the type it refers to.
   void CollectDebugView(DebugViewAttribute& view) const override;  // the fields marked for the debug view
 

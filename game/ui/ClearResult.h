@@ -20,6 +20,7 @@ namespace game {
 class ClearResult final : public engine::Component {
  public:
   ENGINE_COMPONENT(ClearResult)
+  ENGINE_REFERENCES(m_RunTally, m_StageRecords, m_StageEvents, m_Panel, m_Stars, m_NewBest, m_GatesText, m_DiamondsText)
 
   void SetRunTally(RunTally* v) { m_RunTally.Reset(v); }
   void SetStageRecords(StageRecords* v) { m_StageRecords.Reset(v); }

@@ -16,6 +16,8 @@ namespace game {
 class ClearUI final : public engine::Component {
  public:
   ENGINE_COMPONENT(ClearUI)
+  ENGINE_REFERENCES(m_StageEvents, m_SoundTable, m_ClearImage, m_ClearEffectImage, m_FadeEffect, m_AudioSource,
+                    m_GameSettings)
 
   void SetStageEvents(StageEvents* v) { m_StageEvents.Reset(v); }
   void SetSoundTable(SoundTable* v) { m_SoundTable.Reset(v); }

@@ -15,6 +15,7 @@ namespace game {
 class FadeEffect final : public engine::Component {
  public:
   ENGINE_COMPONENT(FadeEffect)
+  ENGINE_REFERENCES(m_BaseImage, m_EffectImage, m_BaseImageRect, m_EffectImageRect)
   static constexpr float HOLD_SECONDS = 1.f;
 
   void SetBaseImage(engine::Image* v) { m_BaseImage.Reset(v); }

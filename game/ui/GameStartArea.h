@@ -20,6 +20,8 @@ namespace game {
 class GameStartArea final : public UpdatableBehaviour {
  public:
   ENGINE_COMPONENT(GameStartArea)
+  ENGINE_REFERENCES(m_ButtonController, m_UIEvents, m_Title, m_TitleImage, m_TaptoPlayTransform, m_TaptoPlay,
+                    m_TaptoPlayImage, m_GameStartArea, m_BackGround, m_BackGroundImage)
   static inline bool IS_GAMEPLAY_START_FIRST = true;
   // Pulse: scale 1 + amplitude * sin(rate * game time).
   static constexpr float PULSE_AMPLITUDE = 0.1f;

@@ -9,6 +9,7 @@ namespace game {
 class LoadBackGround final : public engine::Component {
  public:
   ENGINE_COMPONENT(LoadBackGround)
+  ENGINE_REFERENCES(m_SceneEvents, m_BackGround)
 
   void SetSceneEvents(SceneEvents* v) { m_SceneEvents.Reset(v); }
   void SetBackGround(engine::Image* v) { m_BackGround.Reset(v); }

@@ -15,6 +15,7 @@ namespace game {
 class LoadErrorPanel final : public engine::Component {
  public:
   ENGINE_COMPONENT(LoadErrorPanel)
+  ENGINE_REFERENCES(m_SceneEvents, m_Panel, m_MessageText)
   static constexpr size_t MAX_SHOWN = 5;
 
   void SetSceneEvents(SceneEvents* v) { m_SceneEvents.Reset(v); }

@@ -20,6 +20,8 @@ namespace game {
 class PauseMenu final : public engine::Component {
  public:
   ENGINE_COMPONENT(PauseMenu)
+  ENGINE_REFERENCES(m_UIEvents, m_StageEvents, m_PauseButton, m_Overlay, m_OverlayItems, m_ResumeButton,
+                    m_RestartButton, m_SettingsButton, m_SettingsPanel)
 
   void SetUIEvents(UIEvents* v) { m_UIEvents.Reset(v); }
   void SetStageEvents(StageEvents* v) { m_StageEvents.Reset(v); }

@@ -22,6 +22,7 @@ namespace game {
 class QuestionBanner final : public engine::Component {
  public:
   ENGINE_COMPONENT(QuestionBanner)
+  ENGINE_REFERENCES(m_BannerImage, m_PlayerEvents)
   static constexpr float FADE_TIME = 0.15f;
 
   using Source = std::function<engine::SpriteDrawer*()>;

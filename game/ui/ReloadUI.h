@@ -16,6 +16,7 @@ namespace game {
 class ReloadUI final : public UpdatableBehaviour {
  public:
   ENGINE_COMPONENT(ReloadUI)
+  ENGINE_REFERENCES(m_StageEvents, m_ButtonController, m_ReloadButtonObj)
 
   void SetStageEvents(StageEvents* v) { m_StageEvents.Reset(v); }
   void SetButtonController(ButtonController* v) { m_ButtonController.Reset(v); }

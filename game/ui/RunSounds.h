@@ -28,6 +28,7 @@ namespace game {
 class RunSounds final : public engine::Component {
  public:
   ENGINE_COMPONENT(RunSounds)
+  ENGINE_REFERENCES(m_GameSettings, m_PlayerEvents, m_StageEvents, m_Emitter)
   enum class Cue : int32_t { Shatter, Thud, Whoosh, StandUp, Button, Goal };
   static constexpr int32_t CUE_COUNT = 6;
   static const char* CueName(Cue c);

@@ -30,6 +30,7 @@ struct StageTrack {
 class RunTally final : public engine::Component {
  public:
   ENGINE_COMPONENT(RunTally)
+  ENGINE_REFERENCES(m_PlayerEvents, m_SceneEvents, m_GameProgressData)
   enum class GateAnswer : int32_t { Open, Right, Wrong };
 
   static inline std::function<StageTrack()> TrackSource;

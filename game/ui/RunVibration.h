@@ -15,6 +15,7 @@ namespace game {
 class RunVibration final : public engine::Component {
  public:
   ENGINE_COMPONENT(RunVibration)
+  ENGINE_REFERENCES(m_GameSettings, m_PlayerEvents)
   struct Pulse {
     float Strength = 0.f;
     int32_t Milliseconds = 0;

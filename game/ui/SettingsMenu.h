@@ -20,6 +20,10 @@ namespace game {
 class SettingsMenu final : public engine::Component {
  public:
   ENGINE_COMPONENT(SettingsMenu)
+  void VisitReferences(engine::ReferenceVisitor& visitor) override {
+    visitor(m_GameSettings, m_BackButton);
+    for (Row& row : m_Rows) visitor(row.Button, row.Value, row.Back);
+  }
   enum class Choice : int32_t { Sound, Music, Vibration, Sensitivity };
   static constexpr int32_t CHOICE_COUNT = 4;
 

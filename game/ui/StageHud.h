@@ -19,6 +19,7 @@ namespace game {
 class StageHud final : public engine::Component {
  public:
   ENGINE_COMPONENT(StageHud)
+  ENGINE_REFERENCES(m_GameProgressData, m_PlayerEvents, m_UIEvents, m_StageEvents, m_Panel, m_StageText, m_DiamondText)
 
   void SetGameProgressData(GameProgressData* v) { m_GameProgressData.Reset(v); }
   void SetPlayerEvents(PlayerEvents* v) { m_PlayerEvents.Reset(v); }

@@ -23,6 +23,7 @@ namespace game {
 class StageProgressBar final : public engine::Component {
  public:
   ENGINE_COMPONENT(StageProgressBar)
+  ENGINE_REFERENCES(m_RunTally, m_UIEvents, m_StageEvents, m_Bar, m_Fill, m_RunnerMark, m_GateMarks)
 
   void SetRunTally(RunTally* v) { m_RunTally.Reset(v); }
   void SetUIEvents(UIEvents* v) { m_UIEvents.Reset(v); }

@@ -21,6 +21,7 @@ namespace game {
 class SteerHint final : public engine::Component {
  public:
   ENGINE_COMPONENT(SteerHint)
+  ENGINE_REFERENCES(m_PlayerEvents, m_StageEvents, m_UIEvents, m_Hint, m_Hand)
   static constexpr int32_t GATES_WITHOUT_STEERING = 3;
 
   void SetPlayerEvents(PlayerEvents* v) { m_PlayerEvents.Reset(v); }

@@ -10,6 +10,7 @@ namespace game {
 class UIGenerator final : public SingletonComponent<UIGenerator> {
  public:
   ENGINE_COMPONENT(UIGenerator)
+  ENGINE_REFERENCES(m_GameUICanvasTemplate)
 
   void SetGameUICanvasTemplate(engine::ObjectTemplate* v) { m_GameUICanvasTemplate.Reset(v); }
   void OnStart() override;

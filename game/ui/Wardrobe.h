@@ -35,6 +35,11 @@ struct Outfit {
 class Wardrobe final : public engine::Component {
  public:
   ENGINE_COMPONENT(Wardrobe)
+  void VisitReferences(engine::ReferenceVisitor& visitor) override {
+    visitor(m_GameProgressData, m_GameSettings, m_ModelData, m_SceneEvents, m_UIEvents, m_OpenButton, m_CloseButton,
+            m_Panel, m_Backdrop);
+    for (Card& card : m_Cards) visitor(card.Button, card.Lock, card.Worn);
+  }
 
   // Puts the outfit on the runner in the scene (the application wires it).
   static inline std::function<void(const Outfit&)> Wear;

@@ -110,7 +110,14 @@ TEST_F(DrawnPictureTest, TextStaysInsideAMarginAndUnderItsCap) {
   for (const std::string& text : texts)
     for (const auto& [w, h] : {std::pair{512, 384}, std::pair{1024, 384}}) {
       const PictureRecipe r = Recipe("t", text, "card", w, h);
-      ASSERT_GT(painter.TextHeight(r), 0.f) << text;
+      const float drawn = painter.TextHeight(r);
+      ASSERT_GT(drawn, 0.f) << text;
+      // The largest size that fits: one 1 % larger does not (capped there, the text comes back smaller).
+      PictureRecipe larger = r;
+      larger.TextHeightCap = drawn * 1.01f;
+      if (drawn < 0.55f * float(h) * 0.99f) {
+        EXPECT_LT(painter.TextHeight(larger), drawn * 1.01f) << text << " fits larger than drawn";
+      }
       const auto with = painter.Paint(r), without = painter.Paint(Recipe("t", "", "card", w, h));
       const int32_t margin = int32_t(0.08f * float(std::min(w, h)));
       int32_t changed = 0;
@@ -186,4 +193,33 @@ TEST_F(DrawnPictureTest, AMarkOrAShortWordNeverStandsAloneOnALineOfAQuestion) {
   for (const auto& [name, recipe] : Resources::Catalogue().Entries())
     if (name.rfind("question_", 0) == 0 && recipe.Style == "card" && check(recipe) > 1) ++wrapped;
   EXPECT_GT(wrapped, 100);
+}
+
+TEST_F(DrawnPictureTest, OutlinedTextIsRingedAsWideAboveAsBeside) {
+  // A label's text is filled with its foreground and ringed with its background
+  // by a square brush (the shadow falls below and to the right, so the margin
+  // above and to the left of the fill is the ring's alone).
+  PicturePainter painter;
+  ASSERT_TRUE(painter.LoadFile(Resources::DEFAULT_PICTURE_FONT));
+  for (const char* text : {"-", "I"}) {
+    const PictureRecipe r = Recipe("label", text, "label");
+    const auto px = painter.Paint(r);
+    int fillTop = r.Height, fillLeft = r.Width, anyTop = r.Height, anyLeft = r.Width;
+    for (int32_t y = 0; y < r.Height; ++y)
+      for (int32_t x = 0; x < r.Width; ++x) {
+        const uint8_t* p = &px[(size_t(y) * r.Width + x) * 4];
+        if (p[3] < 200) continue;  // clear, or the shadow alone
+        anyTop = std::min(anyTop, y);
+        anyLeft = std::min(anyLeft, x);
+        if (p[0] < 100 && p[1] < 100) {  // the dark fill, not the light ring
+          fillTop = std::min(fillTop, y);
+          fillLeft = std::min(fillLeft, x);
+        }
+      }
+    ASSERT_LT(fillTop, r.Height) << text << ": the text is drawn";
+    const int above = fillTop - anyTop, beside = fillLeft - anyLeft;
+    EXPECT_GE(above, 2) << text;
+    EXPECT_GE(beside, 2) << text;
+    EXPECT_NEAR(above, beside, 1) << text;
+  }
 }

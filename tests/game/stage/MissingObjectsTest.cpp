@@ -23,18 +23,7 @@ class MissingObjectsTest : public stagetest::StageFixture {
  public:
   // Builds the game scene, takes something away before its first frame, and
   // steps until the stage has loaded.
-  void BuildWithout(const std::function<void(engine::Scene&)>& takeAway) {
-    const int32_t before = m_Loaded.Count("loaded");
-    if (!m_Booted) {
-      app::BootGame(Eng());
-      m_Booted = true;
-    } else {
-      Eng().Scenes().LoadNow(app::GAME_SCENE_NAME, engine::LoadMode::Single);
-    }
-    takeAway(Game());
-    for (int frames = 0; m_Loaded.Count("loaded") == before && frames < 30; ++frames) Frames(1);
-    EXPECT_EQ(m_Loaded.Count("loaded"), before + 1) << "the stage finished loading";
-  }
+  void BuildWithout(const std::function<void(engine::Scene&)>& takeAway) { LoadStage(0, takeAway); }
   void DestroyRoot(engine::Scene& scene, const char* name) {
     engine::SceneObject* object = scene.FindRoot(name);
     ASSERT_NE(object, nullptr) << name;

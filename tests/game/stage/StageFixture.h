@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/GameScenes.h"
@@ -65,9 +66,10 @@ class StageFixture : public testsupport::EngineFixture {
     return Eng().SharedAssets().Get<T>(n);
   }
 
-  // Boots (or reloads) the game scene at stage (0: the saved one) and steps
-  // until OnLoadCompleted; returns the frames it took.
-  int LoadStage(int32_t stage = 0) {
+  // Boots (or reloads) the game scene at stage (0: the saved one), hands the
+  // built scene to beforeFirstFrame when given, and steps until
+  // OnLoadCompleted; returns the frames it took.
+  int LoadStage(int32_t stage = 0, const std::function<void(engine::Scene&)>& beforeFirstFrame = {}) {
     if (stage > 0) game::GameInit::SetStageOverride(stage);
     const int32_t before = m_Loaded.Count("loaded");
     if (!m_Booted) {
@@ -76,6 +78,7 @@ class StageFixture : public testsupport::EngineFixture {
     } else {
       Eng().Scenes().LoadNow(app::GAME_SCENE_NAME, engine::LoadMode::Single);
     }
+    if (beforeFirstFrame) beforeFirstFrame(Game());
     int frames = 0;
     while (m_Loaded.Count("loaded") == before && frames < 30) {
       Frames(1);
