@@ -26,26 +26,15 @@ class ContentErrorPanel : public runui::RunUiFixture {
     RunUiFixture::TearDown();
     engine::Resources::ResetRoots();
   }
-  // Launches the game without waiting for a stage.
+  // Launches the game again without waiting for a stage.
   void Launch() {
     Shutdown();
-    engine::EngineSettings settings;
-    settings.Seed = 1;
-    settings.FixedFrames = true;
-    m_Engine = std::make_unique<engine::Engine>(settings);
-    m_Engine->AddSystem<engine::PointerRouter>();
-    Idle();
-    app::RegisterGameScenes(*m_Engine);
-    m_Engine->SharedAssets()
-        .Get<game::SceneEvents>("SceneEvents")
-        .OnLoadCompleted.Subscribe(game::Action::Bind(this, &ContentErrorPanel::CountLoad));
-    app::BootGame(*m_Engine);
+    RunUiFixture::Launch();
   }
   std::vector<std::string> Shown() {
     const auto* panel = m_Engine->Scenes().FindLive<game::LoadErrorPanel>();
     return panel ? panel->ShownLines() : std::vector<std::string>{"(no error panel)"};
   }
-  void CountLoad() { ++m_Loads; }
   fs::path m_Content;
 };
 
