@@ -47,10 +47,9 @@ TEST_F(ContentErrorPanel, ABrokenFileOfEachKindShowsThePanelAndAMendedOnePlays) 
   };
   for (const auto& [file, broken] : cases) {
     SCOPED_TRACE(file);
-    const std::string original = [&] {
-      std::ifstream in(m_Content / file);
-      return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }();
+    std::ifstream in(m_Content / file);
+    const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
     std::ofstream(m_Content / file) << broken;
     ASSERT_NO_THROW(Launch());
     EXPECT_FALSE(app::ContentPlayable());
