@@ -188,6 +188,8 @@ TEST_P(ScreenLayout, TheQuestionIsPinnedOnceInTheSafeAreaAndTheFeedbackCoversNoH
       ++feedbackFrames;
       const engine::Rect fb = shown->Owner().Find<engine::UiTransform>()->ScreenRect();
       EXPECT_TRUE(Inside(fb, safe)) << screen.Name << " frame " << frame;
+      for (const engine::Rect& h : hudRects)
+        EXPECT_FALSE(Overlap(fb, h)) << screen.Name << " frame " << frame << ": over the heads-up display";
       for (size_t k = 0; k < gates.size(); ++k) {
         game::Quiz& gate = *gates[k];
         engine::Rect r;
