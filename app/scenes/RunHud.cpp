@@ -64,6 +64,7 @@ void BuildHint(UiBuilder& b, const RunUiLayout& l, engine::SceneObject& canvas) 
   steer.SetHint(&hint);
   steer.SetHand(hand.Find<engine::UiTransform>());
   steer.SetSweep(l.HintReach, l.HintSeconds);
+  steer.SetRunPlace(l.Rect("HintInRun").Position);
 }
 
 }  // namespace app

@@ -38,11 +38,11 @@ std::string Word(const std::string& key) { return game::InterfaceWords::Get(key,
 namespace {
 
 const std::vector<const char*> RECTS = {
-    "PauseButton",   "PausedTitle", "ResumeButton", "RestartButton", "SettingsButton", "SettingsPanel",
-    "SettingsTitle", "BackButton",  "ProgressBar",  "GateMark",      "RunnerMark",     "GoalMark",
-    "ResultPanel",   "ResultStar1", "ResultStar2",  "ResultStar3",   "ResultGates",    "ResultDiamonds",
-    "NewBest",       "Hint",        "HintHand",     "HintText",      "WardrobeButton", "WardrobeTitle",
-    "WardrobeClose", "OutfitWorn"};
+    "PauseButton",   "PausedTitle",   "ResumeButton", "RestartButton", "SettingsButton", "SettingsPanel",
+    "SettingsTitle", "BackButton",    "ProgressBar",  "GateMark",      "RunnerMark",     "GoalMark",
+    "ResultPanel",   "ResultStar1",   "ResultStar2",  "ResultStar3",   "ResultGates",    "ResultDiamonds",
+    "NewBest",       "Hint",          "HintInRun",    "HintHand",      "HintText",       "WardrobeButton",
+    "WardrobeTitle", "WardrobeClose", "OutfitWorn"};
 const std::vector<const char*> COLORS = {"Overlay",    "SettingsPanel", "On",         "Off",           "ValueText",
                                          "BarTrack",   "BarFill",       "GateOpen",   "GateRight",     "GateWrong",
                                          "RunnerMark", "ResultPanel",   "ResultText", "WardrobePanel", "OutfitCard",
