@@ -208,10 +208,6 @@ bool SaveDataManager::IsSaveSettled() const {
   return engine::AtomicFile::StorageState(why) != engine::AtomicFile::Storage::Pending;
 }
 
-void SaveDataManager::WaitForWrite() const {
-  if (m_Writing.Error.valid()) m_Writing.Error.wait();
-}
-
 void SaveDataManager::OnDestroyed() { FinishSaving(); }
 
 void SaveDataManager::DeleteSaveData() {

@@ -88,10 +88,6 @@ class SaveDataManager : public SingletonComponent<SaveDataManager> {
   // next stage is loaded only then. On fixed frames (headless, offscreen) it
   // waits for the write, so a run does not depend on the disk's speed.
   bool IsSaveSettled() const;
-  // Blocks until the write in flight has been written (or failed); a run in
-  // fixed frames waits here, so that which frame the next stage loads in does
-  // not depend on how fast the disk was.
-  void WaitForWrite() const;
   // Waits for the save begun last; its outcome (true when nothing was pending
   // and the last save was written), a failed write logged as an error here.
   bool FinishSaving();

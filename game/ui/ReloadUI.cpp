@@ -22,9 +22,6 @@ void ReloadUI::OnGoalSequenceEnd() {
 
 void ReloadUI::OnPointerClick() {
   const SaveDataManager* save = SaveDataManager::Instance();
-  // A run in fixed frames repeats frame for frame: the save is waited for
-  // now instead of over as many frames as the disk takes.
-  if (const engine::Engine* e = engine::Engine::Current(); save && e && e->Settings().FixedFrames) save->WaitForWrite();
   if (save && !save->IsSaveSettled()) {
     m_LoadWhenSaved = true;
     return;
