@@ -5,9 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
+#include "engine/resources/ContentReader.h"
 #include "engine/resources/Resources.h"
 
 namespace game {
@@ -32,23 +31,15 @@ void AddLines(const std::string& code, const std::vector<InterfaceWords::Problem
 
 std::map<std::string, std::string> InterfaceWords::ParseTable(const std::string& text, std::vector<Problem>& problems) {
   std::map<std::string, std::string> table;
-  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    problems.push_back({"-", "not a JSON object of texts"});
-    return table;
+  const engine::ContentFile file("", text, engine::ContentMode::CollectAll);
+  const engine::ContentNode root = file.Root();
+  if (file.IsParsed() && !root.IsObject()) file.Fail("-", "expected an object of texts");
+  for (const std::string& key : root.Keys()) {
+    const size_t before = file.Problems().size();
+    std::string word = root.Text(key, MAX_WORD_LENGTH);
+    if (file.Problems().size() == before) table.emplace(key, std::move(word));
   }
-  for (const auto& [key, value] : j.items()) {
-    if (!value.is_string()) {
-      problems.push_back({key, "not a text"});
-      continue;
-    }
-    std::string word = value.get<std::string>();
-    if (word.size() > MAX_WORD_LENGTH) {
-      problems.push_back({key, "longer than " + std::to_string(MAX_WORD_LENGTH) + " bytes"});
-      continue;
-    }
-    table.emplace(key, std::move(word));
-  }
+  for (const engine::ContentError& e : file.Problems()) problems.push_back({e.Key(), e.Reason()});
   return table;
 }
 

@@ -42,7 +42,8 @@ class InterfaceWords {
   struct Problem {
     std::string Key, Reason;
   };
-  // A table's words; problems (a value that is no text or too long) go to problems.
+  // A table's words, read through the content reader; problems (a value that
+  // is no text or too long, a file that is no JSON object) go to problems.
   static std::map<std::string, std::string> ParseTable(const std::string& text, std::vector<Problem>& problems);
   // A translation's words against the English ones: each word naming other
   // placeholders than its English word is a problem.
@@ -51,7 +52,7 @@ class InterfaceWords {
   // The languages with a table in the content.
   static std::vector<std::string> Languages();
   // What was wrong with the tables at the last Choose, one line each naming the
-  // file ("Strings/fr.json: ui_wrong: not a text"). Every table in the content
+  // file ("Strings/fr.json: ui_wrong: expected a text, found 7"). Every table in the content
   // is read, the chosen one or not, so that the game refuses what the content
   // check refuses.
   static const std::vector<std::string>& ProblemLines();

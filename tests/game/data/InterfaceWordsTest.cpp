@@ -46,7 +46,7 @@ TEST_F(InterfaceWordsTest, AWordComesFromTheLanguageThenEnglishThenTheFallback) 
   EXPECT_EQ(InterfaceWords::Get("only_en", "?"), "English only");
   EXPECT_EQ(InterfaceWords::Get("nowhere", "fallback"), "fallback");
   // What is wrong with a table is kept for the error panel, naming the file.
-  EXPECT_EQ(InterfaceWords::ProblemLines(), std::vector<std::string>{"Strings/fr.json: bad: not a text"});
+  EXPECT_EQ(InterfaceWords::ProblemLines(), std::vector<std::string>{"Strings/fr.json: bad: expected a text, found 3"});
   // The picture drawn from the catalogue shows the chosen language's word.
   EXPECT_EQ(engine::Resources::ReadPicture("Graphics/ui_x")->DrawnText(), "JOUER");
 
