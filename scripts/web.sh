@@ -9,8 +9,9 @@
 #   scripts/web.sh [-j N] [--opt=-O3|-Oz|...] [--serve] [--port=N]
 # -j N (default: $CMAKE_BUILD_PARALLEL_LEVEL, else every core) limits the
 # build's parallel jobs, the dependencies' build included. --opt sets how the
-# game's code is optimised (QR_WEB_OPT: -O2, -O3, -Os, -Oz; the default is
-# the one bench/web.sh measured smallest at the same speed).
+# game's code is optimised (QR_WEB_OPT: -O2, -O3, -Os, -Oz). The default
+# -O3: bench/web.sh measured -Oz 17 % smaller (gzip) but twice as slow to
+# start and with twice as long worst frames.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 serve=0

@@ -112,8 +112,9 @@ game::FollowCameraBase& AddFollowCamera(engine::Scene& scene, const char* name, 
   follow.SetHitShake(rig.HitShakeAmplitude, rig.HitShakeTime, rig.HitShakeFrequency);
   // Effects in front of the lens: sparkles for a correct wall, confetti at the goal view.
   auto& correct =
-      AddEffect(scene, go, "CorrectEffect", {0.f, -0.4f, 3.f}, game::PlayerEffects::CorrectSparkles(), true);
-  auto& result = AddEffect(scene, go, "ResultEffect", {0.f, 1.6f, 4.f}, game::PlayerEffects::GoalConfetti(), false);
+      AddEffect(scene, go, "CorrectEffect", all.CorrectEffectOffset, game::PlayerEffects::CorrectSparkles(), true);
+  auto& result =
+      AddEffect(scene, go, "ResultEffect", all.ResultEffectOffset, game::PlayerEffects::GoalConfetti(), false);
   follow.SetEffects(&result, &correct);
   return follow;
 }

@@ -79,7 +79,8 @@ std::shared_ptr<const AudioClip> AudioClip::FromWavBytes(const std::vector<uint8
   return std::make_shared<const AudioClip>(name, channels, static_cast<int32_t>(rate), std::move(s));
 }
 
-std::shared_ptr<const AudioClip> AudioClip::FromOggBytes(const std::vector<uint8_t>& b, const std::string& name) {
+std::shared_ptr<const AudioClip> AudioClip::FromOggBytes(const std::vector<uint8_t>& b, const std::string& name,
+                                                         int64_t maxSamples) {
   auto fail = [&](const std::string& why) { return std::runtime_error("Ogg Vorbis \"" + name + "\": " + why); };
   if (b.size() < 4 || std::memcmp(b.data(), "OggS", 4) != 0) throw fail("not an Ogg file");
   if (b.size() > size_t(INT_MAX)) throw fail("too large");
@@ -95,8 +96,8 @@ std::shared_ptr<const AudioClip> AudioClip::FromOggBytes(const std::vector<uint8
   for (;;) {
     const int got = stb_vorbis_get_samples_float_interleaved(v.get(), channels, chunk.data(), int(chunk.size()));
     if (got <= 0) break;
-    if (int64_t(samples.size()) + int64_t(got) * channels > MAX_SAMPLES)
-      throw fail("decodes to more than " + std::to_string(MAX_SAMPLES) + " samples");
+    if (int64_t(samples.size()) + int64_t(got) * channels > maxSamples)
+      throw fail("decodes to more than " + std::to_string(maxSamples) + " samples");
     samples.insert(samples.end(), chunk.begin(), chunk.begin() + ptrdiff_t(got) * channels);
   }
   if (samples.empty()) throw fail("no sound in it (truncated or damaged)");

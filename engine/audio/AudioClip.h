@@ -6,7 +6,7 @@
 // Immutable; shared by sources and the mixer through shared_ptr<const>, so a
 // sound still playing outlives the code that asked for it.
 // Errors (missing file, neither format, unsupported format, truncated or
-// undecodable data, an Ogg file decoding to more than MAX_SAMPLES) throw
+// undecodable data, an Ogg file decoding to more than its limit of samples) throw
 // std::runtime_error naming the file.
 #include <cstdint>
 #include <memory>
@@ -20,11 +20,12 @@ class AudioClip {
   AudioClip(std::string name, int32_t channels, int32_t sampleRate, std::vector<float> samples);
   static std::shared_ptr<const AudioClip> Load(const std::string& path);
   static std::shared_ptr<const AudioClip> FromWavBytes(const std::vector<uint8_t>& bytes, const std::string& name);
-  static std::shared_ptr<const AudioClip> FromOggBytes(const std::vector<uint8_t>& bytes, const std::string& name);
   // The most an Ogg file may decode to, as samples (five minutes of 48 kHz
   // stereo, 230 MB): a few kilobytes of Vorbis can describe hours of silence,
   // which would take gigabytes as samples.
   static constexpr int64_t MAX_SAMPLES = int64_t(48000) * 2 * 300;
+  static std::shared_ptr<const AudioClip> FromOggBytes(const std::vector<uint8_t>& bytes, const std::string& name,
+                                                       int64_t maxSamples = MAX_SAMPLES);
 
   const std::string& Name() const { return m_Name; }
   int32_t Channels() const { return m_Channels; }

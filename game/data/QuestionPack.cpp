@@ -157,9 +157,24 @@ std::shared_ptr<const QuestionPack>& CurrentPack() {
 
 }  // namespace
 
+namespace {
+
+// "pack-" and the pack's name kept to letters, digits, '-' and '_', so it is
+// one plain file name that never holds a '.'.
+std::string PackFileStem(const std::string& name) {
+  std::string safe;
+  for (char c : name) safe += (std::isalnum((unsigned char)c) || c == '-' || c == '_') ? c : '_';
+  return "pack-" + safe;
+}
+
+}  // namespace
+
 QuestionPack QuestionPack::Parse(const std::string& name, const std::string& bytes, std::vector<Problem>& problems) {
   QuestionPack pack;
   pack.m_Name = name;
+  if (PackFileStem(name) + ".json" == CHOICE_FILE)
+    problems.push_back({0, "a pack cannot be called \"" + name + "\": its progress would take the place of " +
+                               std::string(CHOICE_FILE) + "; give the file another name"});
   if (bytes.size() > MAX_BYTES) {
     problems.push_back({0, "the file is larger than " + std::to_string(MAX_BYTES / (1024 * 1024)) + " MB"});
     return pack;
@@ -297,28 +312,16 @@ void QuestionPack::SetCurrent(std::shared_ptr<const QuestionPack> pack) {
   CurrentPack() = std::move(pack);
 }
 
-namespace {
-
-// "pack-" and the pack's name kept to letters, digits, '-' and '_', so it is
-// one plain file name that never holds a '.'.
-std::string PackFileStem(const QuestionPack& pack) {
-  std::string safe;
-  for (char c : pack.Name()) safe += (std::isalnum((unsigned char)c) || c == '-' || c == '_') ? c : '_';
-  return "pack-" + safe;
-}
-
-}  // namespace
-
 std::string QuestionPack::ProgressFileName() {
   const auto& pack = CurrentPack();
-  return pack ? PackFileStem(*pack) + ".json" : SaveDataManager::SAVE_FILE_NAME;
+  return pack ? PackFileStem(pack->Name()) + ".json" : SaveDataManager::SAVE_FILE_NAME;
 }
 
 // The '.' before "records" keeps it apart from every pack's progress file (a
 // pack named "x-records" saves to pack-x-records.json).
 std::string QuestionPack::RecordsFileName(const std::string& shipped) {
   const auto& pack = CurrentPack();
-  return pack ? PackFileStem(*pack) + ".records.json" : shipped;
+  return pack ? PackFileStem(pack->Name()) + ".records.json" : shipped;
 }
 
 }  // namespace game

@@ -30,6 +30,9 @@ class QuestionPack {
   static constexpr size_t MAX_BYTES = 4 * 1024 * 1024;
   static constexpr const char* HEADER = "question,correct,wrong1,wrong2,wrong3";
   static constexpr const char* FOLDER = "packs";  // in the data folder
+  // Where the start screen remembers its choice of questions, beside the
+  // packs' own files; a pack whose progress would be this file is refused.
+  static constexpr const char* CHOICE_FILE = "pack-choice.json";
   // The picture names the pack's texts are drawn under ("Graphics/<prefix>...").
   static constexpr const char* PICTURE_PREFIX = "pack/";
 

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/resources/ApplicationPaths.h"
 #include "engine/resources/AtomicFile.h"
@@ -197,6 +198,11 @@ bool SaveDataManager::FinishSaving() {
 
 bool SaveDataManager::IsSaveSettled() const {
   if (!m_Writing.Error.valid()) return true;
+  // On fixed frames (headless, offscreen, a given frame time) the write is
+  // waited for here, so the frame that goes on after it does not depend on how
+  // fast the disk was: the same flags give the same run.
+  const engine::Engine* running = engine::Engine::Current();
+  if (running && running->Settings().FixedFrames) m_Writing.Error.wait();
   if (m_Writing.Error.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
   std::string why;
   return engine::AtomicFile::StorageState(why) != engine::AtomicFile::Storage::Pending;

@@ -85,7 +85,8 @@ class SaveDataManager : public SingletonComponent<SaveDataManager> {
   // Without waiting: true when no save is under way, or the one begun last
   // has been written and the lasting storage holds it (in a browser page, the
   // browser's storage, a few milliseconds after the write), or failed. The
-  // next stage is loaded only then.
+  // next stage is loaded only then. On fixed frames (headless, offscreen) it
+  // waits for the write, so a run does not depend on the disk's speed.
   bool IsSaveSettled() const;
   // Waits for the save begun last; its outcome (true when nothing was pending
   // and the last save was written), a failed write logged as an error here.

@@ -46,6 +46,8 @@ PlayerRig PlayerRig::Parse(const engine::ContentNode& j) {
   rig.FollowCamera = Camera(json, "m_FollowCamera");
   rig.BirdViewCamera = Camera(json, "m_BirdViewCamera");
   rig.GoalCameraMoveTime = json.Positive("m_GoalCameraMoveTime", 60.f);
+  rig.CorrectEffectOffset = json.Vec3("m_CorrectEffectOffset", -100.f, 100.f);
+  rig.ResultEffectOffset = json.Vec3("m_ResultEffectOffset", -100.f, 100.f);
   rig.DiamondFloatFrequency = json.Number("m_DiamondFloatFrequency", -100.f, 100.f);
   rig.DiamondFloatAmplitude = json.Number("m_DiamondFloatAmplitude", -100.f, 100.f);
   rig.DiamondRotationSpeed = json.Vec3("m_DiamondRotationSpeed", -MAX_SPEED, MAX_SPEED);

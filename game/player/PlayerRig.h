@@ -46,6 +46,10 @@ struct PlayerRig {
   CameraRig FollowCamera;
   CameraRig BirdViewCamera;
   float GoalCameraMoveTime = 1.f;
+  // Where each follow camera's effects play, in front of its lens: the
+  // sparkles of a correct wall and the confetti at the goal view.
+  glm::vec3 CorrectEffectOffset{0.f, -0.4f, 3.f};
+  glm::vec3 ResultEffectOffset{0.f, 1.6f, 4.f};
   float DiamondFloatFrequency = 1.f;
   float DiamondFloatAmplitude = 1.f;
   glm::vec3 DiamondRotationSpeed{0.f, 90.f, 0.f};

@@ -1,6 +1,8 @@
 #pragma once
 // The question pinned in the interface while the player decides: from the
-// answer-decision trigger of a gate until its correct panel is hit, the
+// answer-decision trigger of a gate (or earlier, as soon as the board's
+// picture rises to where the banner stands, under the heads-up display, which
+// would cover it) until its correct panel is hit, the
 // gate's question picture shows in a banner under the heads-up display,
 // inside the safe area, so it stays readable when the board in the world has
 // slid out of view (also through a retry after a wrong panel). The question
@@ -41,6 +43,8 @@ class QuestionBanner final : public engine::Component {
  private:
   void OnDecision();
   void OnCorrect();
+  void Pin();
+  bool BoardRisesUnderTheHud() const;
 
   engine::Ref<engine::Image> m_BannerImage;
   engine::Ref<PlayerEvents> m_PlayerEvents;

@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
+#include "game/data/QuestionPack.h"
 #include "game/ui/ButtonController.h"
 
 namespace game {
@@ -21,7 +22,7 @@ class QuestionPackChoice final : public engine::Component {
  public:
   ENGINE_COMPONENT(QuestionPackChoice)
   ENGINE_REFERENCES(m_Button, m_Label)
-  static constexpr const char* CHOICE_FILE = "pack-choice.json";
+  static constexpr const char* CHOICE_FILE = QuestionPack::CHOICE_FILE;
 
   void SetButton(ButtonController* b) { m_Button.Reset(b); }
   void SetLabel(engine::Text* t) { m_Label.Reset(t); }

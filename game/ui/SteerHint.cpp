@@ -31,6 +31,13 @@ void SteerHint::OnStart() {
 
 void SteerHint::OnDestroyed() { Subscribe(false); }
 
+void SteerHint::OnTouchGameStartArea() {
+  m_IsRunning = true;
+  engine::SceneObject* hint = m_Hint.Get();
+  if (auto* place = hint ? hint->Find<engine::UiTransform>() : nullptr; place && m_HasRunPlace)
+    place->SetPositionOffset(m_RunPlace);
+}
+
 bool SteerHint::IsShown() const {
   const engine::SceneObject* h = m_Hint.Get();
   return h && h->IsSwitchedOn();

@@ -42,7 +42,14 @@ class SteerHint final : public engine::Component {
   void OnLateFrame() override;
   void OnDestroyed() override;
 
-  void OnTouchGameStartArea() { m_IsRunning = true; }
+  // Where the hint stands once the run has started (its offset in canvas
+  // units), below the runner, clear of the gates ahead; on the start screen
+  // it keeps its authored place.
+  void SetRunPlace(glm::vec2 offset) {
+    m_RunPlace = offset;
+    m_HasRunPlace = true;
+  }
+  void OnTouchGameStartArea();
   void OnAnswerDecision();
   void OnGoal();
 
@@ -58,6 +65,8 @@ class SteerHint final : public engine::Component {
   engine::Ref<engine::UiTransform> m_Hand;
   float m_Reach = 120.f, m_SweepSeconds = 1.6f;
   float m_HandX = 0.f;  // the hand's authored place
+  glm::vec2 m_RunPlace{0.f};
+  bool m_HasRunPlace = false;
   float m_Clock = 0.f;
   bool m_IsRunning = false;
   bool m_IsDone = false;  // the goal: no more hints in this stage

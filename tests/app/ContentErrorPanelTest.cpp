@@ -26,26 +26,15 @@ class ContentErrorPanel : public runui::RunUiFixture {
     RunUiFixture::TearDown();
     engine::Resources::ResetRoots();
   }
-  // Launches the game without waiting for a stage.
+  // Launches the game again without waiting for a stage.
   void Launch() {
     Shutdown();
-    engine::EngineSettings settings;
-    settings.Seed = 1;
-    settings.FixedFrames = true;
-    m_Engine = std::make_unique<engine::Engine>(settings);
-    m_Engine->AddSystem<engine::PointerRouter>();
-    Idle();
-    app::RegisterGameScenes(*m_Engine);
-    m_Engine->SharedAssets()
-        .Get<game::SceneEvents>("SceneEvents")
-        .OnLoadCompleted.Subscribe(game::Action::Bind(this, &ContentErrorPanel::CountLoad));
-    app::BootGame(*m_Engine);
+    RunUiFixture::Launch();
   }
   std::vector<std::string> Shown() {
     const auto* panel = m_Engine->Scenes().FindLive<game::LoadErrorPanel>();
     return panel ? panel->ShownLines() : std::vector<std::string>{"(no error panel)"};
   }
-  void CountLoad() { ++m_Loads; }
   fs::path m_Content;
 };
 
@@ -58,10 +47,9 @@ TEST_F(ContentErrorPanel, ABrokenFileOfEachKindShowsThePanelAndAMendedOnePlays) 
   };
   for (const auto& [file, broken] : cases) {
     SCOPED_TRACE(file);
-    const std::string original = [&] {
-      std::ifstream in(m_Content / file);
-      return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }();
+    std::ifstream in(m_Content / file);
+    const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
     std::ofstream(m_Content / file) << broken;
     ASSERT_NO_THROW(Launch());
     EXPECT_FALSE(app::ContentPlayable());

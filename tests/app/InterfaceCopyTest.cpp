@@ -89,22 +89,12 @@ TEST_F(InterfaceCopy, PlayingEveryScreenChangesTheCopyAndNeverTheTemplate) {
   EXPECT_EQ(FirstChange(built, StateOf(Template().Root())), "") << "the template changed";
 
   // A whole stage with the bot: HUD, progress, feedback, goal, result, reload.
-  Shutdown();
-  m_Bot = std::make_unique<app::Autoplay>(app::AutoplayMode::WrongThenCorrect, 1, 1);
-  m_BeforeBoot = [this](engine::Engine& e) { m_Bot->Install(e); };
-  Boot();
-  const std::string before = StateOf(Template().Root());
-  int goals = 0;
-  struct Count {
-    int* N;
-    void Hit() { ++*N; }
-  } count{&goals};
-  auto& stage = Asset<game::StageEvents>("StageEvents");
-  stage.OnGoal.Subscribe(game::Action::Bind(&count, &Count::Hit));
-  for (int i = 0; i < 3000 && !goals; ++i) Frames(1);
-  stage.OnGoal.Unsubscribe(game::Action::Bind(&count, &Count::Hit));
-  ASSERT_EQ(goals, 1);
-  for (int i = 0; i < 120 && !Shown("ReloadButton"); ++i) Frames(1);
+  std::string before;
+  m_BeforeBoot = [&](engine::Engine& e) {
+    before = StateOf(e.SharedAssets().Get<engine::ObjectTemplate>(app::UI_CANVAS_TEMPLATE_NAME).Root());
+  };
+  PlayToTheGoal(app::AutoplayMode::WrongThenCorrect);
+  ASSERT_FALSE(before.empty());
   EXPECT_TRUE(Shown("ResultPanel"));
   EXPECT_EQ(FirstChange(before, StateOf(Template().Root())), "") << "the template changed";
 }

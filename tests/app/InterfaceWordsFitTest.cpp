@@ -110,21 +110,8 @@ TEST_F(InterfaceWordsFit, EveryLabelOfEveryScreenFitsItsBoxInEveryLanguage) {
     ASSERT_FALSE(Shown("PauseOverlay"));
 
     // The bot plays the stage to its goal: the result and the clear screen.
-    Shutdown();
-    m_Bot = std::make_unique<app::Autoplay>(app::AutoplayMode::Correct, 1, 1);
-    m_BeforeBoot = [this](engine::Engine& e) { m_Bot->Install(e); };
-    Boot();
-    int goals = 0;
-    struct Count {
-      int* N;
-      void Hit() { ++*N; }
-    } count{&goals};
-    auto& stage = Asset<game::StageEvents>("StageEvents");
-    stage.OnGoal.Subscribe(game::Action::Bind(&count, &Count::Hit));
-    for (int i = 0; i < 3000 && !goals; ++i) Frames(1);
-    stage.OnGoal.Unsubscribe(game::Action::Bind(&count, &Count::Hit));
-    ASSERT_EQ(goals, 1);
-    for (int i = 0; i < 120 && !Shown("ReloadButton"); ++i) Frames(1);
+    m_BeforeBoot = nullptr;
+    PlayToTheGoal(app::AutoplayMode::Correct);
     ASSERT_TRUE(Shown("ResultPanel"));
     EXPECT_GE(ExpectLabelsFit("result"), 2);
   }
@@ -143,14 +130,7 @@ TEST_F(InterfaceWordsFit, TheLoadErrorPanelFitsInEveryLanguage) {
     SCOPED_TRACE(language);
     ASSERT_EQ(game::InterfaceWords::Choose(language), language);
     Shutdown();
-    engine::EngineSettings settings;
-    settings.Seed = 1;
-    settings.FixedFrames = true;
-    m_Engine = std::make_unique<engine::Engine>(settings);
-    m_Engine->AddSystem<engine::PointerRouter>();
-    Idle();
-    app::RegisterGameScenes(*m_Engine);
-    app::BootGame(*m_Engine);
+    Launch();
     Frames(5);
     ASSERT_TRUE(Shown("ErrorPanel"));
     ASSERT_GT(game::ContentErrorLog::Lines().size(), game::LoadErrorPanel::MAX_SHOWN);

@@ -30,6 +30,7 @@
 #include "engine/resources/ApplicationPaths.h"
 #include "engine/ui/PointerRouter.h"
 #include "game/frame/SceneEvents.h"
+#include "game/frame/StageEvents.h"
 #include "game/frame/UIEvents.h"
 #include "game/player/Player.h"
 #include "game/ui/GameStartArea.h"
@@ -56,6 +57,11 @@ class RunUiFixture : public ::testing::Test {
 
   // Launches the game and steps until its first stage is built.
   void Boot() {
+    Launch();
+    WaitForLoad();
+  }
+  // Launches the game without waiting for a stage (one may never come).
+  void Launch() {
     engine::EngineSettings settings;
     settings.Seed = 1;
     settings.FixedFrames = true;
@@ -69,7 +75,6 @@ class RunUiFixture : public ::testing::Test {
         .OnLoadCompleted.Subscribe(game::Action::Bind(this, &RunUiFixture::Loaded));
     if (m_BeforeBoot) m_BeforeBoot(*m_Engine);
     app::BootGame(*m_Engine);
-    WaitForLoad();
   }
   void Shutdown() {
     if (!m_Engine) return;
@@ -166,6 +171,28 @@ class RunUiFixture : public ::testing::Test {
     for (int i = 0; i < 60 && !started; ++i) Frames(1);
     ui.OnTouchGameStartArea.Unsubscribe(game::Action::Bind(&count, &Count::Hit));
     ASSERT_EQ(started, 1) << "the run started";
+  }
+  // A new launch with the bot playing stage 1 in mode (after m_BeforeBoot),
+  // stepped until the goal and then until NEXT STAGE shows.
+  void PlayToTheGoal(app::AutoplayMode mode) {
+    Shutdown();
+    m_Bot = std::make_unique<app::Autoplay>(mode, 1, 1);
+    m_BeforeBoot = [this, also = m_BeforeBoot](engine::Engine& e) {
+      m_Bot->Install(e);
+      if (also) also(e);
+    };
+    Boot();
+    int goals = 0;
+    struct Count {
+      int* N;
+      void Hit() { ++*N; }
+    } count{&goals};
+    auto& stage = Asset<game::StageEvents>("StageEvents");
+    stage.OnGoal.Subscribe(game::Action::Bind(&count, &Count::Hit));
+    for (int i = 0; i < 3000 && !goals; ++i) Frames(1);
+    stage.OnGoal.Unsubscribe(game::Action::Bind(&count, &Count::Hit));
+    ASSERT_EQ(goals, 1) << "the bot reached the goal";
+    for (int i = 0; i < 120 && !Shown("ReloadButton"); ++i) Frames(1);
   }
   glm::vec3 RunnerPosition() {
     game::Player* p = game::Player::Instance();

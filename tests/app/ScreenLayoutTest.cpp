@@ -40,6 +40,7 @@
 #include "game/ui/AnswerResult.h"
 #include "game/ui/QuestionBanner.h"
 #include "game/ui/StageHud.h"
+#include "game/ui/SteerHint.h"
 #include "game/walls/AnswerWall.h"
 #include "game/walls/InCorrectWall.h"
 #include "support/TempDir.h"
@@ -102,7 +103,8 @@ void PrintTo(const Screen& s, std::ostream* os) { *os << s.Name; }
 
 class ScreenLayout : public ::testing::TestWithParam<Screen> {};
 
-TEST_P(ScreenLayout, TheQuestionIsPinnedOnceInTheSafeAreaAndTheFeedbackCoversNoHudPanelNorAQuestionToCome) {
+TEST_P(ScreenLayout,
+       TheQuestionIsPinnedOnceInTheSafeAreaNeverUnderTheHudAndTheFeedbackCoversNoHudPanelNorAQuestionToCome) {
   const Screen& screen = GetParam();
   const testsupport::TempDir dir;
   engine::ApplicationPaths::SetPersistentDir(dir.Str());
@@ -155,6 +157,18 @@ TEST_P(ScreenLayout, TheQuestionIsPinnedOnceInTheSafeAreaAndTheFeedbackCoversNoH
           if (const auto* ui = go.Find<engine::UiTransform>()) hudRects.push_back(ui->ScreenRect());
       });
       const engine::Rect bannerRect = banner->BannerImage()->Owner().Find<engine::UiTransform>()->ScreenRect();
+      // The question ahead, wherever it shows, is never under the heads-up display:
+      // before the board would pass under it, the banner holds the question.
+      if (tally.Correct < int(gates.size())) {
+        const engine::SpriteDrawer* board = gates[size_t(tally.Correct)]->QuestionSprite();
+        engine::Rect r;
+        if (board->Owner().IsOnInTree() && board->Enabled() && OnScreen(board->Owner(), *camera, screen.Size, r))
+          for (const engine::Rect& h : hudRects)
+            if (Overlap(r, h)) {
+              ADD_FAILURE() << screen.Name << " frame " << frame << ": the question on the board under the HUD";
+              break;
+            }
+      }
       if (tally.Deciding && tally.Correct < int(gates.size())) {
         ++pinnedFrames;
         ASSERT_TRUE(banner->BannerImage()->Enabled()) << screen.Name << " frame " << frame;
@@ -179,15 +193,19 @@ TEST_P(ScreenLayout, TheQuestionIsPinnedOnceInTheSafeAreaAndTheFeedbackCoversNoH
           ADD_FAILURE() << screen.Name << " frame " << frame << ": the question on the board and in the banner";
         }
       }
-      // Once the gate is solved the question goes.
-      if (!tally.Deciding && tally.Correct > 0 && frame - tally.SolvedFrame > 10) {
-        EXPECT_FALSE(banner->BannerImage()->Enabled()) << screen.Name << " frame " << frame;
+      // Once the gate is solved its question goes (the banner may already hold the next gate's).
+      if (!tally.Deciding && tally.Correct > 0 && frame - tally.SolvedFrame > 10 && banner->BannerImage()->Enabled()) {
+        EXPECT_TRUE(tally.Correct < int(gates.size()) &&
+                    banner->BannerImage()->Sprite() == gates[size_t(tally.Correct)]->QuestionSprite()->Sprite())
+            << screen.Name << " frame " << frame << ": a solved gate's question still pinned";
       }
       engine::Image* shown = feedback->AnswerResultImage();
       if (!shown->Enabled() || shown->Color().w <= 0.f) continue;
       ++feedbackFrames;
       const engine::Rect fb = shown->Owner().Find<engine::UiTransform>()->ScreenRect();
       EXPECT_TRUE(Inside(fb, safe)) << screen.Name << " frame " << frame;
+      for (const engine::Rect& h : hudRects)
+        EXPECT_FALSE(Overlap(fb, h)) << screen.Name << " frame " << frame << ": over the heads-up display";
       for (size_t k = 0; k < gates.size(); ++k) {
         game::Quiz& gate = *gates[k];
         engine::Rect r;

@@ -1,7 +1,7 @@
-// What a designer tunes in content/Tuning reaches the stage the game builds:
-// a copy of the content with some of the stage's numbers changed, played
-// headless, dumps a scene whose objects moved, grew or multiplied by what the
-// change asks, next to the shipped content's.
+// What a designer tunes in content/Tuning reaches the game scene the game
+// builds: a copy of the content with some of the stage's and the runner's
+// numbers changed, played headless, dumps a scene whose objects moved, grew or
+// multiplied by what the change asks, next to the shipped content's.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -74,7 +74,7 @@ class StageTuning : public ::testing::Test {
   testsupport::TempDir m_Dir;
 };
 
-TEST_F(StageTuning, TheStagesAuthoredNumbersReachTheBuiltStage) {
+TEST_F(StageTuning, TheAuthoredNumbersReachTheBuiltGameScene) {
   const json shipped = Dump(QR_CONTENT_DIR, "shipped");
   Edit("StageScenery", [](json& j) {
     j["m_ArchPostGap"] = j["m_ArchPostGap"].get<float>() + 1.f;
@@ -88,6 +88,7 @@ TEST_F(StageTuning, TheStagesAuthoredNumbersReachTheBuiltStage) {
     j["m_FrameEdgeWidth"] = 0.2;
   });
   Edit("DiamondGroups", [](json& j) { j["m_DiamondHeight"] = j["m_DiamondHeight"].get<float>() + 1.f; });
+  Edit("PlayerRig", [](json& j) { j["m_CorrectEffectOffset"][0] = j["m_CorrectEffectOffset"][0].get<float>() + 1.f; });
   const json tuned = Dump(m_Dir.Path() / "content", "tuned");
   ASSERT_TRUE(shipped.is_object() && tuned.is_object());
 
@@ -102,6 +103,8 @@ TEST_F(StageTuning, TheStagesAuthoredNumbersReachTheBuiltStage) {
   EXPECT_NEAR(At(tuned, "Fog", "position", 1) - At(shipped, "Fog", "position", 1), -3.f, 1e-4f);
   EXPECT_NEAR(At(tuned, "QuestionBoard", "scale", 0) - At(shipped, "QuestionBoard", "scale", 0), 0.5f, 1e-4f);
   EXPECT_NEAR(At(tuned, "FrameLeft", "scale", 0), 0.2f, 1e-4f);
+  // The correct wall's sparkles play a unit to the right of the lens (the cameras do not turn sideways).
+  EXPECT_NEAR(At(tuned, "CorrectEffect", "position", 0) - At(shipped, "CorrectEffect", "position", 0), 1.f, 1e-4f);
   // Every diamond of every group a unit higher (they float and spin the same in both runs).
   const std::vector<json> before = Named(shipped, "Diamond"), after = Named(tuned, "Diamond");
   ASSERT_EQ(before.size(), after.size());

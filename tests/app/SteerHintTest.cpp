@@ -4,8 +4,16 @@
 // later stage of the same launch starts without it.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/RunUiFixture.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "game/frame/PlayerEvents.h"
+#include "game/stage/Quiz.h"
+#include "game/stage/QuizGenerator.h"
+#include "game/walls/AnswerWall.h"
 
 namespace {
 
@@ -27,6 +35,25 @@ class SteerHint : public runui::RunUiFixture {
   }
   int m_Gates = 0;
 };
+
+// Where what is drawn in object's tree lands on screen (pixels, origin bottom-left).
+glm::vec4 ScreenBox(const engine::SceneObject& object, const engine::Camera& camera, glm::vec2 size) {
+  std::vector<engine::Renderer*> drawers;
+  object.FindAllInTree(drawers, false);
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (const engine::Renderer* r : drawers) {
+    const engine::Bounds b = r->GetBounds();
+    if (b.IsEmpty()) continue;
+    for (int c = 0; c < 8; ++c) {
+      const glm::vec3 p((c & 1) ? b.Max().x : b.Min().x, (c & 2) ? b.Max().y : b.Min().y,
+                        (c & 4) ? b.Max().z : b.Min().z);
+      const glm::vec2 s(camera.ScreenPointOf(p, size));
+      lo = glm::min(lo, s);
+      hi = glm::max(hi, s);
+    }
+  }
+  return {lo, hi};
+}
 
 TEST_F(SteerHint, ShowsUntilTheFirstDragAndComesBackAfterThreeGatesWithoutSteering) {
   ASSERT_TRUE(Shown("Hint"));
@@ -50,6 +77,38 @@ TEST_F(SteerHint, ShowsUntilTheFirstDragAndComesBackAfterThreeGatesWithoutSteeri
   EXPECT_TRUE(Shown("Hint"));
   Drag();
   EXPECT_FALSE(Shown("Hint"));
+}
+
+// In the run the hint stands clear of the gate ahead: while the player reads
+// the answers and decides, neither its words nor its hand cover one.
+TEST_F(SteerHint, InTheRunItCoversNoAnswerOfTheGateAhead) {
+  StartRun();
+  int shownFrames = 0;
+  for (int i = 0; i < 900 && m_Gates < 1; ++i) {
+    Frames(1);
+    if (!Shown("Hint")) continue;
+    ++shownFrames;
+    const engine::Camera* camera = engine::Camera::Main();
+    const game::QuizGenerator* quiz = game::QuizGenerator::Instance();
+    ASSERT_TRUE(camera && quiz && !quiz->Gates().empty());
+    std::vector<game::AnswerWall*> answers;
+    quiz->Gates().front()->Owner().FindAllInTree(answers, false);
+    ASSERT_GE(answers.size(), 2u);
+    for (const char* part : {"HintText", "HintHand"}) {
+      const runui::json element = Element(part);
+      const runui::json& rect = element["rect"];
+      const glm::vec4 h(rect[0].get<float>(), rect[1].get<float>(), rect[0].get<float>() + rect[2].get<float>(),
+                        rect[1].get<float>() + rect[3].get<float>());
+      for (const game::AnswerWall* a : answers) {
+        if (!a->AnswerSprite()) continue;
+        const glm::vec4 box = ScreenBox(a->AnswerSprite()->Owner(), *camera, SCREEN);
+        const bool over = h.x < box.z && box.x < h.z && h.y < box.w && box.y < h.w;
+        EXPECT_FALSE(over) << part << " over an answer at frame " << i;
+      }
+    }
+  }
+  EXPECT_EQ(m_Gates, 1);
+  EXPECT_GT(shownFrames, 60) << "the hint shows through the approach to the first gate";
 }
 
 TEST_F(SteerHint, ALaterStageOfTheSameLaunchStartsWithoutIt) {

@@ -129,6 +129,16 @@ TEST(AudioClipTest, OggVorbisDecodesAndBadStreamsNameTheFault) {
   EXPECT_GT(clip->Length(), 0.03f);
   EXPECT_LT(clip->Length(), 1.f);
 
+  // A stream that decodes to more samples than the limit is refused; one at
+  // the limit is not.
+  EXPECT_NO_THROW(AudioClip::FromOggBytes(good, "long.ogg", clip->FrameCount()));
+  try {
+    AudioClip::FromOggBytes(good, "long.ogg", clip->FrameCount() - 1);
+    ADD_FAILURE() << "a stream over the limit decoded";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("decodes to more than"), std::string::npos) << e.what();
+  }
+
   std::vector<uint8_t> headersOnly(good.begin(), good.begin() + 60);
   std::vector<uint8_t> notVorbis = {'O', 'g', 'g', 'S'};
   notVorbis.resize(200, 0x5a);

@@ -118,4 +118,10 @@ TEST(QuestionPack, EveryPackKeepsItsProgressAndRecordsInFilesOfItsOwn) {
     EXPECT_TRUE(files.insert(game::QuestionPack::RecordsFileName("records.json")).second) << name;
   }
   game::QuestionPack::SetCurrent(nullptr);
+  // The one name whose progress would be the start screen's choice of questions is refused.
+  std::vector<game::QuestionPack::Problem> problems;
+  game::QuestionPack::Parse("choice", "question,correct,wrong1,wrong2,wrong3\nQ?,a,b,,\n", problems);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].Line, 0);
+  EXPECT_NE(problems[0].Reason.find(game::QuestionPack::CHOICE_FILE), std::string::npos);
 }

@@ -329,3 +329,27 @@ TEST_F(SaveDataManagerTest, RejectedCopiesKeepTheFirstAndAreBounded) {
     copies += e.path().filename().string().rfind("savedata.json.rejected", 0) == 0;
   EXPECT_EQ(copies, SaveDataManager::MAX_REJECTED_COPIES);
 }
+
+namespace {
+// The engine of a headless or offscreen run: it steps on fixed frames.
+class SaveOnFixedFramesTest : public SaveDataManagerTest {
+ protected:
+  engine::EngineSettings Settings() const override {
+    engine::EngineSettings s;
+    s.FixedFrames = true;
+    return s;
+  }
+};
+}  // namespace
+
+// NEXT STAGE loads once the save is settled; on fixed frames that must not
+// depend on how fast the disk was, or two runs with the same flags differ.
+TEST_F(SaveOnFixedFramesTest, ASaveIsSettledAtTheFirstAskWhateverTheDisk) {
+  for (int stage = 2; stage <= 21; ++stage) {
+    progress->SetStageNumber(stage);
+    ASSERT_TRUE(manager->BeginSaving());
+    ASSERT_TRUE(manager->IsSaveSettled()) << "stage " << stage;
+    EXPECT_EQ(dir.Read("savedata.json"),
+              R"({"stage_num":)" + std::to_string(stage) + R"(,"diamond_amount":0,"total_stage_count":1})");
+  }
+}

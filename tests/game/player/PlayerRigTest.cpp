@@ -43,6 +43,7 @@ TEST(PlayerRig, OptionalKeysDefaultWhenAbsentAndAreRefusedOutOfBounds) {
       {nullptr, "m_GoalDanceRotateSpeed", 0},
       {"m_FollowCamera", "m_HitShakeAmplitude", 5.0},
       {"m_FollowCamera", "m_HitShakeFrequency", 0.0},
+      {nullptr, "m_CorrectEffectOffset", {0.0, 0.0, 1000.0}},
   };
   for (const Case& c : cases) {
     nlohmann::json j = Shipped();
