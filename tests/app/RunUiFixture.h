@@ -172,9 +172,8 @@ class RunUiFixture : public ::testing::Test {
     ui.OnTouchGameStartArea.Unsubscribe(game::Action::Bind(&count, &Count::Hit));
     ASSERT_EQ(started, 1) << "the run started";
   }
-  // A new launch with the bot playing stage 1 in mode (after m_BeforeBoot),
-  // stepped until the goal and then until NEXT STAGE shows.
-  void PlayToTheGoal(app::AutoplayMode mode) {
+  // A new launch with the bot installed to play stage 1 in mode (after m_BeforeBoot).
+  void BootWithTheBot(app::AutoplayMode mode) {
     Shutdown();
     m_Bot = std::make_unique<app::Autoplay>(mode, 1, 1);
     m_BeforeBoot = [this, also = m_BeforeBoot](engine::Engine& e) {
@@ -182,6 +181,11 @@ class RunUiFixture : public ::testing::Test {
       if (also) also(e);
     };
     Boot();
+  }
+  // A new launch with the bot playing stage 1 in mode (after m_BeforeBoot),
+  // stepped until the goal and then until NEXT STAGE shows.
+  void PlayToTheGoal(app::AutoplayMode mode) {
+    BootWithTheBot(mode);
     int goals = 0;
     struct Count {
       int* N;

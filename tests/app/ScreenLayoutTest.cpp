@@ -43,11 +43,16 @@
 #include "game/ui/SteerHint.h"
 #include "game/walls/AnswerWall.h"
 #include "game/walls/InCorrectWall.h"
+#include "support/OnScreen.h"
 #include "support/TempDir.h"
 
 namespace {
 
-struct Tally {
+using testsupport::OnScreen;
+using testsupport::Overlap;
+
+// How far the bot has got, heard from the player's events.
+struct Tally : engine::Object {
   int Correct = 0;
   int64_t Frame = 0, SolvedFrame = 0;
   bool Deciding = false;  // a gate's decision trigger entered, the gate not solved yet
@@ -57,38 +62,19 @@ struct Tally {
     SolvedFrame = Frame;
     Deciding = false;
   }
+  void Listen(game::PlayerEvents& events) {
+    events.OnCollideAnswerDecisionWall.Subscribe(game::Action::Bind(this, &Tally::Decision));
+    events.OnCollideCorrectWall.Subscribe(game::Action::Bind(this, &Tally::Right));
+  }
+  void Leave(game::PlayerEvents& events) {
+    events.OnCollideAnswerDecisionWall.Unsubscribe(game::Action::Bind(this, &Tally::Decision));
+    events.OnCollideCorrectWall.Unsubscribe(game::Action::Bind(this, &Tally::Right));
+  }
 };
 
-bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-  return a.XMin() < b.XMax() && b.XMin() < a.XMax() && a.YMin() < b.YMax() && b.YMin() < a.YMax();
-}
 bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
   return inner.XMin() >= outer.XMin() - 0.5f && inner.XMax() <= outer.XMax() + 0.5f &&
          inner.YMin() >= outer.YMin() - 0.5f && inner.YMax() <= outer.YMax() + 0.5f;
-}
-
-// The screen rectangle round what is drawn in object's tree; false when any of
-// it is behind the camera (it is passing out of view).
-bool OnScreen(const engine::SceneObject& object, const engine::Camera& camera, glm::vec2 size, engine::Rect& out) {
-  std::vector<engine::Renderer*> drawers;
-  object.FindAllInTree(drawers, false);
-  glm::vec2 lo(1e9f), hi(-1e9f);
-  bool any = false;
-  for (const engine::Renderer* r : drawers) {
-    const engine::Bounds b = r->GetBounds();
-    if (b.IsEmpty()) continue;
-    for (int c = 0; c < 8; ++c) {
-      const glm::vec3 p((c & 1) ? b.Max().x : b.Min().x, (c & 2) ? b.Max().y : b.Min().y,
-                        (c & 4) ? b.Max().z : b.Min().z);
-      const glm::vec3 s = camera.ScreenPointOf(p, size);
-      if (s.z <= camera.Near()) return false;
-      lo = glm::min(lo, glm::vec2(s));
-      hi = glm::max(hi, glm::vec2(s));
-      any = true;
-    }
-  }
-  out = engine::Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-  return any;
 }
 
 struct Screen {
@@ -124,15 +110,7 @@ TEST_P(ScreenLayout,
     bot.Install(e);
     app::BootGame(e);
     Tally tally;
-    auto& events = e.SharedAssets().Get<game::PlayerEvents>("PlayerEvents");
-    struct Hook : engine::Object {
-      Tally* T = nullptr;
-      void Decision() { T->Decision(); }
-      void Right() { T->Right(); }
-    } hook;
-    hook.T = &tally;
-    events.OnCollideAnswerDecisionWall.Subscribe(game::Action::Bind(&hook, &Hook::Decision));
-    events.OnCollideCorrectWall.Subscribe(game::Action::Bind(&hook, &Hook::Right));
+    tally.Listen(e.SharedAssets().Get<game::PlayerEvents>("PlayerEvents"));
 
     int pinnedFrames = 0, feedbackFrames = 0;
     for (int64_t frame = 0; frame < app::Autoplay::FRAMES_PER_STAGE && !e.StopRequested(); ++frame) {
@@ -234,8 +212,7 @@ TEST_P(ScreenLayout,
     EXPECT_GT(tally.Correct, 0) << screen.Name;
     EXPECT_GT(pinnedFrames, 20) << screen.Name;
     EXPECT_GT(feedbackFrames, 10) << screen.Name;
-    events.OnCollideAnswerDecisionWall.Unsubscribe(game::Action::Bind(&hook, &Hook::Decision));
-    events.OnCollideCorrectWall.Unsubscribe(game::Action::Bind(&hook, &Hook::Right));
+    tally.Leave(e.SharedAssets().Get<game::PlayerEvents>("PlayerEvents"));
     e.Scenes().UnloadAll();
   }
   engine::Screen::SetSimulatedNotch(0.f, 0.f);
@@ -300,15 +277,7 @@ TEST(AnswerText, AtTheDecisionTriggerEveryAnswerOfAFourAnswerGateIsAtLeastSixtee
     bot.Install(e);
     app::BootGame(e);
     Tally tally;
-    auto& events = e.SharedAssets().Get<game::PlayerEvents>("PlayerEvents");
-    struct Hook : engine::Object {
-      Tally* T = nullptr;
-      void Decision() { T->Decision(); }
-      void Right() { T->Right(); }
-    } hook;
-    hook.T = &tally;
-    events.OnCollideAnswerDecisionWall.Subscribe(game::Action::Bind(&hook, &Hook::Decision));
-    events.OnCollideCorrectWall.Subscribe(game::Action::Bind(&hook, &Hook::Right));
+    tally.Listen(e.SharedAssets().Get<game::PlayerEvents>("PlayerEvents"));
     int measured = 0, fourAnswerGates = 0;
     std::vector<bool> seen;
     for (int64_t frame = 0; frame < app::Autoplay::FRAMES_PER_STAGE && !e.StopRequested(); ++frame) {
@@ -348,8 +317,7 @@ TEST(AnswerText, AtTheDecisionTriggerEveryAnswerOfAFourAnswerGateIsAtLeastSixtee
     }
     EXPECT_GT(fourAnswerGates, 0);
     EXPECT_GE(measured, 8);
-    events.OnCollideAnswerDecisionWall.Unsubscribe(game::Action::Bind(&hook, &Hook::Decision));
-    events.OnCollideCorrectWall.Unsubscribe(game::Action::Bind(&hook, &Hook::Right));
+    tally.Leave(e.SharedAssets().Get<game::PlayerEvents>("PlayerEvents"));
     e.Scenes().UnloadAll();
   }
   game::GameInit::SetStageOverride(std::nullopt);

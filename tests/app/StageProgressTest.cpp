@@ -35,13 +35,7 @@ class StageProgress : public runui::RunUiFixture {
 
   // Plays stage 1 with the bot until its goal.
   void Play(app::AutoplayMode mode) {
-    Shutdown();
-    m_Bot = std::make_unique<app::Autoplay>(mode, 1, 1);
-    m_BeforeBoot = [this, also = m_BeforeBoot](engine::Engine& e) {
-      m_Bot->Install(e);
-      if (also) also(e);
-    };
-    Boot();
+    BootWithTheBot(mode);
     auto& player = Asset<game::PlayerEvents>("PlayerEvents");
     auto& stage = Asset<game::StageEvents>("StageEvents");
     player.OnCollideCorrectWall.Subscribe(game::Action::Bind(this, &StageProgress::OnCorrect));

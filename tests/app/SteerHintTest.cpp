@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "app/RunUiFixture.h"
-#include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Renderer.h"
 #include "game/frame/PlayerEvents.h"
 #include "game/stage/Quiz.h"
 #include "game/stage/QuizGenerator.h"
 #include "game/walls/AnswerWall.h"
+#include "support/OnScreen.h"
 
 namespace {
 
@@ -35,25 +34,6 @@ class SteerHint : public runui::RunUiFixture {
   }
   int m_Gates = 0;
 };
-
-// Where what is drawn in object's tree lands on screen (pixels, origin bottom-left).
-glm::vec4 ScreenBox(const engine::SceneObject& object, const engine::Camera& camera, glm::vec2 size) {
-  std::vector<engine::Renderer*> drawers;
-  object.FindAllInTree(drawers, false);
-  glm::vec2 lo(1e9f), hi(-1e9f);
-  for (const engine::Renderer* r : drawers) {
-    const engine::Bounds b = r->GetBounds();
-    if (b.IsEmpty()) continue;
-    for (int c = 0; c < 8; ++c) {
-      const glm::vec3 p((c & 1) ? b.Max().x : b.Min().x, (c & 2) ? b.Max().y : b.Min().y,
-                        (c & 4) ? b.Max().z : b.Min().z);
-      const glm::vec2 s(camera.ScreenPointOf(p, size));
-      lo = glm::min(lo, s);
-      hi = glm::max(hi, s);
-    }
-  }
-  return {lo, hi};
-}
 
 TEST_F(SteerHint, ShowsUntilTheFirstDragAndComesBackAfterThreeGatesWithoutSteering) {
   ASSERT_TRUE(Shown("Hint"));
@@ -96,15 +76,13 @@ TEST_F(SteerHint, InTheRunItCoversNoAnswerOfTheGateAhead) {
     ASSERT_GE(answers.size(), 2u);
     for (const char* part : {"HintText", "HintHand"}) {
       const runui::json element = Element(part);
-      const runui::json& rect = element["rect"];
-      const glm::vec4 h(rect[0].get<float>(), rect[1].get<float>(), rect[0].get<float>() + rect[2].get<float>(),
-                        rect[1].get<float>() + rect[3].get<float>());
-      for (const game::AnswerWall* a : answers) {
-        if (!a->AnswerSprite()) continue;
-        const glm::vec4 box = ScreenBox(a->AnswerSprite()->Owner(), *camera, SCREEN);
-        const bool over = h.x < box.z && box.x < h.z && h.y < box.w && box.y < h.w;
-        EXPECT_FALSE(over) << part << " over an answer at frame " << i;
-      }
+      const runui::json& r = element["rect"];
+      const engine::Rect hint{r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+      engine::Rect answer;
+      for (const game::AnswerWall* a : answers)
+        if (a->AnswerSprite() && testsupport::OnScreen(a->AnswerSprite()->Owner(), *camera, SCREEN, answer)) {
+          EXPECT_FALSE(testsupport::Overlap(hint, answer)) << part << " over an answer at frame " << i;
+        }
     }
   }
   EXPECT_EQ(m_Gates, 1);
