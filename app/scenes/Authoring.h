@@ -39,12 +39,4 @@ engine::SpriteDrawer& Sprite(engine::SceneObject& go, glm::vec2 size);
 engine::ObjectTemplate& Template(engine::Engine& e, const std::string& name);
 std::shared_ptr<engine::Material> Lit(const std::string& name, glm::vec4 color);
 
-// The shared asset of type T named name, added when there is none yet (the
-// content parts register in turn and several use the same data).
-template <class T>
-T& FindOrAdd(engine::Assets& assets, const std::string& name) {
-  if (T* t = assets.Find<T>(name)) return *t;
-  return assets.Add<T>(name);
-}
-
 }  // namespace app

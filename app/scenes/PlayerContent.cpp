@@ -223,13 +223,13 @@ void RegisterPlayerContent(engine::Engine& e) {
   game::CharacterSkins::Register(assets);
   using game::TuningLoader;
   TuningLoader::LoadPlayerData(TuningLoader::ReadTable(game::PlayerData::ASSET_NAME).Root(),
-                               FindOrAdd<game::PlayerData>(assets, game::PlayerData::ASSET_NAME));
+                               assets.FindOrAdd<game::PlayerData>(game::PlayerData::ASSET_NAME));
   TuningLoader::LoadModelData(TuningLoader::ReadTable(game::ModelData::ASSET_NAME).Root(),
-                              FindOrAdd<game::ModelData>(assets, game::ModelData::ASSET_NAME), assets);
+                              assets.FindOrAdd<game::ModelData>(game::ModelData::ASSET_NAME), assets);
   TuningLoader::LoadSoundTable(TuningLoader::ReadTable(game::SoundTable::ASSET_NAME).Root(),
-                               FindOrAdd<game::SoundTable>(assets, game::SoundTable::ASSET_NAME));
+                               assets.FindOrAdd<game::SoundTable>(game::SoundTable::ASSET_NAME));
   game::SoundClips::Preload(assets.Get<game::SoundTable>(game::SoundTable::ASSET_NAME));
-  FindOrAdd<game::GameProgressData>(assets, game::GameProgressData::ASSET_NAME);
+  assets.FindOrAdd<game::GameProgressData>(game::GameProgressData::ASSET_NAME);
 
   Loaded loaded;
   loaded.Rig = game::PlayerRig::Parse(TuningLoader::ReadTable(game::PlayerRig::TABLE).Root());

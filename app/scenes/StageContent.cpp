@@ -49,11 +49,11 @@ float StageLowViewHeight() { return HasStageLook() ? Look().Tuning.BuildingFront
 void RegisterStageContent(engine::Engine& e) {
   DefineStageLayers(e);
   engine::Assets& assets = e.SharedAssets();
-  FindOrAdd<game::GameProgressData>(assets, game::GameProgressData::ASSET_NAME);
-  FindOrAdd<game::PlayerData>(assets, game::PlayerData::ASSET_NAME);
-  FindOrAdd<game::ModelData>(assets, game::ModelData::ASSET_NAME);
-  FindOrAdd<game::SoundTable>(assets, game::SoundTable::ASSET_NAME);
-  FindOrAdd<game::DiamondPatternData>(assets, game::DiamondPatternData::ASSET_NAME);
+  assets.FindOrAdd<game::GameProgressData>(game::GameProgressData::ASSET_NAME);
+  assets.FindOrAdd<game::PlayerData>(game::PlayerData::ASSET_NAME);
+  assets.FindOrAdd<game::ModelData>(game::ModelData::ASSET_NAME);
+  assets.FindOrAdd<game::SoundTable>(game::SoundTable::ASSET_NAME);
+  assets.FindOrAdd<game::DiamondPatternData>(game::DiamondPatternData::ASSET_NAME);
 
   using game::TuningLoader;
   MakeStageLook(ReadStageTuning(

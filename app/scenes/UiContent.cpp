@@ -64,9 +64,9 @@ void RegisterUiContent(engine::Engine& e) {
   auto& assets = e.SharedAssets();
   // The progress record and the tuning assets belong to the stage's content;
   // fresh ones stand in when it has not registered them (an interface-only run).
-  FindOrAdd<game::GameProgressData>(assets, game::GameProgressData::ASSET_NAME);
-  FindOrAdd<game::PlayerData>(assets, game::PlayerData::ASSET_NAME);
-  FindOrAdd<game::ModelData>(assets, game::ModelData::ASSET_NAME);
+  assets.FindOrAdd<game::GameProgressData>(game::GameProgressData::ASSET_NAME);
+  assets.FindOrAdd<game::PlayerData>(game::PlayerData::ASSET_NAME);
+  assets.FindOrAdd<game::ModelData>(game::ModelData::ASSET_NAME);
 
   Layout() = ParseUiLayout(engine::ContentFile::FromResource(UI_LAYOUT_TABLE, engine::ContentMode::CollectAll));
   for (const std::string& p : Layout().Problems) engine::Log::Error(p);

@@ -44,6 +44,13 @@ class Assets {
     if (T* t = Find<T>(name)) return *t;
     throw std::runtime_error("Missing asset \"" + name + "\"");
   }
+  // The asset of type T named name, added when there is none yet (several
+  // parts of the content register in turn and use the same data).
+  template <class T>
+  T& FindOrAdd(const std::string& name) {
+    if (T* t = Find<T>(name)) return *t;
+    return Add<T>(name);
+  }
   // Calls f(const Asset&) for every asset, in name order.
   template <class F>
   void ForEach(F&& f) const {

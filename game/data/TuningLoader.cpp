@@ -114,22 +114,14 @@ engine::ContentFile TuningLoader::ReadTable(const std::string& table) {
   return engine::ContentFile::FromResource("Tuning/" + table);
 }
 
-namespace {
-template <class T>
-T& Ensure(engine::Assets& assets, const char* name) {
-  if (T* t = assets.Find<T>(name)) return *t;
-  return assets.Add<T>(name);
-}
-}  // namespace
-
 void TuningLoader::LoadAll(engine::Assets& assets) {
-  LoadPlayerData(ReadTable(PlayerData::ASSET_NAME).Root(), Ensure<PlayerData>(assets, PlayerData::ASSET_NAME));
-  LoadModelData(ReadTable(ModelData::ASSET_NAME).Root(), Ensure<ModelData>(assets, ModelData::ASSET_NAME), assets);
-  LoadSoundTable(ReadTable(SoundTable::ASSET_NAME).Root(), Ensure<SoundTable>(assets, SoundTable::ASSET_NAME));
+  LoadPlayerData(ReadTable(PlayerData::ASSET_NAME).Root(), assets.FindOrAdd<PlayerData>(PlayerData::ASSET_NAME));
+  LoadModelData(ReadTable(ModelData::ASSET_NAME).Root(), assets.FindOrAdd<ModelData>(ModelData::ASSET_NAME), assets);
+  LoadSoundTable(ReadTable(SoundTable::ASSET_NAME).Root(), assets.FindOrAdd<SoundTable>(SoundTable::ASSET_NAME));
   LoadDiamondPatternData(ReadTable(DiamondPatternData::ASSET_NAME).Root(),
-                         Ensure<DiamondPatternData>(assets, DiamondPatternData::ASSET_NAME), assets);
-  Ensure<GameProgressData>(assets, GameProgressData::ASSET_NAME);
-  Ensure<StageData>(assets, StageData::ASSET_NAME).OnAfterLoad();
+                         assets.FindOrAdd<DiamondPatternData>(DiamondPatternData::ASSET_NAME), assets);
+  assets.FindOrAdd<GameProgressData>(GameProgressData::ASSET_NAME);
+  assets.FindOrAdd<StageData>(StageData::ASSET_NAME).OnAfterLoad();
 }
 
 }  // namespace game
